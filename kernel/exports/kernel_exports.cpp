@@ -1,0 +1,2 @@
+// Entry points that the kernel library exports to its host.
+#include "kernel/buildstamp.h"
