@@ -26,9 +26,7 @@ char const* LoaderError() {
 RegistryKeyWrapper OpenKey(IKernelApi* kernel, char const* path) {
   SmartPointer<IRegistry> registry;
   registry <<= kernel->GetRegistry();
-  RegistryKeyWrapper key;
-  key.Attach(registry->Open(path, true));
-  return key;
+  return RegistryKeyWrapper::Adopt(registry->Open(path, true));
 }
 
 }  // namespace
@@ -88,7 +86,8 @@ std::string KernelPort::PrintProductVersionInfo(std::string const& image) {
   RegistryKeyWrapper const info = OpenKey(kernel, path.c_str());
   if (info.IsEmpty()) return "Error";
   return "Продукт " +
-         info.GetSubKeyValue<std::string>("ProductName", std::string("Corvantis.Framework.Kernel.ConsoleHost")) +
+         info.GetSubKeyValue<std::string>("ProductName",
+                                          std::string("Corvantis.Framework.Kernel.ConsoleHost")) +
          " " + info.GetSubKeyValue<std::string>("ProductGoal", std::string("t0500")) +
          " Версия: " + info.GetSubKeyValue<std::string>("ProductVersion");
 }

@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
 
   try {
     int const rc = RunKernelPort(argc, argv);
-    if (g_Verbose) SystemMessage("HOST", "Exit with code " + std::to_string(rc), rc == 0 ? StatusGreen : StatusRed);
+    if (g_Verbose)
+      SystemMessage("HOST", "Exit with code " + std::to_string(rc), rc == 0 ? StatusGreen : StatusRed);
     return rc;
   } catch (std::exception const& error) {
     g_AbandonedHost = host.Detach();

@@ -2,12 +2,11 @@
 
 // The kernel's facade, the one interface through which the console host and every unit reach
 // the kernel, and the source of bus addresses that the console host hands to it.
+#include "kernel/enumeration.h"
 #include "kernel/exportable.h"
 
 namespace Corvantis::Framework::Kernel {
 
-template <class T>
-class IEnumeration;
 class IVendorDataSource;
 class IStateMachine;
 class IRegistry;

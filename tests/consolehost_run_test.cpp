@@ -13,7 +13,9 @@ namespace {
 
 char const kHostName[] = "Corvantis.Framework.Kernel.ConsoleHost";
 
-std::string FixtureDir(std::string const& folder) { return std::string(HOST_FIXTURES_DIR) + "/" + folder; }
+std::string FixtureDir(std::string const& folder) {
+  return std::string(HOST_FIXTURES_DIR) + "/" + folder;
+}
 
 std::string RealPath(std::string const& path) {
   char resolved[PATH_MAX];
@@ -48,8 +50,12 @@ std::string const kStdException = Line(Red, "HOST", "Exit with code -4 [KernelEx
 std::string const kOtherException = Line(Red, "HOST", "Exit with code -5 [FATAL EXCEPTION]");
 std::string const kUnloadCalled = "fake kernel: UnloadKernelApi\n";
 
-std::string Exit(int code) { return Line(code == 0 ? Green : Red, "HOST", "Exit with code " + std::to_string(code)); }
-std::string Fatal(std::string const& text) { return Line(Red, "FATAL", text); }
+std::string Exit(int code) {
+  return Line(code == 0 ? Green : Red, "HOST", "Exit with code " + std::to_string(code));
+}
+std::string Fatal(std::string const& text) {
+  return Line(Red, "FATAL", text);
+}
 
 std::string const kSuccess = kBanner + kLoading + kStarting + kStarted + kUnloading + Exit(0);
 
@@ -61,6 +67,10 @@ struct HostCase {
   std::string out;  // "{dir}" stands for the fixture folder
   std::string err;
 };
+
+void PrintTo(HostCase const& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::string Expand(std::string text, std::string const& dir) {
   for (auto at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at + dir.size()))
@@ -79,22 +89,25 @@ TEST_P(ConsoleHostRun, PrintsItsStatusLinesAndReturnsTheExitCode) {
   EXPECT_EQ(run.err, c.err);
 }
 
-std::string const kMissingKernel = "[KERNEL] Load error: {dir}/Corvantis.Framework.Kernel.so: cannot open shared "
-                                   "object file: No such file or directory\r\n";
+std::string const kMissingKernel =
+    "[KERNEL] Load error: {dir}/Corvantis.Framework.Kernel.so: cannot open shared "
+    "object file: No such file or directory\r\n";
 std::string const kMissingEntry =
-    "[KERNEL] Function location error: {dir}/Corvantis.Framework.Kernel.so: undefined symbol: LoadKernelApi\r\n";
+    "[KERNEL] Function location error: {dir}/Corvantis.Framework.Kernel.so: undefined symbol: "
+    "LoadKernelApi\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConsoleHostRun,
     testing::Values(
         HostCase{"Success", "app", {}, 0, kSuccess, kUnloadCalled},
         HostCase{"WithoutUnloadEntry", "nounload", {}, 0, kSuccess, ""},
-        HostCase{"ExitCodeWithDetails",
-                 "app",
-                 {"-exit", "3", "-details", "Модуль не ответил"},
-                 3,
-                 kBanner + kLoading + kStarting + kStarted + Fatal("Модуль не ответил") + kUnloading + Exit(3),
-                 kUnloadCalled},
+        HostCase{
+            "ExitCodeWithDetails",
+            "app",
+            {"-exit", "3", "-details", "Модуль не ответил"},
+            3,
+            kBanner + kLoading + kStarting + kStarted + Fatal("Модуль не ответил") + kUnloading + Exit(3),
+            kUnloadCalled},
         HostCase{"ExitCodeWithoutDetails",
                  "app",
                  {"-exit", "2"},
@@ -108,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
                  kBanner + kLoading + kStarting + kStarted + Fatal("x") + kUnloading + Exit(-7),
                  kUnloadCalled},
         HostCase{"SilentSuccess", "app", {"-silent"}, 0, "", kUnloadCalled},
-        HostCase{"SilentKeepsFatalLines", "app", {"-silent", "-exit", "3", "-details", "d"}, 3, Fatal("d"),
+        HostCase{"SilentKeepsFatalLines",
+                 "app",
+                 {"-silent", "-exit", "3", "-details", "d"},
+                 3,
+                 Fatal("d"),
                  kUnloadCalled},
         HostCase{"SilentOnlyAsFirstArgument", "app", {"-exit", "0", "-silent"}, 0, kSuccess, kUnloadCalled},
         // A run whose application never started fails even though nothing left a code.
@@ -139,15 +156,20 @@ INSTANTIATE_TEST_SUITE_P(
                  252,
                  kBanner + kLoading + kStarting + kStarted + kStdException + Fatal("Details: wait failed"),
                  ""},
-        HostCase{"OtherException", "app", {"-throw-other"}, 251,
-                 kBanner + kLoading + kStarting + kOtherException, ""},
-        HostCase{"SilentException", "app", {"-silent", "-throw", "x"}, 252, "", ""},
-        HostCase{"VersionOfTheDefaultImage",
+        HostCase{"OtherException",
                  "app",
-                 {"-version"},
-                 0,
-                 kBanner + kLoading + Line(Green, "HOST", "Продукт Fixture.Product t0999 Версия: 2.3.4") + Exit(0),
+                 {"-throw-other"},
+                 251,
+                 kBanner + kLoading + kStarting + kOtherException,
                  ""},
+        HostCase{"SilentException", "app", {"-silent", "-throw", "x"}, 252, "", ""},
+        HostCase{
+            "VersionOfTheDefaultImage",
+            "app",
+            {"-version"},
+            0,
+            kBanner + kLoading + Line(Green, "HOST", "Продукт Fixture.Product t0999 Версия: 2.3.4") + Exit(0),
+            ""},
         HostCase{"VersionWithDefaults",
                  "app",
                  {"-version", "Fixture.VersionOnly"},
@@ -170,10 +192,19 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  kBanner + kLoading + kStarting + kStarted + Fatal("{dir}") + kUnloading + Exit(4),
                  kUnloadCalled},
-        HostCase{"KernelMissing", "nokernel", {}, 1, kBanner + kLoading + kMissingKernel + kNotLoaded + Exit(1), ""},
+        HostCase{"KernelMissing",
+                 "nokernel",
+                 {},
+                 1,
+                 kBanner + kLoading + kMissingKernel + kNotLoaded + Exit(1),
+                 ""},
         HostCase{"KernelMissingSilent", "nokernel", {"-silent"}, 1, kMissingKernel + kNotLoaded, ""},
-        HostCase{"KernelWithoutEntryPoint", "noentry", {}, 1,
-                 kBanner + kLoading + kMissingEntry + kNotLoaded + Exit(1), ""}),
+        HostCase{"KernelWithoutEntryPoint",
+                 "noentry",
+                 {},
+                 1,
+                 kBanner + kLoading + kMissingEntry + kNotLoaded + Exit(1),
+                 ""}),
     [](testing::TestParamInfo<HostCase> const& info) { return std::string(info.param.name); });
 
 // How the host is started decides where it looks for the kernel.
@@ -186,7 +217,8 @@ TEST(ConsoleHostStart, FindsItsKernelWhateverTheProgramPath) {
   std::string const app = FixtureDir("app");
   Start const starts[] = {
       {"full path", {app + "/" + kHostName, {"-silent", "-exit-with-root"}, "/", ""}, app},
-      {"relative path", {std::string("app/") + kHostName, {"-silent", "-exit-with-root"}, HOST_FIXTURES_DIR, ""},
+      {"relative path",
+       {std::string("app/") + kHostName, {"-silent", "-exit-with-root"}, HOST_FIXTURES_DIR, ""},
        "app"},
       // Through PATH the program path holds no separator: the host's own file tells the folder.
       {"through PATH", {kHostName, {"-silent", "-exit-with-root"}, "/", app}, RealPath(app)},

@@ -33,7 +33,9 @@ class TimeZone {
   std::optional<std::string> previous;
 };
 
-system_clock::time_point At(long long millisSinceEpoch) { return system_clock::time_point(milliseconds(millisSinceEpoch)); }
+system_clock::time_point At(long long millisSinceEpoch) {
+  return system_clock::time_point(milliseconds(millisSinceEpoch));
+}
 
 constexpr long long kNoonPast = ((12 * 60 + 3) * 60 + 7) * 1000LL + 45;  // 12:03:07.045 UTC
 

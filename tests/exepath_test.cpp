@@ -28,4 +28,6 @@ TEST(GetProgramRoot, WithoutSeparatorUsesTheProgramsOwnDirectory) {
   EXPECT_EQ(GetProgramRoot(nullptr), resolved);
 }
 
-TEST(GetExeFileName, ReadsTheProcessName) { EXPECT_EQ(GetExeFileName(), "host_tests"); }
+TEST(GetExeFileName, ReadsTheProcessName) {
+  EXPECT_EQ(GetExeFileName(), "host_tests");
+}

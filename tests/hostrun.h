@@ -11,10 +11,10 @@ struct ProgramRun {
 };
 
 struct ProgramLaunch {
-  std::string program;             // a path, or a bare name looked up in searchPath
-  std::vector<std::string> args;   // after the program path
-  std::string workingDirectory;    // empty: the caller's
-  std::string searchPath;          // empty: the caller's PATH
+  std::string program;            // a path, or a bare name looked up in searchPath
+  std::vector<std::string> args;  // after the program path
+  std::string workingDirectory;   // empty: the caller's
+  std::string searchPath;         // empty: the caller's PATH
 };
 
 ProgramRun RunProgram(ProgramLaunch const& launch);
