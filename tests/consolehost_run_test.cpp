@@ -156,6 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
                  252,
                  kBanner + kLoading + kStarting + kStarted + kStdException + Fatal("Details: wait failed"),
                  ""},
+        HostCase{"ExitCodeThatIsNoNumber",
+                 "app",
+                 {"-exit-unconvertible"},
+                 252,
+                 kBanner + kLoading + kStarting + kStarted + kStdException +
+                     Fatal("Details: Конверсия не определена"),
+                 ""},
         HostCase{"OtherException",
                  "app",
                  {"-throw-other"},
