@@ -65,8 +65,9 @@ std::string EmitCppSource(std::vector<unsigned char> const& image, std::string c
   std::string out;
   out += "// Generated from " + origin + " by the metadata build tool: do not edit.\n";
   out += "#include \"kernel/unitmetadata.h\"\n\n";
+  // Visibility and linkage come from the declarations in the header.
   out += "extern \"C\" {\n";
-  out += "__attribute__((visibility(\"default\"))) unsigned char const metadata[" + size + "] = {";
+  out += "unsigned char const metadata[" + size + "] = {";
   char byte[8];
   for (std::size_t i = 0; i < image.size(); ++i) {
     out += (i % 16 == 0) ? "\n   " : "";
@@ -74,7 +75,7 @@ std::string EmitCppSource(std::vector<unsigned char> const& image, std::string c
     out += byte;
   }
   out += "\n};\n";
-  out += "__attribute__((visibility(\"default\"))) std::uint32_t const metadata_size = " + size + "u;\n";
+  out += "std::uint32_t const metadata_size = " + size + "u;\n";
   out += "}\n";
   return out;
 }

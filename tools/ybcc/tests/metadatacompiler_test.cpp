@@ -72,10 +72,10 @@ TEST(MetadataCompiler, TheSourceExportsTheImageAndItsLength) {
             "// Generated from Unit.ytx by the metadata build tool: do not edit.\n"
             "#include \"kernel/unitmetadata.h\"\n\n"
             "extern \"C\" {\n"
-            "__attribute__((visibility(\"default\"))) unsigned char const metadata[4] = {\n"
+            "unsigned char const metadata[4] = {\n"
             "    0x59, 0x42, 0x43, 0xFF,\n"
             "};\n"
-            "__attribute__((visibility(\"default\"))) std::uint32_t const metadata_size = 4u;\n"
+            "std::uint32_t const metadata_size = 4u;\n"
             "}\n");
 }
 
