@@ -14,7 +14,6 @@ namespace Corvantis::Framework::Kernel {
 
 namespace {
 
-char const kDocumentationKey[] = "!Documentation";
 
 bool StartsWithRoot(char const* p) { return std::strncmp(p, "<root>", 6) == 0; }
 
@@ -164,7 +163,7 @@ class HiveReader {
     if (!pendingKey) {
       pendingKey = levels[lastLevel];
       SmartPointer<IRegistryKey> existing;
-      existing.Attach(pendingKey->GetSubKey(kDocumentationKey));
+      existing.Attach(pendingKey->GetSubKey(DocumentationKeyName));
       pendingHasChild = !!existing;
       if (pendingHasChild) {
         SmartPointer<IVariant> old;
@@ -186,10 +185,10 @@ class HiveReader {
     SmartPointer<IVariant> value;
     value.Attach(new Variant(pendingText));
     if (pendingHasChild) {
-      pendingKey->SetKeyValue(kDocumentationKey, value);
+      pendingKey->SetKeyValue(DocumentationKeyName, value);
     } else {
       SmartPointer<IRegistryKey> child;
-      child.Attach(new RegistryKey(kDocumentationKey));
+      child.Attach(new RegistryKey(DocumentationKeyName));
       child->SetValue(value);
       pendingKey->AddChild(child);
     }

@@ -17,7 +17,7 @@
 
 #include "kernel/enumeration.h"
 #include "kernel/exportable.h"
-#include "kernel/registry.h"
+#include "kernel/registrydatasource.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -40,12 +40,14 @@ std::string ToStringEx(IVariant* value) {
   SmartPointer<IVariant> current(value);
   for (;;) {
     VariantType const type = current ? current->GetType() : VariantType::Empty;
+    // Strings and arrays are read from their holders, without copies.
+    Variant::IValueHolder* holder = current ? static_cast<Variant*>(current.operator->())->GetHolder() : nullptr;
     if (type == VariantType::String) {
-      AppendQuoted(Variant::ConvertTo<std::string>(current), out);
+      AppendQuoted(static_cast<Variant::StringHolder*>(holder)->GetValue(), out);
     } else if (type == VariantType::Array) {
       out += '{';
       ArrayFrame frame;
-      frame.items.Attach(Variant::ConvertTo<IEnumeration<IVariant*>*>(current));
+      frame.items.Attach(static_cast<Variant::ArrayHolder*>(holder)->GetValue());
       frame.count = frame.items ? frame.items->GetCount() : 0;
       open.push_back(std::move(frame));
     } else if (type != VariantType::Empty) {

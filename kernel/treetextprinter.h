@@ -7,7 +7,7 @@
 
 #include "kernel/enumeration.h"
 #include "kernel/exportable.h"
-#include "kernel/registry.h"
+#include "kernel/registryhive.h"
 #include "kernel/registrykeywrapper.h"
 #include "kernel/variant.h"
 

@@ -12,24 +12,26 @@ namespace Corvantis::Framework::Kernel::Testing {
 
 // "Empty", "Int32 7", "Int64 5", "UInt32 5", "True", "False", "String <text>" or
 // "[item, item]".
+// Reads the holders directly, so that a description does not depend on the conversions.
 inline std::string Describe(IVariant* value) {
   if (!value) return "null";
+  Variant::IValueHolder* holder = static_cast<Variant*>(value)->GetHolder();
   switch (value->GetType()) {
     case VariantType::Empty:
       return "Empty";
     case VariantType::Int32:
-      return "Int32 " + Variant::ConvertTo<std::string>(value);
+      return "Int32 " + std::to_string(static_cast<Variant::IntegerHolder*>(holder)->GetValue());
     case VariantType::Int64:
-      return "Int64 " + Variant::ConvertTo<std::string>(value);
+      return "Int64 " + std::to_string(static_cast<Variant::Int64Holder*>(holder)->GetValue());
     case VariantType::UInt32:
-      return "UInt32 " + Variant::ConvertTo<std::string>(value);
+      return "UInt32 " + std::to_string(static_cast<Variant::UintHolder*>(holder)->GetValue());
     case VariantType::Boolean:
-      return Variant::ConvertTo<std::string>(value);
+      return static_cast<Variant::BooleanHolder*>(holder)->GetValue() ? "True" : "False";
     case VariantType::String:
-      return "String " + Variant::ConvertTo<std::string>(value);
+      return "String " + static_cast<Variant::StringHolder*>(holder)->GetValue();
     case VariantType::Array: {
       SmartPointer<IEnumeration<IVariant*>> items;
-      items.Attach(Variant::ConvertTo<IEnumeration<IVariant*>*>(value));
+      items.Attach(static_cast<Variant::ArrayHolder*>(holder)->GetValue());
       std::string text = "[";
       for (int i = 0; items && i < items->GetCount(); ++i) {
         SmartPointer<IVariant> item;

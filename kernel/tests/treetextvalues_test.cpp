@@ -18,6 +18,8 @@ struct ValueCase {
   char const* rest;      // the text after the read position
 };
 
+void PrintTo(ValueCase const& c, std::ostream* out) { *out << testing::PrintToString(std::string(c.text)); }
+
 std::string DescribeResult(TreeTextValue const& value) {
   if (value.IsLink()) return "Link " + value.linkPath;
   if (!value.IsValue()) return "None";
