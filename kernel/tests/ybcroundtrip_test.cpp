@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "kernel/registry.h"
@@ -27,6 +28,7 @@ std::string RegistryDumpOf(IEnumeration<IRegistryHive*>* hives) {
 struct RoundTripCase {
   char const* name;
   char const* text;
+  friend void PrintTo(RoundTripCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class YbcRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
