@@ -17,7 +17,9 @@ std::string Protocols() {
   std::string text = "<root>: Kernel/Protocols\n";
   for (int p = 0; p < 20; ++p) {
     text += "Bench.P" + std::to_string(10 + p) + " : " + std::to_string(p + 1) + "\n  Messages\n";
-    for (int m = 0; m < 40; ++m) text += "    M" + std::to_string(p) + "_" + std::to_string(m) + " : " + std::to_string(m + 1) + "\n      1\n";
+    for (int m = 0; m < 40; ++m)
+      text += "    M" + std::to_string(p) + "_" + std::to_string(m) + " : " + std::to_string(m + 1) +
+              "\n      1\n";
   }
   text += "    LastBare : 41\n      1\n";
   return text;

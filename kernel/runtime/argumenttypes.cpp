@@ -7,8 +7,8 @@ namespace Corvantis::Framework::Kernel {
 namespace {
 
 constexpr std::pair<std::string_view, Types> g_Types[] = {
-    {"string", Types::String}, {"int", Types::Int},       {"byte", Types::Byte},
-    {"bool", Types::Bool},     {"timestamp_t", Types::TimeStamp}, {"", Types::None},
+    {"string", Types::String},         {"int", Types::Int}, {"byte", Types::Byte}, {"bool", Types::Bool},
+    {"timestamp_t", Types::TimeStamp}, {"", Types::None},
 };
 
 // Built when the library is loaded and never released, so it outlives every descriptor.

@@ -70,7 +70,8 @@ IMessage* GenerationInfo::MakeMessage(unsigned int code, int generation) {
   for (auto const& [name, argument] : arguments) {
     SmartPointer<IVariant> value;
     value.Attach(argument->GetDefaultValue());
-    if (argument->GetType() == VariantType::TimePoint && IsNowPlaceholder(value)) value.Attach(new Variant(now));
+    if (argument->GetType() == VariantType::TimePoint && IsNowPlaceholder(value))
+      value.Attach(new Variant(now));
     message->SetArgument(static_cast<unsigned int>(argument->GetIndex()), value);
   }
   return message.Detach();
@@ -92,7 +93,9 @@ IGenerationInfo* MessageInfo::QueryGeneration(unsigned int generation) {
   return info;
 }
 
-bool MessageInfo::HasGeneration(unsigned int generation) { return Find(generation) != nullptr; }
+bool MessageInfo::HasGeneration(unsigned int generation) {
+  return Find(generation) != nullptr;
+}
 
 int MessageInfo::QueryArgumentIndex(unsigned int generation, char const* name) {
   IGenerationInfo* info = Find(generation);

@@ -51,7 +51,9 @@ T ValueOf(IRegistryKey* key) {
 }
 
 // The protocol number shifted left 16 (in 32 bits).
-unsigned int ProtocolCodeOf(IRegistryKey* protocol) { return ValueOf<unsigned int>(protocol) << 16; }
+unsigned int ProtocolCodeOf(IRegistryKey* protocol) {
+  return ValueOf<unsigned int>(protocol) << 16;
+}
 
 // The message key of a protocol, or null.
 SmartPointer<IRegistryKey> MessageKey(IRegistryKey* protocol, char const* message) {
@@ -86,7 +88,7 @@ SmartPointer<IVariant> Shared(IVariant* adopted) {
 // item advance moves it on.
 template <class Advance>
 void NumberItems(RegistryKeyWrapper const& generation, uint32_t number, Advance advance) {
-  for (RegistryKeyWrapper const& item : generation) {
+  for (RegistryKeyWrapper item : generation) {
     SmartPointer<IVariant> value;
     value.Attach(item.Get()->PeekValue());
     VariantType const type = value ? value->GetType() : VariantType::Empty;
@@ -196,10 +198,9 @@ void ProtocolReflection::LoadProtocol(RegistryKeyWrapper const& protocol, std::v
   for (RegistryKeyWrapper const& message : protocol.QuerySubKey("Messages"))
     RegisterMessage(message, protocolName, protocolCode, entries);
   entries.push_back(IndexEntry{false, protocolCode, protocolName + kDefaultSuffix});
-  for (RegistryKeyWrapper const& enumeration : protocol.QuerySubKey("Enumerations"))
-    for (RegistryKeyWrapper const& generation : enumeration) FixEnum(generation);
-  for (RegistryKeyWrapper const& flags : protocol.QuerySubKey("Flags"))
-    for (RegistryKeyWrapper const& generation : flags) FixFlag(generation);
+  // Every generation of every enumeration and flag set.
+  protocol.QuerySubKey("Enumerations").ForEachForEach<&FixEnum>();
+  protocol.QuerySubKey("Flags").ForEachForEach<&FixFlag>();
 }
 
 void ProtocolReflection::RegisterMessage(RegistryKeyWrapper const& message, std::string const& protocolName,
@@ -337,7 +338,8 @@ bool ProtocolReflection::IsFlagExists(char const* name) {
   return Adopt(protocols->SelectFirst(pattern.c_str()));
 }
 
-bool ProtocolReflection::EvalFlagMask(char const* text, unsigned int nameLength, int generation, int& result) {
+bool ProtocolReflection::EvalFlagMask(char const* text, unsigned int nameLength, int generation,
+                                      int& result) {
   if (!text) return false;
   if (FindValue(text, result)) return true;
   // The caller's length is not trusted: the name and the separator stay inside the text.
@@ -416,7 +418,8 @@ IMessageInfo* ProtocolReflection::QueryMessageDescriptor(char const* name) {
       }
     } else {
       SmartPointer<IRegistryKey> message;
-      SmartPointer<IRegistryKey> protocol = FindProtocolOfMessage(RegistryKeyWrapper(protocols), name, message);
+      SmartPointer<IRegistryKey> protocol =
+          FindProtocolOfMessage(RegistryKeyWrapper(protocols), name, message);
       if (!protocol) return nullptr;
       std::string const ownerName = protocol->GetName();
       info->SetProtocol(ownerName.c_str());
@@ -456,8 +459,9 @@ IRegistryKey* ProtocolReflection::OpenKey(char const* path) {
   return connection.registry ? connection.registry->Open(path, false) : nullptr;
 }
 
-void ProtocolReflection::LoadMessageInfo(RegistryKeyWrapper const& protocol, RegistryKeyWrapper const& message,
-                                         MessageInfo* info, std::string const& protocolName) {
+void ProtocolReflection::LoadMessageInfo(RegistryKeyWrapper const& protocol,
+                                         RegistryKeyWrapper const& message, MessageInfo* info,
+                                         std::string const& protocolName) {
   RegistryLock registryLock;
   SmartPointer<IRegistryKey> priority = SubKey(message.Get(), "Priority");
   info->SetPriority(priority ? ValueOf<int>(priority) : 0);
@@ -505,8 +509,9 @@ void ProtocolReflection::LoadMessageInfo(RegistryKeyWrapper const& protocol, Reg
               protocol.Get()->IsKeyExists(("Flags/" + typeName).c_str())) {
             type = VariantType::Int32;
             int item = 0;
-            if (given && QueryEnumValueCode(protocolName.c_str(), Variant::ConvertTo<std::string>(given).c_str(),
-                                            generationNumber, item))
+            if (given &&
+                QueryEnumValueCode(protocolName.c_str(), Variant::ConvertTo<std::string>(given).c_str(),
+                                   generationNumber, item))
               value = Shared(new Variant(item));
           }
           if (!value) value = Shared(Variant_Empty());

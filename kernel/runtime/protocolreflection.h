@@ -51,8 +51,8 @@ class ProtocolReflection : public Exportable<IProtocolReflection> {
   // Scans "Kernel/Protocols" and registers every protocol found there now.
   void LoadIndex();
   // Fills a new descriptor, whose code is already set, from a message's description.
-  void LoadMessageInfo(RegistryKeyWrapper const& protocol, RegistryKeyWrapper const& message, MessageInfo* info,
-                       std::string const& protocolName);
+  void LoadMessageInfo(RegistryKeyWrapper const& protocol, RegistryKeyWrapper const& message,
+                       MessageInfo* info, std::string const& protocolName);
 
  private:
   struct Connection {
@@ -68,8 +68,8 @@ class ProtocolReflection : public Exportable<IProtocolReflection> {
   static SmartPointer<IRegistryKey> OpenProtocols(Connection const& connection);
   void RegisterName(uint64_t epoch, std::string const& name, unsigned int code);
   void LoadProtocol(RegistryKeyWrapper const& protocol, std::vector<IndexEntry>& entries);
-  void RegisterMessage(RegistryKeyWrapper const& message, std::string const& protocolName, unsigned int protocolCode,
-                       std::vector<IndexEntry>& entries);
+  void RegisterMessage(RegistryKeyWrapper const& message, std::string const& protocolName,
+                       unsigned int protocolCode, std::vector<IndexEntry>& entries);
   void RememberValue(std::string const& key, int value);
   bool FindValue(std::string_view key, int& result) const;
 

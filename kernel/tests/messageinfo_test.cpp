@@ -25,9 +25,13 @@ SmartPointer<IArgumentInfo> MakeArgument(int index, char const* name, VariantTyp
   return argument;
 }
 
-SmartPointer<IVariant> Value(Variant* value) { return Adopt<IVariant>(value); }
+SmartPointer<IVariant> Value(Variant* value) {
+  return Adopt<IVariant>(value);
+}
 
-SmartPointer<IVariant> ArgumentOf(IMessage* message, unsigned int index) { return Adopt(message->GetArgument(index)); }
+SmartPointer<IVariant> ArgumentOf(IMessage* message, unsigned int index) {
+  return Adopt(message->GetArgument(index));
+}
 
 TEST(CheckSystemParamIdTest, HeaderFieldNamesGiveTheirPseudoIndexes) {
   struct Case {
@@ -79,9 +83,9 @@ TEST_F(DescriptorTest, ArgumentLookupsFallBackToHeaderFields) {
     int index;
     VariantType type;
   } const cases[] = {
-      {"Code", 0, VariantType::Int32},          {"Name", 1, VariantType::Empty},
-      {"Alias", 0, VariantType::Int32},         {"SourceId", -2, VariantType::Empty},
-      {"Priority", -7, VariantType::Empty},     {"Nothing", -1, VariantType::Empty},
+      {"Code", 0, VariantType::Int32},      {"Name", 1, VariantType::Empty},
+      {"Alias", 0, VariantType::Int32},     {"SourceId", -2, VariantType::Empty},
+      {"Priority", -7, VariantType::Empty}, {"Nothing", -1, VariantType::Empty},
   };
   for (Case const& c : cases) {
     EXPECT_EQ(generation->QueryArgumentIndex(c.name), c.index) << c.name;
@@ -132,7 +136,8 @@ TEST_F(DescriptorTest, TimePointDefaultNowIsTheCreationTimeAndNoDefaultIsTheEpoc
     auto const stamp = Variant::ConvertTo<system_clock::time_point>(at);
     EXPECT_LE(before, stamp);
     EXPECT_LE(stamp, after);
-    EXPECT_EQ(Variant::ConvertTo<system_clock::time_point>(ArgumentOf(message, 1)), system_clock::time_point());
+    EXPECT_EQ(Variant::ConvertTo<system_clock::time_point>(ArgumentOf(message, 1)),
+              system_clock::time_point());
     // Only a TimePoint argument reads "Now" as the time.
     EXPECT_EQ(Variant::ConvertTo<std::string>(ArgumentOf(message, 2)), "Now");
   }
@@ -158,7 +163,8 @@ TEST_F(DescriptorTest, UndescribedGenerationsGiveHeaderFieldsAndEmptyMessages) {
     EXPECT_EQ(Adopt(info->QueryGeneration(c.generation)) != nullptr, c.described) << c.generation;
     EXPECT_EQ(info->QueryArgumentIndex(c.generation, "Name"), c.described ? 1 : -1) << c.generation;
     EXPECT_EQ(info->QueryArgumentIndex(c.generation, "SourceId"), -2) << c.generation;
-    EXPECT_EQ(info->QueryArgumentType(c.generation, "Code"), c.described ? VariantType::Int32 : VariantType::Empty);
+    EXPECT_EQ(info->QueryArgumentType(c.generation, "Code"),
+              c.described ? VariantType::Int32 : VariantType::Empty);
     EXPECT_EQ(info->PeekArgument(c.generation, "Code") != nullptr, c.described) << c.generation;
     EXPECT_EQ(Adopt(info->QueryArgument(c.generation, "Code")) != nullptr, c.described) << c.generation;
   }

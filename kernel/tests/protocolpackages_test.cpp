@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ struct Package {
   std::vector<MessageCode> messages;
   std::vector<Argument> arguments;
 };
+
+void PrintTo(Package const& package, std::ostream* out) {
+  *out << package.unit;
+}
 
 // The codes and the argument indexes that the kernel, the module bases and the modules
 // compile; the packages must describe exactly these.
@@ -154,7 +159,8 @@ class ProtocolPackageTest : public ::testing::TestWithParam<Package> {
 
 TEST_P(ProtocolPackageTest, ImageRecordServesGenerationOne) {
   SmartPointer<IVariant> generations;
-  generations.Attach(reflection->QueryKey((std::string("Corvantis\\Images/") + GetParam().unit + "/Generations").c_str()));
+  generations.Attach(
+      reflection->QueryKey((std::string("Corvantis\\Images/") + GetParam().unit + "/Generations").c_str()));
   ASSERT_TRUE(generations);
   EXPECT_EQ(Variant::ConvertTo<std::set<int>>(generations).count(1), 1u);
 }
@@ -163,7 +169,8 @@ TEST_P(ProtocolPackageTest, EveryDeclaredMessageHasItsOwnCodeAndGenerationOne) {
   Package const& package = GetParam();
   EXPECT_EQ(reflection->QueryProtocolCode(package.protocol), package.protocolCode);
   SmartPointer<IRegistryKey> messagesKey;
-  messagesKey.Attach(reflection->OpenKey((std::string("Kernel/Protocols/") + package.protocol + "/Messages").c_str()));
+  messagesKey.Attach(
+      reflection->OpenKey((std::string("Kernel/Protocols/") + package.protocol + "/Messages").c_str()));
   ASSERT_TRUE(messagesKey);
   std::set<std::string> declared;
   for (RegistryKeyWrapper const& message : RegistryKeyWrapper(messagesKey)) {
@@ -181,7 +188,8 @@ TEST_P(ProtocolPackageTest, EveryDeclaredMessageHasItsOwnCodeAndGenerationOne) {
   std::set<std::string> expected;
   for (MessageCode const& message : package.messages) {
     expected.insert(message.name);
-    EXPECT_EQ(reflection->QueryMessageCode((std::string(package.protocol) + "." + message.name).c_str()), message.code)
+    EXPECT_EQ(reflection->QueryMessageCode((std::string(package.protocol) + "." + message.name).c_str()),
+              message.code)
         << message.name;
   }
   EXPECT_EQ(declared, expected);
@@ -193,17 +201,17 @@ TEST_P(ProtocolPackageTest, ArgumentsHaveTheIndexesModulesCompile) {
     SmartPointer<IMessageInfo> info = Descriptor(std::string(package.protocol) + "." + argument.message);
     ASSERT_TRUE(info) << argument.message;
     ASSERT_NE(info->PeekArgument(1, argument.name), nullptr) << argument.message << "." << argument.name;
-    EXPECT_EQ(info->QueryArgumentIndex(1, argument.name), argument.index) << argument.message << "." << argument.name;
+    EXPECT_EQ(info->QueryArgumentIndex(1, argument.name), argument.index)
+        << argument.message << "." << argument.name;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Waymark, ProtocolPackageTest, ::testing::ValuesIn(Packages()),
-                         [](auto const& info) {
-                           std::string name = info.param.protocol;
-                           for (char& c : name)
-                             if (c == '.') c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Waymark, ProtocolPackageTest, ::testing::ValuesIn(Packages()), [](auto const& info) {
+  std::string name = info.param.protocol;
+  for (char& c : name)
+    if (c == '.') c = '_';
+  return name;
+});
 
 // The defaults that generated classes fill in, and the enumerations behind typed arguments.
 TEST(ProtocolPackageDefaultsTest, DefaultsAndEnumerationsResolve) {
@@ -242,13 +250,20 @@ TEST(ProtocolPackageDefaultsTest, DefaultsAndEnumerationsResolve) {
   struct Item {
     char const* text;
     int value;
-  } const items[] = {{"HandlerErrors.MessageNotDescribed", 1}, {"HandlerErrors.BadGeneration", 2},
-                     {"HandlerErrors.UnknownArgument", 3},     {"HandlerErrors.VariableNotSet", 8},
-                     {"HandlerErrors.FlagMissingInIsSet", 9},  {"HandlerErrors.FlagMissingInIsNotSet", 10},
-                     {"HandlerErrors.ArgumentNotReadable", 11}, {"HandlerErrors.BadRegularExpression", 13},
-                     {"HandlerErrors.ArgumentTypeMismatch", 14}, {"HandlerErrors.TargetNotFound", 15},
-                     {"HandlerErrors.NothingToSet", 16},       {"HandlerErrors.NegativePause", 17},
-                     {"ObserverKind.Output", 0},               {"ObserverKind.Input", 1},
+  } const items[] = {{"HandlerErrors.MessageNotDescribed", 1},
+                     {"HandlerErrors.BadGeneration", 2},
+                     {"HandlerErrors.UnknownArgument", 3},
+                     {"HandlerErrors.VariableNotSet", 8},
+                     {"HandlerErrors.FlagMissingInIsSet", 9},
+                     {"HandlerErrors.FlagMissingInIsNotSet", 10},
+                     {"HandlerErrors.ArgumentNotReadable", 11},
+                     {"HandlerErrors.BadRegularExpression", 13},
+                     {"HandlerErrors.ArgumentTypeMismatch", 14},
+                     {"HandlerErrors.TargetNotFound", 15},
+                     {"HandlerErrors.NothingToSet", 16},
+                     {"HandlerErrors.NegativePause", 17},
+                     {"ObserverKind.Output", 0},
+                     {"ObserverKind.Input", 1},
                      {"ObserverKind.InputOutput", 2}};
   for (Item const& item : items) {
     int value = -1;

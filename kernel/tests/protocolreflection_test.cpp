@@ -127,8 +127,10 @@ TEST_F(ProtocolReflectionTest, ProtocolCodesAreReadFromTheRegistry) {
   struct Case {
     char const* name;
     unsigned int code;
-  } const cases[] = {
-      {"Kernel.Host", 0x50000}, {"Other", 0x20000}, {"Kernel", kUnknownMessageCode}, {"Kernel.Host.Echo", kUnknownMessageCode}};
+  } const cases[] = {{"Kernel.Host", 0x50000},
+                     {"Other", 0x20000},
+                     {"Kernel", kUnknownMessageCode},
+                     {"Kernel.Host.Echo", kUnknownMessageCode}};
   for (Case const& c : cases) EXPECT_EQ(reflection->QueryProtocolCode(c.name), c.code) << c.name;
 }
 
@@ -162,7 +164,8 @@ TEST_F(ProtocolReflectionTest, LoadingNumbersEnumerationAndFlagItemsInTheRegistr
 
 TEST_F(ProtocolReflectionTest, FlagBitsLeaveThirtyTwoBitsAfterTheThirtySecondItem) {
   std::string text = "<root>: Kernel/Protocols\nWide : 1\n  Flags\n    Bits\n      1\n";
-  for (int i = 0; i < 34; ++i) text += "        I" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\n";
+  for (int i = 0; i < 34; ++i)
+    text += "        I" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\n";
   Connect(text.c_str());
   EXPECT_EQ(RegistryInt("Kernel/Protocols/Wide/Flags/Bits/1/I00"), 1);
   EXPECT_EQ(RegistryInt("Kernel/Protocols/Wide/Flags/Bits/1/I30"), 1 << 30);
@@ -197,8 +200,9 @@ TEST_F(ProtocolReflectionTest, EnumerationValuesByProtocolAndByText) {
   };
   for (Case const& c : cases) {
     int result = -1;
-    bool const found = c.withProtocol ? reflection->QueryEnumValueCode(c.protocol, c.value, c.generation, result)
-                                      : reflection->QueryEnumValueCode(c.value, c.generation, result);
+    bool const found = c.withProtocol
+                           ? reflection->QueryEnumValueCode(c.protocol, c.value, c.generation, result)
+                           : reflection->QueryEnumValueCode(c.value, c.generation, result);
     EXPECT_EQ(found, c.found) << c.value << " " << c.generation;
     EXPECT_EQ(result, c.result) << c.value << " " << c.generation;
   }
@@ -333,7 +337,9 @@ TEST_F(ProtocolReflectionTest, DescriptorsCarryTypesIndexesAndDefaults) {
     value.Attach(argument->GetDefaultValue());
     ASSERT_TRUE(value) << c.name;
     EXPECT_EQ(value->GetType(), c.defaultType) << c.name;
-    if (c.defaultText) EXPECT_EQ(Variant::ConvertTo<std::string>(value), c.defaultText) << c.name;
+    if (c.defaultText) {
+      EXPECT_EQ(Variant::ConvertTo<std::string>(value), c.defaultText) << c.name;
+    }
   }
   EXPECT_EQ(info->PeekArgument(1, "Lost"), nullptr);
   // An alias shares its target's default object.
@@ -344,8 +350,10 @@ TEST_F(ProtocolReflectionTest, DescriptorsCarryTypesIndexesAndDefaults) {
   struct GenerationCase {
     unsigned int generation;
     bool described;
-  } const generations[] = {{0, true}, {1, true}, {2, true}, {3, false}, {0x7FFFFFFF, false}, {0xFFFFFFFF, false}};
-  for (GenerationCase const& g : generations) EXPECT_EQ(info->HasGeneration(g.generation), g.described) << g.generation;
+  } const generations[] = {{0, true},  {1, true},           {2, true},
+                           {3, false}, {0x7FFFFFFF, false}, {0xFFFFFFFF, false}};
+  for (GenerationCase const& g : generations)
+    EXPECT_EQ(info->HasGeneration(g.generation), g.described) << g.generation;
 
   // Positions in the description count aliases; argument indexes do not.
   EXPECT_EQ(reflection->QueryMessageArgumentName("Proto.Typed", 2, 1), "B");

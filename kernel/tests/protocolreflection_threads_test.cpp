@@ -112,8 +112,8 @@ TEST(ProtocolReflectionThreadsTest, QueriesRaceWithMergesAndReconnection) {
       }
     });
   for (int i = 0; i < 30; ++i) {
-    MergeTreeText(registry, ("<root>: Kernel/Protocols\nLate" + std::to_string(i) + " : " + std::to_string(100 + i) +
-                             "\n  Messages\n    First : 1\n      1\n")
+    MergeTreeText(registry, ("<root>: Kernel/Protocols\nLate" + std::to_string(i) + " : " +
+                             std::to_string(100 + i) + "\n  Messages\n    First : 1\n      1\n")
                                 .c_str());
     if (i % 10 == 9) {
       reflection->Clear();
