@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
 #include <string>
 
 #include "kernel/treetextdatasource.h"
+#include "kernel/ybcdatasource.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -24,24 +24,15 @@ SmartPointer<IRegistry> RegistryFromTreeText(char const* text) {
   return registry;
 }
 
-namespace {
-
-std::string FileText(std::string const& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
 SmartPointer<IRegistry> LoadProtocolPackage(char const* unit, IRegistry* into) {
   SmartPointer<IRegistry> registry(into);
   if (!registry) registry.Attach(new Registry());
-  std::string const source = std::string(CORVANTIS_PROTOCOLS_DIR) + "/" + unit + ".ytx";
-  std::string const text = FileText(source);
-  EXPECT_FALSE(text.empty()) << source;
-  MergeTreeText(registry, text.c_str());
+  char const* const folder = std::getenv("CORVANTIS_BIN");
+  EXPECT_NE(folder, nullptr) << "CORVANTIS_BIN names the output folder";
+  std::string const path = std::string(folder ? folder : ".") + "/" + unit + ".ybc";
+  SmartPointer<YbcDataSource> source;
+  source.Attach(new YbcDataSource(path.c_str()));
+  registry->AddSource(source);
   return registry;
 }
 

@@ -13,8 +13,8 @@ void MergeTreeText(IRegistry* registry, char const* text);
 // A new registry holding the hives of a TreeText text.
 SmartPointer<IRegistry> RegistryFromTreeText(char const* text);
 
-// Merges a protocol package into the registry (a new one when none is given): its compiled
-// .ybc from the output folder, or its TreeText source while no .ybc is built.
+// Merges a compiled protocol package, <unit>.ybc in the output folder, into the registry (a
+// new one when none is given).
 SmartPointer<IRegistry> LoadProtocolPackage(char const* unit, IRegistry* into = nullptr);
 
 }  // namespace Corvantis::Framework::Kernel
