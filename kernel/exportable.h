@@ -33,12 +33,15 @@ class Exportable : public I {
     return refCount.load();
   }
 
+  // The count left by this decrement is returned: reading it again would race with the
+  // Release of another holder, which may free the object in between.
   int32_t Release() override {
-    if (refCount.fetch_sub(1) == 1) {
+    int32_t const remaining = refCount.fetch_sub(1) - 1;
+    if (remaining == 0) {
       delete this;
       return 0;
     }
-    return refCount.load();
+    return remaining;
   }
 
  private:
