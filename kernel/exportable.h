@@ -33,12 +33,12 @@ class Exportable : public I {
     return refCount.load();
   }
 
+  // The count left is taken from the decrement itself: once this reference is gone another
+  // thread may free the object, so it must not be read again.
   int32_t Release() override {
-    if (refCount.fetch_sub(1) == 1) {
-      delete this;
-      return 0;
-    }
-    return refCount.load();
+    int32_t left = refCount.fetch_sub(1) - 1;
+    if (left == 0) delete this;
+    return left;
   }
 
  private:
