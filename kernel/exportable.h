@@ -34,11 +34,11 @@ class Exportable : public I {
   }
 
   int32_t Release() override {
-    if (refCount.fetch_sub(1) == 1) {
-      delete this;
-      return 0;
-    }
-    return refCount.load();
+    // The count left is taken from the subtraction itself: once this reference is gone,
+    // another thread may free the object, so it must not be read again.
+    int32_t const left = refCount.fetch_sub(1) - 1;
+    if (left == 0) delete this;
+    return left;
   }
 
  private:
