@@ -39,7 +39,9 @@ ReciverThread::~ReciverThread() {
   reciver.Release();
 }
 
-bool ReciverThread::GetIsStarted() const { return startedMirror.load(); }
+bool ReciverThread::GetIsStarted() const {
+  return startedMirror.load();
+}
 
 void ReciverThread::Start() {
   std::lock_guard<std::mutex> guard(controlLock);
@@ -125,7 +127,9 @@ IObject* ReciverThread::GetReciver() {
   return reciver.Copy();
 }
 
-char const* ReciverThread::GetReciverId() const { return reciverId.c_str(); }
+char const* ReciverThread::GetReciverId() const {
+  return reciverId.c_str();
+}
 
 size_t ReciverThread::GetQueuedCount() {
   std::lock_guard<std::mutex> guard(inboxLock);

@@ -94,7 +94,7 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   size_t queued = 0;
   // Nothing can be taken until a message arrives or the filter changes.
   bool blocked = false;
-  bool waitingForFilter = false;  // blocked because no filter is set
+  bool waitingForFilter = false;           // blocked because no filter is set
   std::atomic<uint64_t> filterChanges{0};  // raised under inboxLock
 
   // Worker only. The filter whose serial marks refused nodes is held, so that no new filter

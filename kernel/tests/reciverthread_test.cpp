@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <atomic>
 #include <future>
 #include <thread>
@@ -170,6 +172,10 @@ struct FailureCase {
   char const* text;
 };
 
+void PrintTo(FailureCase const& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ReciverThreadFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ReciverThreadFailure, ReportedToTheSenderAndWorkGoesOn) {
@@ -198,12 +204,12 @@ TEST_P(ReciverThreadFailure, ReportedToTheSenderAndWorkGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ReciverThreadFailure,
-    ::testing::Values(
-        FailureCase{"KernelException", [] { throw KernelException(std::string("сбой T")); },
-                    "std::exception [RT]", "сбой T"},
-        FailureCase{"StdException", [] { throw std::runtime_error("broken"); }, "std::exception [RT]",
-                    "broken"},
-        FailureCase{"Integer", [] { throw 42; }, "Unknown [RT]", "Unhandled C++ exception on process message"}),
+    ::testing::Values(FailureCase{"KernelException", [] { throw KernelException(std::string("сбой T")); },
+                                  "std::exception [RT]", "сбой T"},
+                      FailureCase{"StdException", [] { throw std::runtime_error("broken"); },
+                                  "std::exception [RT]", "broken"},
+                      FailureCase{"Integer", [] { throw 42; }, "Unknown [RT]",
+                                  "Unhandled C++ exception on process message"}),
     [](auto const& info) { return std::string(info.param.name); });
 
 TEST(ReciverThread, FinishedObjectDropsQueueAndEndsThread) {
@@ -268,9 +274,9 @@ TEST(ReciverThread, StoppedByItsOwnObjectEndsWithoutJoiningItself) {
   inbox.thread->Start();
   inbox.Accept({0});
   inbox.Queue(1);
-  ASSERT_TRUE(inbox.object->WaitFor(1));
-  EXPECT_FALSE(inbox.thread->GetIsStarted());
   ASSERT_TRUE(WaitForHostSignalUntil(signals, std::chrono::steady_clock::now() + Testing::HangGuard));
+  EXPECT_EQ(inbox.object->Count(), 1u);
+  EXPECT_FALSE(inbox.thread->GetIsStarted());
   inbox.thread->Start();  // a new worker once the old one has gone
   EXPECT_TRUE(inbox.thread->GetIsStarted());
 }
