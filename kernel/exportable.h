@@ -33,10 +33,10 @@ class Exportable : public I {
     return refCount.load();
   }
 
+  // The count left is taken from the decrement itself: once this reference is gone another
+  // thread may free the object, so it must not be read again.
   int32_t Release() override {
-    // The count left is taken from the subtraction itself: once this reference is gone,
-    // another thread may free the object, so it must not be read again.
-    int32_t const left = refCount.fetch_sub(1) - 1;
+    int32_t left = refCount.fetch_sub(1) - 1;
     if (left == 0) delete this;
     return left;
   }

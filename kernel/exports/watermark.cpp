@@ -1,0 +1,17 @@
+// The kernel library's watermark: the build stamp, found in the library file as text.
+#include "kernel/watermark.h"
+
+namespace {
+constexpr auto KernelWatermark =
+    Corvantis::Framework::Kernel::Watermark::Make("Corvantis.Framework.Kernel", __DATE__, __TIME__);
+}
+
+extern "C" {
+
+__attribute__((visibility("default"))) char const* g_Corvantis_Framework_Kernel_Watermark =
+    KernelWatermark.text;
+
+__attribute__((visibility("default"))) char const* Corvantis_Framework_Kernel_Watermark() {
+  return g_Corvantis_Framework_Kernel_Watermark;
+}
+}

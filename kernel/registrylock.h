@@ -1,0 +1,34 @@
+#pragma once
+
+// The one lock of the registry tree. Keys are shared between trees (a hive and the registry
+// hold the very same key objects), so a lock per key or per tree would not keep two threads
+// apart; every key operation and every registry operation takes this one recursive mutex.
+//
+// The mutex is a function-local static of an inline function: the compiler gives it a
+// process-unique symbol, so the kernel and every module library that compiles this header
+// share one mutex even when the libraries are loaded with local binding.
+
+#include <mutex>
+
+namespace Corvantis::Framework::Kernel {
+
+inline std::recursive_mutex& RegistryMutex() {
+  // Never destroyed: keys held by static objects may be released after every other static
+  // object of the process is gone.
+  static std::recursive_mutex* const mutex = new std::recursive_mutex;
+  return *mutex;
+}
+
+// Holds the registry mutex for one scope. Code that reads a value obtained with PeekValue
+// while other threads may write the key takes it around the read.
+class RegistryLock {
+ public:
+  RegistryLock() : guard(RegistryMutex()) {}
+  RegistryLock(RegistryLock const&) = delete;
+  RegistryLock& operator=(RegistryLock const&) = delete;
+
+ private:
+  std::lock_guard<std::recursive_mutex> guard;
+};
+
+}  // namespace Corvantis::Framework::Kernel
