@@ -193,7 +193,8 @@ class FakeFactory : public Exportable<IFactory> {
   IObject* CreateInstance(char const* type, int) override {
     std::string const name = type;
     if (name.rfind("Test.", 0) != 0) return nullptr;
-    if (name.size() > 12 && name.substr(name.size() - 12) == ".Interceptor") return new FakeInterceptor(type, log);
+    if (name.size() > 12 && name.substr(name.size() - 12) == ".Interceptor")
+      return new FakeInterceptor(type, log);
     auto* object = new BusObject(type, log);
     if (name == "Test.Quick") object->leaveOn = Protocol::G1::Codes::Start;
     if (onCreate) onCreate(object);

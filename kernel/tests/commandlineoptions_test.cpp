@@ -57,7 +57,9 @@ struct ParseCase {
   char const* options;
 };
 
-void PrintTo(ParseCase const& c, std::ostream* out) { *out << c.title; }
+void PrintTo(ParseCase const& c, std::ostream* out) {
+  *out << c.title;
+}
 
 class OptionsParsing : public ::testing::TestWithParam<ParseCase> {};
 
@@ -70,25 +72,27 @@ TEST_P(OptionsParsing, GivesTheOptionsByName) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionsParsing,
     ::testing::Values(
-        ParseCase{"nothing", {}, ""},
-        ParseCase{"flag", {"-silent"}, "silent=Boolean True"},
-        ParseCase{"decimal", {"-x", "5"}, "x=Int32 5"},
-        ParseCase{"word", {"-x", "abc"}, "x=String \"abc\""},
+        ParseCase{"nothing", {}, ""}, ParseCase{"flag", {"-silent"}, "silent=Boolean True"},
+        ParseCase{"decimal", {"-x", "5"}, "x=Int32 5"}, ParseCase{"word", {"-x", "abc"}, "x=String \"abc\""},
         ParseCase{"boolean", {"-x", "True"}, "x=Boolean True"},
         ParseCase{"hexadecimal", {"-x", "0x10"}, "x=Int32 16"},
         ParseCase{"quoted", {"-x", "\"a b\""}, "x=String \"a b\""},
         ParseCase{"array literal", {"-x", "{1, 2}"}, "x=Array{Int32 1, Int32 2}"},
         ParseCase{"blanks stay text", {"-x", "  "}, "x=String \"  \""},
-        ParseCase{"several values sorted by bytes, duplicates collapsed", {"-x", "b", "a", "b", "B"},
+        ParseCase{"several values sorted by bytes, duplicates collapsed",
+                  {"-x", "b", "a", "b", "B"},
                   "x=Array{String \"B\", String \"a\", String \"b\"}"},
         ParseCase{"empty value", {"-x", ""}, "x=Boolean True"},
-        ParseCase{"empty value among others stays empty", {"-x", "", "a"}, "x=Array{String \"\", String \"a\"}"},
+        ParseCase{
+            "empty value among others stays empty", {"-x", "", "a"}, "x=Array{String \"\", String \"a\"}"},
         ParseCase{"several values are not parsed", {"-x", "2", "1"}, "x=Array{String \"1\", String \"2\"}"},
         ParseCase{"last occurrence wins", {"-x", "1", "-x", "2"}, "x=Int32 2"},
         ParseCase{"flags between", {"-x", "1", "-y", "-x"}, "x=Boolean True; y=Boolean True"},
-        ParseCase{"positional before an option", {"foo", "-a", "pkg", "bar"},
+        ParseCase{"positional before an option",
+                  {"foo", "-a", "pkg", "bar"},
                   "a=Array{String \"bar\", String \"pkg\"}; foo=Empty"},
-        ParseCase{"words after an option belong to it", {"-a", "pkg", "foo"},
+        ParseCase{"words after an option belong to it",
+                  {"-a", "pkg", "foo"},
                   "a=Array{String \"foo\", String \"pkg\"}"},
         ParseCase{"positional repeated", {"foo", "foo"}, "foo=Empty"},
         ParseCase{"option named like a positional", {"x", "-x", "7"}, "x=Int32 7"},
@@ -175,7 +179,9 @@ struct RecordCase {
   char const* record;
 };
 
-void PrintTo(RecordCase const& c, std::ostream* out) { *out << c.title; }
+void PrintTo(RecordCase const& c, std::ostream* out) {
+  *out << c.title;
+}
 
 class CommandLineRecord : public ::testing::TestWithParam<RecordCase> {};
 

@@ -116,7 +116,8 @@ TEST_F(ChildBusTest, AStoppedLogicBusFinishesAndForwardsNothing) {
 // announce what they send to send-traffic observers of the empty source at the moment of
 // sending, and an object's inbox keeps arrival order.
 std::vector<std::string> StopsSeenBy(BusLog& log, std::string const& address) {
-  std::string const head = address + " got " + std::to_string(Protocol::G1::Codes::OverHearedMessage) + " from  to ";
+  std::string const head =
+      address + " got " + std::to_string(Protocol::G1::Codes::OverHearedMessage) + " from  to ";
   std::string const tail = " carrying " + std::to_string(Protocol::G1::Codes::Stop);
   std::vector<std::string> seen;
   for (auto const& entry : log.Entries())
