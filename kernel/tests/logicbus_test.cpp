@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kernel/runtime/messagebus.h"
@@ -156,7 +158,9 @@ TEST_F(ChildBusTest, StopGoesDepthFirstAndEndsEveryThread) {
   EXPECT_EQ(log.alive.load(), 0);
 }
 
-TEST_F(ChildBusTest, AnOwnerMayStopItsOwnChildBusFromItsThread) {
+// The owner's receiver thread is the child bus's "master": an owner that stops its child
+// bus on its own thread ends that thread, and it is let go without waiting for itself.
+TEST_F(ChildBusTest, AnOwnerThatStopsItsChildBusEndsItsOwnThread) {
   MakeOwner(bus, "O");
   BusObject* owner = Made(0);
   owner->Controller()->CreateInstance("Test.C", 0, "C");
@@ -166,6 +170,12 @@ TEST_F(ChildBusTest, AnOwnerMayStopItsOwnChildBusFromItsThread) {
   owner->Send("O", 0x50009);
   EXPECT_TRUE(log.WaitFor(Entry("C", Protocol::G1::Codes::Stop, "", "")));
   EXPECT_TRUE(log.WaitFor(Entry("O", 0x50009, "O", "O")));
+  bus->Stop();
+  made.clear();
+  // The owner's worker ends on its own; it holds the owner until then.
+  auto const giveUp = std::chrono::steady_clock::now() + BusHangGuard;
+  while (log.alive.load() != 0 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+  EXPECT_EQ(log.alive.load(), 0);
 }
 
 }  // namespace
