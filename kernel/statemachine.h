@@ -44,6 +44,8 @@ constexpr uint64_t MakeTransitionKey(short from, short to, unsigned int code) {
 }
 
 // The code that stands for the whole protocol of code.
-constexpr unsigned int ProtocolOf(unsigned int code) { return code & 0xFFFF0000u; }
+constexpr unsigned int ProtocolOf(unsigned int code) {
+  return code & 0xFFFF0000u;
+}
 
 }  // namespace Corvantis::Framework::Kernel

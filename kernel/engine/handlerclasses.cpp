@@ -60,7 +60,8 @@ StateMachine::HandlerMember StateMachine::MemberForClass(unsigned char handlerCl
 }
 
 template <unsigned char Class>
-void StateMachine::PhaseHandler(IMessage* message, IStateMachineHandler* handler, IRequestDispatcher* dispatcher) {
+void StateMachine::PhaseHandler(IMessage* message, IStateMachineHandler* handler,
+                                IRequestDispatcher* dispatcher) {
   using namespace HandlerClassBits;
   if constexpr ((Class & Normal) != 0) ResetLocalVariables(message);
   receiveStage = 0;
@@ -85,7 +86,8 @@ void StateMachine::PhaseHandler(IMessage* message, IStateMachineHandler* handler
   }
 }
 
-void StateMachine::MatchMessageHandler(IMessage* message, IStateMachineHandler*, IRequestDispatcher* dispatcher) {
+void StateMachine::MatchMessageHandler(IMessage* message, IStateMachineHandler*,
+                                       IRequestDispatcher* dispatcher) {
   UpdateEventVariable(message);
   ++receiveStage;
   // Held for the call: the section may arm a new pending Receive section.

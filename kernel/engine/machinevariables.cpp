@@ -45,7 +45,9 @@ bool StateMachine::SetVariable(std::string const& name, std::string const& text)
   return SetVariable(name, value);
 }
 
-void StateMachine::SetContextVariable(char const* name, IVariant* value) { SetVariable(name ? name : "", value); }
+void StateMachine::SetContextVariable(char const* name, IVariant* value) {
+  SetVariable(name ? name : "", value);
+}
 
 IVariant* StateMachine::GetContextVariable(char const* name) {
   if (!name) return nullptr;
@@ -59,7 +61,9 @@ IVariant* StateMachine::PeekLocalVariable(std::string const& name) const {
   return found == localVariables.end() ? nullptr : static_cast<IVariant*>(found->second);
 }
 
-bool StateMachine::HasLocalVariable(std::string const& name) const { return localVariables.count(name) != 0; }
+bool StateMachine::HasLocalVariable(std::string const& name) const {
+  return localVariables.count(name) != 0;
+}
 
 IVariant* StateMachine::PeekRegister(size_t index) const {
   return index < registers.size() ? static_cast<IVariant*>(registers[index]) : nullptr;

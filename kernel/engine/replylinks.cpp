@@ -36,8 +36,8 @@ bool IsDash(RegistryKeyWrapper const& key) {
 
 }  // namespace
 
-bool ValidateActivator(RegistryKeyWrapper& alternative, char const* machineName, IProtocolReflection* reflection,
-                       unsigned int activatorCode) {
+bool ValidateActivator(RegistryKeyWrapper& alternative, char const* machineName,
+                       IProtocolReflection* reflection, unsigned int activatorCode) {
   if (IsDash(alternative)) return true;
   bool accepts = true;
   for (RegistryKeyWrapper& child : alternative) {
@@ -45,8 +45,9 @@ bool ValidateActivator(RegistryKeyWrapper& alternative, char const* machineName,
     unsigned int const code = reflection->QueryMessageCode(child->GetName());
     if (code == activatorCode) return true;
     if (code == kUnknownMessageCode)
-      throw KernelException("Ошибка загрузки машины состояний %s : Код сообщения в списке Verify %s не определен!",
-                            machineName, child->GetName());
+      throw KernelException(
+          "Ошибка загрузки машины состояний %s : Код сообщения в списке Verify %s не определен!", machineName,
+          child->GetName());
     accepts = false;
   }
   return accepts;
@@ -62,8 +63,9 @@ void StateMachineLoader::RememberNextState(IState* waiting, unsigned int code, I
   NextStates.emplace(NextStateKey(waiting, ProtocolOf(code)), next);
 }
 
-IState* StateMachineLoader::GetNextState(IStateMachine* machine, IState* target, uint8_t stage, uint8_t stageCount,
-                                         int& counter, unsigned int code, IState* waiting) {
+IState* StateMachineLoader::GetNextState(IStateMachine* machine, IState* target, uint8_t stage,
+                                         uint8_t stageCount, int& counter, unsigned int code,
+                                         IState* waiting) {
   if (stage >= stageCount) return target;
   auto found = NextStates.find(NextStateKey(waiting, code));
   if (found != NextStates.end()) return found->second;
@@ -74,8 +76,8 @@ IState* StateMachineLoader::GetNextState(IStateMachine* machine, IState* target,
   return next;
 }
 
-IState* StateMachineLoader::CheckNextState(IState* target, IState* candidate, uint8_t stage, uint8_t stageCount,
-                                           unsigned int code, IState* waiting) {
+IState* StateMachineLoader::CheckNextState(IState* target, IState* candidate, uint8_t stage,
+                                           uint8_t stageCount, unsigned int code, IState* waiting) {
   if (stage >= stageCount) return target;
   auto found = NextStates.find(NextStateKey(waiting, code));
   if (found != NextStates.end()) return found->second;
@@ -83,15 +85,16 @@ IState* StateMachineLoader::CheckNextState(IState* target, IState* candidate, ui
   return candidate;
 }
 
-void StateMachineLoader::LinkReplyStages(StageList stages, IProtocolReflection* reflection, IStateMachine* machine,
-                                         IState* target, IStateMachineHandler* handler, char const* machineName,
+void StateMachineLoader::LinkReplyStages(StageList stages, IProtocolReflection* reflection,
+                                         IStateMachine* machine, IState* target,
+                                         IStateMachineHandler* handler, char const* machineName,
                                          uint8_t stageCount, int& counter) {
   for (unsigned int stage = 1; stage <= stageCount; ++stage) {
     NextStates.clear();
     StageList next;
     auto link = [&](RegistryKeyWrapper const& receive, IState* waiting) {
-      MakeLinks(receive, reflection, machine, waiting, target, handler, machineName, static_cast<uint8_t>(stage), next,
-                stageCount, counter);
+      MakeLinks(receive, reflection, machine, waiting, target, handler, machineName,
+                static_cast<uint8_t>(stage), next, stageCount, counter);
     };
     for (StageEntry const& entry : stages) {
       RegistryKeyWrapper receive = RegistryKeyWrapper::Adopt(entry.first->SelectFirst(NestedReceive));
@@ -145,7 +148,8 @@ void StateMachineLoader::MakeLinks(RegistryKeyWrapper const& receive, IProtocolR
           unsigned int const code = reflection->QueryMessageCode(ignored->GetName());
           if (code == kUnknownMessageCode)
             throw KernelException(
-                "Ошибка загрузки машины состояний %s : Код сообщения в секции Verify\\Send\\Receive\\Ignore %s не "
+                "Ошибка загрузки машины состояний %s : Код сообщения в секции Verify\\Send\\Receive\\Ignore "
+                "%s не "
                 "определен!",
                 machineName, ignored->GetName());
           add(waiting, waiting, code, ShiftHandlerClass);
@@ -162,10 +166,12 @@ void StateMachineLoader::MakeLinks(RegistryKeyWrapper const& receive, IProtocolR
           unsigned int const code = reflection->QueryMessageCode(reply->GetName());
           if (code == kUnknownMessageCode)
             throw KernelException(
-                "Ошибка загрузки машины состояний %s : Код сообщения в секции Verify\\Send\\Receive %s не определен!",
+                "Ошибка загрузки машины состояний %s : Код сообщения в секции Verify\\Send\\Receive %s не "
+                "определен!",
                 machineName, reply->GetName());
           if (next) {
-            add(waiting, CheckNextState(target, next, stage, stageCount, code, waiting), code, ReplyHandlerClass);
+            add(waiting, CheckNextState(target, next, stage, stageCount, code, waiting), code,
+                ReplyHandlerClass);
           } else {
             next = GetNextState(machine, target, stage, stageCount, counter, code, waiting);
             add(next, target, Shift, ShiftHandlerClass);

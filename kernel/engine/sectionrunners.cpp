@@ -8,7 +8,9 @@
 
 namespace Corvantis::Framework::Kernel {
 
-bool StateMachine::ProcessStoreSection(IMessage*, RegistryKeyWrapper const&, IRequestDispatcher*) { return true; }
+bool StateMachine::ProcessStoreSection(IMessage*, RegistryKeyWrapper const&, IRequestDispatcher*) {
+  return true;
+}
 
 void StateMachine::ProcessSetSection(RegistryKeyWrapper const&, IRequestDispatcher*) {}
 

@@ -20,10 +20,10 @@ void State::AddTransition(unsigned int code, IState* target, IMessageFilter* fil
   auto found = transitions.find(code);
   if (found != transitions.end()) {
     if (found->second.first == target) return;
-    throw KernelException(
-        std::string("Ошибка регистрации перехода (конфликт). Код события: ") + std::to_string(code) +
-        ", текущее состояние: " + name + ", целевое состояние: " + target->GetName() +
-        ", уже имеющееся целевое состояние: " + found->second.first->GetName());
+    throw KernelException(std::string("Ошибка регистрации перехода (конфликт). Код события: ") +
+                          std::to_string(code) + ", текущее состояние: " + name +
+                          ", целевое состояние: " + target->GetName() +
+                          ", уже имеющееся целевое состояние: " + found->second.first->GetName());
   }
   target->AddRef();
   if (filter) filter->AddRef();

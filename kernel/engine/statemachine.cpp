@@ -16,7 +16,9 @@ namespace Corvantis::Framework::Kernel {
 namespace {
 
 // The states that stand for the waiting stages of a handler's Receive sections.
-bool IsIntermediate(std::string const& name) { return !name.empty() && name[0] == '@'; }
+bool IsIntermediate(std::string const& name) {
+  return !name.empty() && name[0] == '@';
+}
 
 SmartPointer<IState> Adopt(IState* state) {
   SmartPointer<IState> held;

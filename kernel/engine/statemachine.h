@@ -86,11 +86,13 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   // The section runners that the handler members call. A section that the handler's key
   // lacks is passed as an empty wrapper.
   // False when a fault ended the section, and with it the handler.
-  bool ProcessStoreSection(IMessage* message, RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
+  bool ProcessStoreSection(IMessage* message, RegistryKeyWrapper const& section,
+                           IRequestDispatcher* dispatcher);
   void ProcessSetSection(RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
   void ProcessSendSection(RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
   void SendTo(std::string const& target, RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
-  void ProcessReceiveSection(IMessage* message, RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
+  void ProcessReceiveSection(IMessage* message, RegistryKeyWrapper const& section,
+                             IRequestDispatcher* dispatcher);
 
  protected:
   bool OnStart(IStateMachineContext* owner) override;

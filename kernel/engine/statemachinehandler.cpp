@@ -15,15 +15,16 @@ constexpr char NestedReceive[] = "*{Send|Raise}/Receive";
 }  // namespace
 
 std::pair<char const*, SectionType> const g_SectionTypes[7] = {
-    {"Set", SectionType::Set},         {"Send", SectionType::Send},
-    {"Store", SectionType::Store},     {"Default", SectionType::Default},
-    {"Ignore", SectionType::Ignore},   {"Raise", SectionType::Raise},
+    {"Set", SectionType::Set},         {"Send", SectionType::Send},     {"Store", SectionType::Store},
+    {"Default", SectionType::Default}, {"Ignore", SectionType::Ignore}, {"Raise", SectionType::Raise},
     {"Continue", SectionType::Set},
 };
 
 IdentifierParser<SectionType, SectionType::Message> const g_SectionTypeParser(g_SectionTypes);
 
-SectionType GetSectionType(char const* name) { return g_SectionTypeParser[name]; }
+SectionType GetSectionType(char const* name) {
+  return g_SectionTypeParser[name];
+}
 
 StateMachineHandler::StateMachineHandler(IRegistryKey* key) : descriptor(key) {
   if (descriptor) descriptor->AddRef();

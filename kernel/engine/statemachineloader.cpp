@@ -33,16 +33,18 @@ SmartPointer<IMessageFilter> LoadCanRaise(RegistryKeyWrapper const& canRaise, IP
   for (RegistryKeyWrapper& entry : canRaise) {
     unsigned int const code = reflection->QueryMessageCode(entry->GetName());
     if (code == kUnknownMessageCode)
-      throw KernelException("Ошибка загрузки машины состояний %s : Код сообщения в списке CanRaise %s не определен!",
-                            machineName, entry->GetName());
+      throw KernelException(
+          "Ошибка загрузки машины состояний %s : Код сообщения в списке CanRaise %s не определен!",
+          machineName, entry->GetName());
     filter->Add(static_cast<int>(code));
   }
   return filter;
 }
 
 // Fails the load unless some alternative of the Verify section accepts the activator.
-void CheckActivator(RegistryKeyWrapper const& verify, IProtocolReflection* reflection, char const* machineName,
-                    char const* handlerName, char const* activatorName, unsigned int activatorCode) {
+void CheckActivator(RegistryKeyWrapper const& verify, IProtocolReflection* reflection,
+                    char const* machineName, char const* handlerName, char const* activatorName,
+                    unsigned int activatorCode) {
   for (RegistryKeyWrapper& alternative : verify) {
     if (ValidateActivator(alternative, machineName, reflection, activatorCode)) return;
   }
@@ -54,7 +56,9 @@ void CheckActivator(RegistryKeyWrapper const& verify, IProtocolReflection* refle
 
 }  // namespace
 
-StateMachineLoader::~StateMachineLoader() { NextStates.clear(); }
+StateMachineLoader::~StateMachineLoader() {
+  NextStates.clear();
+}
 
 IState* CreateState(int& counter, IStateMachine* machine) {
   ++counter;
@@ -76,8 +80,8 @@ IStateMachine* StateMachineLoader::LoadStateMachine(char const* name, IRegistry*
   if (!machineKey)
     throw KernelException("Описатель машины состояний %s поврежден или недоступен! Загрузка прервана", name);
   if (!machineKey->IsSubKeyExists("States"))
-    throw KernelException("Описатель машины состояний %s поврежден! Состояния не определены. Загрузка прервана",
-                          name);
+    throw KernelException(
+        "Описатель машины состояний %s поврежден! Состояния не определены. Загрузка прервана", name);
 
   RegistryKeyWrapper states = machineKey.QuerySubKey("States");
   for (RegistryKeyWrapper& stateKey : states) {
@@ -111,7 +115,8 @@ IStateMachine* StateMachineLoader::LoadStateMachine(char const* name, IRegistry*
       std::string const handlerName = transition.GetSubKeyValue<std::string>("Handler");
       RegistryKeyWrapper handlerKey = RegistryKeyWrapper::Adopt(
           registry->Open((std::string(HandlersPath) + name + "/" + handlerName).c_str(), true));
-      SmartPointer<IStateMachineHandler> descriptor = Adopt<IStateMachineHandler>(new StateMachineHandler(handlerKey.Get()));
+      SmartPointer<IStateMachineHandler> descriptor =
+          Adopt<IStateMachineHandler>(new StateMachineHandler(handlerKey.Get()));
       RegistryKeyWrapper verify = handlerKey.QuerySubKey("Verify");
       if (verify && code != 0 && !verify->IsSubKeyExists("Default"))
         CheckActivator(verify, reflection, name, handlerName.c_str(), activator, code);
@@ -122,7 +127,8 @@ IStateMachine* StateMachineLoader::LoadStateMachine(char const* name, IRegistry*
       SmartPointer<IState> entry = target;
       if (stages != 0) {
         entry = Adopt(CreateState(counter, machine));
-        machine->AddTransition(entry, target, Protocol::G1::Codes::Shift, nullptr, descriptor, ShiftHandlerClass);
+        machine->AddTransition(entry, target, Protocol::G1::Codes::Shift, nullptr, descriptor,
+                               ShiftHandlerClass);
       }
       machine->AddTransition(state, entry, code, filter, descriptor, handlerKey.GetValue<unsigned char>());
       if (stages != 0) {

@@ -36,18 +36,19 @@ class StateMachineLoader : public Exportable<IExportable> {
   IStateMachine* LoadStateMachine(char const* name, IRegistry* registry, IProtocolReflection* reflection);
 
   // The reply links of a handler with stageCount stages, starting from the entry stage.
-  void LinkReplyStages(StageList stages, IProtocolReflection* reflection, IStateMachine* machine, IState* target,
-                       IStateMachineHandler* handler, char const* machineName, uint8_t stageCount, int& counter);
+  void LinkReplyStages(StageList stages, IProtocolReflection* reflection, IStateMachine* machine,
+                       IState* target, IStateMachineHandler* handler, char const* machineName,
+                       uint8_t stageCount, int& counter);
   // The transitions of one Receive section linked from the waiting state.
   void MakeLinks(RegistryKeyWrapper const& receive, IProtocolReflection* reflection, IStateMachine* machine,
                  IState* waiting, IState* target, IStateMachineHandler* handler, char const* machineName,
                  uint8_t stage, StageList& nextStage, uint8_t stageCount, int& counter);
   // The next state for a reply of code awaited in waiting; may create an intermediate state.
-  IState* GetNextState(IStateMachine* machine, IState* target, uint8_t stage, uint8_t stageCount, int& counter,
-                       unsigned int code, IState* waiting);
+  IState* GetNextState(IStateMachine* machine, IState* target, uint8_t stage, uint8_t stageCount,
+                       int& counter, unsigned int code, IState* waiting);
   // The same with candidate as the state to share; never creates one.
-  IState* CheckNextState(IState* target, IState* candidate, uint8_t stage, uint8_t stageCount, unsigned int code,
-                         IState* waiting);
+  IState* CheckNextState(IState* target, IState* candidate, uint8_t stage, uint8_t stageCount,
+                         unsigned int code, IState* waiting);
 
  private:
   static int64_t NextStateKey(IState* waiting, unsigned int code);
@@ -65,7 +66,7 @@ IState* CreateState(int& counter, IStateMachine* machine);
 // Whether a Verify alternative accepts the activator code: its value is the String "-", it
 // names that message, or it names no message at all. Throws KernelException for a message
 // name that has no code.
-bool ValidateActivator(RegistryKeyWrapper& alternative, char const* machineName, IProtocolReflection* reflection,
-                       unsigned int activatorCode);
+bool ValidateActivator(RegistryKeyWrapper& alternative, char const* machineName,
+                       IProtocolReflection* reflection, unsigned int activatorCode);
 
 }  // namespace Corvantis::Framework::Kernel

@@ -6,9 +6,13 @@ namespace Corvantis::Framework::Kernel {
 
 TimersPool g_Timers;
 
-void StopTimersPool() { g_Timers.Stop(); }
+void StopTimersPool() {
+  g_Timers.Stop();
+}
 
-TimersPool::~TimersPool() { Stop(); }
+TimersPool::~TimersPool() {
+  Stop();
+}
 
 void TimersPool::AddTimer(IStateMachineContext* owner, int milliseconds) {
   if (!owner) return;

@@ -12,7 +12,8 @@ using namespace EngineTesting;
 
 TEST(HandlerError, ReportGoesToMasterWithTheCodeAndTheText) {
   RecordingDispatcher dispatcher;
-  ReportMachineHandlerError(&dispatcher, Protocol::G1::HandlerErrors::VariableNotSet, "Переменная не указана");
+  ReportMachineHandlerError(&dispatcher, Protocol::G1::HandlerErrors::VariableNotSet,
+                            "Переменная не указана");
   ASSERT_EQ(dispatcher.sent.size(), 1u);
   EXPECT_EQ(dispatcher.sent[0].target, "master");
   IMessage* report = dispatcher.sent[0].message;

@@ -20,7 +20,8 @@ class MachineVariables : public ::testing::Test {
   }
   std::string Local(char const* name) {
     IVariant* value = machine->PeekLocalVariable(name);
-    return value ? Variant::ConvertTo<std::string>(value) : (machine->HasLocalVariable(name) ? "null" : "none");
+    return value ? Variant::ConvertTo<std::string>(value)
+                 : (machine->HasLocalVariable(name) ? "null" : "none");
   }
   std::string Register(size_t index) {
     IVariant* value = machine->PeekRegister(index);
@@ -60,7 +61,8 @@ TEST_F(MachineVariables, TheFirstCharacterOfTheNamePicksTheKind) {
       {"$1", false, "", "", -1},
   };
   for (Case const& c : cases) {
-    for (size_t slot = 0; slot < StateMachine::RegisterCount; ++slot) machine->SetVariable("$" + std::string(1, char('A' + slot)), nullptr);
+    for (size_t slot = 0; slot < StateMachine::RegisterCount; ++slot)
+      machine->SetVariable("$" + std::string(1, char('A' + slot)), nullptr);
     EXPECT_EQ(machine->SetVariable(c.name, "v"), c.stored) << c.name;
     if (*c.context) {
       EXPECT_EQ(Context(c.context), "v") << c.name;

@@ -58,11 +58,8 @@ TEST(State, LookupTriesTheCodeThenItsProtocolThenZero) {
     char const* target;
     char const* filter;
   } const cases[] = {
-      {Code::Ping, "Exact", "{1}"},
-      {Code::Pong, "Protocol", "{2}"},
-      {Code::Probe, "Protocol", "{2}"},
-      {Code::OtherPing, "Any", "{3}"},
-      {Code::Stop, "Any", "{3}"},
+      {Code::Ping, "Exact", "{1}"},    {Code::Pong, "Protocol", "{2}"}, {Code::Probe, "Protocol", "{2}"},
+      {Code::OtherPing, "Any", "{3}"}, {Code::Stop, "Any", "{3}"},
   };
   for (Case const& c : cases) {
     EXPECT_EQ(TargetName(source, c.code), c.target) << std::hex << c.code;

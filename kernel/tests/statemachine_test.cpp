@@ -59,7 +59,9 @@ class StateMachineTest : public ::testing::Test {
     return machine;
   }
 
-  void Send(IStateMachine* machine, unsigned int code) { machine->HandleEvent(NewMessage(code), &dispatcher); }
+  void Send(IStateMachine* machine, unsigned int code) {
+    machine->HandleEvent(NewMessage(code), &dispatcher);
+  }
 
   static short Id(IStateMachine* machine, char const* name) {
     SmartPointer<IState> state;
@@ -290,7 +292,8 @@ TEST_F(StateMachineTest, HandlerLookupFallsBackToTheProtocolThenZero) {
     EXPECT_EQ(calls[2], c.report);
     IVariant* activator = machine->PeekLocalVariable("activator");
     ASSERT_TRUE(activator);
-    EXPECT_EQ(Variant::ConvertTo<IExportable*>(activator), static_cast<IExportable*>(message.operator IMessage*()));
+    EXPECT_EQ(Variant::ConvertTo<IExportable*>(activator),
+              static_cast<IExportable*>(message.operator IMessage*()));
   }
 }
 

@@ -16,10 +16,12 @@ TEST(SectionTypes, NamesAreRecognisedExactly) {
     char const* name;
     SectionType type;
   } const cases[] = {
-      {"Set", SectionType::Set},        {"Continue", SectionType::Set},   {"Send", SectionType::Send},
-      {"Store", SectionType::Store},    {"Default", SectionType::Default}, {"Ignore", SectionType::Ignore},
-      {"Raise", SectionType::Raise},    {"set", SectionType::Message},    {"Set ", SectionType::Message},
-      {"Receive", SectionType::Message}, {"", SectionType::Message},      {"Probe.Ping", SectionType::Message},
+      {"Set", SectionType::Set},         {"Continue", SectionType::Set},
+      {"Send", SectionType::Send},       {"Store", SectionType::Store},
+      {"Default", SectionType::Default}, {"Ignore", SectionType::Ignore},
+      {"Raise", SectionType::Raise},     {"set", SectionType::Message},
+      {"Set ", SectionType::Message},    {"Receive", SectionType::Message},
+      {"", SectionType::Message},        {"Probe.Ping", SectionType::Message},
   };
   for (Case const& c : cases) EXPECT_EQ(GetSectionType(c.name), c.type) << '"' << c.name << '"';
 }
@@ -102,7 +104,7 @@ TEST(StateMachineHandler, CountsTheNestedReceiveStages) {
     char const* handler;
     unsigned int stages;
   } const cases[] = {
-      {"TwoStages", 2}, {"VerifyNesting", 1}, {"VerifyFlat", 0},     {"SendFlat", 0},
+      {"TwoStages", 2}, {"VerifyNesting", 1}, {"VerifyFlat", 0},      {"SendFlat", 0},
       {"RaiseOne", 1},  {"Bare", 0},          {"SendBeforeRaise", 1}, {"AlternativeWithBoth", 2},
   };
   for (Case const& c : cases) {

@@ -236,8 +236,8 @@ TEST_F(StateMachineLoaderTest, StatesTakeTheirValuesAndAreNumberedInTheOrderMet)
     bool postpone;
     bool start;
   } const cases[] = {
-      {"A", 1, 0, false, false, false},    {"Ghost", 2, -1, false, false, false},
-      {"B", 3, 250, true, true, false},    {"Lonely", 4, -1, false, false, false},
+      {"A", 1, 0, false, false, false},     {"Ghost", 2, -1, false, false, false},
+      {"B", 3, 250, true, true, false},     {"Lonely", 4, -1, false, false, false},
       {"Ready", 5, -1, false, false, true},
   };
   for (Case const& c : cases) {
@@ -346,7 +346,8 @@ TEST_F(StateMachineLoaderTest, EveryDamagedDescriptionFailsWithItsText) {
        "Ошибка загрузки машины состояний Test.BadCanRaise : Код сообщения в списке CanRaise Nowhere.Ping не "
        "определен!"},
       {"Test.BadActivator",
-       "Ошибка загрузки машины состояний Test.BadActivator : Код сообщения-активатора перехода Nowhere.Ping не "
+       "Ошибка загрузки машины состояний Test.BadActivator : Код сообщения-активатора перехода Nowhere.Ping "
+       "не "
        "определен!"},
       {"Test.Unaccepted",
        "Ошибка загрузки машины состояний Test.Unaccepted : Декларативный обработчик OnlyPong "
@@ -356,7 +357,8 @@ TEST_F(StateMachineLoaderTest, EveryDamagedDescriptionFailsWithItsText) {
        "Ошибка загрузки машины состояний Test.BadReply : Код сообщения в секции Verify\\Send\\Receive "
        "Nowhere.Answer не определен!"},
       {"Test.BadIgnore",
-       "Ошибка загрузки машины состояний Test.BadIgnore : Код сообщения в секции Verify\\Send\\Receive\\Ignore "
+       "Ошибка загрузки машины состояний Test.BadIgnore : Код сообщения в секции "
+       "Verify\\Send\\Receive\\Ignore "
        "Nowhere.Noise не определен!"},
       {"Test.BadVerifyName",
        "Ошибка загрузки машины состояний Test.BadVerifyName : Код сообщения в списке Verify Nowhere.Ping не "

@@ -88,7 +88,8 @@ TEST(TimersPool, EarlierDeadlineIsRaisedFirstAndDueTimersInTheOrderAdded) {
 TEST(TimersPool, RemovingWithdrawsOnlyThatOwnersFirstTimer) {
   Journal journal;
   TimersPool pool;
-  auto kept = Owner("kept", &journal), removed = Owner("removed", &journal), absent = Owner("absent", &journal);
+  auto kept = Owner("kept", &journal), removed = Owner("removed", &journal),
+       absent = Owner("absent", &journal);
   pool.AddTimer(removed, 60000);
   pool.AddTimer(removed, 60000);
   pool.AddTimer(kept, 60000);
