@@ -165,6 +165,8 @@ TEST(State, StartArmsTheOverrideOrTheOwnTimeOut) {
     state->Stop();
     EXPECT_FALSE(state->GetIsStarted());
     EXPECT_EQ(g_Timers.PendingCount(), before);
+    // A time-out due at once may be under way on the pool's thread.
+    g_Timers.RemoveTimerAndWait(owner);
   }
   StopTimersPool();
 }

@@ -59,37 +59,34 @@ SmartPointer<JournalOwner> Owner(char const* name, Journal* journal) {
 }
 
 TEST(TimersPool, EarlierDeadlineIsRaisedFirstAndDueTimersInTheOrderAdded) {
-  Journal journal;
-  TimersPool pool;
+  // Journals and owners outlive the pool, whose thread may still be inside their calls.
+  Journal journal, both;
   auto late = Owner("late", &journal), early = Owner("early", &journal);
+  auto blocker = Owner("blocker", &both), first = Owner("first", &both), second = Owner("second", &both);
+  std::atomic<bool> release{false};
+  blocker->before = [&] {
+    while (!release) std::this_thread::yield();
+  };
+  TimersPool pool;
   pool.AddTimer(late, 1000);
   pool.AddTimer(early, 20);
   ASSERT_TRUE(journal.WaitFor(2));
   EXPECT_EQ(journal.Names(), (std::vector<std::string>{"early", "late"}));
 
   // Both are due at the next wake-up; the one added first is served first.
-  Journal both;
-  auto first = Owner("first", &both), second = Owner("second", &both);
-  {
-    std::atomic<bool> release{false};
-    auto blocker = Owner("blocker", &both);
-    blocker->before = [&] {
-      while (!release) std::this_thread::yield();
-    };
-    pool.AddTimer(blocker, 0);
-    pool.AddTimer(first, 0);
-    pool.AddTimer(second, 0);
-    release = true;
-    ASSERT_TRUE(both.WaitFor(3));
-  }
+  pool.AddTimer(blocker, 0);
+  pool.AddTimer(first, 0);
+  pool.AddTimer(second, 0);
+  release = true;
+  ASSERT_TRUE(both.WaitFor(3));
   EXPECT_EQ(both.Names(), (std::vector<std::string>{"blocker", "first", "second"}));
 }
 
 TEST(TimersPool, RemovingWithdrawsOnlyThatOwnersFirstTimer) {
   Journal journal;
-  TimersPool pool;
   auto kept = Owner("kept", &journal), removed = Owner("removed", &journal),
        absent = Owner("absent", &journal);
+  TimersPool pool;
   pool.AddTimer(removed, 60000);
   pool.AddTimer(removed, 60000);
   pool.AddTimer(kept, 60000);
@@ -103,8 +100,8 @@ TEST(TimersPool, RemovingWithdrawsOnlyThatOwnersFirstTimer) {
 
 TEST(TimersPool, AThrowingOwnerDoesNotStopThePool) {
   Journal journal;
-  TimersPool pool;
   auto failing = Owner("failing", &journal), healthy = Owner("healthy", &journal);
+  TimersPool pool;
   failing->before = [] { throw std::runtime_error("owner failed"); };
   pool.AddTimer(failing, 0);
   pool.AddTimer(healthy, 10);
@@ -115,8 +112,8 @@ TEST(TimersPool, AThrowingOwnerDoesNotStopThePool) {
 
 TEST(TimersPool, StopEndsTheThreadAndTheNextTimerStartsItWithThePendingOnes) {
   Journal journal;
-  TimersPool pool;
   auto waiting = Owner("waiting", &journal), next = Owner("next", &journal);
+  TimersPool pool;
   pool.AddTimer(waiting, 100);
   pool.Stop();
   pool.Stop();
@@ -130,9 +127,9 @@ TEST(TimersPool, StopEndsTheThreadAndTheNextTimerStartsItWithThePendingOnes) {
 
 TEST(TimersPool, RemoveAndWaitReturnsOnlyAfterTheCallUnderWayHasEnded) {
   Journal journal;
-  TimersPool pool;
   auto owner = Owner("owner", &journal);
   std::atomic<bool> entered{false}, release{false}, returned{false};
+  TimersPool pool;
   owner->before = [&] {
     entered = true;
     while (!release) std::this_thread::yield();
@@ -154,8 +151,8 @@ TEST(TimersPool, RemoveAndWaitReturnsOnlyAfterTheCallUnderWayHasEnded) {
 
 TEST(TimersPool, AnOwnerMayWithdrawItselfFromInsideItsOwnTimeOut) {
   Journal journal;
-  TimersPool pool;
   auto owner = Owner("owner", &journal);
+  TimersPool pool;
   owner->before = [&] { pool.RemoveTimerAndWait(owner); };
   pool.AddTimer(owner, 0);
   ASSERT_TRUE(journal.WaitFor(1));
