@@ -1,0 +1,35 @@
+# Embedded unit metadata, built from TreeText at build time.
+#
+#   corvantis_embed_metadata(<target> <treetext-file> [RAW])
+#
+# Compiles <treetext-file> (relative paths are taken from the calling directory) with the
+# metadata build tool into the unit's Ybc image and adds to <target> a generated C++ source
+# that exports the image as `metadata` (unsigned char const[]) and its length as
+# `metadata_size` (std::uint32_t const), both extern "C" with default visibility; declare
+# them with kernel/unitmetadata.h. The TreeText file is UTF-8 and its texts are stored as
+# Windows-1251; RAW takes a file that is Windows-1251 already. The image is rebuilt whenever
+# the file or the tool changes; its path is in the target property CORVANTIS_METADATA_IMAGE.
+# Call it from the directory that defines <target>.
+function(corvantis_embed_metadata target treetext)
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "RAW" "" "")
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "corvantis_embed_metadata: unexpected arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  get_filename_component(source ${treetext} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_metadata)
+  set(image ${out_dir}/${target}.ybc)
+  set(cpp ${out_dir}/${target}_metadata.cpp)
+  set(raw)
+  if(ARG_RAW)
+    set(raw --raw)
+  endif()
+  add_custom_command(
+    OUTPUT ${image} ${cpp}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND corvantis_ybcc ${raw} --ybc ${image} --cpp ${cpp} ${source}
+    DEPENDS ${source} corvantis_ybcc
+    COMMENT "Building the Ybc metadata of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${cpp})
+  set_target_properties(${target} PROPERTIES CORVANTIS_METADATA_IMAGE ${image})
+endfunction()

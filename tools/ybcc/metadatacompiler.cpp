@@ -1,0 +1,83 @@
+#include "tools/ybcc/metadatacompiler.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+#include "kernel/enumeration.h"
+#include "kernel/exceptions.h"
+#include "kernel/registryhive.h"
+#include "kernel/treetextdatasource.h"
+#include "kernel/ybcdatasource.h"
+
+namespace Corvantis::Framework::Kernel::MetadataCompiler {
+
+std::string Utf8ToCp1251(std::string const& text) {
+  iconv_t converter = iconv_open("CP1251", "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1))
+    throw CompileError("the C library has no conversion from UTF-8 to CP1251");
+  // A Windows-1251 text is never longer than its UTF-8 form.
+  std::string out(text.size(), '\0');
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size();
+  char* to = out.data();
+  std::size_t outLeft = out.size();
+  std::size_t result = iconv(converter, &in, &inLeft, &to, &outLeft);
+  iconv_close(converter);
+  // A positive result counts characters replaced by a lookalike: refused as well.
+  if (result != 0 || inLeft != 0) {
+    throw CompileError("byte " + std::to_string(text.size() - inLeft) +
+                       ": not UTF-8, or a character that Windows-1251 lacks");
+  }
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+std::vector<unsigned char> CompileTreeText(std::string const& text) {
+  SmartPointer<TreeTextDataSource> source;
+  source.Attach(new TreeTextDataSource(text));
+  SmartPointer<IEnumeration<IRegistryHive*>> hives;
+  hives.Attach(source->Load());
+  int count = hives->GetCount();
+  if (count == 0) throw CompileError("no hive: the text has no \"<root>:\" header");
+  for (int i = 0; i < count; ++i) {
+    SmartPointer<IRegistryHive> hive;
+    hive.Attach(hives->GetItem(i));
+    if (hive->GetParseResult() != TreeTextParserErrors::NoError) {
+      throw CompileError("hive " + std::to_string(i + 1) + " (\"" + hive->GetRoot() +
+                         "\"): " + hive->GetParserMessage());
+    }
+  }
+  try {
+    return YbcDataSource::BuildImage(hives);
+  } catch (KernelException const& e) {
+    throw CompileError(e.what());
+  }
+}
+
+std::string EmitCppSource(std::vector<unsigned char> const& image, std::string const& origin) {
+  if (image.size() > std::numeric_limits<std::uint32_t>::max())
+    throw CompileError("the image is 4 GiB or larger");
+  std::string size = std::to_string(image.size());
+  std::string out;
+  out += "// Generated from " + origin + " by the metadata build tool: do not edit.\n";
+  out += "#include \"kernel/unitmetadata.h\"\n\n";
+  // Visibility and linkage come from the declarations in the header.
+  out += "extern \"C\" {\n";
+  out += "unsigned char const metadata[" + size + "] = {";
+  char byte[8];
+  for (std::size_t i = 0; i < image.size(); ++i) {
+    out += (i % 16 == 0) ? "\n   " : "";
+    std::snprintf(byte, sizeof(byte), " 0x%02X,", image[i]);
+    out += byte;
+  }
+  out += "\n};\n";
+  out += "std::uint32_t const metadata_size = " + size + "u;\n";
+  out += "}\n";
+  return out;
+}
+
+}  // namespace Corvantis::Framework::Kernel::MetadataCompiler

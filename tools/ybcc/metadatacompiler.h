@@ -1,0 +1,30 @@
+#pragma once
+
+// The steps of the metadata build tool: a unit's TreeText metadata becomes its Ybc image
+// and the C++ source that exports that image from the unit's library.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Corvantis::Framework::Kernel::MetadataCompiler {
+
+// A failure of the tool, with a text for the developer.
+class CompileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The UTF-8 text in Windows-1251, the code page of the system's stored texts. Throws
+// CompileError for malformed UTF-8 and for characters that the code page lacks.
+std::string Utf8ToCp1251(std::string const& text);
+
+// The Ybc image of every hive of the TreeText text, in text order. Throws CompileError when
+// the text has no hive or a hive fails to parse, naming it by its root path.
+std::vector<unsigned char> CompileTreeText(std::string const& text);
+
+// A C++ source defining the exported data `metadata` (the image) and `metadata_size`.
+// origin names the TreeText file in the source's header comment.
+std::string EmitCppSource(std::vector<unsigned char> const& image, std::string const& origin);
+
+}  // namespace Corvantis::Framework::Kernel::MetadataCompiler

@@ -1,0 +1,86 @@
+#include "tools/ybcc/metadatacompiler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Compiler = Corvantis::Framework::Kernel::MetadataCompiler;
+
+namespace {
+
+// u8 literals are char8_t in C++20; the tool works on byte strings.
+std::string Utf8(char8_t const* text) {
+  return reinterpret_cast<char const*>(text);
+}
+
+struct ConversionCase {
+  char const* name;
+  std::string utf8;
+  std::string cp1251;
+};
+
+TEST(MetadataCompiler, Utf8TextsBecomeWindows1251) {
+  ConversionCase const cases[] = {
+      {"ascii passes unchanged", "Goal : \"t0001\"\n", "Goal : \"t0001\"\n"},
+      {"cyrillic letters", Utf8(u8"Ключ Ёё"), "\xCA\xEB\xFE\xF7 \xA8\xB8"},
+      {"guillemets and copyright", Utf8(u8"«R» ©"),
+       "\xAB"
+       "R\xBB \xA9"},
+      {"empty text", "", ""},
+  };
+  for (auto const& c : cases) EXPECT_EQ(Compiler::Utf8ToCp1251(c.utf8), c.cp1251) << c.name;
+}
+
+TEST(MetadataCompiler, TextsThatHaveNoWindows1251FormAreRefused) {
+  std::string const cases[] = {
+      "\xFF\xFE broken",         // not UTF-8
+      "ab\xD0",                  // a sequence cut short
+      Utf8(u8"\u6F22"),          // a character the code page lacks
+      "\xEF\xBB\xBF<root>: A\n"  // a byte-order mark
+  };
+  for (auto const& text : cases) EXPECT_THROW(Compiler::Utf8ToCp1251(text), Compiler::CompileError) << text;
+}
+
+TEST(MetadataCompiler, TreeTextBecomesTheYbcImageOfItsHives) {
+  std::vector<unsigned char> const expected = {
+      'Y', 'B', 'C',                             //
+      1,   0,   0,   0, 'R',                     // root "R"
+      0,   0,   0,   0, 0x80,                    // data key: children
+      1,   0,   0,   0, 'a',  0x01, 5, 0, 0, 0,  // a = 5
+  };
+  EXPECT_EQ(Compiler::CompileTreeText("<root>: R\na : 5\n"), expected);
+}
+
+TEST(MetadataCompiler, TextsWithoutHivesOrWithBrokenHivesAreRefused) {
+  struct Case {
+    char const* text;
+    char const* mentions;
+  } const cases[] = {
+      {"a : 1\n", "no hive"},
+      {"<root>: Good\na : 1\n\n<root>: Broken/Path\na : 1\na : 2\n", "Broken/Path"},
+  };
+  for (auto const& c : cases) {
+    try {
+      Compiler::CompileTreeText(c.text);
+      ADD_FAILURE() << c.text;
+    } catch (Compiler::CompileError const& e) {
+      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(MetadataCompiler, TheSourceExportsTheImageAndItsLength) {
+  std::string const source = Compiler::EmitCppSource({0x59, 0x42, 0x43, 0xFF}, "Unit.ytx");
+  EXPECT_EQ(source,
+            "// Generated from Unit.ytx by the metadata build tool: do not edit.\n"
+            "#include \"kernel/unitmetadata.h\"\n\n"
+            "extern \"C\" {\n"
+            "unsigned char const metadata[4] = {\n"
+            "    0x59, 0x42, 0x43, 0xFF,\n"
+            "};\n"
+            "std::uint32_t const metadata_size = 4u;\n"
+            "}\n");
+}
+
+}  // namespace
