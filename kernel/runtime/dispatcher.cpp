@@ -1,0 +1,210 @@
+#include "kernel/runtime/dispatcher.h"
+
+#include <cstring>
+
+#include "kernel/kernelprotocol.h"
+#include "kernel/message.h"
+#include "kernel/runtime/hostsignal.h"
+#include "kernel/runtime/reciverthread.h"
+#include "kernel/runtime/requestdispatcher.h"
+
+namespace Corvantis::Framework::Kernel {
+
+Dispatcher::~Dispatcher() {
+  Clear();
+}
+
+IRequestDispatcherCore* Dispatcher::InitRequestDispatcher(char const* name, ICoreObject* object) {
+  object->SetUnicalId(name);
+  SmartPointer<IRequestDispatcherCore> dispatcher;
+  dispatcher.Attach(new RequestDispatcher());
+  dispatcher->InitDispatcher(name, this);
+  object->SetRequestDispatcher(name, dispatcher);
+  return dispatcher.Detach();
+}
+
+bool Dispatcher::Connect(char const* name, ICoreObject* object) {
+  {
+    std::lock_guard<std::mutex> guard(addressLock);
+    if (!addresses.emplace(name, nullptr).second) return false;
+  }
+  auto dropReservation = [&] {
+    std::lock_guard<std::mutex> guard(addressLock);
+    auto found = addresses.find(std::string_view(name));
+    if (found != addresses.end() && !found->second) addresses.erase(found);
+  };
+  try {
+    SmartPointer<IRequestDispatcherCore> dispatcher;
+    if (std::strcmp(name, "master") == 0) {
+      SmartPointer<IRequestDispatcher> own;
+      own.Attach(object->GetRequestDispatcher());
+      dispatcher = dynamic_cast<IRequestDispatcherCore*>(static_cast<IRequestDispatcher*>(own));
+    }
+    if (!dispatcher) dispatcher.Attach(InitRequestDispatcher(name, object));
+
+    SmartPointer<ReciverThread> thread;
+    thread.Attach(new ReciverThread());
+    thread->SetRequestDispatcher(dispatcher);
+    thread->SetReciver(object);
+    {
+      std::lock_guard<std::mutex> guard(addressLock);
+      threads.push_back(thread.Copy());
+    }
+    thread->Start();
+    std::lock_guard<std::mutex> guard(addressLock);
+    auto found = addresses.find(std::string_view(name));
+    // The reservation is gone when the address was removed or replaced meanwhile.
+    if (found != addresses.end() && !found->second) found->second = thread;
+  } catch (...) {
+    dropReservation();
+    throw;
+  }
+  return true;
+}
+
+void Dispatcher::Connect(char const* name, IReciverThread* thread) {
+  std::lock_guard<std::mutex> guard(addressLock);
+  auto [entry, inserted] = addresses.emplace(name, thread);
+  if (!inserted) {
+    if (entry->second == thread) return;
+    entry->second = thread;
+  }
+  thread->AddRef();
+  threads.push_back(thread);
+}
+
+bool Dispatcher::Contains(char const* name) {
+  std::lock_guard<std::mutex> guard(addressLock);
+  return addresses.find(std::string_view(name)) != addresses.end();
+}
+
+IReciverThread* Dispatcher::QueryReciver(char const* name) {
+  std::lock_guard<std::mutex> guard(addressLock);
+  auto found = addresses.find(std::string_view(name));
+  if (found == addresses.end() || !found->second) return nullptr;
+  found->second->AddRef();
+  return found->second;
+}
+
+bool Dispatcher::SendMessage(char const* target, IMessage* message) {
+  if (!enabled.load()) return false;
+  if (!message) return DoDisconnect(target);
+  if (observerCount.load() != 0) {
+    std::lock_guard<std::mutex> guard(observerLock);
+    Announce(message);
+  }
+  return DoSendMessage(target, message);
+}
+
+void Dispatcher::Announce(IMessage* message) {
+  auto found = observers.find(std::string_view(message->GetSourceId()));
+  if (found == observers.end()) return;
+  for (ObserverRecord const& record : found->second) {
+    if (record.filter && !record.filter->Check(static_cast<int>(message->GetKind()))) continue;
+    SmartPointer<IMessage> copy;
+    copy.Attach(MakeCarrierMessage(Protocol::G1::Codes::OverHearedMessage, message, record.observer.c_str()));
+    SmartPointer<IReciverThread> thread;
+    thread.Attach(QueryReciver(record.observer.c_str()));
+    if (thread) thread->ProcessMessage(copy);
+  }
+}
+
+bool Dispatcher::DoSendMessage(char const* target, IMessage* message) {
+  if (!enabled.load()) return false;
+  if (target[0] == '\0' || (target[0] == '*' && target[1] != '\0')) {
+    Broadcast(message, nullptr);
+    return true;
+  }
+  if (target[0] == '*') {
+    Broadcast(message, message->GetSourceId());
+    return true;
+  }
+  return DeliverTo(target, message);
+}
+
+bool Dispatcher::DeliverTo(char const* name, IMessage* message) {
+  SmartPointer<IReciverThread> thread;
+  thread.Attach(QueryReciver(name));
+  if (!thread) return false;
+  thread->ProcessMessage(message);
+  return true;
+}
+
+void Dispatcher::Broadcast(IMessage* message, char const* except) {
+  // Each broadcast walks its own copy of the address map, so it reaches every receiver that
+  // was connected when it began, whoever leaves or joins meanwhile.
+  std::vector<SmartPointer<IReciverThread>> receivers;
+  {
+    std::lock_guard<std::mutex> guard(addressLock);
+    receivers.reserve(addresses.size());
+    for (auto const& entry : addresses)
+      if (entry.second) receivers.emplace_back(entry.second);
+  }
+  for (auto const& thread : receivers) {
+    if (except && std::strcmp(thread->GetReciverId(), except) == 0) continue;
+    thread->ProcessMessage(message);
+  }
+}
+
+void Dispatcher::Disconnect(char const* name) {
+  SmartPointer<IReciverThread> thread;
+  {
+    std::lock_guard<std::mutex> guard(addressLock);
+    auto found = addresses.find(std::string_view(name));
+    if (found != addresses.end()) {
+      thread = found->second;
+      addresses.erase(found);
+    }
+  }
+  if (thread) thread->Stop();
+  NotifyHost();
+}
+
+bool Dispatcher::DoDisconnect(char const* name) {
+  {
+    std::lock_guard<std::mutex> guard(addressLock);
+    auto found = addresses.find(std::string_view(name));
+    if (found != addresses.end()) addresses.erase(found);
+  }
+  NotifyHost();
+  return true;
+}
+
+void Dispatcher::RegisterSendTrafficObserver(char const* observer, char const* observed) {
+  RegisterSendTrafficObserver(observer, observed, nullptr);
+}
+
+void Dispatcher::RegisterSendTrafficObserver(char const* observer, char const* observed,
+                                             IMessageFilter* filter) {
+  std::lock_guard<std::mutex> guard(observerLock);
+  observers[observed].push_back(ObserverRecord{observer, SmartPointer<IMessageFilter>(filter)});
+  observerCount.fetch_add(1);
+}
+
+void Dispatcher::Clear() {
+  enabled.store(false);
+  std::vector<IReciverThread*> stopping;
+  {
+    std::lock_guard<std::mutex> guard(addressLock);
+    addresses.clear();
+    stopping.swap(threads);
+  }
+  NotifyHost();
+  for (IReciverThread* thread : stopping) {
+    thread->Stop();
+    thread->Release();
+  }
+  ObserverMap dropped;
+  {
+    std::lock_guard<std::mutex> guard(observerLock);
+    dropped.swap(observers);
+    observerCount.store(0);
+  }
+}
+
+size_t Dispatcher::GetThreadCount() {
+  std::lock_guard<std::mutex> guard(addressLock);
+  return threads.size();
+}
+
+}  // namespace Corvantis::Framework::Kernel

@@ -1,0 +1,90 @@
+#pragma once
+
+// The address book and router of one bus: the receiver thread under every address,
+// delivery to one address or to all, and the observers of what an object sends.
+
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "kernel/exportable.h"
+#include "kernel/messagefilter.h"
+#include "kernel/objectbase.h"
+#include "kernel/requestdispatcher.h"
+#include "kernel/runtime/ireciverthread.h"
+
+namespace Corvantis::Framework::Kernel {
+
+class Dispatcher : public Exportable<IMessageBus> {
+ public:
+  Dispatcher() = default;
+  ~Dispatcher() override;
+
+  // Gives the object the address name and a new send handle bound to this dispatcher, with
+  // one reference for the caller. The object's OnConnected runs here.
+  IRequestDispatcherCore* InitRequestDispatcher(char const* name, ICoreObject* object);
+
+  // Connects the object under name with a new running receiver thread. A name already held
+  // is refused: false, and nothing is done to the object. Under "master" an object that
+  // already has a send handle keeps it.
+  bool Connect(char const* name, ICoreObject* object);
+  // Enters a ready receiver thread under name, in place of the one there, if any. The
+  // thread is not started here.
+  void Connect(char const* name, IReciverThread* thread);
+
+  bool Contains(char const* name);
+  // The thread under name with one reference for the caller, or null.
+  IReciverThread* QueryReciver(char const* name);
+
+  // Observers first, then routing; a null message removes the address target.
+  bool SendMessage(char const* target, IMessage* message) override;
+  // Routing only: "" and every "*..." text but "*" itself reach every receiver, "*" every
+  // receiver but the sender, any other text the one receiver under exactly that text.
+  bool DoSendMessage(char const* target, IMessage* message);
+
+  // Stops the thread under name and removes the address.
+  void Disconnect(char const* name);
+  // Removes the address; its thread goes on (it is the caller's own when an object leaves).
+  bool DoDisconnect(char const* name);
+
+  void RegisterSendTrafficObserver(char const* observer, char const* observed);
+  void RegisterSendTrafficObserver(char const* observer, char const* observed, IMessageFilter* filter);
+
+  // Disables routing, drops every address, stops and releases every receiver thread in
+  // connection order and drops the observers.
+  void Clear();
+
+  // The number of receiver threads connected here since the last Clear.
+  size_t GetThreadCount();
+
+ private:
+  struct ObserverRecord {
+    std::string observer;
+    SmartPointer<IMessageFilter> filter;
+  };
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  using AddressMap = std::unordered_map<std::string, IReciverThread*, TextHash, std::equal_to<>>;
+  using ObserverMap = std::unordered_map<std::string, std::vector<ObserverRecord>, TextHash, std::equal_to<>>;
+
+  void Broadcast(IMessage* message, char const* except);
+  bool DeliverTo(char const* name, IMessage* message);
+  void Announce(IMessage* message);
+
+  std::mutex observerLock;  // taken before addressLock when both are held
+  std::mutex addressLock;
+  // A null thread reserves a name while its object is being connected.
+  AddressMap addresses;
+  ObserverMap observers;
+  std::atomic<size_t> observerCount{0};
+  std::vector<IReciverThread*> threads;  // one reference each, in connection order
+  std::atomic<bool> enabled{true};
+};
+
+}  // namespace Corvantis::Framework::Kernel

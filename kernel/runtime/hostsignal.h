@@ -1,0 +1,31 @@
+#pragma once
+
+// The host-wait signal: the application host waits on it for its main object to leave the
+// bus; receiver threads that end and dispatchers that remove an address raise it.
+//
+// Every signal is counted under g_mutex, so a waiter that read the count before it looked at
+// the bus cannot miss a signal given between that look and its wait.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace Corvantis::Framework::Kernel {
+
+extern std::mutex g_mutex;
+extern std::condition_variable g_EventForHost;
+
+// Counts one signal and wakes every waiter.
+void NotifyHost();
+
+// The number of signals given so far.
+uint64_t GetHostSignalCount();
+
+// Blocks until the count differs from seen.
+void WaitForHostSignal(uint64_t seen);
+
+// As WaitForHostSignal, giving up at the deadline; true when a signal came.
+bool WaitForHostSignalUntil(uint64_t seen, std::chrono::steady_clock::time_point deadline);
+
+}  // namespace Corvantis::Framework::Kernel

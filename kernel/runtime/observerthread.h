@@ -1,0 +1,40 @@
+#pragma once
+
+// Stands under an observed object's address: announces each message to an observer as
+// OverHearedMessage, then passes it on to the observed object's own receiver thread. It
+// has no thread of its own; it works on the sender's thread.
+
+#include <mutex>
+#include <string>
+
+#include "kernel/exportable.h"
+#include "kernel/messagefilter.h"
+#include "kernel/runtime/ireciverthread.h"
+
+namespace Corvantis::Framework::Kernel {
+
+class ObserverThread : public Exportable<IReciverThread> {
+ public:
+  // A null filter announces every message.
+  ObserverThread(IReciverThread* observer, IReciverThread* observed, IMessageFilter* filter = nullptr);
+  ~ObserverThread() override;
+
+  bool GetIsStarted() const override;
+  void Start() override {}
+  // Lets both threads go without stopping them; afterwards nothing is announced or passed on.
+  void Stop() override;
+  void ProcessMessage(IMessage* message) override;
+  // The observed object, so that a look-up of the address still finds it.
+  IObject* GetReciver() override;
+  // The observed object's address; empty when nothing was observed.
+  char const* GetReciverId() const override;
+
+ private:
+  mutable std::mutex lock;  // guards the three pointers; never held during a delivery
+  SmartPointer<IReciverThread> observer;
+  SmartPointer<IReciverThread> observed;
+  SmartPointer<IMessageFilter> filter;
+  std::string reciverId;
+};
+
+}  // namespace Corvantis::Framework::Kernel

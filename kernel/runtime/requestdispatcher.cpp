@@ -1,0 +1,103 @@
+#include "kernel/runtime/requestdispatcher.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "kernel/message.h"
+
+namespace Corvantis::Framework::Kernel {
+
+RequestDispatcher::~RequestDispatcher() {
+  bus.Release();
+  filter.Release();
+}
+
+bool RequestDispatcher::SendMessage(char const* target, IMessage* message) {
+  std::lock_guard<std::mutex> guard(lock);
+  if (!bus) return false;
+  if (message) {
+    // A message that was already delivered is read by other threads: write only what changes.
+    if (*message->GetSourceId() == '\0' && !address.empty()) message->SetSourceId(address.c_str());
+    if (std::strcmp(message->GetTargetId(), target) != 0) message->SetTargetId(target);
+  }
+  return bus->SendMessage(target, message);
+}
+
+bool RequestDispatcher::SendEvent(char const* target, unsigned int code, int generation, int priority) {
+  std::lock_guard<std::mutex> guard(lock);
+  if (!bus) return false;
+  SmartPointer<IMessage> message;
+  message.Attach(new Message(static_cast<int>(code), generation));
+  message->SetPriority(priority);
+  message->SetSourceId(address.c_str());
+  message->SetTargetId(target);
+  return bus->SendMessage(target, message);
+}
+
+void RequestDispatcher::Disconnect() {
+  SmartPointer<IMessageBus> leaving;
+  SmartPointer<IMessageFilter> dropped;
+  std::lock_guard<std::mutex> guard(lock);
+  if (!bus) return;
+  bus->SendMessage(address.c_str(), nullptr);
+  leaving.Swap(bus);
+  dropped.Swap(filter);
+}
+
+void RequestDispatcher::SetFilter(IMessageFilter* newFilter) {
+  {
+    SmartPointer<IMessageFilter> old;
+    std::lock_guard<std::mutex> guard(lock);
+    valid.store(false);
+    if (filter == newFilter) {
+      // The same filter again still restarts a scan in progress.
+    } else {
+      old = filter;
+      filter = newFilter;
+    }
+  }
+  std::lock_guard<std::mutex> guard(listenerLock);
+  for (IFilterChangeListener* listener : listeners) listener->OnFilterChanged();
+}
+
+IMessageFilter* RequestDispatcher::GetFilter() {
+  std::lock_guard<std::mutex> guard(lock);
+  return filter.Copy();
+}
+
+bool RequestDispatcher::GetIsPostponeFilter() const {
+  return postpone.load();
+}
+
+void RequestDispatcher::SetIsPostponeFilter(bool const& value) {
+  postpone.store(value);
+}
+
+char const* RequestDispatcher::GetAddress() const {
+  return address.c_str();
+}
+
+void RequestDispatcher::InitDispatcher(char const* newAddress, IMessageBus* newBus) {
+  address = newAddress;
+  bus = newBus;
+}
+
+void RequestDispatcher::Reset() {
+  valid.store(true);
+}
+
+bool RequestDispatcher::IsValid() const {
+  return valid.load();
+}
+
+void RequestDispatcher::AddFilterListener(IFilterChangeListener* listener) {
+  std::lock_guard<std::mutex> guard(listenerLock);
+  listeners.push_back(listener);
+}
+
+void RequestDispatcher::RemoveFilterListener(IFilterChangeListener* listener) {
+  std::lock_guard<std::mutex> guard(listenerLock);
+  listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+}
+
+}  // namespace Corvantis::Framework::Kernel

@@ -1,0 +1,60 @@
+#pragma once
+
+// The send handle that the dispatcher gives every connected object.
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "kernel/exportable.h"
+#include "kernel/messagefilter.h"
+#include "kernel/requestdispatcher.h"
+
+namespace Corvantis::Framework::Kernel {
+
+// Told after every SetFilter, so that a receiver thread waiting for a filter wakes up.
+class IFilterChangeListener {
+ public:
+  virtual void OnFilterChanged() = 0;
+
+ protected:
+  ~IFilterChangeListener() = default;
+};
+
+class RequestDispatcher : public Exportable<IRequestDispatcherCore> {
+ public:
+  RequestDispatcher() = default;
+  ~RequestDispatcher() override;
+
+  // Stamps the source (when empty) and the target, then hands the message to the bus. The
+  // handle's lock is held for the whole bus call, so one sender's messages arrive in order.
+  bool SendMessage(char const* target, IMessage* message) override;
+  bool GetIsPostponeFilter() const override;
+  void SetIsPostponeFilter(bool const& value) override;
+  void SetFilter(IMessageFilter* filter) override;
+  // Removes the own address from the bus; every later send returns false.
+  void Disconnect() override;
+  char const* GetAddress() const override;
+  bool SendEvent(char const* target, unsigned int code, int generation, int priority) override;
+  IMessageFilter* GetFilter() override;
+  void InitDispatcher(char const* address, IMessageBus* bus) override;
+  void Reset() override;
+  bool IsValid() const override;
+
+  void AddFilterListener(IFilterChangeListener* listener);
+  // Once this returns, the listener is not being called and will not be.
+  void RemoveFilterListener(IFilterChangeListener* listener);
+
+ private:
+  SmartPointer<IMessageFilter> filter;
+  std::string address;
+  SmartPointer<IMessageBus> bus;
+  std::mutex lock;
+  std::atomic<bool> valid{false};
+  std::atomic<bool> postpone{false};
+  std::mutex listenerLock;  // never held together with lock
+  std::vector<IFilterChangeListener*> listeners;
+};
+
+}  // namespace Corvantis::Framework::Kernel
