@@ -11,8 +11,8 @@
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-using Testing::Describe;
-using Testing::Dump;
+using TreeTextTesting::Describe;
+using TreeTextTesting::Dump;
 
 // One hive as the reader gave it.
 struct HiveResult {

@@ -13,8 +13,8 @@
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-using Testing::Describe;
-using Testing::Dump;
+using TreeTextTesting::Describe;
+using TreeTextTesting::Dump;
 
 SmartPointer<IVariant> Value(Variant* adopted) {
   SmartPointer<IVariant> value;

@@ -9,7 +9,7 @@
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-using Testing::Describe;
+using TreeTextTesting::Describe;
 
 // What SelectVariant gives for a value text, and where it leaves the read position.
 struct ValueCase {
