@@ -14,7 +14,7 @@
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-using Testing::Describe;
+using Testing::DescribeLiteral;
 
 // argv as the kernel receives it: the program path first.
 class CommandLine {
@@ -46,7 +46,7 @@ std::string DescribeOptions(IOptionsContainer* options) {
   for (int i = 0; i < names->GetCount(); ++i) {
     SmartPointer<IVariant> value;
     value.Attach(options->GetOption(names->GetItem(i)));
-    text += (i ? "; " : "") + std::string(names->GetItem(i)) + "=" + Describe(value);
+    text += (i ? "; " : "") + std::string(names->GetItem(i)) + "=" + DescribeLiteral(value);
   }
   return text;
 }
@@ -113,7 +113,7 @@ TEST(OptionsLoader, AValueHandedOutShowsALaterSetMain) {
   SmartPointer<IVariant> held;
   held.Attach(info->GetOption("host"));
   info->SetMain("Second");
-  EXPECT_EQ(Describe(held), "String \"Second\"");
+  EXPECT_EQ(DescribeLiteral(held), "String \"Second\"");
   EXPECT_STREQ(info->GetMain(), "Second");
   EXPECT_EQ(info->GetOption("absent"), nullptr);
 }
@@ -154,7 +154,7 @@ void DescribeTree(IRegistryKey* key, std::string const& path, std::string& text)
     SmartPointer<IVariant> value;
     value.Attach(child->GetValue());
     std::string const childPath = path + "/" + child->GetName();
-    text += childPath + " = " + Describe(value) + "\n";
+    text += childPath + " = " + DescribeLiteral(value) + "\n";
     DescribeTree(child, childPath, text);
   }
 }
