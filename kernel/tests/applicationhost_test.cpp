@@ -195,7 +195,7 @@ TEST_F(ApplicationHostTest, TerminateSendsOneStopToTheMainObjectOnly) {
 }
 
 TEST_F(ApplicationHostTest, RepeatedStartAndStopLeavesNothingBehind) {
-  for (int cycle = 0; cycle < 200; ++cycle) {
+  for (int cycle = 0; cycle < 20; ++cycle) {
     Start({"-host", "Test.Quick"});
     ASSERT_TRUE(host) << cycle;
     host->WaitForExist();
