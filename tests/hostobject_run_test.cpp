@@ -96,15 +96,18 @@ INSTANTIATE_TEST_SUITE_P(
                 21,
                 Ended(21, "probe=[]")},
         RunCase{"OptionNotGiven", {"-module", "Fixture.Host.AskOption"}, 20, Ended(20, "probe=[]")},
-        RunCase{"NoModuleGiven", {}, 2, Ended(2, "No module to run: give -module <type> on the command line")},
+        RunCase{
+            "NoModuleGiven", {}, 2, Ended(2, "No module to run: give -module <type> on the command line")},
         RunCase{"ModuleThatCannotBeCreated",
                 {"-module", "Fixture.Host.Missing"},
                 4,
                 Ended(4, "Не удалось загрузить модуль Fixture.Host.Missing. Код проблемы 2.")},
-        RunCase{"ModuleFailsOnStart",
-                {"-module", "Fixture.Host.FailOnStart"},
-                5,
-                Ended(5, "Module N failed on message 0x3 (std::exception [RT]): Fixture module refuses to start")},
+        RunCase{
+            "ModuleFailsOnStart",
+            {"-module", "Fixture.Host.FailOnStart"},
+            5,
+            Ended(5,
+                  "Module N failed on message 0x3 (std::exception [RT]): Fixture module refuses to start")},
         RunCase{"EndsWhenEveryModuleHasLeft",
                 {"-module", "Fixture.Host.Finish", "Fixture.Host.GiveUp"},
                 3,
@@ -114,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"-version"},
                 0,
                 kBanner + kLoading +
-                    Line(Green, "HOST", "Продукт Corvantis Framework for Linux t0001 Версия: 20261215000000 Linux32") +
+                    Line(Green, "HOST",
+                         "Продукт Corvantis Framework for Linux t0001 Версия: 20261215000000 Linux32") +
                     Exit(0)}),
     [](testing::TestParamInfo<RunCase> const& info) { return std::string(info.param.name); });
 
