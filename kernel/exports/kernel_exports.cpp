@@ -1,2 +1,46 @@
-// Entry points that the kernel library exports to its host.
+// Entry points that the kernel library exports to its host and to the factory that loads
+// it as a unit.
+#include "kernel/exports/kernelexports.h"
+
+#include <cstring>
+
 #include "kernel/buildstamp.h"
+#include "kernel/ioplatformapi.h"
+#include "kernel/ivendordatasource.h"
+#include "kernel/runtime/kernelapi.h"
+#include "kernel/unitmetadata.h"
+
+using namespace Corvantis::Framework::Kernel;
+
+namespace {
+
+// The one kernel object; its reference is released when the library is unloaded.
+SmartPointer<IKernelApi> kernel;
+
+}  // namespace
+
+extern "C" {
+
+IKernelApi* LoadKernelApi() {
+  if (!kernel) kernel.Attach(new KernelApi());
+  return kernel.Copy();
+}
+
+void UnloadKernelApi() {
+  if (!kernel) return;
+  kernel->Stop();
+  kernel.Release();
+}
+
+IVendorDataSource* QueryVendorMetaData(void*, IKernelApi* api) {
+  SmartPointer<IVendorDataSource> source;
+  source.Attach(api->CreateVendorDataSource());
+  source->ConnectData(metadata, static_cast<int>(metadata_size));
+  return source.Detach();
+}
+
+IExportable* ApiEndpoint(char const* apiId, IExportable* api) {
+  if (!apiId || std::strcmp(apiId, "FileSystem") != 0) return nullptr;
+  return Io::Platform.Exchange(api);
+}
+}

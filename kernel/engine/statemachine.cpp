@@ -1,0 +1,209 @@
+#include "kernel/engine/statemachine.h"
+
+#include "kernel/engine/state.h"
+#include "kernel/exceptions.h"
+#include "kernel/message.h"
+#include "kernel/messagefilter.h"
+#include "kernel/objectbase.h"
+#include "kernel/protocolreflection.h"
+#include "kernel/registrykey.h"
+#include "kernel/requestdispatcher.h"
+#include "kernel/statemachinehandler.h"
+#include "kernel/variant.h"
+
+namespace Corvantis::Framework::Kernel {
+
+namespace {
+
+// The states that stand for the waiting stages of a handler's Receive sections.
+bool IsIntermediate(std::string const& name) {
+  return !name.empty() && name[0] == '@';
+}
+
+SmartPointer<IState> Adopt(IState* state) {
+  SmartPointer<IState> held;
+  held.Attach(state);
+  return held;
+}
+
+SmartPointer<IMessageFilter> Adopt(IMessageFilter* filter) {
+  SmartPointer<IMessageFilter> held;
+  held.Attach(filter);
+  return held;
+}
+
+}  // namespace
+
+StateMachine::StateMachine(IProtocolReflection* reflector) : reflector(reflector) {
+  if (!reflector) throw NullReferenceException("Reflector could not be null!");
+  SmartPointer<IVariant> master;
+  master.Attach(new Variant("master"));
+  contextVariables.emplace("master", master);
+}
+
+StateMachine::~StateMachine() {
+  Clear();
+  pendingReceive.Release();
+  reflector.Release();
+  context.Release();
+  currentState.Release();
+}
+
+void StateMachine::AddState(IState* state) {
+  if (!state) throw NullReferenceException("state");
+  std::string name = state->GetName();
+  // A second state of a known name is neither filed nor numbered: it would share an id, and
+  // so the handler keys, with a state of the table.
+  if (states.count(name)) return;
+  if (states.size() >= MaxStates)
+    throw KernelException("Превышено число состояний машины (%zu), состояние %s не добавлено", MaxStates,
+                          name.c_str());
+  state->AddRef();
+  states.emplace(std::move(name), state);
+  stateOrder.push_back(state);
+  state->SetStateId(static_cast<short>(states.size()));
+  if (state->GetIsStartState() && currentState != state) currentState = state;
+}
+
+IState* StateMachine::GetState(char const* name) {
+  if (!name) throw NullReferenceException("name");
+  auto found = states.find(name);
+  if (found != states.end()) {
+    found->second->AddRef();
+    return found->second;
+  }
+  SmartPointer<State> state;
+  state.Attach(new State());
+  state->SetName(name);
+  AddState(state);
+  return state.Detach();
+}
+
+int StateMachine::AddTransition(IState* from, IState* to, unsigned int code, IMessageFilter* canRaise,
+                                IStateMachineHandler* handler, unsigned char handlerClass) {
+  if (!from) throw NullReferenceException("from");
+  if (!to) throw NullReferenceException("to");
+  from->AddTransition(code, to, canRaise);
+  if (!handler) return 0;
+  uint64_t const key = MakeTransitionKey(from->GetStateId(), to->GetStateId(), code);
+  if (handlers.count(key)) return 0;
+  handler->AddRef();
+  handlers.emplace(key, HandlerEntry{MemberForClass(handlerClass), handler});
+  return 0;
+}
+
+StateMachine::HandlerEntry const* StateMachine::FindHandler(short from, short to, unsigned int code) const {
+  if (handlers.empty()) return nullptr;
+  for (unsigned int candidate : {code, ProtocolOf(code), 0u}) {
+    auto found = handlers.find(MakeTransitionKey(from, to, candidate));
+    if (found != handlers.end()) return &found->second;
+  }
+  return nullptr;
+}
+
+bool StateMachine::OnStart(IStateMachineContext* owner) {
+  if (!owner) throw NullReferenceException("context");
+  context = owner;
+  IState* start = nullptr;
+  for (IState* state : stateOrder) {
+    if (state->GetIsStartState()) {
+      start = state;
+      break;
+    }
+  }
+  currentState = start;
+  if (currentState) {
+    SmartPointer<IMessageFilter> filter = Adopt(currentState->GetAllowedEvents());
+    context->SetFilter(currentState->GetIsPostponeFilter(), filter);
+    currentState->Start(context);
+  }
+  context->OnMachineStarted();
+  return true;
+}
+
+bool StateMachine::OnStop() {
+  // The state being left must not leave its time-out armed for an owner that is done.
+  if (currentState) currentState->Stop();
+  SmartPointer<IStateMachineContext> owner;
+  owner.Attach(context.Detach());
+  if (owner) owner->OnMachineStopped();
+  Clear();
+  return true;
+}
+
+void StateMachine::Clear() {
+  std::vector<IState*> order;
+  order.swap(stateOrder);
+  states.clear();
+  for (IState* state : order) state->ClearTransitions();
+  for (IState* state : order) state->Release();
+  contextVariables.clear();
+  localVariables.clear();
+  auto entries = std::move(handlers);
+  handlers.clear();
+  for (auto& entry : entries) entry.second.descriptor->Release();
+  for (auto& slot : registers) slot.Release();
+}
+
+void StateMachine::HandleEvent(IMessage* message, IRequestDispatcher* dispatcher) {
+  if (!started || !currentState || !message || !context) return;
+  // Held for the whole call: a handler may stop the machine, which empties its tables.
+  SmartPointer<IState> current = currentState;
+  SmartPointer<IStateMachineContext> owner = context;
+
+  current->Stop();
+  unsigned int const code = message->GetKind();
+  SmartPointer<IState> next = Adopt(current->HandleEvent(code));
+  if (!next) return;
+
+  owner->SetFilter(true, nullptr);
+  SmartPointer<IMessageFilter> canRaise = Adopt(current->GetAllowedEvents(code));
+  std::string const fromName = current->GetName();
+  std::string const toName = next->GetName();
+  owner->SetOutboxFilter(canRaise, fromName.c_str(), toName.c_str());
+
+  try {
+    HandlerEntry const* handler = FindHandler(current->GetStateId(), next->GetStateId(), code);
+    if (handler) {
+      SmartPointer<IStateMachineHandler> descriptor(handler->descriptor);
+      (this->*(handler->member))(message, descriptor, dispatcher);
+      bool const fromWaiting = IsIntermediate(fromName);
+      bool const toWaiting = IsIntermediate(toName);
+      if (toWaiting && !fromWaiting) {
+        pendingFrom = fromName;
+        pendingCode = code;
+      } else if (fromWaiting && !toWaiting) {
+        owner->RegisterTransition(pendingFrom.c_str(), toName.c_str(), pendingCode);
+      } else if (!fromWaiting && !toWaiting) {
+        owner->RegisterTransition(fromName.c_str(), toName.c_str(), code);
+      }
+    } else {
+      owner->OnTransition(current->GetStateId(), next->GetStateId(), message);
+      if (IsIntermediate(fromName))
+        owner->RegisterTransition(pendingFrom.c_str(), toName.c_str(), pendingCode);
+      else
+        owner->RegisterTransition(fromName.c_str(), toName.c_str(), code);
+    }
+  } catch (...) {
+    // The state does not change, but the owner must not stay deaf: reopen the inbox with
+    // the current state's filter, drop the outbox filter and rearm the time-out.
+    if (started && context == owner && currentState == current) {
+      current->Start(owner);
+      SmartPointer<IMessageFilter> inbox = Adopt(current->GetAllowedEvents());
+      owner->SetFilter(current->GetIsPostponeFilter(), inbox);
+      owner->SetOutboxFilter(nullptr, fromName.c_str(), "?");
+    }
+    throw;
+  }
+
+  // A handler that stopped the machine has ended it.
+  if (!started || context != owner) return;
+  if (currentState != next) currentState = next;
+  currentState->Start(owner);
+  SmartPointer<IMessageFilter> inbox = Adopt(currentState->GetAllowedEvents());
+  owner->SetFilter(currentState->GetIsPostponeFilter(), inbox);
+  owner->SetOutboxFilter(nullptr, toName.c_str(), "?");
+  if (currentState->GetIsStopState()) Stop();
+}
+
+}  // namespace Corvantis::Framework::Kernel

@@ -1,0 +1,131 @@
+#pragma once
+
+// The engine's state machine: states, transitions, handler dispatch, variables and
+// registers of one owning object.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "kernel/exportable.h"
+#include "kernel/registrykey.h"
+#include "kernel/statemachine.h"
+
+namespace Corvantis::Framework::Kernel {
+
+class IProtocolReflection;
+class RegistryKeyWrapper;
+
+// Runs on its owner's receiver thread under the owner's mutex and has no lock of its own.
+class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
+ public:
+  // A declarative handler: a member run with the message, the descriptor and the owner's
+  // request dispatcher.
+  using HandlerMember = void (StateMachine::*)(IMessage*, IStateMachineHandler*, IRequestDispatcher*);
+
+  // The states a machine can number: ids are signed 16-bit.
+  static constexpr size_t MaxStates = 32767;
+  static constexpr size_t RegisterCount = 20;
+
+  // Throws NullReferenceException for a null reflector.
+  explicit StateMachine(IProtocolReflection* reflector);
+  StateMachine(StateMachine const&) = delete;
+  StateMachine& operator=(StateMachine const&) = delete;
+  ~StateMachine() override;
+
+  void AddState(IState* state) override;
+  int AddTransition(IState* from, IState* to, unsigned int code, IMessageFilter* canRaise,
+                    IStateMachineHandler* handler, unsigned char handlerClass) override;
+  void HandleEvent(IMessage* message, IRequestDispatcher* dispatcher) override;
+  IState* GetState(char const* name) override;
+  void SetContextVariable(char const* name, IVariant* value) override;
+  IVariant* GetContextVariable(char const* name) override;
+
+  // Variables. The first character of the name picks the kind: "?" a local variable, "$"
+  // and a letter from A to T a register, "<...>" the context variable named inside (through
+  // a local variable when the inside begins with "?"), anything else a context variable.
+  // False, with nothing changed, for "", "<>", "?" and a "$" name without a register letter.
+  bool SetVariable(std::string const& name, IVariant* value);
+  bool SetVariable(std::string const& name, std::string const& text);
+  // The local variable's value without an added reference, or null.
+  IVariant* PeekLocalVariable(std::string const& name) const;
+  bool HasLocalVariable(std::string const& name) const;
+  // The register's value without an added reference, or null; index 0 is A.
+  IVariant* PeekRegister(size_t index) const;
+  // Empties the local variables and stores "activator" = an Exportable holding message.
+  void ResetLocalVariables(IMessage* message);
+  // Points "event" at message, changing the value object in place when it exists.
+  void UpdateEventVariable(IMessage* message);
+
+  // What the declarative handlers work with.
+  IProtocolReflection* GetReflector() const { return reflector; }
+  IStateMachineContext* GetContext() const { return context; }
+  IRegistryKey* GetPendingReceiveSection() const { return pendingReceive; }
+  void SetPendingReceiveSection(IRegistryKey* section) { pendingReceive = section; }
+  uint8_t GetReceiveStage() const { return receiveStage; }
+  void SetReceiveStage(uint8_t value) { receiveStage = value; }
+  uint8_t GetReceiveStageCount() const { return receiveStageCount; }
+  void SetReceiveStageCount(uint8_t value) { receiveStageCount = value; }
+  // The current state without an added reference, or null.
+  IState* PeekCurrentState() const { return currentState; }
+
+  // The member that a class byte selects.
+  static HandlerMember MemberForClass(unsigned char handlerClass);
+
+  // Handler members (the class byte picks one when a transition is added).
+  void MatchMessageHandler(IMessage* message, IStateMachineHandler* handler, IRequestDispatcher* dispatcher);
+  void ShiftMessageHandler(IMessage* message, IStateMachineHandler* handler, IRequestDispatcher* dispatcher);
+  // Every member with sections: Class is the canonical class byte, which says which
+  // phases run.
+  template <unsigned char Class>
+  void PhaseHandler(IMessage* message, IStateMachineHandler* handler, IRequestDispatcher* dispatcher);
+
+  // The section runners that the handler members call. A section that the handler's key
+  // lacks is passed as an empty wrapper.
+  // False when a fault ended the section, and with it the handler.
+  bool ProcessStoreSection(IMessage* message, RegistryKeyWrapper const& section,
+                           IRequestDispatcher* dispatcher);
+  void ProcessSetSection(RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
+  void ProcessSendSection(RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
+  void SendTo(std::string const& target, RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
+  void ProcessReceiveSection(IMessage* message, RegistryKeyWrapper const& section,
+                             IRequestDispatcher* dispatcher);
+
+ protected:
+  bool OnStart(IStateMachineContext* owner) override;
+  bool OnStop() override;
+
+ private:
+  struct KeyHash {
+    // Transitions are told apart mostly by their event code.
+    size_t operator()(uint64_t key) const noexcept { return static_cast<uint32_t>(key); }
+  };
+  struct HandlerEntry {
+    HandlerMember member;
+    IStateMachineHandler* descriptor;  // one reference
+  };
+
+  // The declarative handler of a transition: exact code, then its protocol, then 0.
+  HandlerEntry const* FindHandler(short from, short to, unsigned int code) const;
+  void Clear();
+
+  std::unordered_map<std::string, IState*> states;  // one reference per state
+  std::vector<IState*> stateOrder;                  // the same states, in the order added
+  SmartPointer<IState> currentState;
+  SmartPointer<IStateMachineContext> context;
+  std::unordered_map<uint64_t, HandlerEntry, KeyHash> handlers;
+  SmartPointer<IProtocolReflection> reflector;
+  std::unordered_map<std::string, SmartPointer<IVariant>> contextVariables;
+  std::unordered_map<std::string, SmartPointer<IVariant>> localVariables;
+  std::string pendingFrom;
+  unsigned int pendingCode = 0;
+  SmartPointer<IRegistryKey> pendingReceive;
+  std::array<SmartPointer<IVariant>, RegisterCount> registers;
+  uint8_t receiveStage = 0;
+  uint8_t receiveStageCount = 0;
+};
+
+}  // namespace Corvantis::Framework::Kernel

@@ -1,0 +1,114 @@
+#include "kernel/engine/timerspool.h"
+
+#include "kernel/objectbase.h"
+
+namespace Corvantis::Framework::Kernel {
+
+TimersPool g_Timers;
+
+void StopTimersPool() {
+  g_Timers.Stop();
+}
+
+TimersPool::~TimersPool() {
+  Stop();
+}
+
+void TimersPool::AddTimer(IStateMachineContext* owner, int milliseconds) {
+  if (!owner) return;
+  if (milliseconds < 0) milliseconds = 0;
+  std::lock_guard<std::mutex> guard(mutex);
+  if (!running) {
+    running = true;
+    ++run;
+    // A thread of an earlier run has been handed to Stop, which joins it.
+    thread = std::thread(&TimersPool::TimerProc, this, run);
+  }
+  timers.push_back(Timer{Clock::now() + std::chrono::milliseconds(milliseconds), owner});
+  wakeUp.notify_one();
+}
+
+void TimersPool::RemoveTimer(IStateMachineContext* owner) {
+  std::lock_guard<std::mutex> guard(mutex);
+  for (auto it = timers.begin(); it != timers.end(); ++it) {
+    if (it->owner == owner) {
+      timers.erase(it);
+      break;
+    }
+  }
+  wakeUp.notify_one();
+}
+
+void TimersPool::RemoveTimerAndWait(IStateMachineContext* owner) {
+  std::unique_lock<std::mutex> guard(mutex);
+  std::erase_if(timers, [owner](Timer const& timer) { return timer.owner == owner; });
+  wakeUp.notify_one();
+  // On the pool's own thread the call under way is the caller itself.
+  std::thread::id const self = std::this_thread::get_id();
+  callFinished.wait(guard, [&] { return calling != owner || callingThread == self; });
+}
+
+void TimersPool::Stop() {
+  std::thread finished;
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    running = false;
+    finished = std::move(thread);
+    wakeUp.notify_all();
+  }
+  if (finished.joinable()) {
+    if (finished.get_id() == std::this_thread::get_id())
+      finished.detach();  // stopped from inside a RaiseTimeOut: the loop ends by itself
+    else
+      finished.join();
+  }
+}
+
+bool TimersPool::IsRunning() const {
+  std::lock_guard<std::mutex> guard(mutex);
+  return running;
+}
+
+size_t TimersPool::PendingCount() const {
+  std::lock_guard<std::mutex> guard(mutex);
+  return timers.size();
+}
+
+void TimersPool::TimerProc(uint64_t myRun) {
+  std::unique_lock<std::mutex> guard(mutex);
+  while (running && run == myRun) {
+    if (timers.empty()) {
+      wakeUp.wait(guard);
+      continue;
+    }
+    Clock::time_point const now = Clock::now();
+    Clock::time_point earliest = Clock::time_point::max();
+    IStateMachineContext* due = nullptr;
+    for (auto it = timers.begin(); it != timers.end(); ++it) {
+      if (it->deadline <= now) {
+        due = it->owner;
+        timers.erase(it);
+        break;
+      }
+      if (it->deadline < earliest) earliest = it->deadline;
+    }
+    if (!due) {
+      wakeUp.wait_until(guard, earliest);
+      continue;
+    }
+    calling = due;
+    callingThread = std::this_thread::get_id();
+    guard.unlock();
+    try {
+      due->RaiseTimeOut();
+    } catch (...) {
+      // An owner's failure must not stop the time-outs of every other object.
+    }
+    guard.lock();
+    calling = nullptr;
+    callingThread = std::thread::id();
+    callFinished.notify_all();
+  }
+}
+
+}  // namespace Corvantis::Framework::Kernel

@@ -1,0 +1,29 @@
+#pragma once
+
+// The C entry points of the kernel library, as its host and the factory look them up.
+
+#include "kernel/exportable.h"
+#include "kernel/ivendordatasource.h"
+#include "kernel/kernelapi.h"
+
+extern "C" {
+
+// The one kernel object, created on first use, with one reference for the caller.
+__attribute__((visibility("default"))) Corvantis::Framework::Kernel::IKernelApi* LoadKernelApi();
+
+// Stops the kernel and lets go of the library's reference to it; nothing without one.
+__attribute__((visibility("default"))) void UnloadKernelApi();
+
+// A vendor source over the kernel's own metadata, with one reference for the caller.
+__attribute__((visibility("default"))) Corvantis::Framework::Kernel::IVendorDataSource* QueryVendorMetaData(
+    void* handle, Corvantis::Framework::Kernel::IKernelApi* api);
+
+// For "FileSystem": hands back the kernel's file-access object and installs api (a new
+// default object for null). Any other id: null, nothing changes.
+__attribute__((visibility("default"))) Corvantis::Framework::Kernel::IExportable* ApiEndpoint(
+    char const* apiId, Corvantis::Framework::Kernel::IExportable* api);
+
+// What LoadKernelApi and UnloadKernelApi are, as the host resolves them.
+using LoadKernelApiFunction = Corvantis::Framework::Kernel::IKernelApi* (*)();
+using UnloadKernelApiFunction = void (*)();
+}

@@ -1,0 +1,152 @@
+#include "kernel/runtime/applicationhost.h"
+
+#include <chrono>
+#include <thread>
+
+#include "kernel/kernelprotocol.h"
+#include "kernel/message.h"
+#include "kernel/registry.h"
+#include "kernel/runtime/commandlineoptions.h"
+#include "kernel/runtime/hostsignal.h"
+#include "kernel/runtime/messagebus.h"
+#include "kernel/variantconversions.h"
+
+namespace Corvantis::Framework::Kernel {
+
+ApplicationHost::ApplicationHost(IFactory* factory, IUnicalIdGenerator* ids) {
+  bus.Attach(new MessageBus(factory, ids));
+}
+
+ApplicationHost::~ApplicationHost() = default;
+
+SmartPointer<MessageBus> ApplicationHost::GetBus() const {
+  std::lock_guard<std::mutex> guard(lock);
+  return bus;
+}
+
+std::string ApplicationHost::GetMainAddress() const {
+  std::lock_guard<std::mutex> guard(lock);
+  return mainAddress;
+}
+
+bool ApplicationHost::IsMainOnBus() const {
+  SmartPointer<MessageBus> top = GetBus();
+  if (!top) return false;
+  std::string const address = GetMainAddress();
+  return !address.empty() && top->HasAddress(address.c_str());
+}
+
+bool ApplicationHost::GetIsStarted() const {
+  std::lock_guard<std::mutex> guard(lock);
+  return started;
+}
+
+void ApplicationHost::Start(IApplicationStartupInfo* info) {
+  std::lock_guard<std::mutex> life(lifeLock);
+  if (GetIsStarted()) return;
+  bool const nowStarted = OnStart(info);
+  std::lock_guard<std::mutex> guard(lock);
+  started = nowStarted;
+}
+
+void ApplicationHost::Stop() {
+  std::lock_guard<std::mutex> life(lifeLock);
+  if (!GetIsStarted()) return;
+  bool const stopped = OnStop();
+  std::lock_guard<std::mutex> guard(lock);
+  started = !stopped;
+}
+
+bool ApplicationHost::OnStart(IApplicationStartupInfo* info) {
+  SmartPointer<MessageBus> top = GetBus();
+  if (!info || !top) return false;
+  // Copied at once: the text lies in a buffer that the creation below may reuse.
+  std::string const mainType = info->GetMain();
+  if (mainType.empty()) return false;
+  std::string const address = top->CreateInstance(mainType.c_str(), 0, nullptr);
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    mainAddress = address;
+  }
+  top->CreateMq(address.c_str());
+  SmartPointer<IMessage> start;
+  start.Attach(MakeKernelEvent(Protocol::G1::Codes::Start));
+  top->SendMessage(address.c_str(), start);
+  return true;
+}
+
+bool ApplicationHost::OnStop() {
+  SmartPointer<MessageBus> stopping;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    stopping.Swap(bus);
+  }
+  if (stopping) stopping->Stop();
+  return true;
+}
+
+void ApplicationHost::WaitForExist() {
+  for (;;) {
+    // The count is read before the look at the bus, so a signal given between the look and
+    // the wait is not lost.
+    uint64_t const seen = GetHostSignalCount();
+    if (!IsMainOnBus()) break;
+    WaitForHostSignal(seen);
+    std::this_thread::yield();
+  }
+  Stop();
+}
+
+bool ApplicationHost::WaitForExist(unsigned int timeoutMs) {
+  uint64_t const seen = GetHostSignalCount();
+  bool const present = IsMainOnBus();
+  if (!present || timeoutMs == 0) return present;
+  auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  WaitForHostSignalUntil(seen, deadline);
+  return IsMainOnBus();
+}
+
+bool ApplicationHost::TransmitMessage(IMessage* message) {
+  SmartPointer<MessageBus> top = GetBus();
+  std::string const address = GetMainAddress();
+  // A null message would ask the bus to remove the main object's address.
+  if (!top || !message || address.empty()) return false;
+  message->SetSourceId("environment");
+  return top->SendMessage(address.c_str(), message);
+}
+
+bool ApplicationHost::ColdLoad(char const* type, int generation) {
+  SmartPointer<MessageBus> top = GetBus();
+  return top && top->ColdLoad(type, generation);
+}
+
+void ApplicationHost::Terminate() {
+  SmartPointer<MessageBus> top = GetBus();
+  std::string const address = GetMainAddress();
+  if (!top || address.empty()) return;
+  SmartPointer<IMessage> stop;
+  stop.Attach(MakeKernelEvent(Protocol::G1::Codes::Stop));
+  top->SendMessage(address.c_str(), stop);
+}
+
+IApplicationHost* StartApplicationHost(IRegistry* registry, IFactory* factory, IUnicalIdGenerator* ids,
+                                       int argc, char** argv) {
+  SmartPointer<ApplicationHost> host;
+  host.Attach(new ApplicationHost(factory, ids));
+  SmartPointer<ApplicationStartupInfo> info;
+  info.Attach(OptionsLoader<ApplicationStartupInfo>::Load(argc, argv, 0, nullptr));
+  if (info->IsSet("a") && factory) {
+    SmartPointer<IVariant> package;
+    package.Attach(info->GetOption("a"));
+    factory->LoadApplicationPackage(Variant::ConvertTo<std::string>(package).c_str());
+  }
+  if (registry) {
+    OptionsSerializer<ApplicationStartupInfo>::Serialize(registry, info);
+    OptionsSerializer<ApplicationStartupInfo>().Serialize(registry, argc, argv);
+  }
+  host->Start(info);
+  if (!host->GetIsStarted()) return nullptr;
+  return host.Detach();
+}
+
+}  // namespace Corvantis::Framework::Kernel

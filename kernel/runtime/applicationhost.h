@@ -1,0 +1,62 @@
+#pragma once
+
+// The kernel's handle on one running application: owns the top bus, creates the main object
+// with its child bus, sends it Start and waits for it to leave.
+
+#include <mutex>
+#include <string>
+
+#include "kernel/applicationstartupinfo.h"
+#include "kernel/iapplicationhost.h"
+#include "kernel/ifactory.h"
+#include "kernel/kernelapi.h"
+#include "kernel/startable.h"
+
+namespace Corvantis::Framework::Kernel {
+
+class IRegistry;
+class MessageBus;
+
+// Start, Stop and the queries may come from different threads: the host's own state is
+// guarded, and no lock is held while the bus works.
+class ApplicationHost : public Startable<IApplicationHost, IApplicationStartupInfo> {
+ public:
+  ApplicationHost(IFactory* factory, IUnicalIdGenerator* ids);
+  // Releases the top bus; a bus still running stops itself when it goes.
+  ~ApplicationHost() override;
+
+  bool GetIsStarted() const override;
+  void Start(IApplicationStartupInfo* info) override;
+  void Stop() override;
+  void WaitForExist() override;
+  // The message gets the source "environment"; false without a main object or a message.
+  bool TransmitMessage(IMessage* message) override;
+  bool ColdLoad(char const* type, int generation) override;
+  void Terminate() override;
+  bool WaitForExist(unsigned int timeoutMs) override;
+
+  // The main object's address; empty until it is created.
+  std::string GetMainAddress() const;
+
+ protected:
+  bool OnStart(IApplicationStartupInfo* info) override;
+  bool OnStop() override;
+
+ private:
+  SmartPointer<MessageBus> GetBus() const;
+  bool IsMainOnBus() const;
+
+  std::mutex lifeLock;      // serialises Start and Stop
+  mutable std::mutex lock;  // guards bus, mainAddress and started; held only briefly
+  SmartPointer<MessageBus> bus;
+  std::string mainAddress;
+};
+
+// The start of an application from its command line: the host and its top bus, the
+// options, the package of option "a", the command-line record in registry, the main object.
+// The started host with one reference for the caller, or null when no main object started;
+// exceptions pass to the caller after the host is released.
+IApplicationHost* StartApplicationHost(IRegistry* registry, IFactory* factory, IUnicalIdGenerator* ids,
+                                       int argc, char** argv);
+
+}  // namespace Corvantis::Framework::Kernel

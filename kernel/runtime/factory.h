@@ -1,0 +1,120 @@
+#pragma once
+
+// The kernel's standard factory: turns a type name into a loaded unit (a module library, a
+// Ybc package, or metadata already in the registry) and a unit into objects. It keeps the
+// table of loaded units, loads each unit once together with the units it depends on, checks
+// the requested generation on first load, loads application packages and binds platform-API
+// endpoints.
+//
+// The factory is used from many threads at once. Every access to the unit table holds
+// g_FactoryLock, and no lock is held while a unit's own code runs (its library's exports,
+// its objects' construction, the release of its library). While one thread loads a type,
+// other threads that ask for it wait until the load has ended; the loading thread itself,
+// and any thread whose waiting would close a circle of loads, takes the unit as far as it
+// is loaded, so dependency cycles end within one thread and across threads alike.
+
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "kernel/exportable.h"
+#include "kernel/iextension.h"
+#include "kernel/ifactory.h"
+#include "kernel/kernelapi.h"
+#include "kernel/variant.h"
+
+namespace Corvantis::Framework::Kernel {
+
+class RegistryKeyWrapper;
+
+// Guards the unit table of every factory.
+extern std::mutex g_FactoryLock;
+
+class StandardFactory : public Exportable<IFactory> {
+ public:
+  // Holds a reference to api for its whole life; the table and the system root are empty.
+  explicit StandardFactory(IKernelApi* api);
+  StandardFactory(StandardFactory const&) = delete;
+  StandardFactory& operator=(StandardFactory const&) = delete;
+  // As Clear, then releases api.
+  ~StandardFactory() override;
+
+  // Valid until the root changes or the factory goes.
+  char const* GetSystemRoot() const override;
+  void SetSystemRoot(char const* root) override;
+  // Loads the type's unit when the table lacks it (checking generation unless it is 0,
+  // then loading the unit's dependencies) and returns the unit's new object, or null when
+  // the unit provides none. Failures are KernelExceptions: "Не удалось загрузить модуль %s.
+  // Код проблемы %d." (1 unusable, 2 absent, and 2 for a name that is empty or holds "/",
+  // "\", "..", NUL or a control character), "Не удалось загрузить модуль %s. Поколение %d не
+  // поддерживается.", and those of the unit's metadata.
+  IObject* CreateInstance(char const* type, int generation) override;
+  // Loads the type's unit without creating an object; true when it is in the table.
+  bool ColdLoad(char const* type, int generation) override;
+  // 0 done, 3 no such library (or an unsafe file name), 4 the library has no ApiEndpoint.
+  int ConnectToApiEndpoint(char const* apiId, IExportable* api, char const* libraryFile) override;
+  // 0 done, 2 no target, 4 the target is not a bus object.
+  int ConnectToApiEndpoint(char const* apiId, IExportable* api, IExportable* target) override;
+  // Merges "<root>/<name>.pac", enters every image under "Corvantis/Images" as a unit
+  // served from the registry, then loads the units named under each image's
+  // "Dependencies".
+  void LoadApplicationPackage(char const* name) override;
+  // Enters unit (with a reference of its own) or, for null, a unit served from the
+  // registry; nothing changes when the type is in the table or its name is unsafe.
+  void AddExtension(char const* type, IExtension* unit) override;
+  // Releases every unit of the table; the system root stays.
+  void Clear() override;
+  // Enters a unit served from the registry (the table is unchanged when it holds the type);
+  // false only for an unsafe name.
+  bool ActivateLoadedUnit(char const* type, int generation) override;
+
+  // Whether the table holds a unit for the type.
+  bool IsLoaded(char const* type) const;
+  // How many threads are waiting for another thread's load to end.
+  std::size_t GetWaitingLoadCount() const;
+
+ private:
+  // A table entry. A claimed entry is loading until its loader has checked the generation
+  // and loaded the dependencies; unit is set as soon as the unit itself is loaded.
+  struct Entry {
+    SmartPointer<IExtension> unit;
+    std::thread::id loader;
+    bool loading = false;
+  };
+  using EntryPointer = std::shared_ptr<Entry>;
+  using Units = std::unordered_map<std::string, EntryPointer>;
+
+  // The unit of the table entry, loaded first when the table lacks the type; empty when a
+  // dependency gave none.
+  SmartPointer<IExtension> LoadModule(std::string const& type, int generation);
+  // With the lock held: true with *claimed set when this thread must load the type; false
+  // with *found set to what the table holds once no other load of it is pending.
+  bool Claim(std::unique_lock<std::mutex>& lock, std::string const& type, SmartPointer<IExtension>* found,
+             EntryPointer* claimed);
+  bool WaitWouldCloseCircle(EntryPointer const& entry) const;
+  // Ends a claim: the entry stays in the table (published) or leaves it (abandoned).
+  void Publish(EntryPointer const& entry);
+  void Abandon(std::string const& type, EntryPointer const& entry);
+  SmartPointer<IExtension> LoadUnitFiles(std::string const& type, std::string const& root);
+  void VerifyGeneration(std::string const& type, int generation);
+  bool CheckGeneration(int generation, IVariant* generations) const;
+  // Loads the unit named by each Int32- or Array-valued child of key, in iteration order;
+  // false at the first one that gives no unit.
+  bool LoadDependencies(RegistryKeyWrapper const& key);
+  // Enters entry under type unless the table holds it; with the lock held.
+  void EnterReady(std::string const& type, IExtension* unit);
+
+  SmartPointer<IKernelApi> api;
+  Units units;
+  std::string systemRoot;
+  // Signalled whenever a load ends or the table is cleared.
+  std::condition_variable loadEnded;
+  // The entry that each waiting thread waits for.
+  std::unordered_map<std::thread::id, EntryPointer> waitingFor;
+};
+
+}  // namespace Corvantis::Framework::Kernel

@@ -1,0 +1,61 @@
+#pragma once
+
+// The kernel's one facade object: the process-wide registry, the standard factory and
+// protocol reflection, state machines, TreeText and Ybc metadata, the start of an
+// application and the stop of the kernel.
+
+#include <mutex>
+
+#include "kernel/ifactory.h"
+#include "kernel/kernelapi.h"
+#include "kernel/protocolreflection.h"
+#include "kernel/registry.h"
+
+namespace Corvantis::Framework::Kernel {
+
+class KernelApi : public Exportable<IKernelApi> {
+ public:
+  KernelApi() = default;
+  KernelApi(KernelApi const&) = delete;
+  KernelApi& operator=(KernelApi const&) = delete;
+  // Releases the reflection, the factory and the registry, in that order.
+  ~KernelApi() override;
+
+  IVendorDataSource* CreateVendorDataSource() override;
+  // Exceptions of the loader pass unchanged.
+  IStateMachine* LoadStateMachine(char const* name) override;
+  IRegistry* GetRegistry() override;
+  IFactory* GetStandardFactory() override;
+  // The started host, or null when the main object did not start.
+  IApplicationHost* StartApplication(IFactory* factory, IUnicalIdGenerator* ids, int argc,
+                                     char** argv) override;
+  // The hives with their parse results; nothing is checked or merged.
+  IEnumeration<IRegistryHive*>* ParseTreeText(char const* text) override;
+  // Stops the timers, clears reflection, clears and drops the registry, puts a default
+  // file-access object back and drops the factory.
+  void Stop() override;
+  // Created and loaded from the registry once; later protocols are not seen by it.
+  IProtocolReflection* GetReflector() override;
+  void LoadTreeTextDataSource(char const* path) override;
+  IEnumeration<IRegistryHive*>* LoadTreeTextFile(char const* path) override;
+  IEnumeration<IRegistryHive*>* LoadYbcFile(char const* path) override;
+  void WriteYbcFile(char const* path, IEnumeration<IRegistryHive*>* hives) override;
+  void LoadYbcDataSource(char const* path) override;
+  // KernelException "Не удалось записать файл %s. Код ошибки: %d" when the file layer fails.
+  void WriteTreeTextFile(char const* path, IEnumeration<IRegistryHive*>* hives) override;
+  void LoadPackage(char const* name) override;
+
+ private:
+  // KernelException "Ошибка загрузки реестра" when there is no registry to merge into.
+  void MergeIntoRegistry(IEnumeration<IRegistryHive*>* hives);
+
+  // Taken before lock when both are held; guards the first creation of the reflection.
+  std::mutex reflectionLock;
+  // The kernel lock: the creation of the registry and the factory, and Stop.
+  std::mutex lock;
+  SmartPointer<IRegistry> registry;
+  SmartPointer<IFactory> factory;
+  SmartPointer<IProtocolReflection> reflection;
+};
+
+}  // namespace Corvantis::Framework::Kernel

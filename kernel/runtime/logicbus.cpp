@@ -1,0 +1,54 @@
+#include "kernel/runtime/logicbus.h"
+
+#include "kernel/message.h"
+#include "kernel/messagefilter.h"
+
+namespace Corvantis::Framework::Kernel {
+
+LogicBus::LogicBus(IMqController* child) : ObjectBase<ICoreObject>(""), child(child) {}
+
+LogicBus::~LogicBus() {
+  Stop();
+}
+
+void LogicBus::OnConnected() {
+  SmartPointer<IMessageFilter> all;
+  all.Attach(MakeMessageFilter({0}));
+  if (requestDispatcher) requestDispatcher->SetFilter(all);
+}
+
+bool LogicBus::ProcessMessage(IMessage* message) {
+  if (!active.load()) return true;
+  if (!message) return false;
+  char const* target = message->GetTargetId();
+  if (target[0] == '\0' || target[0] == '*') return false;
+  SmartPointer<IMqController> bus;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    bus = child;
+  }
+  if (bus) bus->SendMessage(target, message);
+  return false;
+}
+
+IMqController* LogicBus::GetMqController() const {
+  std::lock_guard<std::mutex> guard(lock);
+  return child.Copy();
+}
+
+void LogicBus::Stop() {
+  active.store(false);
+  SmartPointer<IMqController> stopping;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    stopping.Swap(child);
+  }
+  if (stopping) stopping->Stop();
+  stopping.Release();
+  for (auto& entry : intercepted) entry.second->Release();
+  intercepted.clear();
+  mqController.Release();
+  requestDispatcher.Release();
+}
+
+}  // namespace Corvantis::Framework::Kernel

@@ -1,0 +1,211 @@
+#pragma once
+
+// Stand-ins for the tests of the state-machine engine: an owning object that records every
+// call the machine makes, a send handle that records what it is given, and registries with
+// a small protocol set and machine descriptions read from TreeText.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "kernel/exportable.h"
+#include "kernel/message.h"
+#include "kernel/messagefilter.h"
+#include "kernel/objectbase.h"
+#include "kernel/registry.h"
+#include "kernel/requestdispatcher.h"
+#include "kernel/runtime/protocolreflection.h"
+#include "kernel/tests/registryfixture.h"
+
+namespace Corvantis::Framework::Kernel::EngineTesting {
+
+// Long enough never to run out on a healthy run; only a hang reaches it.
+inline constexpr std::chrono::seconds HangGuard{20};
+
+// Kernel = 0 and Probe = 0x70; Probe.Stray names no message and resolves to 0x700000.
+inline constexpr char kProtocols[] = R"(<root>: Kernel/Protocols
+Kernel : 0
+  Messages
+    TimeOut : 1
+    Start : 3
+    Stop : 4
+    HandlerError : 18
+    Shift : 19
+    ResetWait : 20
+Probe : 0x70
+  Messages
+    Ping : 1
+    Pong : 2
+    Ask : 3
+    Answer : 4
+    Fail : 5
+    Noise : 6
+Other : 0x71
+  Messages
+    Ping : 1
+)";
+
+// The codes of kProtocols.
+namespace Code {
+inline constexpr unsigned int TimeOut = 1, Start = 3, Stop = 4, Shift = 19, ResetWait = 20;
+inline constexpr unsigned int Probe = 0x700000, Ping = 0x700001, Pong = 0x700002, Ask = 0x700003,
+                              Answer = 0x700004, Fail = 0x700005, Noise = 0x700006;
+inline constexpr unsigned int OtherPing = 0x710001;
+}  // namespace Code
+
+// The protocols, then the given machine descriptions, in one registry with a reflection
+// connected to it.
+struct EngineRegistry {
+  explicit EngineRegistry(char const* machines = nullptr) {
+    registry = RegistryFromTreeText(kProtocols);
+    if (machines) MergeTreeText(registry, machines);
+    reflection.Attach(new ProtocolReflection());
+    reflection->Load(registry);
+  }
+
+  SmartPointer<IRegistry> registry;
+  SmartPointer<IProtocolReflection> reflection;
+};
+
+// The codes of a filter, in the order added; "null" for no filter.
+inline std::string Codes(IMessageFilter* filter) {
+  if (!filter) return "null";
+  std::string text;
+  for (int i = 0; i < filter->GetCount(); ++i) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%s%x", i ? "," : "", static_cast<unsigned int>(filter->GetItem(i)));
+    text += hex;
+  }
+  return "{" + text + "}";
+}
+
+// The count that an object's next AddRef would return, without changing it.
+inline int32_t RefCount(IExportable* object) {
+  object->AddRef();
+  return object->Release();
+}
+
+inline SmartPointer<IMessage> NewMessage(unsigned int code) {
+  SmartPointer<IMessage> message;
+  message.Attach(new Message(static_cast<int>(code), 1));
+  return message;
+}
+
+// Records every call of the machine as one line of text, in order.
+class RecordingContext : public Exportable<IStateMachineContext> {
+ public:
+  // Runs inside OnTransition, for tests of failing compiled handlers.
+  std::function<void(short, short, IMessage*)> onTransition;
+  // Handed out once each by GetTimeOutOvveride, in order; -1 afterwards.
+  std::vector<int> overrides;
+
+  char const* GetType() const override { return "Test.Context"; }
+  char const* GetUnicalId() const override { return "7"; }
+  bool ProcessMessage(IMessage*) override { return false; }
+  void SetRequestDispatcher(char const*, IRequestDispatcher*) override {}
+  void SetMqController(char const*, IMqController*) override {}
+  void SetUnicalId(char const*) override {}
+  IRequestDispatcher* GetRequestDispatcher() override { return nullptr; }
+  bool IsGenerationSupported(int) override { return true; }
+  bool IsProtocolSupported(char const*, int) override { return true; }
+  IExportable* SetPlatformApiEndpoint(char const*, IExportable*) override { return nullptr; }
+
+  void RaiseTimeOut() override {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      ++timeOuts;
+    }
+    raised.notify_all();
+  }
+  void SetFilter(bool postpone, IMessageFilter* filter) override {
+    Log(std::string("SetFilter ") + (postpone ? "postpone " : "drop ") + EngineTesting::Codes(filter));
+  }
+  void SetOutboxFilter(IMessageFilter* filter, char const* oldState, char const* newState) override {
+    Log("SetOutboxFilter " + EngineTesting::Codes(filter) + " " + oldState + " " + newState);
+  }
+  void OnTransition(short from, short to, IMessage* message) override {
+    Log("OnTransition " + std::to_string(from) + " " + std::to_string(to));
+    if (onTransition) onTransition(from, to, message);
+  }
+  void OnMachineStarted() override { Log("OnMachineStarted"); }
+  void OnMachineStopped() override { Log("OnMachineStopped"); }
+  void RegisterTransition(char const* from, char const* to, unsigned int code) override {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x", code);
+    Log(std::string("RegisterTransition ") + from + " " + to + " " + hex);
+  }
+  int GetTimeOutOvveride() override {
+    std::lock_guard<std::mutex> guard(lock);
+    if (overrides.empty()) return -1;
+    int const value = overrides.front();
+    overrides.erase(overrides.begin());
+    return value;
+  }
+
+  std::vector<std::string> Calls() {
+    std::lock_guard<std::mutex> guard(lock);
+    return calls;
+  }
+  // The calls so far, and a fresh record from here on.
+  std::vector<std::string> TakeCalls() {
+    std::lock_guard<std::mutex> guard(lock);
+    std::vector<std::string> taken;
+    taken.swap(calls);
+    return taken;
+  }
+  bool WaitForTimeOuts(int count) {
+    std::unique_lock<std::mutex> guard(lock);
+    return raised.wait_for(guard, HangGuard, [&] { return timeOuts >= count; });
+  }
+  int TimeOuts() {
+    std::lock_guard<std::mutex> guard(lock);
+    return timeOuts;
+  }
+
+ private:
+  void Log(std::string line) {
+    std::lock_guard<std::mutex> guard(lock);
+    calls.push_back(std::move(line));
+  }
+
+  std::mutex lock;
+  std::condition_variable raised;
+  std::vector<std::string> calls;
+  int timeOuts = 0;
+};
+
+// A send handle that keeps every message it is given, with its target.
+class RecordingDispatcher : public Exportable<IRequestDispatcher> {
+ public:
+  struct Sent {
+    std::string target;
+    SmartPointer<IMessage> message;
+  };
+
+  bool SendMessage(char const* target, IMessage* message) override {
+    if (message->GetSourceId()[0] == '\0') message->SetSourceId(GetAddress());
+    message->SetTargetId(target);
+    sent.push_back(Sent{target, SmartPointer<IMessage>(message)});
+    return true;
+  }
+  bool GetIsPostponeFilter() const override { return postpone; }
+  void SetIsPostponeFilter(bool const& value) override { postpone = value; }
+  void SetFilter(IMessageFilter*) override {}
+  void Disconnect() override {}
+  char const* GetAddress() const override { return "7"; }
+  bool SendEvent(char const* target, unsigned int code, int generation, int priority) override {
+    SmartPointer<IMessage> message;
+    message.Attach(new Message(static_cast<int>(code), generation));
+    message->SetPriority(priority);
+    return SendMessage(target, message);
+  }
+
+  std::vector<Sent> sent;
+  bool postpone = false;
+};
+
+}  // namespace Corvantis::Framework::Kernel::EngineTesting

@@ -1,0 +1,82 @@
+#pragma once
+
+// The kernel library as its users reach it: loaded by file name from the output folder,
+// entered through its exported functions, applications started in a fixture system root.
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "kernel/iapplicationhost.h"
+#include "kernel/ifactory.h"
+#include "kernel/ivendordatasource.h"
+#include "kernel/kernelapi.h"
+#include "kernel/registry.h"
+#include "kernel/variant.h"
+
+namespace Corvantis::Framework::Kernel::Testing {
+
+class LoadedKernel {
+ public:
+  using LoadFunction = IKernelApi* (*)();
+  using UnloadFunction = void (*)();
+  using QueryFunction = IVendorDataSource* (*)(void*, IKernelApi*);
+  using EndpointFunction = IExportable* (*)(char const*, IExportable*);
+
+  LoadedKernel() {
+    char const* bin = std::getenv("CORVANTIS_BIN");
+    std::string const path = std::string(bin ? bin : ".") + "/Corvantis.Framework.Kernel.so";
+    handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (!handle) throw std::runtime_error("cannot load " + path);
+    load = reinterpret_cast<LoadFunction>(dlsym(handle, "LoadKernelApi"));
+    unload = reinterpret_cast<UnloadFunction>(dlsym(handle, "UnloadKernelApi"));
+    query = reinterpret_cast<QueryFunction>(dlsym(handle, "QueryVendorMetaData"));
+    endpoint = reinterpret_cast<EndpointFunction>(dlsym(handle, "ApiEndpoint"));
+  }
+  LoadedKernel(LoadedKernel const&) = delete;
+  LoadedKernel& operator=(LoadedKernel const&) = delete;
+  ~LoadedKernel() {
+    if (handle) dlclose(handle);
+  }
+
+  LoadFunction load = nullptr;
+  UnloadFunction unload = nullptr;
+  QueryFunction query = nullptr;
+  EndpointFunction endpoint = nullptr;
+
+ private:
+  void* handle = nullptr;
+};
+
+// argv as the console host hands it over: the program path first.
+class Arguments {
+ public:
+  explicit Arguments(std::vector<std::string> given) : texts(std::move(given)) {
+    texts.insert(texts.begin(), "/opt/app/Corvantis.Framework.Kernel.ConsoleHost");
+    for (auto& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+  }
+  int Count() const { return static_cast<int>(texts.size()); }
+  char** Vector() { return pointers.data(); }
+
+ private:
+  std::vector<std::string> texts;
+  std::vector<char*> pointers;
+};
+
+// The value at path as text, or "<none>"; the value object is let go at once, before the
+// library that made it can be closed.
+inline std::string RegistryText(IKernelApi* api, char const* path) {
+  SmartPointer<IRegistry> registry;
+  registry.Attach(api->GetRegistry());
+  SmartPointer<IRegistryKey> root;
+  root.Attach(registry->Open("", false));
+  SmartPointer<IVariant> value;
+  value.Attach(root->GetKeyValue(path));
+  return value ? Variant::ConvertTo<std::string>(value) : "<none>";
+}
+
+}  // namespace Corvantis::Framework::Kernel::Testing

@@ -1,0 +1,162 @@
+#include "kernel/engine/timerspool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+#include "kernel/tests/engine_testing.h"
+
+namespace Corvantis::Framework::Kernel {
+namespace {
+
+using namespace EngineTesting;
+
+// Owners that append their name to one shared list when their time-out is raised.
+class Journal {
+ public:
+  void Add(std::string name) {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      names.push_back(std::move(name));
+    }
+    changed.notify_all();
+  }
+  bool WaitFor(size_t count) {
+    std::unique_lock<std::mutex> guard(lock);
+    return changed.wait_for(guard, HangGuard, [&] { return names.size() >= count; });
+  }
+  std::vector<std::string> Names() {
+    std::lock_guard<std::mutex> guard(lock);
+    return names;
+  }
+
+ private:
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<std::string> names;
+};
+
+class JournalOwner : public RecordingContext {
+ public:
+  JournalOwner(std::string name, Journal* journal) : name(std::move(name)), journal(journal) {}
+  std::function<void()> before;
+  void RaiseTimeOut() override {
+    if (before) before();
+    journal->Add(name);
+  }
+
+ private:
+  std::string name;
+  Journal* journal;
+};
+
+SmartPointer<JournalOwner> Owner(char const* name, Journal* journal) {
+  SmartPointer<JournalOwner> owner;
+  owner.Attach(new JournalOwner(name, journal));
+  return owner;
+}
+
+TEST(TimersPool, EarlierDeadlineIsRaisedFirstAndDueTimersInTheOrderAdded) {
+  // Journals and owners outlive the pool, whose thread may still be inside their calls.
+  Journal journal, both;
+  auto late = Owner("late", &journal), early = Owner("early", &journal);
+  auto blocker = Owner("blocker", &both), first = Owner("first", &both), second = Owner("second", &both);
+  std::atomic<bool> release{false};
+  blocker->before = [&] {
+    while (!release) std::this_thread::yield();
+  };
+  TimersPool pool;
+  pool.AddTimer(late, 1000);
+  pool.AddTimer(early, 20);
+  ASSERT_TRUE(journal.WaitFor(2));
+  EXPECT_EQ(journal.Names(), (std::vector<std::string>{"early", "late"}));
+
+  // Both are due at the next wake-up; the one added first is served first.
+  pool.AddTimer(blocker, 0);
+  pool.AddTimer(first, 0);
+  pool.AddTimer(second, 0);
+  release = true;
+  ASSERT_TRUE(both.WaitFor(3));
+  EXPECT_EQ(both.Names(), (std::vector<std::string>{"blocker", "first", "second"}));
+}
+
+TEST(TimersPool, RemovingWithdrawsOnlyThatOwnersFirstTimer) {
+  Journal journal;
+  auto kept = Owner("kept", &journal), removed = Owner("removed", &journal),
+       absent = Owner("absent", &journal);
+  TimersPool pool;
+  pool.AddTimer(removed, 60000);
+  pool.AddTimer(removed, 60000);
+  pool.AddTimer(kept, 60000);
+  pool.RemoveTimer(absent);
+  EXPECT_EQ(pool.PendingCount(), 3u);
+  pool.RemoveTimer(removed);
+  EXPECT_EQ(pool.PendingCount(), 2u);
+  pool.RemoveTimerAndWait(removed);
+  EXPECT_EQ(pool.PendingCount(), 1u);
+}
+
+TEST(TimersPool, AThrowingOwnerDoesNotStopThePool) {
+  Journal journal;
+  auto failing = Owner("failing", &journal), healthy = Owner("healthy", &journal);
+  TimersPool pool;
+  failing->before = [] { throw std::runtime_error("owner failed"); };
+  pool.AddTimer(failing, 0);
+  pool.AddTimer(healthy, 10);
+  ASSERT_TRUE(journal.WaitFor(1));
+  EXPECT_EQ(journal.Names(), (std::vector<std::string>{"healthy"}));
+  EXPECT_TRUE(pool.IsRunning());
+}
+
+TEST(TimersPool, StopEndsTheThreadAndTheNextTimerStartsItWithThePendingOnes) {
+  Journal journal;
+  auto waiting = Owner("waiting", &journal), next = Owner("next", &journal);
+  TimersPool pool;
+  pool.AddTimer(waiting, 100);
+  pool.Stop();
+  pool.Stop();
+  EXPECT_FALSE(pool.IsRunning());
+  EXPECT_EQ(pool.PendingCount(), 1u);
+  pool.AddTimer(next, 0);
+  EXPECT_TRUE(pool.IsRunning());
+  ASSERT_TRUE(journal.WaitFor(2));
+  EXPECT_EQ(journal.Names(), (std::vector<std::string>{"next", "waiting"}));
+}
+
+TEST(TimersPool, RemoveAndWaitReturnsOnlyAfterTheCallUnderWayHasEnded) {
+  Journal journal;
+  auto owner = Owner("owner", &journal);
+  std::atomic<bool> entered{false}, release{false}, returned{false};
+  TimersPool pool;
+  owner->before = [&] {
+    entered = true;
+    while (!release) std::this_thread::yield();
+  };
+  pool.AddTimer(owner, 0);
+  while (!entered) std::this_thread::yield();
+
+  std::thread destroyer([&] {
+    pool.RemoveTimerAndWait(owner);
+    returned = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(returned);
+  release = true;
+  destroyer.join();
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(journal.Names(), (std::vector<std::string>{"owner"}));
+}
+
+TEST(TimersPool, AnOwnerMayWithdrawItselfFromInsideItsOwnTimeOut) {
+  Journal journal;
+  auto owner = Owner("owner", &journal);
+  TimersPool pool;
+  owner->before = [&] { pool.RemoveTimerAndWait(owner); };
+  pool.AddTimer(owner, 0);
+  ASSERT_TRUE(journal.WaitFor(1));
+}
+
+}  // namespace
+}  // namespace Corvantis::Framework::Kernel

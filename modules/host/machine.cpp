@@ -1,0 +1,325 @@
+#include "modules/host/machine.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <optional>
+
+#include "kernel/kernelprotocol.h"
+#include "kernel/message.h"
+#include "kernel/messagefilter.h"
+#include "kernel/messagewrapper.h"
+#include "kernel/registry.h"
+#include "kernel/registrykeywrapper.h"
+#include "kernel/variant.h"
+#include "modules/host/commandline.h"
+#include "modules/host/hostprotocol.h"
+
+namespace Corvantis::Framework::Kernel::Host {
+
+namespace {
+
+namespace KernelCodes = Kernel::Protocol::G1::Codes;
+namespace HostCodes = Protocol::G1::Codes;
+namespace HostArgs = Protocol::G1::Arguments;
+using Protocol::G1::ProtocolGeneration;
+
+// The generation in which the modules named on the command line are created.
+constexpr int ModuleGeneration = 1;
+
+// The argument at index as T, or fallback when the message has no such slot or it is empty.
+template <class T>
+T ReadArgument(IMessage* message, unsigned int index, T fallback) {
+  if (index >= message->GetArgumentsCount()) return fallback;
+  SmartPointer<IVariant> value;
+  value.Attach(message->GetArgument(index));
+  if (!value || value->GetType() == VariantType::Empty) return fallback;
+  return Variant::ConvertTo<T>(value);
+}
+
+std::string DescribeException(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (std::exception const& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
+std::string Hex(unsigned int code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%X", code);
+  return text;
+}
+
+}  // namespace
+
+Machine::Machine(IKernelApi* kernel, std::chrono::milliseconds interval)
+    : ObjectBase<ICoreObject>(UnitName), api(kernel), watch(interval) {}
+
+Machine::~Machine() {
+  watch.Stop();
+}
+
+void Machine::OnConnected() {
+  // Every message is taken: the host object has no states that would refuse one.
+  SmartPointer<IMessageFilter> all;
+  all.Attach(MakeMessageFilter({0}));
+  if (requestDispatcher) requestDispatcher->SetFilter(all);
+}
+
+bool Machine::IsGenerationSupported(int generation) {
+  return generation == ProtocolGeneration;
+}
+
+bool Machine::IsProtocolSupported(char const* protocol, int generation) {
+  if (!protocol || generation != ProtocolGeneration) return false;
+  return std::strcmp(protocol, "Kernel.Host") == 0 || std::strcmp(protocol, "Kernel") == 0;
+}
+
+bool Machine::ProcessMessage(IMessage* message) {
+  if (!message) return false;
+  unsigned int const code = message->GetKind();
+  try {
+    switch (code) {
+      case KernelCodes::Start:
+        return OnStart();
+      case KernelCodes::Stop:
+      case HostCodes::CloseHost:
+        return Close();
+      case KernelCodes::ModuleFailedOnEvent:
+        return OnModuleFailed(message);
+      case HostCodes::SetHostProcessExitCode:
+        OnSetExitCode(message);
+        return false;
+      case HostCodes::GetCommandLineOption:
+        OnGetCommandLineOption(message);
+        return false;
+      case HostCodes::CreateInstance:
+        OnCreateInstance(message);
+        return false;
+      case HostCodes::CreateObserver:
+        OnCreateObserver(message);
+        return false;
+      case HostCodes::CreateLogicBus:
+        OnCreateLogicBus(message);
+        return false;
+      case HostCodes::GetCommandLineOptions:
+      case HostCodes::QueryRegistryKey:
+      case HostCodes::QuerySubKeysCount:
+      case HostCodes::CreateInterceptor:
+      case HostCodes::IsValidAddress:
+      case HostCodes::IsProtocolSupported:
+        // Requests that this host does not serve: the sender is told instead of waiting.
+        ReplyFail(message);
+        return false;
+      default:
+        // The reports of the children (StateChanged, UnexpectedBehaviour, HandlerError) and
+        // anything else: taken and dropped.
+        return false;
+    }
+  } catch (...) {
+    std::string const why = DescribeException(std::current_exception());
+    if (code == static_cast<unsigned int>(KernelCodes::Start)) {
+      status.Fail(ExitCodes::StartFailed, "The host object could not start its modules: " + why);
+      return Close();
+    }
+    if (code == static_cast<unsigned int>(KernelCodes::ModuleFailedOnEvent)) {
+      status.Fail(ExitCodes::ModuleFailed, "Module " + std::string(message->GetSourceId()) +
+                                               " failed on a message of the host object");
+      return Close();
+    }
+    // A request whose arguments do not read as the protocol describes them.
+    if ((code >> 16) == static_cast<unsigned int>(Protocol::G1::ModuleId)) {
+      try {
+        ReplyFail(message);
+      } catch (...) {
+      }
+    }
+    return false;
+  }
+}
+
+bool Machine::OnStart() {
+  if (started) return false;
+  started = true;
+  SmartPointer<IRegistry> registry;
+  registry.Attach(api->GetRegistry());
+  std::vector<std::string> const types = CommandLine(registry).GetOptionValues(ModuleOption);
+  if (types.empty()) {
+    status.Fail(ExitCodes::NoModule, "No module to run: give -module <type> on the command line");
+    return Close();
+  }
+  SmartPointer<IMqController> bus(GetOwnMqController());
+  if (!bus) {
+    status.Fail(ExitCodes::NoChildBus, "The host object has no bus to create its modules in");
+    return Close();
+  }
+
+  // Every module is created before any is started: a module that cannot be created ends
+  // the application before anything of it runs.
+  std::vector<std::string> modules;
+  for (std::string const& type : types) {
+    try {
+      char const* address = bus->CreateInstance(type.c_str(), ModuleGeneration, nullptr);
+      modules.emplace_back(address ? address : "");
+    } catch (...) {
+      status.Fail(ExitCodes::ModuleNotCreated, DescribeException(std::current_exception()));
+      return Close();
+    }
+  }
+  for (std::string const& address : modules) {
+    SmartPointer<IMessage> start;
+    start.Attach(MakeKernelEvent(KernelCodes::Start));
+    start->SetSourceId(MasterAddress);
+    bus->SendMessage(address.c_str(), start);
+  }
+  watch.Start(bus, modules, [this] {
+    // Handled on the object's own thread like every request.
+    SendEventRd(GetUnicalId(), HostCodes::CloseHost, ProtocolGeneration, 0);
+  });
+  return false;
+}
+
+bool Machine::OnModuleFailed(IMessage* report) {
+  namespace Args = Kernel::Protocol::G1::Arguments::ModuleFailedOnEvent;
+  auto const failedCode = static_cast<unsigned int>(ReadArgument<int>(report, Args::EventKind, 0));
+  std::string const kind = ReadArgument<std::string>(report, Args::ExceptionKind, "");
+  std::string const text = ReadArgument<std::string>(report, Args::ExceptionMessage, "");
+  // The failed message was one this object sent: nobody else would ever answer it, so the
+  // application ends rather than wait.
+  status.Fail(ExitCodes::ModuleFailed, "Module " + std::string(report->GetSourceId()) +
+                                           " failed on message " + Hex(failedCode) + " (" + kind +
+                                           "): " + text);
+  return Close();
+}
+
+bool Machine::Close() {
+  status.Close();
+  watch.Stop();
+  try {
+    WriteEnvironment();
+  } catch (...) {
+    // The console host then reads what is there; leaving matters more.
+  }
+  Disconnect();
+  return true;
+}
+
+void Machine::WriteEnvironment() {
+  SmartPointer<IRegistry> registry;
+  registry.Attach(api->GetRegistry());
+  if (!registry) return;
+  RegistryKeyWrapper environment = RegistryKeyWrapper::Adopt(registry->Open(EnvironmentKey, true));
+  if (!environment) return;
+  if (status.GetCode() != ExitCodes::Success) {
+    Variant details(status.GetDetails());
+    environment->SetSubKeyValue("ErrorDetails", &details);
+  }
+  Variant code(status.GetCode());
+  environment->SetSubKeyValue("ExitCode", &code);
+}
+
+void Machine::OnSetExitCode(IMessage* request) {
+  namespace Args = HostArgs::SetHostProcessExitCode;
+  int const code = ReadArgument<int>(request, Args::ExitCode, ExitCodes::Success);
+  std::string details = ReadArgument<std::string>(request, Args::Message, "");
+  if (details.empty())
+    details = "Module " + std::string(request->GetSourceId()) + " set the exit code " + std::to_string(code);
+  status.Set(code, details);
+}
+
+void Machine::OnGetCommandLineOption(IMessage* request) {
+  namespace Args = HostArgs::GetCommandLineOptionAnswer;
+  std::string const name = ReadArgument<std::string>(request, HostArgs::GetCommandLineOption::Option, "");
+  SmartPointer<IRegistry> registry;
+  registry.Attach(api->GetRegistry());
+  std::optional<std::string> const value = CommandLine(registry).GetOptionText(name);
+  MessageWrapper answer(HostCodes::GetCommandLineOptionAnswer, ProtocolGeneration, Args::Count);
+  answer.SetArgument_bool(Args::IsOptionSet, value.has_value());
+  answer.SetArgument_string(Args::Option, name);
+  answer.SetArgument_string(Args::OptionValue, value.value_or(""));
+  Reply(request, answer.GetMessage());
+}
+
+void Machine::OnCreateInstance(IMessage* request) {
+  namespace Args = HostArgs::CreateInstanceAnswer;
+  int const generation = ReadArgument<int>(request, HostArgs::CreateInstance::Generation, ModuleGeneration);
+  std::string const wanted = ReadArgument<std::string>(request, HostArgs::CreateInstance::ModuleId, "");
+  std::string const type = ReadArgument<std::string>(request, HostArgs::CreateInstance::ModuleType, "");
+  bool created = false;
+  std::string address = wanted;
+  std::string failure;
+  if (IMqController* bus = GetOwnMqController()) {
+    try {
+      char const* used =
+          bus->CreateInstance(type.c_str(), generation, wanted.empty() ? nullptr : wanted.c_str());
+      address = used ? used : "";
+      created = true;
+    } catch (...) {
+      failure = DescribeException(std::current_exception());
+    }
+  } else {
+    failure = "The host object has no bus to create objects in";
+  }
+  MessageWrapper answer(HostCodes::CreateInstanceAnswer, ProtocolGeneration, Args::Count);
+  answer.SetArgument_bool(Args::IsCreated, created);
+  answer.SetArgument_string(Args::Message, failure);
+  answer.SetArgument_string(Args::ModuleId, address);
+  answer.SetArgument_string(Args::ModuleType, type);
+  Reply(request, answer.GetMessage());
+}
+
+void Machine::OnCreateObserver(IMessage* request) {
+  namespace Args = HostArgs::CreateObserver;
+  int const mode = ReadArgument<int>(request, Args::Mode, Protocol::G1::Input);
+  std::string const observed = ReadArgument<std::string>(request, Args::Observed, "");
+  std::string const observer = ReadArgument<std::string>(request, Args::Observer, "");
+  if (IMqController* bus = GetOwnMqController()) {
+    if (mode == Protocol::G1::Input || mode == Protocol::G1::InputOutput)
+      bus->RegisterObserver(observer.c_str(), observed.c_str());
+    if (mode == Protocol::G1::Output || mode == Protocol::G1::InputOutput)
+      bus->RegisterSendTrafficObserver(observer.c_str(), observed.c_str());
+  }
+  SmartPointer<IMessage> answer;
+  answer.Attach(new Message(HostCodes::CreateObserverAnswer, ProtocolGeneration));
+  Reply(request, answer);
+}
+
+void Machine::OnCreateLogicBus(IMessage* request) {
+  std::string owner = ReadArgument<std::string>(request, HostArgs::CreateLogicBus::Master, "");
+  if (owner.empty()) owner = request->GetSourceId();
+  std::string busId;
+  if (IMqController* bus = GetOwnMqController()) {
+    char const* made = bus->CreateMq(owner.c_str());
+    busId = made ? made : "";
+  }
+  MessageWrapper answer(HostCodes::CreateLogicBusAnswer, ProtocolGeneration,
+                        HostArgs::CreateLogicBusAnswer::Count);
+  answer.SetArgument_string(HostArgs::CreateLogicBusAnswer::LogicBusId, busId);
+  Reply(request, answer.GetMessage());
+}
+
+void Machine::ReplyFail(IMessage* request) {
+  SmartPointer<IMessage> answer;
+  answer.Attach(new Message(HostCodes::Fail, ProtocolGeneration));
+  Reply(request, answer);
+}
+
+void Machine::Reply(IMessage* request, IMessage* answer) {
+  char const* const target = request->GetSourceId();
+  if (!target || target[0] == '\0') return;
+  // A request sent to the object's own address came by the top bus; every other one by the
+  // child bus, where the object's address is "master".
+  if (std::strcmp(request->GetTargetId(), GetUnicalId()) == 0) {
+    SendMessageRd(target, answer);
+    return;
+  }
+  IMqController* bus = GetOwnMqController();
+  if (!bus) return;
+  answer->SetSourceId(MasterAddress);
+  bus->SendMessage(target, answer);
+}
+
+}  // namespace Corvantis::Framework::Kernel::Host

@@ -1,0 +1,454 @@
+#include "modules/host/machine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iterator>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "kernel/kernelprotocol.h"
+#include "kernel/messagewrapper.h"
+#include "modules/host/hostprotocol.h"
+#include "modules/host/tests/hostfakes.h"
+#include "modules/host/tests/hosttesting.h"
+
+namespace Corvantis::Framework::Kernel::Host {
+namespace {
+
+using namespace Testing;
+namespace HostCodes = Protocol::G1::Codes;
+namespace KernelCodes = Kernel::Protocol::G1::Codes;
+
+class HostMachine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    api.Attach(new FakeKernelApi());
+    own.Attach(new FakeRequestDispatcher("1"));
+    bus.Attach(new FakeMqController());
+    machine.Attach(new Machine(api, std::chrono::milliseconds(1)));
+    // As the kernel connects the main object and then gives it its child bus.
+    machine->SetUnicalId("1");
+    machine->SetRequestDispatcher("1", own);
+    machine->SetMqController("2", bus);
+  }
+  void TearDown() override { machine.Release(); }
+
+  void GiveModules(Variant value, std::vector<std::string> const& raw) {
+    RecordCommandLine(api->registry, {{"module", value}}, raw);
+  }
+  bool Deliver(SmartPointer<IMessage> const& message) { return machine->ProcessMessage(message); }
+  bool DeliverStart() {
+    SmartPointer<IMessage> start;
+    start.Attach(MakeKernelEvent(KernelCodes::Start));
+    start->SetTargetId("1");
+    return Deliver(start);
+  }
+  Environment Env() { return ReadEnvironment(api->registry); }
+  std::vector<std::string> CreatedTypes() {
+    std::vector<std::string> types;
+    for (auto const& creation : bus->creations) types.push_back(creation.type);
+    return types;
+  }
+
+  SmartPointer<FakeKernelApi> api;
+  SmartPointer<FakeRequestDispatcher> own;
+  SmartPointer<FakeMqController> bus;
+  SmartPointer<Machine> machine;
+};
+
+TEST_F(HostMachine, TakesEveryMessageFromItsFirstConnection) {
+  ASSERT_TRUE(own->filter);
+  for (int code : {KernelCodes::Start, KernelCodes::StateChanged, HostCodes::CreateInstance, 0x2E0005})
+    EXPECT_TRUE(own->filter->Check(code)) << code;
+}
+
+struct NoModuleCase {
+  char const* name;
+  std::vector<RecordedOption> options;
+  std::vector<std::string> raw;
+};
+
+TEST_F(HostMachine, StartWithoutModuleEndsAtOnceAskingForOne) {
+  NoModuleCase const cases[] = {
+      {"nothing", {}, {"host"}},
+      {"option without value", {{"module", Variant(true)}}, {"host", "-module"}},
+      {"value left empty", {{"module", Variant(true)}}, {"host", "-module", ""}},
+      {"other options only", {{"script", Variant("a.ytx")}}, {"host", "-script", "a.ytx"}},
+  };
+  for (NoModuleCase const& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    RecordCommandLine(api->registry, c.options, c.raw);
+    EXPECT_TRUE(DeliverStart());
+    EXPECT_TRUE(bus->creations.empty());
+    EXPECT_EQ(own->Disconnects(), 1);
+    Environment env = Env();
+    EXPECT_EQ(env.exitCode, ExitCodes::NoModule);
+    ASSERT_TRUE(env.errorDetails);
+    EXPECT_NE(env.errorDetails->find("-module <type>"), std::string::npos) << *env.errorDetails;
+  }
+}
+
+struct ModulesCase {
+  char const* name;
+  Variant value;
+  std::vector<std::string> raw;
+  std::vector<std::string> types;
+};
+
+TEST_F(HostMachine, StartCreatesEveryNamedModuleThenStartsEachAsMaster) {
+  ModulesCase const cases[] = {
+      {"one", Variant("Fixture.A"), {"host", "-module", "Fixture.A"}, {"Fixture.A"}},
+      {"several",
+       Variant(std::list<std::string>{"Fixture.A", "Fixture.B"}),
+       {"host", "-module", "Fixture.B", "Fixture.A"},
+       {"Fixture.A", "Fixture.B"}},
+      {"named True", Variant(true), {"host", "-module", "True"}, {"True"}},
+  };
+  for (ModulesCase const& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    GiveModules(c.value, c.raw);
+    EXPECT_FALSE(DeliverStart());
+    EXPECT_EQ(CreatedTypes(), c.types);
+    ASSERT_EQ(bus->sent.size(), c.types.size());
+    for (size_t i = 0; i < c.types.size(); ++i) {
+      EXPECT_EQ(bus->creations[i].generation, 1);
+      EXPECT_FALSE(bus->creations[i].hadAddress);
+      Sent const& start = bus->sent[i];
+      EXPECT_EQ(start.target, bus->creations[i].address);
+      EXPECT_EQ(start.message->GetKind(), static_cast<unsigned int>(KernelCodes::Start));
+      EXPECT_EQ(start.message->GetGeneration(), 1);
+      EXPECT_EQ(start.message->GetArgumentsCount(), 0u);
+      EXPECT_STREQ(start.message->GetSourceId(), "master");
+    }
+    EXPECT_EQ(own->Disconnects(), 0);
+    EXPECT_FALSE(Env().exitCode);
+  }
+}
+
+TEST_F(HostMachine, ModuleThatCannotBeCreatedEndsWithTheKernelsText) {
+  bus->failingTypes = {"Fixture.Broken"};
+  GiveModules(Variant(std::list<std::string>{"Fixture.A", "Fixture.Broken"}),
+              {"host", "-module", "Fixture.A", "Fixture.Broken"});
+  EXPECT_TRUE(DeliverStart());
+  EXPECT_TRUE(bus->sent.empty()) << "a module was started although the application could not be built";
+  EXPECT_EQ(own->Disconnects(), 1);
+  Environment env = Env();
+  EXPECT_EQ(env.exitCode, ExitCodes::ModuleNotCreated);
+  EXPECT_EQ(env.errorDetails, std::string("Объект типа Fixture.Broken создать не удалось"));
+}
+
+TEST_F(HostMachine, ClosesItselfOnceEveryStartedModuleHasLeft) {
+  GiveModules(Variant(std::list<std::string>{"Fixture.A", "Fixture.B"}),
+              {"host", "-module", "Fixture.A", "Fixture.B"});
+  ASSERT_FALSE(DeliverStart());
+  ASSERT_EQ(bus->creations.size(), 2u);
+  // Modules that the host object creates on request are not waited for.
+  ASSERT_FALSE(
+      Deliver(MakeRequest(HostCodes::CreateInstance, {Variant(1), Variant("console"), Variant("Fixture.C")},
+                          bus->creations[0].address)));
+  bus->Leave(bus->creations[0].address);
+  bus->Leave(bus->creations[1].address);
+  ASSERT_TRUE(own->WaitForSent());
+
+  std::vector<Sent> sent = own->Taken();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].target, "1");
+  EXPECT_EQ(sent[0].message->GetKind(), static_cast<unsigned int>(HostCodes::CloseHost));
+  EXPECT_EQ(own->Disconnects(), 0) << "the object leaves on its own thread, not the watch's";
+  EXPECT_TRUE(Deliver(sent[0].message));
+  EXPECT_EQ(own->Disconnects(), 1);
+  Environment env = Env();
+  EXPECT_EQ(env.exitCode, 0);
+  EXPECT_FALSE(env.errorDetails);
+}
+
+// One step of a run after the start: a request or report that reaches the host object.
+struct Step {
+  unsigned int code;
+  std::vector<Variant> arguments;
+  bool leaves;
+};
+
+struct ExitCase {
+  char const* name;
+  std::vector<Step> steps;
+  int exitCode;
+  std::optional<std::string> details;
+};
+
+Step SetExit(int code) {
+  return {HostCodes::SetHostProcessExitCode, {Variant(code)}, false};
+}
+Step SetExit(int code, char const* message) {
+  return {HostCodes::SetHostProcessExitCode, {Variant(code), Variant(message)}, false};
+}
+Step Failed(int event, char const* text) {
+  return {KernelCodes::ModuleFailedOnEvent,
+          {Variant(event), Variant("std::exception [RT]"), Variant(text)},
+          true};
+}
+Step const CloseHost{HostCodes::CloseHost, {}, true};
+Step const KernelStop{KernelCodes::Stop, {}, true};
+
+TEST_F(HostMachine, ExitCodeIsTheLastGivenUntilTheFirstFailureOrClose) {
+  ExitCase const cases[] = {
+      {"stopped by the kernel", {KernelStop}, 0, std::nullopt},
+      {"code with its text", {SetExit(3, "disk full"), CloseHost}, 3, "disk full"},
+      {"code without text", {SetExit(3), CloseHost}, 3, "Module 7 set the exit code 3"},
+      {"code taken back", {SetExit(3, "disk full"), SetExit(0), KernelStop}, 0, std::nullopt},
+      {"last code counts", {SetExit(3, "first"), SetExit(9, "second"), CloseHost}, 9, "second"},
+      {"module failed on start",
+       {Failed(KernelCodes::Start, "boom")},
+       ExitCodes::ModuleFailed,
+       "Module 7 failed on message 0x3 (std::exception [RT]): boom"},
+      {"failure after a code", {SetExit(3, "first"), Failed(KernelCodes::Start, "boom")}, 3, "first"},
+  };
+  for (ExitCase const& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    GiveModules(Variant("Fixture.A"), {"host", "-module", "Fixture.A"});
+    ASSERT_FALSE(DeliverStart());
+    for (Step const& step : c.steps)
+      EXPECT_EQ(Deliver(MakeRequest(step.code, step.arguments, "7")), step.leaves) << std::hex << step.code;
+    EXPECT_EQ(own->Disconnects(), 1);
+    Environment env = Env();
+    EXPECT_EQ(env.exitCode, c.exitCode);
+    EXPECT_EQ(env.errorDetails, c.details);
+  }
+}
+
+struct OptionCase {
+  char const* name;
+  std::vector<RecordedOption> options;
+  std::vector<std::string> raw;
+  char const* asked;
+  bool isSet;
+  char const* value;
+};
+
+TEST_F(HostMachine, CommandLineOptionTellsNotGivenFromGivenEmpty) {
+  OptionCase const cases[] = {
+      {"not given", {}, {"host"}, "script", false, ""},
+      {"text", {{"script", Variant("a.ytx")}}, {"host", "-script", "a.ytx"}, "script", true, "a.ytx"},
+      {"number", {{"n", Variant(5)}}, {"host", "-n", "5"}, "n", true, "5"},
+      {"several values",
+       {{"x", Variant(std::list<std::string>{"a", "b"})}},
+       {"host", "-x", "b", "a"},
+       "x",
+       true,
+       "{a, b}"},
+      {"without value", {{"flag", Variant(true)}}, {"host", "-flag"}, "flag", true, ""},
+      {"without value before another",
+       {{"flag", Variant(true)}, {"x", Variant(1)}},
+       {"host", "-flag", "-x", "1"},
+       "flag",
+       true,
+       ""},
+      {"empty value", {{"flag", Variant(true)}}, {"host", "-flag", ""}, "flag", true, ""},
+      {"the word True", {{"flag", Variant(true)}}, {"host", "-flag", "True"}, "flag", true, "True"},
+      {"last occurrence without value",
+       {{"flag", Variant(true)}},
+       {"host", "-flag", "1", "-flag"},
+       "flag",
+       true,
+       ""},
+      {"positional word", {{"word", Variant()}}, {"host", "word"}, "word", true, ""},
+      {"empty name", {{"x", Variant(1)}}, {"host", "-x", "1"}, "", false, ""},
+  };
+  namespace Args = Protocol::G1::Arguments::GetCommandLineOptionAnswer;
+  for (OptionCase const& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    RecordCommandLine(api->registry, c.options, c.raw);
+    EXPECT_FALSE(Deliver(MakeRequest(HostCodes::GetCommandLineOption, {Variant(c.asked)}, "7")));
+    ASSERT_EQ(bus->sent.size(), 1u);
+    EXPECT_EQ(bus->sent[0].target, "7");
+    IMessage* answer = bus->sent[0].message;
+    EXPECT_EQ(answer->GetKind(), static_cast<unsigned int>(HostCodes::GetCommandLineOptionAnswer));
+    EXPECT_STREQ(answer->GetSourceId(), "master");
+    MessageWrapper read(answer);
+    EXPECT_EQ(read.GetArgument_bool(Args::IsOptionSet), c.isSet);
+    EXPECT_EQ(read.GetArgument_string(Args::Option), c.asked);
+    EXPECT_EQ(read.GetArgument_string(Args::OptionValue), c.value);
+  }
+}
+
+TEST_F(HostMachine, RequestByTheTopBusIsAnsweredThere) {
+  RecordCommandLine(api->registry, {{"script", Variant("a.ytx")}}, {"host", "-script", "a.ytx"});
+  EXPECT_FALSE(
+      Deliver(MakeRequest(HostCodes::GetCommandLineOption, {Variant("script")}, "environment", "1")));
+  EXPECT_TRUE(bus->sent.empty());
+  std::vector<Sent> sent = own->Taken();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].target, "environment");
+  EXPECT_STREQ(sent[0].message->GetSourceId(), "1");
+  EXPECT_EQ(sent[0].message->GetKind(), static_cast<unsigned int>(HostCodes::GetCommandLineOptionAnswer));
+}
+
+struct CreateCase {
+  char const* name;
+  std::vector<Variant> request;
+  char const* type;
+  int generation;
+  bool hadAddress;
+  bool created;
+  char const* message;
+  char const* moduleId;
+};
+
+TEST_F(HostMachine, CreateInstanceAnswersEachRequestInOrder) {
+  bus->failingTypes = {"Fixture.Broken"};
+  CreateCase const cases[] = {
+      {"new address",
+       {Variant(1), Variant(""), Variant("Fixture.A")},
+       "Fixture.A",
+       1,
+       false,
+       true,
+       "",
+       "101"},
+      {"requested address",
+       {Variant(2), Variant("console"), Variant("Fixture.C")},
+       "Fixture.C",
+       2,
+       true,
+       true,
+       "",
+       "console"},
+      {"generation left empty",
+       {Variant(), Variant("io"), Variant("Fixture.D")},
+       "Fixture.D",
+       1,
+       true,
+       true,
+       "",
+       "io"},
+      {"not created",
+       {Variant(1), Variant("x"), Variant("Fixture.Broken")},
+       "Fixture.Broken",
+       1,
+       true,
+       false,
+       "Объект типа Fixture.Broken создать не удалось",
+       "x"},
+  };
+  for (CreateCase const& c : cases)
+    EXPECT_FALSE(Deliver(MakeRequest(HostCodes::CreateInstance, c.request, "loader"))) << c.name;
+
+  namespace Args = Protocol::G1::Arguments::CreateInstanceAnswer;
+  ASSERT_EQ(bus->sent.size(), std::size(cases));
+  size_t made = 0;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    CreateCase const& c = cases[i];
+    SCOPED_TRACE(c.name);
+    if (c.created) {
+      ASSERT_LT(made, bus->creations.size());
+      auto const& creation = bus->creations[made++];
+      EXPECT_EQ(creation.type, c.type);
+      EXPECT_EQ(creation.generation, c.generation);
+      EXPECT_EQ(creation.hadAddress, c.hadAddress);
+    }
+    Sent const& answer = bus->sent[i];
+    EXPECT_EQ(answer.target, "loader");
+    EXPECT_STREQ(answer.message->GetSourceId(), "master");
+    EXPECT_EQ(answer.message->GetKind(), static_cast<unsigned int>(HostCodes::CreateInstanceAnswer));
+    MessageWrapper read(answer.message);
+    EXPECT_EQ(read.GetArgument_bool(Args::IsCreated), c.created);
+    EXPECT_EQ(read.GetArgument_string(Args::Message), c.message);
+    EXPECT_EQ(read.GetArgument_string(Args::ModuleId), c.moduleId);
+    EXPECT_EQ(read.GetArgument_string(Args::ModuleType), c.type);
+  }
+  EXPECT_EQ(made, bus->creations.size());
+  EXPECT_EQ(own->Disconnects(), 0) << "a failed request is the requester's business";
+  EXPECT_FALSE(Env().exitCode);
+}
+
+TEST_F(HostMachine, CreateObserverRegistersByMode) {
+  struct {
+    int mode;
+    std::vector<std::string> registered;
+  } const cases[] = {
+      {Protocol::G1::Output, {"out:O<-X"}},
+      {Protocol::G1::Input, {"in:O<-X"}},
+      {Protocol::G1::InputOutput, {"in:O<-X", "out:O<-X"}},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.mode);
+    TearDown();
+    SetUp();
+    EXPECT_FALSE(Deliver(
+        MakeRequest(HostCodes::CreateObserver, {Variant(c.mode), Variant("X"), Variant("O")}, "loader")));
+    EXPECT_EQ(bus->observers, c.registered);
+    ASSERT_EQ(bus->sent.size(), 1u);
+    EXPECT_EQ(bus->sent[0].target, "loader");
+    EXPECT_EQ(bus->sent[0].message->GetKind(), static_cast<unsigned int>(HostCodes::CreateObserverAnswer));
+  }
+}
+
+TEST_F(HostMachine, CreateLogicBusIsOwnedByTheNamedMasterOrTheRequester) {
+  EXPECT_FALSE(Deliver(MakeRequest(HostCodes::CreateLogicBus, {Variant("tester")}, "tester")));
+  EXPECT_FALSE(Deliver(MakeRequest(HostCodes::CreateLogicBus, {Variant("")}, "9")));
+  EXPECT_EQ(bus->owners, (std::vector<std::string>{"tester", "9"}));
+  ASSERT_EQ(bus->sent.size(), 2u);
+  namespace Args = Protocol::G1::Arguments::CreateLogicBusAnswer;
+  EXPECT_EQ(bus->sent[0].target, "tester");
+  EXPECT_EQ(MessageWrapper(bus->sent[0].message).GetArgument_string(Args::LogicBusId), "bus-for-tester");
+  EXPECT_EQ(bus->sent[1].target, "9");
+  EXPECT_EQ(MessageWrapper(bus->sent[1].message).GetArgument_string(Args::LogicBusId), "bus-for-9");
+}
+
+TEST_F(HostMachine, ReportsOfTheChildrenAreTakenQuietly) {
+  SmartPointer<IMessage> carried;
+  carried.Attach(new Message(0x30003, 1));
+  std::vector<SmartPointer<IMessage>> const reports = {
+      MakeRequest(KernelCodes::StateChanged, {Variant(3), Variant("M"), Variant("Run"), Variant("Init")},
+                  "7"),
+      MakeRequest(KernelCodes::UnexpectedBehaviour,
+                  {Variant(3), Variant("M"), Variant(static_cast<IExportable*>(carried)), Variant("Run"),
+                   Variant("Init")},
+                  "7"),
+      MakeRequest(KernelCodes::HandlerError, {Variant(8), Variant("variable not set")}, "7"),
+      MakeRequest(HostCodes::CreateInstanceAnswer, {Variant(true)}, "7"),
+      MakeRequest(0x123456, {}, "7"),
+      MakeRequest(KernelCodes::StateChanged, {}, ""),
+  };
+  for (auto const& report : reports) EXPECT_FALSE(Deliver(report)) << std::hex << report->GetKind();
+  EXPECT_TRUE(bus->sent.empty());
+  EXPECT_TRUE(own->Taken().empty());
+  EXPECT_EQ(own->Disconnects(), 0);
+}
+
+TEST_F(HostMachine, RequestsItCannotServeAreAnsweredWithFail) {
+  std::vector<SmartPointer<IMessage>> const requests = {
+      MakeRequest(HostCodes::QueryRegistryKey, {}, "7"),
+      MakeRequest(HostCodes::IsValidAddress, {}, "7"),
+      // A generation that no number can be read from.
+      MakeRequest(HostCodes::CreateInstance,
+                  {Variant(std::chrono::system_clock::now()), Variant(""), Variant("Fixture.A")}, "7"),
+  };
+  for (auto const& request : requests) EXPECT_FALSE(Deliver(request)) << std::hex << request->GetKind();
+  EXPECT_TRUE(bus->creations.empty());
+  ASSERT_EQ(bus->sent.size(), requests.size());
+  for (Sent const& answer : bus->sent) {
+    EXPECT_EQ(answer.target, "7");
+    EXPECT_EQ(answer.message->GetKind(), static_cast<unsigned int>(HostCodes::Fail));
+  }
+}
+
+TEST_F(HostMachine, StartComesOnce) {
+  GiveModules(Variant("Fixture.A"), {"host", "-module", "Fixture.A"});
+  EXPECT_FALSE(DeliverStart());
+  EXPECT_FALSE(DeliverStart());
+  EXPECT_EQ(bus->creations.size(), 1u);
+}
+
+}  // namespace
+}  // namespace Corvantis::Framework::Kernel::Host

@@ -1,0 +1,125 @@
+// The console host run end to end with the real kernel and the real host object, which runs
+// the fixture modules of fixtures/hostobjectmodule.cpp. They all lie in a folder of their own
+// beside a copy of the console host, so the output folder holds no test units.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/hostrun.h"
+
+namespace {
+
+// How long a run may take before it counts as hung; a run takes well under a second.
+char const kRunLimitSeconds[] = "120";
+
+std::string HostPath() {
+  return std::string(HOST_OBJECT_FIXTURES_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost";
+}
+
+// Time stamps become "[TS]" and the address of a module in the host object's texts "N", which
+// the bus chooses.
+std::string Normalised(std::string const& text) {
+  static std::regex const stamp(R"(\[[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}\])");
+  static std::regex const address(R"(Module [0-9]+ )");
+  return std::regex_replace(std::regex_replace(text, stamp, "[TS]"), address, "Module N ");
+}
+
+enum Colour { White, Red, Green };
+
+std::string Line(Colour colour, char const* tag, std::string const& text) {
+  static char const* const sequences[] = {"\x1b[1;37m", "\x1b[1;31m", "\x1b[1;32m"};
+  return std::string(sequences[colour]) + "[" + tag + "] " + text + "[TS]\n\x1b[0m";
+}
+
+std::string const kBanner =
+    "[CORE] Corvantis.Framework.Kernel : Standard Console Host\n"
+    "       Version    : 1.0.2\n"
+    "       Generation : 1\n"
+    "\n\n";
+std::string const kLoading = Line(White, "HOST", "Loading core..");
+std::string const kStarted =
+    Line(White, "HOST", "Starting application..") + Line(Green, "HOST", "Application started successfully.");
+std::string const kUnloading = Line(White, "HOST", "Unloading core..");
+
+std::string Exit(int code) {
+  return Line(code == 0 ? Green : Red, "HOST", "Exit with code " + std::to_string(code));
+}
+
+// What a verbose run prints when its application ends with code and details.
+std::string Ended(int code, std::string const& details) {
+  std::string const fatal = code == 0 ? "" : Line(Red, "FATAL", details);
+  return kBanner + kLoading + kStarted + fatal + kUnloading + Exit(code);
+}
+
+struct RunCase {
+  char const* name;
+  std::vector<std::string> args;
+  int exitStatus;
+  std::string out;
+};
+
+void PrintTo(RunCase const& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HostObjectRun : public testing::TestWithParam<RunCase> {};
+
+TEST_P(HostObjectRun, EndsWithTheExitCodeAndTextOfItsModules) {
+  RunCase const& c = GetParam();
+  std::vector<std::string> args = {kRunLimitSeconds, HostPath()};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  ProgramRun const run = RunProgram({"timeout", args, "", ""});
+  EXPECT_EQ(run.exitStatus, c.exitStatus);
+  EXPECT_EQ(Normalised(run.out), c.out);
+  EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostObjectRun,
+    testing::Values(
+        RunCase{"ModuleGivesUpWithThree",
+                {"-module", "Fixture.Host.GiveUp"},
+                3,
+                Ended(3, "Fixture module gave up with three")},
+        RunCase{"SilentRunKeepsTheModulesText",
+                {"-silent", "-module", "Fixture.Host.GiveUp"},
+                3,
+                Line(Red, "FATAL", "Fixture module gave up with three")},
+        RunCase{"OptionGiven",
+                {"-module", "Fixture.Host.AskOption", "-probe", "hello"},
+                21,
+                Ended(21, "probe=[hello]")},
+        RunCase{"OptionGivenWithoutValue",
+                {"-module", "Fixture.Host.AskOption", "-probe"},
+                21,
+                Ended(21, "probe=[]")},
+        RunCase{"OptionNotGiven", {"-module", "Fixture.Host.AskOption"}, 20, Ended(20, "probe=[]")},
+        RunCase{
+            "NoModuleGiven", {}, 2, Ended(2, "No module to run: give -module <type> on the command line")},
+        RunCase{"ModuleThatCannotBeCreated",
+                {"-module", "Fixture.Host.Missing"},
+                4,
+                Ended(4, "Не удалось загрузить модуль Fixture.Host.Missing. Код проблемы 2.")},
+        RunCase{
+            "ModuleFailsOnStart",
+            {"-module", "Fixture.Host.FailOnStart"},
+            5,
+            Ended(5,
+                  "Module N failed on message 0x3 (std::exception [RT]): Fixture module refuses to start")},
+        RunCase{"EndsWhenEveryModuleHasLeft",
+                {"-module", "Fixture.Host.Finish", "Fixture.Host.GiveUp"},
+                3,
+                Ended(3, "Fixture module gave up with three")},
+        RunCase{"ModuleFinishesCleanly", {"-module", "Fixture.Host.Finish"}, 0, Ended(0, "")},
+        RunCase{"VersionOfTheHostObject",
+                {"-version"},
+                0,
+                kBanner + kLoading +
+                    Line(Green, "HOST",
+                         "Продукт Corvantis Framework for Linux t0001 Версия: 20261215000000 Linux32") +
+                    Exit(0)}),
+    [](testing::TestParamInfo<RunCase> const& info) { return std::string(info.param.name); });
+
+}  // namespace
