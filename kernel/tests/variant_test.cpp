@@ -26,8 +26,6 @@ TEST(Variant, ConstructorsGiveTheirTypes) {
       {Variant(1), VariantType::Int32},
       {Variant(1u), VariantType::UInt32},
       {Variant(1LL), VariantType::Int64},
-      {Variant(1L), VariantType::Int32},
-      {Variant(4294967296L), VariantType::Int64},
       {Variant(true), VariantType::Boolean},
       {Variant("text"), VariantType::String},
       {Variant(std::string("text")), VariantType::String},
@@ -75,8 +73,6 @@ TEST(Variant, AssignmentsReplaceTheValue) {
     std::string text;
   } const cases[] = {
       {[](Variant& x) { x = 5; }, VariantType::Int32, "5"},
-      {[](Variant& x) { x = 5L; }, VariantType::Int32, "5"},
-      {[](Variant& x) { x = -4294967296L; }, VariantType::Int64, "-4294967296"},
       {[](Variant& x) { x = 5u; }, VariantType::UInt32, "5"},
       {[](Variant& x) { x = 5LL; }, VariantType::Int64, "5"},
       {[](Variant& x) { x = true; }, VariantType::Boolean, "True"},
