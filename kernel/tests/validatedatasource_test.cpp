@@ -18,26 +18,26 @@ using FactoryTesting::KernelErrorOf;
 std::string const Path = "/root/Unit.so";
 
 // A hive as a reader leaves it.
-struct HiveSpec {
+struct HiveState {
   TreeTextParserErrors result;
   char const* message;
 };
 
 // Hands out a list that it keeps a reference to, so that the test sees whether the
-// validation released the caller's reference. A null spec stands for a null item.
+// validation released the caller's reference. A null state stands for a null item.
 class ListSource : public Exportable<IRegistryDataSource> {
  public:
-  explicit ListSource(std::vector<HiveSpec const*> const& specs) {
+  explicit ListSource(std::vector<HiveState const*> const& states) {
     list.Attach(new Items());
-    for (HiveSpec const* spec : specs) {
-      if (!spec) {
+    for (HiveState const* state : states) {
+      if (!state) {
         list->AddNull();
         continue;
       }
       SmartPointer<RegistryHive> hive;
       hive.Attach(new RegistryHive());
-      hive->SetParseResult(spec->result);
-      hive->SetParserMessage(spec->message);
+      hive->SetParseResult(state->result);
+      hive->SetParserMessage(state->message);
       list->AddHive(hive);
     }
   }
@@ -93,15 +93,15 @@ class ThrowingSource : public Exportable<IRegistryDataSource> {
   void Save(IEnumeration<IRegistryHive*>*) override {}
 };
 
-HiveSpec const Good{TreeTextParserErrors::NoError, ""};
-HiveSpec const Duplicate{TreeTextParserErrors::DuplicateKey, "Ключ K дублируется в источнике!"};
-HiveSpec const Hierarchy{TreeTextParserErrors::HierarchyError, "глубина"};
-HiveSpec const BadValue{TreeTextParserErrors::ValueError, "формат"};
-HiveSpec const UnknownResult{static_cast<TreeTextParserErrors>(7), "ignored"};
+HiveState const Good{TreeTextParserErrors::NoError, ""};
+HiveState const Duplicate{TreeTextParserErrors::DuplicateKey, "Ключ K дублируется в источнике!"};
+HiveState const Hierarchy{TreeTextParserErrors::HierarchyError, "глубина"};
+HiveState const BadValue{TreeTextParserErrors::ValueError, "формат"};
+HiveState const UnknownResult{static_cast<TreeTextParserErrors>(7), "ignored"};
 
 struct ListCase {
   char const* name;
-  std::vector<HiveSpec const*> hives;
+  std::vector<HiveState const*> hives;
   std::string error;  // empty: the list passes
 };
 
