@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the TreeText reader's fuzzer in build/fuzz and runs it for a bounded time
-# (FUZZ_SECONDS, 60 by default). Fails when the fuzzer finds a crash, a sanitizer report,
-# a hang or a memory blow-up; the input that did it is left in build/fuzz/artifacts.
+# Builds the fuzzers of the TreeText and Ybc readers in build/fuzz and runs each for a
+# bounded time (FUZZ_SECONDS, 60 by default). Fails when a fuzzer finds a crash, a sanitizer
+# report, a hang or a memory blow-up; the input that did it is left in
+# build/fuzz/artifacts/<name>.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,10 +14,17 @@ cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWith
 cmake --build "$build" -j "$(nproc)"
 
 # New inputs go to the build folder; the seed corpus in the tree is only read.
-mkdir -p "$build/corpus" "$build/artifacts"
-"$build/treetext_fuzzer" \
-  -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-  -dict=fuzz/treetext.dict -print_final_stats=1 \
-  -artifact_prefix="$build/artifacts/" \
-  "$build/corpus" fuzz/corpus/treetext
-echo "treetext fuzzer: no crash in ${seconds} s"
+# run <name> [extra libFuzzer options...]: seeds in fuzz/corpus/<name>.
+run() {
+  local name="$1"
+  shift
+  mkdir -p "$build/corpus/$name" "$build/artifacts/$name"
+  "$build/${name}_fuzzer" \
+    -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$build/artifacts/$name/" "$@" \
+    "$build/corpus/$name" "fuzz/corpus/$name"
+  echo "$name fuzzer: no crash in ${seconds} s"
+}
+
+run treetext -dict=fuzz/treetext.dict
+run ybc

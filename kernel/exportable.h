@@ -33,15 +33,12 @@ class Exportable : public I {
     return refCount.load();
   }
 
-  // The count left by this decrement is returned: reading it again would race with the
-  // Release of another holder, which may free the object in between.
+  // The count left is taken from the decrement itself: once this reference is gone another
+  // thread may free the object, so it must not be read again.
   int32_t Release() override {
-    int32_t const remaining = refCount.fetch_sub(1) - 1;
-    if (remaining == 0) {
-      delete this;
-      return 0;
-    }
-    return remaining;
+    int32_t left = refCount.fetch_sub(1) - 1;
+    if (left == 0) delete this;
+    return left;
   }
 
  private:

@@ -8,7 +8,9 @@ namespace Corvantis::Framework::Kernel {
 
 using namespace Protocol::G1;
 
-IMessage* MakeKernelEvent(int code) { return new Message(code, ProtocolGeneration); }
+IMessage* MakeKernelEvent(int code) {
+  return new Message(code, ProtocolGeneration);
+}
 
 IMessage* MakeModuleFailedOnEvent(unsigned int failedCode, std::string const& kind, std::string const& text) {
   namespace Args = Arguments::ModuleFailedOnEvent;

@@ -51,8 +51,7 @@ namespace StateChanged {
 inline constexpr unsigned int Event = 0, MachineName = 1, NewState = 2, OldState = 3, Count = 4;
 }
 namespace UnexpectedBehaviour {
-inline constexpr unsigned int Event = 0, MachineName = 1, Message = 2, NewState = 3, OldState = 4,
-                              Count = 5;
+inline constexpr unsigned int Event = 0, MachineName = 1, Message = 2, NewState = 3, OldState = 4, Count = 5;
 }
 namespace InterceptedMessage {
 inline constexpr unsigned int Message = 0, Count = 1;
@@ -61,8 +60,7 @@ namespace OverHearedMessage {
 inline constexpr unsigned int Message = 0, Count = 1;
 }
 namespace CreateInstanceIntercepted {
-inline constexpr unsigned int Interceptor = 0, ModuleGeneration = 1, ModuleId = 2, ModuleType = 3,
-                              Count = 4;
+inline constexpr unsigned int Interceptor = 0, ModuleGeneration = 1, ModuleId = 2, ModuleType = 3, Count = 4;
 }
 namespace CreateInstanceAllowed {
 inline constexpr unsigned int ModuleGeneration = 0, ModuleId = 1, ModuleType = 2, Count = 3;

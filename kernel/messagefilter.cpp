@@ -49,9 +49,13 @@ bool MessageFilter::Contains(int const& code) {
   return index.count(code) != 0 || index.count(ProtocolCode(code)) != 0;
 }
 
-bool MessageFilter::GetIsExclusive() const { return exclusive.load(); }
+bool MessageFilter::GetIsExclusive() const {
+  return exclusive.load();
+}
 
-void MessageFilter::SetIsExclusive(bool const& value) { exclusive.store(value); }
+void MessageFilter::SetIsExclusive(bool const& value) {
+  exclusive.store(value);
+}
 
 bool MessageFilter::Check(int code) {
   if (exclusive.load()) return !Contains(code);

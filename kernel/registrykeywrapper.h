@@ -73,10 +73,7 @@ class RegistryKeyWrapper {
   template <class T>
   T GetSubKeyValue(char const* name) const {
     RegistryLock lock;
-    SmartPointer<IVariant> value;
-    value.Attach(key->PeekSubKeyValue(name));
-    if (!value) throw KeyNotFoundException(name);
-    return Variant::ConvertTo<T>(value);
+    return ConvertPresent<T>(key->PeekSubKeyValue(name), name);
   }
 
   template <class T>
@@ -88,10 +85,7 @@ class RegistryKeyWrapper {
   template <class T>
   T GetKeyValue(char const* path) const {
     RegistryLock lock;
-    SmartPointer<IVariant> value;
-    value.Attach(key->PeekKeyValue(path));
-    if (!value) throw KeyNotFoundException(path);
-    return Variant::ConvertTo<T>(value);
+    return ConvertPresent<T>(key->PeekKeyValue(path), path);
   }
 
   template <class T>
@@ -214,6 +208,15 @@ class RegistryKeyWrapper {
     SmartPointer<IVariant> value;
     value.Attach(adopted);
     if (!value) return fallback;
+    return Variant::ConvertTo<T>(value);
+  }
+
+  // Converts the adopted value; null means that the key named missing is absent.
+  template <class T>
+  static T ConvertPresent(IVariant* adopted, char const* missing) {
+    SmartPointer<IVariant> value;
+    value.Attach(adopted);
+    if (!value) throw KeyNotFoundException(missing);
     return Variant::ConvertTo<T>(value);
   }
 

@@ -71,10 +71,6 @@ Variant::IValueHolder* NewArrayHolder(IEnumeration<IVariant*>* adoptedList) {
   return new Variant::ArrayHolder(list);
 }
 
-Variant::IValueHolder* NewLongHolder(long value) {
-  if (value >= INT32_MIN && value <= INT32_MAX) return new Variant::IntegerHolder(static_cast<int>(value));
-  return new Variant::Int64Holder(static_cast<long long>(value));
-}
 }  // namespace
 
 IEnumeration<IVariant*>* Variant::ArrayHolder::CopyVariantEnumeration(IEnumeration<IVariant*>* source) {
@@ -102,9 +98,6 @@ Variant::Variant(unsigned int value) {
 }
 Variant::Variant(long long value) {
   holder.Attach(new Int64Holder(value));
-}
-Variant::Variant(long value) {
-  holder.Attach(NewLongHolder(value));
 }
 Variant::Variant(bool value) {
   holder.Attach(value ? g_Factory.True() : g_Factory.False());
@@ -162,11 +155,6 @@ Variant& Variant::operator=(Variant const& other) {
 
 Variant& Variant::operator=(int value) {
   SetHolder(new IntegerHolder(value));
-  return *this;
-}
-
-Variant& Variant::operator=(long value) {
-  SetHolder(NewLongHolder(value));
   return *this;
 }
 

@@ -171,8 +171,9 @@ class Variant : public Exportable<IVariant> {
   Variant(int value);
   Variant(unsigned int value);
   Variant(long long value);
-  // A 64-bit long: Int32 when it lies in the 32-bit range, else Int64.
-  Variant(long value);
+  // long (and int64_t, which is long here) is refused: a 32-bit long meant Int32, a 64-bit
+  // one would mean Int64. Pass int for Int32 or long long for Int64.
+  Variant(long value) = delete;
   explicit Variant(bool value);
   Variant(char const* value);
   Variant(std::string const& value);
@@ -195,8 +196,7 @@ class Variant : public Exportable<IVariant> {
 
   Variant& operator=(Variant const& other);
   Variant& operator=(int value);
-  // A 64-bit long: Int32 when it lies in the 32-bit range, else Int64.
-  Variant& operator=(long value);
+  Variant& operator=(long value) = delete;
   Variant& operator=(unsigned int value);
   Variant& operator=(long long value);
   Variant& operator=(bool value);

@@ -44,6 +44,7 @@ uint64_t ReadBigEndian(Bytes const& bytes) {
 }
 
 void AppendBigEndian(Bytes& bytes, uint64_t value, int count) {
+  bytes.reserve(bytes.size() + static_cast<size_t>(count));
   for (int i = count - 1; i >= 0; --i) bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 

@@ -4,11 +4,17 @@
 
 namespace Corvantis::Framework::Kernel {
 
-VendorDataSource::VendorDataSource() { hives.Attach(new ExportableEnumeration<IRegistryHive>()); }
+VendorDataSource::VendorDataSource() {
+  hives.Attach(new ExportableEnumeration<IRegistryHive>());
+}
 
-VendorDataSource::~VendorDataSource() { hives->Clear(); }
+VendorDataSource::~VendorDataSource() {
+  hives->Clear();
+}
 
-IEnumeration<IRegistryHive*>* VendorDataSource::Load() { return hives.Copy(); }
+IEnumeration<IRegistryHive*>* VendorDataSource::Load() {
+  return hives.Copy();
+}
 
 void VendorDataSource::Save(IEnumeration<IRegistryHive*>*) {}
 

@@ -43,7 +43,9 @@ constexpr unsigned char Int8 = 11;
 // An exported object is never stored: its payload is a one-byte placeholder.
 constexpr unsigned char ExportablePayload[] = {0x01, 0x00, 0x00, 0x00, 0x00};
 
-[[noreturn]] void WriteError() { throw KernelException("Не удалось записать ybc-файл"); }
+[[noreturn]] void WriteError() {
+  throw KernelException("Не удалось записать ybc-файл");
+}
 
 // --- writing ------------------------------------------------------------------------------
 

@@ -10,7 +10,9 @@
 
 namespace Corvantis::Framework::Kernel {
 
-Dispatcher::~Dispatcher() { Clear(); }
+Dispatcher::~Dispatcher() {
+  Clear();
+}
 
 IRequestDispatcherCore* Dispatcher::InitRequestDispatcher(char const* name, ICoreObject* object) {
   object->SetUnicalId(name);

@@ -54,6 +54,8 @@ IObject* InterceptorThread::GetReciver() {
   return target ? target->GetReciver() : nullptr;
 }
 
-char const* InterceptorThread::GetReciverId() const { return reciverId.c_str(); }
+char const* InterceptorThread::GetReciverId() const {
+  return reciverId.c_str();
+}
 
 }  // namespace Corvantis::Framework::Kernel

@@ -38,8 +38,8 @@ void ObserverThread::ProcessMessage(IMessage* message) {
   }
   if (toObserver && (!announced || announced->Check(static_cast<int>(message->GetKind())))) {
     SmartPointer<IMessage> announcement;
-    announcement.Attach(MakeCarrierMessage(Protocol::G1::Codes::OverHearedMessage, message,
-                                           toObserver->GetReciverId()));
+    announcement.Attach(
+        MakeCarrierMessage(Protocol::G1::Codes::OverHearedMessage, message, toObserver->GetReciverId()));
     toObserver->ProcessMessage(announcement);
   }
   if (toObserved) toObserved->ProcessMessage(message);
@@ -54,6 +54,8 @@ IObject* ObserverThread::GetReciver() {
   return toObserved ? toObserved->GetReciver() : nullptr;
 }
 
-char const* ObserverThread::GetReciverId() const { return reciverId.c_str(); }
+char const* ObserverThread::GetReciverId() const {
+  return reciverId.c_str();
+}
 
 }  // namespace Corvantis::Framework::Kernel

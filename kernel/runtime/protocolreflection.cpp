@@ -1,8 +1,7 @@
 #include "kernel/runtime/protocolreflection.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -73,7 +72,6 @@ SmartPointer<IRegistryKey> FindProtocolOfMessage(RegistryKeyWrapper const& proto
 // A generation key's name read as strtol with a 32-bit long reads it: leading white space,
 // an optional sign, digits; no digits give 0.
 long long GenerationNumber(char const* name) {
-  errno = 0;
   long long const number = std::strtoll(name, nullptr, 10);
   return std::clamp<long long>(number, INT32_MIN, INT32_MAX);
 }

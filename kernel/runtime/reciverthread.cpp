@@ -39,7 +39,9 @@ ReciverThread::~ReciverThread() {
   reciver.Release();
 }
 
-bool ReciverThread::GetIsStarted() const { return startedMirror.load(); }
+bool ReciverThread::GetIsStarted() const {
+  return startedMirror.load();
+}
 
 void ReciverThread::Start() {
   std::lock_guard<std::mutex> guard(controlLock);
@@ -125,7 +127,9 @@ IObject* ReciverThread::GetReciver() {
   return reciver.Copy();
 }
 
-char const* ReciverThread::GetReciverId() const { return reciverId.c_str(); }
+char const* ReciverThread::GetReciverId() const {
+  return reciverId.c_str();
+}
 
 size_t ReciverThread::GetQueuedCount() {
   std::lock_guard<std::mutex> guard(inboxLock);
@@ -135,7 +139,8 @@ size_t ReciverThread::GetQueuedCount() {
 void ReciverThread::ProcessMessage(IMessage* message) {
   if (!message) return;
   message->AddRef();
-  Node* node = new Node{message, message->GetKind(), message->GetPriority(), 0, nullptr, nullptr};
+  Node* node = new Node{
+      message, message->GetKind(), message->GetPriority(), 0, nullptr, nullptr, false, nullptr, nullptr};
   {
     std::lock_guard<std::mutex> guard(inboxLock);
     // Behind the last message of the same or a higher priority: from the back this is one
@@ -153,6 +158,7 @@ void ReciverThread::ProcessMessage(IMessage* message) {
     else
       first = node;
     ++queued;
+    LinkUntested(node);
     blocked = false;
   }
   std::lock_guard<std::mutex> guard(wakeLock);
@@ -169,7 +175,54 @@ void ReciverThread::OnFilterChanged() {
   wakeup.notify_all();
 }
 
+void ReciverThread::LinkUntested(Node* node) {
+  // Same place as in the inbox: behind the last untested node of no lower priority.
+  Node* after = lastUntested;
+  while (after && after->priority < node->priority) after = after->previousUntested;
+  node->previousUntested = after;
+  node->nextUntested = after ? after->nextUntested : firstUntested;
+  if (node->nextUntested)
+    node->nextUntested->previousUntested = node;
+  else
+    lastUntested = node;
+  if (after)
+    after->nextUntested = node;
+  else
+    firstUntested = node;
+  node->untested = true;
+}
+
+void ReciverThread::UnlinkUntested(Node* node) {
+  if (!node->untested) return;
+  if (node->previousUntested)
+    node->previousUntested->nextUntested = node->nextUntested;
+  else
+    firstUntested = node->nextUntested;
+  if (node->nextUntested)
+    node->nextUntested->previousUntested = node->previousUntested;
+  else
+    lastUntested = node->previousUntested;
+  node->untested = false;
+  node->previousUntested = node->nextUntested = nullptr;
+}
+
+void ReciverThread::RebuildUntested(uint64_t serial) {
+  firstUntested = lastUntested = nullptr;
+  for (Node* node = first; node; node = node->next) {
+    node->previousUntested = lastUntested;
+    node->nextUntested = nullptr;
+    node->untested = true;
+    if (lastUntested)
+      lastUntested->nextUntested = node;
+    else
+      firstUntested = node;
+    lastUntested = node;
+  }
+  untestedSerial = serial;
+}
+
 void ReciverThread::Unlink(Node* node) {
+  UnlinkUntested(node);
   if (node->previous)
     node->previous->next = node->next;
   else
@@ -184,6 +237,7 @@ void ReciverThread::Unlink(Node* node) {
 ReciverThread::Node* ReciverThread::TakeAll() {
   Node* nodes = first;
   first = last = nullptr;
+  firstUntested = lastUntested = nullptr;
   queued = 0;
   blocked = false;
   waitingForFilter = false;
@@ -281,13 +335,19 @@ bool ReciverThread::TranslateMessage() {
 
   Node* taken = nullptr;
   if (postpone) {
-    for (Node* node = first; node; node = node->next) {
+    // Nodes that this filter already refused are off the untested list; the others are
+    // walked in inbox order, exactly as a walk of the whole inbox would meet them.
+    if (untestedSerial != serial) RebuildUntested(serial);
+    for (Node* node = firstUntested; node;) {
       if (!dispatcher->IsValid()) return true;
+      Node* const next = node->nextUntested;
       if (node->rejectedBy != serial && filter->Check(static_cast<int>(node->code))) {
         taken = node;
         break;
       }
       node->rejectedBy = serial;
+      UnlinkUntested(node);
+      node = next;
     }
     if (!taken) {
       blocked = true;
@@ -347,6 +407,9 @@ bool ReciverThread::Deliver(IMessage* message) {
 }
 
 void ReciverThread::ReportFailure(IMessage* failed, unsigned int code, char const* kind, char const* text) {
+  // A failure on a failure report is not reported again: an object that fails on every
+  // message would otherwise feed itself reports for ever.
+  if (code == static_cast<unsigned int>(Protocol::G1::Codes::ModuleFailedOnEvent)) return;
   try {
     SmartPointer<IMessage> report;
     report.Attach(MakeModuleFailedOnEvent(code, kind, text));

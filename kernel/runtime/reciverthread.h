@@ -53,6 +53,12 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
     uint64_t rejectedBy;  // serial of the filter that last refused it in a postponing scan
     Node* previous;
     Node* next;
+    // The list of nodes that the filter of serial untestedSerial has not refused, in inbox
+    // order: a postponing scan walks only these, so an arrival behind many postponed
+    // messages costs the same as one behind none.
+    bool untested;
+    Node* previousUntested;
+    Node* nextUntested;
   };
 
   void ThreadFunc();
@@ -61,6 +67,10 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   bool Deliver(IMessage* message);
   void ReportFailure(IMessage* failed, unsigned int code, char const* kind, char const* text);
   void Unlink(Node* node);
+  void LinkUntested(Node* node);
+  void UnlinkUntested(Node* node);
+  // Makes every queued node untested again, for a filter that has seen none of them.
+  void RebuildUntested(uint64_t serial);
   // Takes every queued message out of the inbox; the caller holds inboxLock.
   Node* TakeAll();
   static void FreeAll(Node* nodes);
@@ -92,9 +102,12 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   Node* first = nullptr;
   Node* last = nullptr;
   size_t queued = 0;
+  Node* firstUntested = nullptr;
+  Node* lastUntested = nullptr;
+  uint64_t untestedSerial = 0;
   // Nothing can be taken until a message arrives or the filter changes.
   bool blocked = false;
-  bool waitingForFilter = false;  // blocked because no filter is set
+  bool waitingForFilter = false;           // blocked because no filter is set
   std::atomic<uint64_t> filterChanges{0};  // raised under inboxLock
 
   // Worker only. The filter whose serial marks refused nodes is held, so that no new filter

@@ -65,20 +65,30 @@ IMessageFilter* RequestDispatcher::GetFilter() {
   return filter.Copy();
 }
 
-bool RequestDispatcher::GetIsPostponeFilter() const { return postpone.load(); }
+bool RequestDispatcher::GetIsPostponeFilter() const {
+  return postpone.load();
+}
 
-void RequestDispatcher::SetIsPostponeFilter(bool const& value) { postpone.store(value); }
+void RequestDispatcher::SetIsPostponeFilter(bool const& value) {
+  postpone.store(value);
+}
 
-char const* RequestDispatcher::GetAddress() const { return address.c_str(); }
+char const* RequestDispatcher::GetAddress() const {
+  return address.c_str();
+}
 
 void RequestDispatcher::InitDispatcher(char const* newAddress, IMessageBus* newBus) {
   address = newAddress;
   bus = newBus;
 }
 
-void RequestDispatcher::Reset() { valid.store(true); }
+void RequestDispatcher::Reset() {
+  valid.store(true);
+}
 
-bool RequestDispatcher::IsValid() const { return valid.load(); }
+bool RequestDispatcher::IsValid() const {
+  return valid.load();
+}
 
 void RequestDispatcher::AddFilterListener(IFilterChangeListener* listener) {
   std::lock_guard<std::mutex> guard(listenerLock);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "kernel/kernelprotocol.h"
@@ -51,6 +53,10 @@ struct RouteCase {
   std::vector<std::string> receivers;
 };
 
+void PrintTo(RouteCase const& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class DispatcherRouting : public ::testing::TestWithParam<RouteCase> {};
 
 TEST_P(DispatcherRouting, TargetDecidesReceivers) {
@@ -62,19 +68,19 @@ TEST_P(DispatcherRouting, TargetDecidesReceivers) {
   EXPECT_EQ(bus.dispatcher->SendMessage(c.target, message), c.result);
   EXPECT_EQ(bus.Sorted(), c.receivers);
   for (auto const& delivery : bus.log.Entries())
-    EXPECT_EQ(static_cast<IMessage*>(delivery.message), static_cast<IMessage*>(message));  // one object for all
+    EXPECT_EQ(static_cast<IMessage*>(delivery.message),
+              static_cast<IMessage*>(message));  // one object for all
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DispatcherRouting,
-    ::testing::Values(RouteCase{"EveryoneButSender", "*", true, {"B"}},
-                      RouteCase{"Everyone", "", true, {"A", "B"}},
-                      RouteCase{"StarWithMoreIsEveryone", "*all", true, {"A", "B"}},
-                      RouteCase{"ExactAddress", "B", true, {"B"}},
-                      RouteCase{"OwnAddress", "A", true, {"A"}},
-                      RouteCase{"UnknownAddressDropped", "Z", false, {}},
-                      RouteCase{"AddressIsExactText", "b", false, {}}),
-    [](auto const& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, DispatcherRouting,
+                         ::testing::Values(RouteCase{"EveryoneButSender", "*", true, {"B"}},
+                                           RouteCase{"Everyone", "", true, {"A", "B"}},
+                                           RouteCase{"StarWithMoreIsEveryone", "*all", true, {"A", "B"}},
+                                           RouteCase{"ExactAddress", "B", true, {"B"}},
+                                           RouteCase{"OwnAddress", "A", true, {"A"}},
+                                           RouteCase{"UnknownAddressDropped", "Z", false, {}},
+                                           RouteCase{"AddressIsExactText", "b", false, {}}),
+                         [](auto const& info) { return std::string(info.param.name); });
 
 TEST(Dispatcher, BroadcastWithoutReceiversIsTrue) {
   Bus bus;
@@ -139,7 +145,8 @@ TEST(Dispatcher, SendTrafficObserverFilterAndRepeatedRegistration) {
       for (int code : c.filter) filter->Add(code);
     }
     for (int i = 0; i < c.registrations; ++i) bus.dispatcher->RegisterSendTrafficObserver("C", "A", filter);
-    for (int code : c.sent) bus.dispatcher->SendMessage("B", NewMessage(static_cast<unsigned int>(code), 0, "A"));
+    for (int code : c.sent)
+      bus.dispatcher->SendMessage("B", NewMessage(static_cast<unsigned int>(code), 0, "A"));
     auto names = bus.log.Receivers();
     EXPECT_EQ(static_cast<size_t>(std::count(names.begin(), names.end(), "C")), c.copies) << c.name;
     EXPECT_EQ(static_cast<size_t>(std::count(names.begin(), names.end(), "B")), c.sent.size()) << c.name;
@@ -281,6 +288,27 @@ TEST(Dispatcher, FailureIsReportedToTheSenderAsModuleFailedOnEvent) {
   EXPECT_EQ(read.GetArgument_int(0), 0x30003);
   EXPECT_EQ(read.GetArgument_string(1), "std::exception [RT]");
   EXPECT_EQ(read.GetArgument_string(2), "no");
+}
+
+TEST(Dispatcher, FailureOfMessageWithoutSourceIsReportedToEveryoneOnce) {
+  LiveBus bus;
+  auto other = bus.Connect("A");
+  SmartPointer<RecordingObject> failing;
+  failing.Attach(new RecordingObject());
+  failing->handler = [](IMessage*) -> bool { throw 7; };
+  ASSERT_TRUE(bus.dispatcher->Connect("B", static_cast<ICoreObject*>(failing)));
+  constexpr unsigned int Failed = 0x30003, Probe1 = 0x30004, Probe2 = 0x30005;
+  constexpr unsigned int Report = Protocol::G1::Codes::ModuleFailedOnEvent;
+  ASSERT_TRUE(bus.dispatcher->SendMessage("B", NewMessage(Failed)));  // no source: report to ""
+  ASSERT_TRUE(other->WaitFor(1));
+  EXPECT_EQ(other->Codes(), std::vector<unsigned int>{Report});
+  // The failing object also gets the report, fails on it, and that is not reported again.
+  ASSERT_TRUE(bus.dispatcher->SendMessage("B", NewMessage(Probe1, 0, "gone")));
+  ASSERT_TRUE(failing->WaitFor(3));
+  ASSERT_TRUE(bus.dispatcher->SendMessage("B", NewMessage(Probe2, 0, "gone")));
+  ASSERT_TRUE(failing->WaitFor(4));
+  EXPECT_EQ(failing->Codes(), (std::vector<unsigned int>{Failed, Report, Probe1, Probe2}));
+  EXPECT_EQ(other->Count(), 1u);
 }
 
 }  // namespace

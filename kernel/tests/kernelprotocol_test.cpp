@@ -15,13 +15,20 @@ TEST(KernelProtocol, CodesAreTheMessageNumbers) {
   struct Case {
     int code;
     int number;
-  } const cases[] = {{G1::Codes::TimeOut, 1},          {G1::Codes::ModuleFailedOnEvent, 2},
-                     {G1::Codes::Start, 3},            {G1::Codes::Stop, 4},
-                     {G1::Codes::StateChanged, 5},     {G1::Codes::UnexpectedBehaviour, 7},
-                     {G1::Codes::InterceptedMessage, 8}, {G1::Codes::OverHearedMessage, 9},
-                     {G1::Codes::CreateInstanceIntercepted, 14}, {G1::Codes::CreateInstanceAllowed, 15},
-                     {G1::Codes::GenerationNotSupported, 16},    {G1::Codes::HandlerError, 18},
-                     {G1::Codes::Activate, 21},        {G1::Codes::ActivateAnswer, 22}};
+  } const cases[] = {{G1::Codes::TimeOut, 1},
+                     {G1::Codes::ModuleFailedOnEvent, 2},
+                     {G1::Codes::Start, 3},
+                     {G1::Codes::Stop, 4},
+                     {G1::Codes::StateChanged, 5},
+                     {G1::Codes::UnexpectedBehaviour, 7},
+                     {G1::Codes::InterceptedMessage, 8},
+                     {G1::Codes::OverHearedMessage, 9},
+                     {G1::Codes::CreateInstanceIntercepted, 14},
+                     {G1::Codes::CreateInstanceAllowed, 15},
+                     {G1::Codes::GenerationNotSupported, 16},
+                     {G1::Codes::HandlerError, 18},
+                     {G1::Codes::Activate, 21},
+                     {G1::Codes::ActivateAnswer, 22}};
   for (auto const& c : cases) EXPECT_EQ(c.code, c.number);
   EXPECT_EQ(G1::ModuleId, 0);
   EXPECT_EQ(G1::DefaultId, 0);
@@ -46,7 +53,8 @@ TEST(KernelProtocol, KernelEventHasNoArgumentsAndGenerationOne) {
 
 TEST(KernelProtocol, ModuleFailedOnEventArguments) {
   SmartPointer<IMessage> report;
-  report.Attach(MakeModuleFailedOnEvent(0x30007, "Unknown [RT]", "Unhandled C++ exception on process message"));
+  report.Attach(
+      MakeModuleFailedOnEvent(0x30007, "Unknown [RT]", "Unhandled C++ exception on process message"));
   EXPECT_EQ(report->GetKind(), 2u);
   EXPECT_EQ(report->GetGeneration(), 1);
   EXPECT_EQ(report->GetArgumentsCount(), 3u);

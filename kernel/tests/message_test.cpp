@@ -12,7 +12,7 @@
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-using Testing::Describe;
+using Testing::DescribeLiteral;
 using TimePoint = std::chrono::system_clock::time_point;
 
 SmartPointer<IMessage> NewMessage(int kind, int generation, int count) {
@@ -30,7 +30,7 @@ SmartPointer<Variant> NewValue(int value) {
 std::string ArgumentOf(IMessage* message, unsigned int index) {
   SmartPointer<IVariant> value;
   value.Attach(message->GetArgument(index));
-  return Describe(value);
+  return DescribeLiteral(value);
 }
 
 int CountOf(IExportable* object) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,10 @@ struct CheckCase {
   int code;
   bool passes;
 };
+
+void PrintTo(CheckCase const& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class MessageFilterCheck : public ::testing::TestWithParam<CheckCase> {};
 

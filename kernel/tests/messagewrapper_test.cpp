@@ -12,13 +12,13 @@
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-using Testing::Describe;
+using Testing::DescribeLiteral;
 using TimePoint = std::chrono::system_clock::time_point;
 
 std::string ArgumentOf(MessageWrapper const& wrapper, unsigned int index) {
   SmartPointer<IVariant> value;
   value.Attach(wrapper.GetMessage()->GetArgument(index));
-  return Describe(value);
+  return DescribeLiteral(value);
 }
 
 int CountOf(IExportable* object) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "kernel/kernelprotocol.h"
 #include "kernel/messagewrapper.h"
 #include "kernel/runtime/dispatcher.h"
@@ -110,6 +112,10 @@ struct InterceptCase {
   bool wrapped;
 };
 
+void PrintTo(InterceptCase const& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class InterceptorThreadFilter : public ::testing::TestWithParam<InterceptCase> {};
 
 TEST_P(InterceptorThreadFilter, WrapsWhatTheFilterPasses) {
@@ -141,12 +147,13 @@ TEST_P(InterceptorThreadFilter, WrapsWhatTheFilterPasses) {
   EXPECT_EQ(Carried(wrapped), static_cast<IMessage*>(sent));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InterceptorThreadFilter,
-                         ::testing::Values(InterceptCase{"NoFilterWrapsAll", false, {}, false, 0x20005, true},
-                                           InterceptCase{"ExclusiveDrops", true, {0x20005}, true, 0x20005, false},
-                                           InterceptCase{"ExclusivePasses", true, {0x20005}, true, 0x20006, true},
-                                           InterceptCase{"AllCodes", true, {0}, false, 0x70001, true}),
-                         [](auto const& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, InterceptorThreadFilter,
+    ::testing::Values(InterceptCase{"NoFilterWrapsAll", false, {}, false, 0x20005, true},
+                      InterceptCase{"ExclusiveDrops", true, {0x20005}, true, 0x20005, false},
+                      InterceptCase{"ExclusivePasses", true, {0x20005}, true, 0x20006, true},
+                      InterceptCase{"AllCodes", true, {0}, false, 0x70001, true}),
+    [](auto const& info) { return std::string(info.param.name); });
 
 TEST(InterceptorThread, WithoutInterceptorOrAfterStopDropsEverything) {
   SmartPointer<InterceptorThread> empty;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <atomic>
 #include <future>
 #include <thread>
@@ -137,6 +139,41 @@ TEST(ReciverThread, PostponedMessageIsRetestedByFilterBornWhereAFreedOneLived) {
   }
 }
 
+TEST(ReciverThread, PostponingScanKeepsInboxOrderAcrossMarksAndNewArrivals) {
+  Inbox inbox;
+  constexpr unsigned int Gate1 = 0x50001, Gate2 = 0x50002;
+  std::promise<void> open1, open2;
+  inbox.object->handler = [&](IMessage* message) {
+    if (message->GetKind() == Gate1) open1.get_future().wait();
+    if (message->GetKind() == Gate2) open2.get_future().wait();
+    return false;
+  };
+  inbox.thread->Start();
+  inbox.Accept({0x40000, 0x50000}, true);  // the 0x3.... codes are postponed
+  inbox.Queue(Gate1);
+  ASSERT_TRUE(inbox.object->WaitFor(1));  // the worker is held inside Gate1
+  struct Queued {
+    unsigned int code;
+    int priority;
+  } const first[] = {{0x30005, 5}, {0x40001, 3}, {0x30009, 9}, {0x40002, 7},
+                     {0x40003, 3}, {0x40004, 0}, {Gate2, -1}};
+  for (auto const& q : first) inbox.Queue(q.code, q.priority);
+  open1.set_value();
+  ASSERT_TRUE(inbox.object->WaitFor(6));  // held inside Gate2, behind the refused ones
+  struct Queued const second[] = {{0x40005, 9}, {0x30008, 8}, {0x40006, 6}};
+  for (auto const& q : second) inbox.Queue(q.code, q.priority);
+  open2.set_value();
+  ASSERT_TRUE(inbox.object->WaitFor(8));
+  EXPECT_EQ(inbox.object->Codes(),
+            (std::vector<unsigned int>{Gate1, 0x40002, 0x40001, 0x40003, 0x40004, Gate2, 0x40005, 0x40006}));
+  EXPECT_EQ(inbox.thread->GetQueuedCount(), 3u);
+  inbox.Accept({0x30000}, true);
+  ASSERT_TRUE(inbox.object->WaitFor(11));
+  auto codes = inbox.object->Codes();
+  EXPECT_EQ(std::vector<unsigned int>(codes.begin() + 8, codes.end()),
+            (std::vector<unsigned int>{0x30009, 0x30008, 0x30005}));
+}
+
 // A send handle that counts how often the worker asks it for the filter.
 class CountingHandle : public RequestDispatcher {
  public:
@@ -170,6 +207,10 @@ struct FailureCase {
   char const* text;
 };
 
+void PrintTo(FailureCase const& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ReciverThreadFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ReciverThreadFailure, ReportedToTheSenderAndWorkGoesOn) {
@@ -198,12 +239,12 @@ TEST_P(ReciverThreadFailure, ReportedToTheSenderAndWorkGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ReciverThreadFailure,
-    ::testing::Values(
-        FailureCase{"KernelException", [] { throw KernelException(std::string("сбой T")); },
-                    "std::exception [RT]", "сбой T"},
-        FailureCase{"StdException", [] { throw std::runtime_error("broken"); }, "std::exception [RT]",
-                    "broken"},
-        FailureCase{"Integer", [] { throw 42; }, "Unknown [RT]", "Unhandled C++ exception on process message"}),
+    ::testing::Values(FailureCase{"KernelException", [] { throw KernelException(std::string("сбой T")); },
+                                  "std::exception [RT]", "сбой T"},
+                      FailureCase{"StdException", [] { throw std::runtime_error("broken"); },
+                                  "std::exception [RT]", "broken"},
+                      FailureCase{"Integer", [] { throw 42; }, "Unknown [RT]",
+                                  "Unhandled C++ exception on process message"}),
     [](auto const& info) { return std::string(info.param.name); });
 
 TEST(ReciverThread, FinishedObjectDropsQueueAndEndsThread) {
@@ -268,9 +309,9 @@ TEST(ReciverThread, StoppedByItsOwnObjectEndsWithoutJoiningItself) {
   inbox.thread->Start();
   inbox.Accept({0});
   inbox.Queue(1);
-  ASSERT_TRUE(inbox.object->WaitFor(1));
-  EXPECT_FALSE(inbox.thread->GetIsStarted());
   ASSERT_TRUE(WaitForHostSignalUntil(signals, std::chrono::steady_clock::now() + Testing::HangGuard));
+  EXPECT_EQ(inbox.object->Count(), 1u);
+  EXPECT_FALSE(inbox.thread->GetIsStarted());
   inbox.thread->Start();  // a new worker once the old one has gone
   EXPECT_TRUE(inbox.thread->GetIsStarted());
 }

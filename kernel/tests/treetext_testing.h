@@ -8,7 +8,7 @@
 #include "kernel/registrykey.h"
 #include "kernel/variant.h"
 
-namespace Corvantis::Framework::Kernel::Testing {
+namespace Corvantis::Framework::Kernel::TreeTextTesting {
 
 // "Empty", "Int32 7", "Int64 5", "UInt32 5", "True", "False", "String <text>" or
 // "[item, item]".
@@ -73,4 +73,4 @@ inline std::string Dump(IRegistryKey* key) {
   return out;
 }
 
-}  // namespace Corvantis::Framework::Kernel::Testing
+}  // namespace Corvantis::Framework::Kernel::TreeTextTesting

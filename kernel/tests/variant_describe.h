@@ -25,7 +25,7 @@ inline std::string QuoteBytes(std::string const& text) {
   return result + "\"";
 }
 
-inline std::string Describe(IVariant* value) {
+inline std::string DescribeLiteral(IVariant* value) {
   if (!value) return "null";
   auto* holder = static_cast<Variant*>(value)->GetHolder();
   switch (value->GetType()) {
@@ -59,7 +59,7 @@ inline std::string Describe(IVariant* value) {
       for (int i = 0; i < list->GetCount(); ++i) {
         SmartPointer<IVariant> item;
         item.Attach(list->GetItem(i));
-        result += (i ? ", " : "") + Describe(item);
+        result += (i ? ", " : "") + DescribeLiteral(item);
       }
       return result + "}";
     }

@@ -8,11 +8,11 @@
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-using Testing::Describe;
+using Testing::DescribeLiteral;
 
 struct LiteralCase {
   std::string text;
-  char const* expected;  // Describe() of the value read
+  char const* expected;  // DescribeLiteral() of the value read
   bool result = true;    // what Parse returns
 };
 
@@ -126,7 +126,7 @@ TEST(VariantParseTest, Literals) {
     SCOPED_TRACE(Testing::QuoteBytes(c.text));
     Variant value(123);  // every text replaces what was there
     EXPECT_EQ(value.Parse(c.text), c.result);
-    EXPECT_EQ(Describe(&value), c.expected);
+    EXPECT_EQ(DescribeLiteral(&value), c.expected);
   }
 }
 

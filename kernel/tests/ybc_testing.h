@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ inline Bytes operator+(Bytes left, Bytes const& right) {
   return left;
 }
 
-inline Bytes Raw(std::string const& text) { return Bytes(text.begin(), text.end()); }
+inline Bytes Raw(std::string const& text) {
+  return Bytes(text.begin(), text.end());
+}
 
 inline Bytes U32(std::uint32_t value) {
   Bytes out;
@@ -40,17 +43,23 @@ inline Bytes I64(std::int64_t value) {
 }
 
 // A length-prefixed text: root paths, names and String payloads.
-inline Bytes Text(std::string const& text) { return U32(static_cast<std::uint32_t>(text.size())) + Raw(text); }
+inline Bytes Text(std::string const& text) {
+  return U32(static_cast<std::uint32_t>(text.size())) + Raw(text);
+}
 
 // A key record without its subtree.
 inline Bytes Key(std::string const& name, unsigned char flag, Bytes const& payload = {}) {
   return Text(name) + Bytes{flag} + payload;
 }
 
-inline Bytes Magic() { return Raw("YBC"); }
+inline Bytes Magic() {
+  return Raw("YBC");
+}
 
 // A one-hive image: root "R", an unnamed data key with children, then the given records.
-inline Bytes SimpleImage(Bytes const& records) { return Magic() + Text("R") + Key("", 0x80) + records; }
+inline Bytes SimpleImage(Bytes const& records) {
+  return Magic() + Text("R") + Key("", 0x80) + records;
+}
 
 inline IEnumeration<IRegistryHive*>* LoadImage(Bytes const& image) {
   SmartPointer<YbcDataSource> source;
@@ -101,7 +110,8 @@ inline std::string Describe(IVariant* value) {
     }
     case VariantType::TimePoint: {
       auto since = Variant::ConvertTo<std::chrono::system_clock::time_point>(value).time_since_epoch();
-      return "TimePoint " + std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
+      return "TimePoint " +
+             std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
     }
     case VariantType::Int64:
       return "Int64 " + Variant::ConvertTo<std::string>(value);
@@ -130,7 +140,8 @@ inline void DumpKey(IRegistryKey* key, int depth, std::string& out) {
     child.Attach(children->GetItem(i));
     SmartPointer<IVariant> value;
     value.Attach(child->GetValue());
-    out += std::string(2 * static_cast<std::size_t>(depth), ' ') + child->GetName() + "=" + Describe(value) + "\n";
+    out += std::string(2 * static_cast<std::size_t>(depth), ' ') + child->GetName() + "=" + Describe(value) +
+           "\n";
     DumpKey(child, depth + 1, out);
   }
 }

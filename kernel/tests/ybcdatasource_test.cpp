@@ -37,7 +37,9 @@ IVariant* ArrayOf(std::vector<IVariant*> items) {
 }
 
 // The image of the hive "R" whose data key has the one child "k" with this flag and payload.
-Bytes OneKeyImage(unsigned char flag, Bytes const& payload) { return SimpleImage(Key("k", flag, payload)); }
+Bytes OneKeyImage(unsigned char flag, Bytes const& payload) {
+  return SimpleImage(Key("k", flag, payload));
+}
 
 struct ValueCase {
   char const* name;
@@ -59,12 +61,24 @@ TEST(YbcFormat, EachValueIsWrittenAsItsTagAndPayloadAndReadsBack) {
       {"cyrillic string", [] { return new Variant("Ключ"); }, 0x04, U32(4) + Raw("Ключ"), "String Ключ"},
       {"time point", [] { return new Variant(AtNanoseconds(1500000001)); }, 0x07, I64(1500000001),
        "TimePoint 1500000001"},
-      {"int64", [] { return new Variant(0x0102030405060708LL); }, 0x08, {8, 7, 6, 5, 4, 3, 2, 1},
+      {"int64",
+       [] { return new Variant(0x0102030405060708LL); },
+       0x08,
+       {8, 7, 6, 5, 4, 3, 2, 1},
        "Int64 72623859790382856"},
       {"negative int64", [] { return new Variant(-1LL); }, 0x08, I64(-1), "Int64 -1"},
-      {"uint32", [] { return new Variant(4294967295u); }, 0x09, {0xFF, 0xFF, 0xFF, 0xFF}, "UInt32 4294967295"},
-      {"byte vector", [] { return new Variant(std::vector<unsigned char>{0x0A, 0x0B}); }, 0x0A,
-       {2, 0, 0, 0, 0x0A, 0x0B}, "ByteVector 0A0B"},
+      {"uint32",
+       [] { return new Variant(4294967295u); },
+       0x09,
+       {0xFF, 0xFF, 0xFF, 0xFF},
+       "UInt32 4294967295"},
+      {"byte vector",
+       [] {
+         return new Variant(std::vector<unsigned char>{0x0A, 0x0B});
+       },
+       0x0A,
+       {2, 0, 0, 0, 0x0A, 0x0B},
+       "ByteVector 0A0B"},
       {"empty byte vector", [] { return new Variant(std::vector<unsigned char>{}); }, 0x0A, U32(0),
        "ByteVector "},
       {"exportable: a placeholder, read as Empty",
@@ -73,21 +87,27 @@ TEST(YbcFormat, EachValueIsWrittenAsItsTagAndPayloadAndReadsBack) {
          object.Attach(new Variant(7));
          return new Variant(static_cast<IExportable*>(object));
        },
-       0x06, {1, 0, 0, 0, 0}, "Empty"},
+       0x06,
+       {1, 0, 0, 0, 0},
+       "Empty"},
       {"empty array", [] { return ArrayOf({}); }, 0x05, U32(0), "[]"},
       {"array of each item kind",
        [] {
-         return ArrayOf({new Variant(1), new Variant("x"), new Variant(true), new Variant(false), new Variant(),
-                         new Variant(3u), new Variant(-4LL), new Variant(std::vector<unsigned char>{0xFF})});
+         return ArrayOf({new Variant(1), new Variant("x"), new Variant(true), new Variant(false),
+                         new Variant(), new Variant(3u), new Variant(-4LL),
+                         new Variant(std::vector<unsigned char>{0xFF})});
        },
        0x05,
        U32(8) + Bytes{0x01, 1, 0, 0, 0} + Bytes{0x04} + Text("x") + Bytes{0x02, 0x03, 0x00} +
            Bytes{0x09, 3, 0, 0, 0} + Bytes{0x08} + I64(-4) + Bytes{0x0A, 1, 0, 0, 0, 0xFF},
        "[Int32 1, String x, True, False, Empty, UInt32 3, Int64 -4, ByteVector FF]"},
       {"nested arrays",
-       [] { return ArrayOf({ArrayOf({new Variant(2), ArrayOf({})}), new Variant(3)}); },
+       [] {
+         return ArrayOf({ArrayOf({new Variant(2), ArrayOf({})}), new Variant(3)});
+       },
        0x05,
-       U32(2) + Bytes{0x05} + U32(2) + Bytes{0x01, 2, 0, 0, 0} + Bytes{0x05} + U32(0) + Bytes{0x01, 3, 0, 0, 0},
+       U32(2) + Bytes{0x05} + U32(2) + Bytes{0x01, 2, 0, 0, 0} + Bytes{0x05} + U32(0) +
+           Bytes{0x01, 3, 0, 0, 0},
        "[[Int32 2, []], Int32 3]"},
       {"exportable item: a placeholder, read as an Exportable holding Empty",
        [] {
@@ -112,24 +132,24 @@ TEST(YbcFormat, EachValueIsWrittenAsItsTagAndPayloadAndReadsBack) {
 
 TEST(YbcFormat, SubtreesAreWrittenInPreOrderWithSiblingAndChildBits) {
   SmartPointer<IEnumeration<IRegistryHive*>> hives, loaded;
-  hives.Attach(HivesFromText(
-      "<root>: Corvantis\\Images\n"
-      "a\n"
-      "  b : 1\n"
-      "  c\n"
-      "    e : False\n"
-      "d : True\n"
-      "\n"
-      "<root>: Kernel/StateMachines\n"
-      "x : \"y\"\n"));
-  Bytes const expected = Magic() +                                          //
-                         Text("Corvantis\\Images") + Key("", 0x80) +        //
-                         Key("a", 0xC0) +                                   // children, then sibling d
-                         Key("b", 0x41, {1, 0, 0, 0}) +                     // sibling c follows
-                         Key("c", 0x80) +                                   // last child of a
-                         Key("e", 0x03) +                                   //
-                         Key("d", 0x02) +                                   // last of its level
-                         Text("Kernel/StateMachines") + Key("", 0x80) +     //
+  hives.Attach(
+      HivesFromText("<root>: Corvantis\\Images\n"
+                    "a\n"
+                    "  b : 1\n"
+                    "  c\n"
+                    "    e : False\n"
+                    "d : True\n"
+                    "\n"
+                    "<root>: Kernel/StateMachines\n"
+                    "x : \"y\"\n"));
+  Bytes const expected = Magic() +                                       //
+                         Text("Corvantis\\Images") + Key("", 0x80) +     //
+                         Key("a", 0xC0) +                                // children, then sibling d
+                         Key("b", 0x41, {1, 0, 0, 0}) +                  // sibling c follows
+                         Key("c", 0x80) +                                // last child of a
+                         Key("e", 0x03) +                                //
+                         Key("d", 0x02) +                                // last of its level
+                         Text("Kernel/StateMachines") + Key("", 0x80) +  //
                          Key("x", 0x04, Text("y"));
   Bytes const image = YbcDataSource::BuildImage(hives);
   EXPECT_EQ(image, expected);
@@ -161,24 +181,30 @@ TEST(YbcReader, ReadsTheseImages) {
   ReadCase const cases[] = {
       {"tag 11 widens its byte with the sign", OneKeyImage(0x0B, {0xFF}), "<R> ''=Empty\n  k=Int32 -1\n"},
       {"tag 11 positive", OneKeyImage(0x0B, {0x05}), "<R> ''=Empty\n  k=Int32 5\n"},
-      {"tag 11 in an array", OneKeyImage(0x05, U32(1) + Bytes{0x0B, 0x80}), "<R> ''=Empty\n  k=[Int32 -128]\n"},
+      {"tag 11 in an array", OneKeyImage(0x05, U32(1) + Bytes{0x0B, 0x80}),
+       "<R> ''=Empty\n  k=[Int32 -128]\n"},
       {"tags 12 to 63 are Empty without payload",
        SimpleImage(Key("a", 0x4C) + Key("b", 0x7F) + Key("c", 0x01, {9, 0, 0, 0})),
        "<R> ''=Empty\n  a=Empty\n  b=Empty\n  c=Int32 9\n"},
       {"bits 6 and 7 of an item's tag are ignored", OneKeyImage(0x05, U32(2) + Bytes{0xC1, 4, 0, 0, 0, 0x42}),
        "<R> ''=Empty\n  k=[Int32 4, True]\n"},
-      {"a key's Exportable payload of any length is skipped", SimpleImage(Key("a", 0x46, U32(3) + Bytes{1, 2, 3}) + Key("b", 0x02)),
+      {"a key's Exportable payload of any length is skipped",
+       SimpleImage(Key("a", 0x46, U32(3) + Bytes{1, 2, 3}) + Key("b", 0x02)),
        "<R> ''=Empty\n  a=Empty\n  b=True\n"},
-      {"hives follow each other", Magic() + Text("A") + Key("", 0x01, {1, 0, 0, 0}) + Text("B/C") + Key("x", 0x00),
+      {"hives follow each other",
+       Magic() + Text("A") + Key("", 0x01, {1, 0, 0, 0}) + Text("B/C") + Key("x", 0x00),
        "<A> ''=Int32 1\n<B/C> 'x'=Empty\n"},
-      {"a data key with a value and no children", Magic() + Text("") + Key("d", 0x04, Text("v")), "<> 'd'=String v\n"},
+      {"a data key with a value and no children", Magic() + Text("") + Key("d", 0x04, Text("v")),
+       "<> 'd'=String v\n"},
       {"the zero after the image is read as a last tag-11 byte", Magic() + Text("R") + Key("", 0x0B),
        "<R> ''=Int32 0\n"},
-      {"the zero after the image is read as a last flag byte", Magic() + Text("R") + Text("d"), "<R> 'd'=Empty\n"},
+      {"the zero after the image is read as a last flag byte", Magic() + Text("R") + Text("d"),
+       "<R> 'd'=Empty\n"},
       {"a later top-level record of the same name replaces the earlier one",
        Magic() + Text("R") + Key("", 0xC0) + Key("old", 0x00) + Key("", 0x80) + Key("new", 0x00),
        "<R> ''=Empty\n  new=Empty\n"},
-      {"siblings of the same name: the last one wins", SimpleImage(Key("a", 0x41, {1, 0, 0, 0}) + Key("a", 0x01, {2, 0, 0, 0})),
+      {"siblings of the same name: the last one wins",
+       SimpleImage(Key("a", 0x41, {1, 0, 0, 0}) + Key("a", 0x01, {2, 0, 0, 0})),
        "<R> ''=Empty\n  a=Int32 2\n"},
   };
   for (auto const& c : cases) {
@@ -228,8 +254,8 @@ TEST(YbcReader, RefusesDamagedImagesWithTheirError) {
       {"huge byte count", OneKeyImage(0x0A, U32(0xFFFFFFFF) + Raw("abcd")), FormatError},
       {"huge exportable length", OneKeyImage(0x06, U32(0xFFFFFFFB) + Raw("abcd")), FormatError},
       {"huge array count", OneKeyImage(0x05, U32(0xFFFFFFFF) + Bytes{0, 0, 0, 0}), FormatError},
-      {"a second top-level record of another name",
-       Magic() + Text("R") + Key("", 0x40) + Key("other", 0x00), TwoRoots},
+      {"a second top-level record of another name", Magic() + Text("R") + Key("", 0x40) + Key("other", 0x00),
+       TwoRoots},
       {"a later format error wins over a second root",
        Magic() + Text("R") + Key("", 0x40) + Key("other", 0x01, {1}), FormatError},
   };
@@ -242,7 +268,8 @@ TEST(YbcReader, ErrorsNameTheFile) {
   std::vector<std::pair<Bytes, std::string>> const cases = {
       {Raw("XYZ"), "Некорректный бинарный файл '" + path + "'."},
       {Magic(), "Нарушен формат бинарного файла '" + path + "'"},
-      {Magic() + Text("R") + Key("", 0x40) + Key("x", 0x00), "Файл '" + path + "' содержит более одного корневого ключа"},
+      {Magic() + Text("R") + Key("", 0x40) + Key("x", 0x00),
+       "Файл '" + path + "' содержит более одного корневого ключа"},
   };
   for (auto const& [image, error] : cases) {
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -296,14 +323,16 @@ TEST(YbcReader, ReadsLongLevelsWithoutRecursion) {
 // A chain of depth keys (the data key counts as the first level).
 Bytes KeyChainImage(std::uint32_t depth) {
   Bytes image = Magic() + Text("R");
-  for (std::uint32_t level = 1; level <= depth; ++level) image = image + Key("k", level < depth ? 0x80 : 0x00);
+  for (std::uint32_t level = 1; level <= depth; ++level)
+    image = image + Key("k", level < depth ? 0x80 : 0x00);
   return image;
 }
 
 // A key holding depth nested arrays, the innermost one empty.
 Bytes ArrayChainImage(std::uint32_t depth) {
   Bytes payload;
-  for (std::uint32_t level = 1; level <= depth; ++level) payload = payload + U32(level < depth ? 1 : 0) + Bytes{0x05};
+  for (std::uint32_t level = 1; level <= depth; ++level)
+    payload = payload + U32(level < depth ? 1 : 0) + Bytes{0x05};
   payload.pop_back();
   return OneKeyImage(0x05, payload);
 }
@@ -353,8 +382,15 @@ TEST(YbcWriter, RefusesTreesNestedDeeperThanTheReaderTakes) {
 }
 
 TEST(YbcFormat, TimePointsReadBackAsTheSameInstant) {
-  long long const instants[] = {0, 1, 99, 1500000001, -1, -86400000000123LL, 1767225600123456789LL,
-                                std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()};
+  long long const instants[] = {0,
+                                1,
+                                99,
+                                1500000001,
+                                -1,
+                                -86400000000123LL,
+                                1767225600123456789LL,
+                                std::numeric_limits<long long>::max(),
+                                std::numeric_limits<long long>::min()};
   for (long long count : instants) {
     SmartPointer<IVariant> value;
     value.Attach(new Variant(AtNanoseconds(count)));
@@ -368,7 +404,8 @@ TEST(YbcFormat, TimePointsReadBackAsTheSameInstant) {
 TEST(YbcWriter, RefusesAnEmptyHiveList) {
   SmartPointer<ExportableEnumeration<IRegistryHive>> empty;
   empty.Attach(new ExportableEnumeration<IRegistryHive>());
-  for (IEnumeration<IRegistryHive*>* list : {static_cast<IEnumeration<IRegistryHive*>*>(empty), static_cast<IEnumeration<IRegistryHive*>*>(nullptr)}) {
+  for (IEnumeration<IRegistryHive*>* list : {static_cast<IEnumeration<IRegistryHive*>*>(empty),
+                                             static_cast<IEnumeration<IRegistryHive*>*>(nullptr)}) {
     try {
       YbcDataSource::BuildImage(list);
       ADD_FAILURE();

@@ -10,7 +10,9 @@ namespace Compiler = Corvantis::Framework::Kernel::MetadataCompiler;
 namespace {
 
 // u8 literals are char8_t in C++20; the tool works on byte strings.
-std::string Utf8(char8_t const* text) { return reinterpret_cast<char const*>(text); }
+std::string Utf8(char8_t const* text) {
+  return reinterpret_cast<char const*>(text);
+}
 
 struct ConversionCase {
   char const* name;
@@ -22,7 +24,9 @@ TEST(MetadataCompiler, Utf8TextsBecomeWindows1251) {
   ConversionCase const cases[] = {
       {"ascii passes unchanged", "Goal : \"t0001\"\n", "Goal : \"t0001\"\n"},
       {"cyrillic letters", Utf8(u8"Ключ Ёё"), "\xCA\xEB\xFE\xF7 \xA8\xB8"},
-      {"guillemets and copyright", Utf8(u8"«R» ©"), "\xAB" "R\xBB \xA9"},
+      {"guillemets and copyright", Utf8(u8"«R» ©"),
+       "\xAB"
+       "R\xBB \xA9"},
       {"empty text", "", ""},
   };
   for (auto const& c : cases) EXPECT_EQ(Compiler::Utf8ToCp1251(c.utf8), c.cp1251) << c.name;
@@ -40,10 +44,10 @@ TEST(MetadataCompiler, TextsThatHaveNoWindows1251FormAreRefused) {
 
 TEST(MetadataCompiler, TreeTextBecomesTheYbcImageOfItsHives) {
   std::vector<unsigned char> const expected = {
-      'Y', 'B', 'C',                                   //
-      1, 0, 0, 0, 'R',                                 // root "R"
-      0, 0, 0, 0, 0x80,                                // data key: children
-      1, 0, 0, 0, 'a', 0x01, 5, 0, 0, 0,               // a = 5
+      'Y', 'B', 'C',                             //
+      1,   0,   0,   0, 'R',                     // root "R"
+      0,   0,   0,   0, 0x80,                    // data key: children
+      1,   0,   0,   0, 'a',  0x01, 5, 0, 0, 0,  // a = 5
   };
   EXPECT_EQ(Compiler::CompileTreeText("<root>: R\na : 5\n"), expected);
 }

@@ -1,0 +1,388 @@
+// The message road against a plain mutex-and-condition-variable queue per receiver, in the
+// same program: each road benchmark has a baseline of the same shape, and the ratio of their
+// times per iteration is printed at the end (road / baseline).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <barrier>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kernel/message.h"
+#include "kernel/messagefilter.h"
+#include "kernel/objectbase.h"
+#include "kernel/runtime/dispatcher.h"
+#include "kernel/runtime/requestdispatcher.h"
+
+namespace {
+
+using namespace Corvantis::Framework::Kernel;
+
+constexpr unsigned int Ping = 0x30001;
+constexpr unsigned int Parked = 0x30002;  // refused by the postponing receiver
+constexpr int Batch = 64;
+
+// Counts handled messages; the driver sleeps until a target is reached.
+class Counter {
+ public:
+  void Reset() { value.store(0); }
+  void Add() {
+    if (value.fetch_add(1) + 1 >= target.load()) value.notify_all();
+  }
+  void WaitFor(long wanted) {
+    target.store(wanted);
+    long seen;
+    while ((seen = value.load()) < wanted) value.wait(seen);
+  }
+
+ private:
+  std::atomic<long> value{0};
+  std::atomic<long> target{0};
+};
+
+// ---- the road ----
+
+class BenchObject : public ObjectBase<ICoreObject> {
+ public:
+  BenchObject(std::function<void(BenchObject&, IMessage*)> handler, IMessageFilter* filter = nullptr,
+              bool postpone = false)
+      : ObjectBase<ICoreObject>("Bench.Object"),
+        handler(std::move(handler)),
+        filter(filter),
+        postpone(postpone) {}
+
+  void OnConnected() override {
+    requestDispatcher->SetIsPostponeFilter(postpone);
+    if (filter) {
+      requestDispatcher->SetFilter(filter);
+    } else {
+      SmartPointer<IMessageFilter> all;
+      all.Attach(MakeMessageFilter({0}));
+      requestDispatcher->SetFilter(all);
+    }
+  }
+  bool ProcessMessage(IMessage* message) override {
+    handler(*this, message);
+    return false;
+  }
+  bool IsGenerationSupported(int) override { return true; }
+  bool IsProtocolSupported(char const*, int) override { return true; }
+  void Send(char const* target, unsigned int code) { requestDispatcher->SendEvent(target, code, 1, 0); }
+
+ private:
+  std::function<void(BenchObject&, IMessage*)> handler;
+  SmartPointer<IMessageFilter> filter;
+  bool postpone;
+};
+
+struct Road {
+  SmartPointer<Dispatcher> dispatcher;
+  SmartPointer<RequestDispatcher> driver;  // the benchmark's own send handle
+
+  Road() {
+    dispatcher.Attach(new Dispatcher());
+    driver.Attach(new RequestDispatcher());
+    driver->InitDispatcher("driver", dispatcher);
+  }
+  ~Road() { dispatcher->Clear(); }
+
+  void Connect(char const* name, BenchObject* object) {
+    dispatcher->Connect(name, static_cast<ICoreObject*>(object));
+    object->Release();
+  }
+};
+
+void BM_Road_PingPong(benchmark::State& state) {
+  Road road;
+  Counter done;
+  std::atomic<long> hops{0};
+  auto bounce = [&](char const* other) {
+    return [&, other](BenchObject& self, IMessage*) {
+      if (hops.fetch_sub(1) > 1)
+        self.Send(other, Ping);
+      else
+        done.Add();
+    };
+  };
+  road.Connect("A", new BenchObject(bounce("B")));
+  road.Connect("B", new BenchObject(bounce("A")));
+  long rounds = 0;
+  while (state.KeepRunningBatch(Batch)) {
+    hops.store(2 * Batch);
+    road.driver->SendEvent("A", Ping, 1, 0);
+    done.WaitFor(++rounds);
+  }
+}
+
+void BM_Road_OneToOne(benchmark::State& state) {
+  Road road;
+  Counter done;
+  road.Connect("R", new BenchObject([&](BenchObject&, IMessage*) { done.Add(); }));
+  long total = 0;
+  while (state.KeepRunningBatch(Batch)) {
+    for (int i = 0; i < Batch; ++i) road.driver->SendEvent("R", Ping, 1, 0);
+    done.WaitFor(total += Batch);
+  }
+}
+
+// Four sender threads, each with its own send handle, released together for every batch.
+template <class SendOne>
+void FourSenders(benchmark::State& state, Counter& done, SendOne sendOne) {
+  constexpr int Senders = 4;
+  std::atomic<bool> quit{false};
+  std::barrier start(Senders + 1);
+  std::vector<std::thread> senders;
+  for (int s = 0; s < Senders; ++s)
+    senders.emplace_back([&, s] {
+      for (;;) {
+        start.arrive_and_wait();
+        if (quit.load()) return;
+        for (int i = 0; i < Batch / Senders; ++i) sendOne(s);
+      }
+    });
+  long total = 0;
+  while (state.KeepRunningBatch(Batch)) {
+    start.arrive_and_wait();
+    done.WaitFor(total += Batch);
+  }
+  quit.store(true);
+  start.arrive_and_wait();
+  for (auto& sender : senders) sender.join();
+}
+
+void BM_Road_FourToOne(benchmark::State& state) {
+  Road road;
+  Counter done;
+  road.Connect("R", new BenchObject([&](BenchObject&, IMessage*) { done.Add(); }));
+  std::vector<SmartPointer<RequestDispatcher>> handles(4);
+  for (int s = 0; s < 4; ++s) {
+    handles[s].Attach(new RequestDispatcher());
+    handles[s]->InitDispatcher(("S" + std::to_string(s)).c_str(), road.dispatcher);
+  }
+  FourSenders(state, done, [&](int s) { handles[s]->SendEvent("R", Ping, 1, 0); });
+}
+
+constexpr int BroadcastReceivers = 100;
+
+void BM_Road_Broadcast100(benchmark::State& state) {
+  Road road;
+  Counter done;
+  for (int i = 0; i < BroadcastReceivers; ++i)
+    road.Connect(std::to_string(i).c_str(), new BenchObject([&](BenchObject&, IMessage*) { done.Add(); }));
+  long total = 0;
+  for (auto _ : state) {
+    road.driver->SendEvent("", Ping, 1, 0);
+    done.WaitFor(total += BroadcastReceivers);
+  }
+}
+
+constexpr int ParkedCount = 10000;
+
+void BM_Road_ArrivalWhile10000Postponed(benchmark::State& state) {
+  Road road;
+  Counter done;
+  SmartPointer<IMessageFilter> onlyPing;
+  onlyPing.Attach(MakeMessageFilter({static_cast<int>(Ping)}));
+  road.Connect("R", new BenchObject([&](BenchObject&, IMessage*) { done.Add(); }, onlyPing, true));
+  for (int i = 0; i < ParkedCount; ++i) road.driver->SendEvent("R", Parked, 1, 0);
+  long total = 0;
+  for (auto _ : state) {
+    road.driver->SendEvent("R", Ping, 1, 0);
+    done.WaitFor(++total);
+  }
+}
+
+// ---- the baseline: one thread per receiver over a deque, a mutex and a condition variable ----
+
+struct Item {
+  unsigned int code;
+  int priority;
+  std::string source;
+  std::string target;
+};
+
+class BaselineWorker {
+ public:
+  // accept: which codes may be taken now; the others stay queued.
+  explicit BaselineWorker(std::function<void(Item const&)> handler,
+                          std::function<bool(unsigned int)> accept = nullptr)
+      : handler(std::move(handler)), accept(std::move(accept)), thread([this] { Run(); }) {}
+  ~BaselineWorker() {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      stop = true;
+    }
+    wakeup.notify_one();
+    thread.join();
+  }
+
+  void Post(std::shared_ptr<Item const> item) {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      queue.push_back(std::move(item));
+    }
+    wakeup.notify_one();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> guard(lock);
+    for (;;) {
+      auto taken = queue.end();
+      wakeup.wait(guard, [&] {
+        if (stop) return true;
+        for (taken = queue.begin(); taken != queue.end(); ++taken)
+          if (!accept || accept((*taken)->code)) return true;
+        return false;
+      });
+      if (stop) return;
+      std::shared_ptr<Item const> item = std::move(*taken);
+      queue.erase(taken);
+      guard.unlock();
+      handler(*item);
+      item.reset();
+      guard.lock();
+    }
+  }
+
+  std::function<void(Item const&)> handler;
+  std::function<bool(unsigned int)> accept;
+  std::mutex lock;
+  std::condition_variable wakeup;
+  std::deque<std::shared_ptr<Item const>> queue;
+  bool stop = false;
+  std::thread thread;
+};
+
+std::shared_ptr<Item const> NewItem(unsigned int code, char const* source, char const* target) {
+  return std::make_shared<Item const>(Item{code, 0, source, target});
+}
+
+void BM_Baseline_PingPong(benchmark::State& state) {
+  Counter done;
+  std::atomic<long> hops{0};
+  BaselineWorker* peers[2] = {};
+  auto bounce = [&](int other) {
+    return [&, other](Item const&) {
+      if (hops.fetch_sub(1) > 1)
+        peers[other]->Post(NewItem(Ping, other ? "A" : "B", other ? "B" : "A"));
+      else
+        done.Add();
+    };
+  };
+  BaselineWorker a(bounce(1)), b(bounce(0));
+  peers[0] = &a;
+  peers[1] = &b;
+  long rounds = 0;
+  while (state.KeepRunningBatch(Batch)) {
+    hops.store(2 * Batch);
+    a.Post(NewItem(Ping, "driver", "A"));
+    done.WaitFor(++rounds);
+  }
+}
+
+void BM_Baseline_OneToOne(benchmark::State& state) {
+  Counter done;
+  BaselineWorker receiver([&](Item const&) { done.Add(); });
+  long total = 0;
+  while (state.KeepRunningBatch(Batch)) {
+    for (int i = 0; i < Batch; ++i) receiver.Post(NewItem(Ping, "driver", "R"));
+    done.WaitFor(total += Batch);
+  }
+}
+
+void BM_Baseline_FourToOne(benchmark::State& state) {
+  Counter done;
+  BaselineWorker receiver([&](Item const&) { done.Add(); });
+  FourSenders(state, done, [&](int) { receiver.Post(NewItem(Ping, "S", "R")); });
+}
+
+void BM_Baseline_Broadcast100(benchmark::State& state) {
+  Counter done;
+  std::vector<std::unique_ptr<BaselineWorker>> receivers;
+  for (int i = 0; i < BroadcastReceivers; ++i)
+    receivers.push_back(std::make_unique<BaselineWorker>([&](Item const&) { done.Add(); }));
+  long total = 0;
+  for (auto _ : state) {
+    auto item = NewItem(Ping, "driver", "");
+    for (auto& receiver : receivers) receiver->Post(item);
+    done.WaitFor(total += BroadcastReceivers);
+  }
+}
+
+void BM_Baseline_ArrivalWhile10000Postponed(benchmark::State& state) {
+  Counter done;
+  BaselineWorker receiver([&](Item const&) { done.Add(); }, [](unsigned int code) { return code == Ping; });
+  for (int i = 0; i < ParkedCount; ++i) receiver.Post(NewItem(Parked, "driver", "R"));
+  long total = 0;
+  for (auto _ : state) {
+    receiver.Post(NewItem(Ping, "driver", "R"));
+    done.WaitFor(++total);
+  }
+}
+
+// Prints road / baseline for every pair once all benchmarks have run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(std::vector<Run> const& runs) override {
+    for (auto const& run : runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+        perIteration[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nroad / baseline, time per iteration:\n");
+    for (auto const& [name, seconds] : perIteration) {
+      if (name.rfind("Road/", 0) != 0) continue;
+      std::string const shape = name.substr(5);
+      auto baseline = perIteration.find("Baseline/" + shape);
+      if (baseline == perIteration.end()) continue;
+      std::printf("  %-36s %6.2f  (%.3f us vs %.3f us)\n", shape.c_str(), seconds / baseline->second,
+                  seconds * 1e6, baseline->second * 1e6);
+    }
+  }
+
+ private:
+  std::map<std::string, double> perIteration;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  struct Pair {
+    char const* shape;
+    void (*road)(benchmark::State&);
+    void (*baseline)(benchmark::State&);
+  } const pairs[] = {
+      {"PingPongRoundTrip", BM_Road_PingPong, BM_Baseline_PingPong},
+      {"OneToOne", BM_Road_OneToOne, BM_Baseline_OneToOne},
+      {"FourSendersToOne", BM_Road_FourToOne, BM_Baseline_FourToOne},
+      {"BroadcastTo100", BM_Road_Broadcast100, BM_Baseline_Broadcast100},
+      {"ArrivalWhile10000Postponed", BM_Road_ArrivalWhile10000Postponed,
+       BM_Baseline_ArrivalWhile10000Postponed},
+  };
+  for (auto const& pair : pairs) {
+    benchmark::RegisterBenchmark(("Road/" + std::string(pair.shape)).c_str(), pair.road)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Baseline/" + std::string(pair.shape)).c_str(), pair.baseline)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,63 @@
+#include "host/consoleoutput.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+
+std::string PrintTimeStamp(std::chrono::system_clock::time_point tp) {
+  using namespace std::chrono;
+  // floor keeps the fraction in 0..999 ms for instants before the epoch too.
+  auto const whole = floor<seconds>(tp);
+  auto const millis = duration_cast<milliseconds>(tp - whole).count();
+  std::time_t const seconds = system_clock::to_time_t(whole);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[32];
+  std::snprintf(text, sizeof text, "[%02d:%02d:%02d.%03d]", local.tm_hour, local.tm_min, local.tm_sec,
+                static_cast<int>(millis));
+  return text;
+}
+
+std::string FormatSystemMessage(char const* tag, std::string const& text, int kind,
+                                std::chrono::system_clock::time_point tp) {
+  std::string line;
+  switch (kind) {
+    case StatusWhite:
+      line = "\x1b[1;37m";
+      break;
+    case StatusRed:
+      line = "\x1b[1;31m";
+      break;
+    case StatusGreen:
+      line = "\x1b[1;32m";
+      break;
+    default:
+      break;
+  }
+  line += '[';
+  line += tag;
+  line += "] ";
+  line += text;
+  line += PrintTimeStamp(tp);
+  line += '\n';
+  return line;
+}
+
+void SystemMessage(char const* tag, std::string const& text, int kind) {
+  std::string const line = FormatSystemMessage(tag, text, kind, std::chrono::system_clock::now());
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+  // The reset follows the newline, so it opens the next line of output.
+  std::fputs("\x1b[0m", stdout);
+  std::fflush(stdout);
+}
+
+void clear() {
+  // Home, erase the screen, erase the scroll-back: what a terminal's clear command writes,
+  // without starting a shell to run one.
+  if (isatty(STDOUT_FILENO)) {
+    std::fputs("\x1b[H\x1b[2J\x1b[3J", stdout);
+    std::fflush(stdout);
+  }
+}

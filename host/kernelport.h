@@ -1,0 +1,38 @@
+#pragma once
+
+// The console host's holder of the kernel library.
+#include <string>
+
+#include "kernel/exportable.h"
+#include "kernel/iapplicationhost.h"
+#include "kernel/kernelapi.h"
+
+namespace Corvantis::Framework::Kernel {
+
+// Loads the kernel library by file name and talks to it through its facade. Call Load first;
+// the other operations need a loaded kernel. Destroying the port releases its kernel
+// reference only: Unload is what closes the library.
+class KernelPort {
+ public:
+  // Opens root + "/Corvantis.Framework.Kernel.so" and takes the kernel from LoadKernelApi;
+  // writes the loader's complaint and returns false when either is missing.
+  bool Load(std::string const& root);
+  // Starts the application over the kernel's factory and a new id generator; the host comes
+  // back with one reference for the caller, or null when the application did not start.
+  IApplicationHost* StartApplication(int argc, char** argv);
+  // Releases the kernel, lets it stop through UnloadKernelApi when it has one, closes it.
+  void Unload();
+  // "ExitCode" under "Kernel/Host/Environment", 0 when absent.
+  int GetProcessExitCode();
+  // "ErrorDetails" under "Kernel/Host/Environment", "" when absent.
+  std::string GetErrorDetails();
+  // The product line of an image's version information, "Error" when it has no key.
+  std::string PrintProductVersionInfo(std::string const& image);
+
+ private:
+  SmartPointer<IKernelApi> kernel;
+  void* library = nullptr;
+  std::string root;
+};
+
+}  // namespace Corvantis::Framework::Kernel
