@@ -20,6 +20,7 @@
 #include "kernel/requestdispatcher.h"
 #include "kernel/runtime/protocolreflection.h"
 #include "kernel/tests/registryfixture.h"
+#include "kernel/variant.h"
 
 namespace Corvantis::Framework::Kernel::EngineTesting {
 
@@ -87,6 +88,13 @@ inline std::string Codes(IMessageFilter* filter) {
 inline int32_t RefCount(IExportable* object) {
   object->AddRef();
   return object->Release();
+}
+
+// The object that an Exportable value holds, for comparison only: no reference is kept.
+inline IExportable* HeldObject(IVariant* value) {
+  SmartPointer<IExportable> object;
+  object.Attach(Variant::ConvertTo<IExportable*>(value));
+  return object;
 }
 
 inline SmartPointer<IMessage> NewMessage(unsigned int code) {

@@ -106,13 +106,13 @@ TEST_F(MachineVariables, ResetKeepsOnlyTheActivatorAndEventChangesInPlace) {
   machine->SetVariable("?old", "x");
   machine->ResetLocalVariables(first);
   EXPECT_EQ(Local("old"), "none");
-  EXPECT_EQ(Variant::ConvertTo<IExportable*>(machine->PeekLocalVariable("activator")),
+  EXPECT_EQ(HeldObject(machine->PeekLocalVariable("activator")),
             static_cast<IExportable*>(first.operator IMessage*()));
 
   machine->UpdateEventVariable(first);
   SmartPointer<IVariant> taken(machine->PeekLocalVariable("event"));
   machine->UpdateEventVariable(second);
-  EXPECT_EQ(Variant::ConvertTo<IExportable*>(taken), static_cast<IExportable*>(second.operator IMessage*()));
+  EXPECT_EQ(HeldObject(taken), static_cast<IExportable*>(second.operator IMessage*()));
   EXPECT_EQ(machine->PeekLocalVariable("event"), static_cast<IVariant*>(taken));
 }
 

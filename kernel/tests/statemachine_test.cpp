@@ -292,8 +292,7 @@ TEST_F(StateMachineTest, HandlerLookupFallsBackToTheProtocolThenZero) {
     EXPECT_EQ(calls[2], c.report);
     IVariant* activator = machine->PeekLocalVariable("activator");
     ASSERT_TRUE(activator);
-    EXPECT_EQ(Variant::ConvertTo<IExportable*>(activator),
-              static_cast<IExportable*>(message.operator IMessage*()));
+    EXPECT_EQ(HeldObject(activator), static_cast<IExportable*>(message.operator IMessage*()));
   }
 }
 
@@ -340,7 +339,7 @@ TEST_F(StateMachineTest, HandlerPrologueFollowsTheClassBits) {
   machine->HandleEvent(pong, &dispatcher);
   EXPECT_TRUE(machine->HasLocalVariable("kept"));
   EXPECT_TRUE(machine->HasLocalVariable("activator"));
-  EXPECT_EQ(Variant::ConvertTo<IExportable*>(machine->PeekLocalVariable("event")),
+  EXPECT_EQ(HeldObject(machine->PeekLocalVariable("event")),
             static_cast<IExportable*>(pong.operator IMessage*()));
   EXPECT_EQ(machine->GetReceiveStageCount(), 0);
   EXPECT_EQ(machine->GetPendingReceiveSection(), nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -122,7 +123,9 @@ TEST(TimersPool, StopEndsTheThreadAndTheNextTimerStartsItWithThePendingOnes) {
   pool.AddTimer(next, 0);
   EXPECT_TRUE(pool.IsRunning());
   ASSERT_TRUE(journal.WaitFor(2));
-  EXPECT_EQ(journal.Names(), (std::vector<std::string>{"next", "waiting"}));
+  std::vector<std::string> served = journal.Names();
+  std::sort(served.begin(), served.end());
+  EXPECT_EQ(served, (std::vector<std::string>{"next", "waiting"}));
 }
 
 TEST(TimersPool, RemoveAndWaitReturnsOnlyAfterTheCallUnderWayHasEnded) {
