@@ -5,7 +5,10 @@
 function(corvantis_defaults target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Werror -Wformat=2 -Wformat-security
-    -fexec-charset=CP1251)
+    -fexec-charset=CP1251
+    # g++ 12 reports std::string concatenation in optimised builds as overlapping copies
+    # (a known false positive of its -Wrestrict analysis).
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "kernel/exceptions.h"
 #include "kernel/exportable.h"
 #include "kernel/mqcontroller.h"
 #include "kernel/requestdispatcher.h"
@@ -96,6 +97,7 @@ class ObjectBase : public Exportable<I> {
   // Implements the state-machine context's SetFilter when I has it: the flag first, so that
   // the receiver thread never sees the new filter with the old flag. Needs the own handle.
   void SetFilter(bool postpone, IMessageFilter* filter) {
+    if (!requestDispatcher) throw NullReferenceException("p");
     requestDispatcher->SetIsPostponeFilter(postpone);
     requestDispatcher->SetFilter(filter);
   }
@@ -103,13 +105,16 @@ class ObjectBase : public Exportable<I> {
   // Called whenever the object is given its own send handle.
   virtual void OnConnected() {}
 
+  // Without an own handle nothing is sent and there is nothing to leave.
   bool SendMessageRd(char const* target, IMessage* message) {
-    return requestDispatcher->SendMessage(target, message);
+    return requestDispatcher && requestDispatcher->SendMessage(target, message);
   }
   bool SendEventRd(char const* target, unsigned int code, int generation, int priority) {
-    return requestDispatcher->SendEvent(target, code, generation, priority);
+    return requestDispatcher && requestDispatcher->SendEvent(target, code, generation, priority);
   }
-  void Disconnect() { requestDispatcher->Disconnect(); }
+  void Disconnect() {
+    if (requestDispatcher) requestDispatcher->Disconnect();
+  }
   void ReleaseRD() { requestDispatcher.Release(); }
 
  protected:

@@ -14,11 +14,14 @@ namespace Corvantis::Framework::Kernel {
 
 namespace {
 
-
-bool StartsWithRoot(char const* p) { return std::strncmp(p, "<root>", 6) == 0; }
+bool StartsWithRoot(char const* p) {
+  return std::strncmp(p, "<root>", 6) == 0;
+}
 
 // Codes 1 to 32 other than LF.
-bool IsBlankOnHeader(char c) { return c != 0 && c != '\n' && static_cast<unsigned char>(c) <= 32; }
+bool IsBlankOnHeader(char c) {
+  return c != 0 && c != '\n' && static_cast<unsigned char>(c) <= 32;
+}
 
 // Reads the body of one hive. The levels hold the key placed last at each depth; they own
 // no references, since every key in them is held by its parent (the data key by the

@@ -41,7 +41,8 @@ std::string ToStringEx(IVariant* value) {
   for (;;) {
     VariantType const type = current ? current->GetType() : VariantType::Empty;
     // Strings and arrays are read from their holders, without copies.
-    Variant::IValueHolder* holder = current ? static_cast<Variant*>(current.operator->())->GetHolder() : nullptr;
+    Variant::IValueHolder* holder =
+        current ? static_cast<Variant*>(current.operator->())->GetHolder() : nullptr;
     if (type == VariantType::String) {
       AppendQuoted(static_cast<Variant::StringHolder*>(holder)->GetValue(), out);
     } else if (type == VariantType::Array) {
@@ -114,20 +115,19 @@ void TreeTextPrinter::AppendKeyLine(IRegistryKey* key, int depth) {
 
 namespace {
 
-// A key whose children are being printed; the key is held so that its iterators stay
-// valid.
+// The children of a key still to be printed, as the key lists them: in name order, without
+// a first documentation child.
 struct KeyFrame {
-  SmartPointer<IRegistryKey> key;
-  SmartPointer<IRegistryKeyIterator> next;
-  SmartPointer<IRegistryKeyIterator> end;
+  SmartPointer<IEnumeration<IRegistryKey*>> children;
+  int32_t next = 0;
+  int32_t count = 0;
   int depth = 0;  // of the children
 };
 
 KeyFrame OpenChildren(IRegistryKey* key, int depth) {
   KeyFrame frame;
-  frame.key = key;
-  frame.next.Attach(key->Begin());
-  frame.end.Attach(key->End());
+  frame.children.Attach(key->GetSubKeys());
+  frame.count = frame.children ? frame.children->GetCount() : 0;
   frame.depth = depth;
   return frame;
 }
@@ -142,13 +142,12 @@ void TreeTextPrinter::SerializeKey(RegistryKeyWrapper const& key, int depth) {
   open.push_back(OpenChildren(top, depth + 1));
   while (!open.empty()) {
     KeyFrame& frame = open.back();
-    if (frame.next->IsEqualTo(frame.end)) {
+    if (frame.next >= frame.count) {
       open.pop_back();
       continue;
     }
     SmartPointer<IRegistryKey> child;
-    child.Attach(frame.next->GetValue());
-    frame.next->MoveNext();
+    child.Attach(frame.children->GetItem(frame.next++));
     int const childDepth = frame.depth;
     if (!child) continue;
     AppendKeyLine(child, childDepth);

@@ -30,8 +30,9 @@ class TreeTextPrinter : public Exportable<ITextPrinter> {
 
   // Appends the hive being printed.
   void SerializeHive();
-  // Appends the key's line and, below it, its children's, depth first. Walks the tree
-  // with a stack of its own, so a deep tree cannot exhaust the call stack.
+  // Appends the key's line and, below it, its children's, depth first in name order, a
+  // first "!Documentation" child left out with everything below it. Walks the tree with a
+  // stack of its own, so a deep tree cannot exhaust the call stack.
   void SerializeKey(RegistryKeyWrapper const& key, int depth);
   // " : " and the value text.
   static std::string SerializeKeyValue(Variant* value);
@@ -40,8 +41,8 @@ class TreeTextPrinter : public Exportable<ITextPrinter> {
   void AppendKeyLine(IRegistryKey* key, int depth);
 
   std::string output;
-  SmartPointer<IRegistryHive> hive;      // the hive being printed, empty between hives
-  SmartPointer<IRegistryKey> lastData;   // the data key of the hive printed last
+  SmartPointer<IRegistryHive> hive;     // the hive being printed, empty between hives
+  SmartPointer<IRegistryKey> lastData;  // the data key of the hive printed last
 };
 
 // The value text of a value: nothing for Empty, a quoted text for a String (quotes doubled,

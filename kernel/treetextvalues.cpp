@@ -50,12 +50,18 @@ TreeTextValue ValueOf(IVariant* adopted) {
   return result;
 }
 
-TreeTextValue EmptyValue() { return ValueOf(Share(Shared().empty)); }
+TreeTextValue EmptyValue() {
+  return ValueOf(Share(Shared().empty));
+}
 
-bool IsTrimmed(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+bool IsTrimmed(char c) {
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
 
 // A control byte or blank: codes 1 to 32.
-bool IsLowByte(char c) { return c != 0 && static_cast<unsigned char>(c) <= 32; }
+bool IsLowByte(char c) {
+  return c != 0 && static_cast<unsigned char>(c) <= 32;
+}
 
 std::string_view TrimEnd(char const* begin, char const* end) {
   while (end > begin && IsTrimmed(end[-1])) --end;
@@ -98,7 +104,9 @@ void SkipRestOfLine(char const*& p) {
   if (*p == '\n') ++p;
 }
 
-IVariant* NewString(std::string_view text) { return new Variant(std::string(text)); }
+IVariant* NewString(std::string_view text) {
+  return new Variant(std::string(text));
+}
 
 // A signed decimal number, read as the 32-bit C library would: Int32 when it fits, else
 // the 64-bit unsigned reading as Int64, else the text itself.
@@ -272,8 +280,7 @@ IEnumeration<IVariant*>* ParseArrayAt(std::string const& text, int nesting) {
       spanHasNested = true;
       i = end < size ? end + 1 : size;
     } else if (c == ',') {
-      if (!spanHasNested &&
-          !AddItem(*list, std::string_view(text).substr(spanBegin, i - spanBegin), nesting))
+      if (!spanHasNested && !AddItem(*list, std::string_view(text).substr(spanBegin, i - spanBegin), nesting))
         return nullptr;
       spanBegin = i + 1;
       spanHasNested = false;
@@ -356,9 +363,13 @@ TreeTextValue SelectVariantAt(int depth, char const*& p, int nesting) {
 
 }  // namespace
 
-TreeTextValue SelectVariant(int depth, char const*& p) { return SelectVariantAt(depth, p, 1); }
+TreeTextValue SelectVariant(int depth, char const*& p) {
+  return SelectVariantAt(depth, p, 1);
+}
 
-IEnumeration<IVariant*>* ParseArray(std::string const& text) { return ParseArrayAt(text, 1); }
+IEnumeration<IVariant*>* ParseArray(std::string const& text) {
+  return ParseArrayAt(text, 1);
+}
 
 std::string SelectRows(int depth, char const*& p) {
   int64_t const threshold = 2 * static_cast<int64_t>(depth);
@@ -427,9 +438,17 @@ std::string SelectQuotedText(char const*& p) {
   }
 }
 
-IVariant* Variant_Empty() { return Share(Shared().empty); }
-IVariant* Variant_True() { return Share(Shared().trueValue); }
-IVariant* Variant_False() { return Share(Shared().falseValue); }
-IVariant* Variant_Zero() { return Share(Shared().digits[0]); }
+IVariant* Variant_Empty() {
+  return Share(Shared().empty);
+}
+IVariant* Variant_True() {
+  return Share(Shared().trueValue);
+}
+IVariant* Variant_False() {
+  return Share(Shared().falseValue);
+}
+IVariant* Variant_Zero() {
+  return Share(Shared().digits[0]);
+}
 
 }  // namespace Corvantis::Framework::Kernel

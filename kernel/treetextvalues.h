@@ -37,7 +37,8 @@ struct TreeTextValue {
 TreeTextValue SelectVariant(int depth, char const*& p);
 
 // The items of the text between an array's braces, as a new list with one reference for
-// the caller; null when arrays are nested deeper than TreeTextMaxArrayNesting.
+// the caller; null when arrays are nested deeper than TreeTextMaxArrayNesting. Links are
+// resolved only on key lines: an item of the form "@link:path" is the String of that text.
 IEnumeration<IVariant*>* ParseArray(std::string const& text);
 
 // The rows of a key of the given depth; p at the start of the line after the key line,

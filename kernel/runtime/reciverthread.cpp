@@ -407,6 +407,9 @@ bool ReciverThread::Deliver(IMessage* message) {
 }
 
 void ReciverThread::ReportFailure(IMessage* failed, unsigned int code, char const* kind, char const* text) {
+  // A failure on a failure report is not reported again: an object that fails on every
+  // message would otherwise feed itself reports for ever.
+  if (code == static_cast<unsigned int>(Protocol::G1::Codes::ModuleFailedOnEvent)) return;
   try {
     SmartPointer<IMessage> report;
     report.Attach(MakeModuleFailedOnEvent(code, kind, text));

@@ -290,5 +290,26 @@ TEST(Dispatcher, FailureIsReportedToTheSenderAsModuleFailedOnEvent) {
   EXPECT_EQ(read.GetArgument_string(2), "no");
 }
 
+TEST(Dispatcher, FailureOfMessageWithoutSourceIsReportedToEveryoneOnce) {
+  LiveBus bus;
+  auto other = bus.Connect("A");
+  SmartPointer<RecordingObject> failing;
+  failing.Attach(new RecordingObject());
+  failing->handler = [](IMessage*) -> bool { throw 7; };
+  ASSERT_TRUE(bus.dispatcher->Connect("B", static_cast<ICoreObject*>(failing)));
+  constexpr unsigned int Failed = 0x30003, Probe1 = 0x30004, Probe2 = 0x30005;
+  constexpr unsigned int Report = Protocol::G1::Codes::ModuleFailedOnEvent;
+  ASSERT_TRUE(bus.dispatcher->SendMessage("B", NewMessage(Failed)));  // no source: report to ""
+  ASSERT_TRUE(other->WaitFor(1));
+  EXPECT_EQ(other->Codes(), std::vector<unsigned int>{Report});
+  // The failing object also gets the report, fails on it, and that is not reported again.
+  ASSERT_TRUE(bus.dispatcher->SendMessage("B", NewMessage(Probe1, 0, "gone")));
+  ASSERT_TRUE(failing->WaitFor(3));
+  ASSERT_TRUE(bus.dispatcher->SendMessage("B", NewMessage(Probe2, 0, "gone")));
+  ASSERT_TRUE(failing->WaitFor(4));
+  EXPECT_EQ(failing->Codes(), (std::vector<unsigned int>{Failed, Report, Probe1, Probe2}));
+  EXPECT_EQ(other->Count(), 1u);
+}
+
 }  // namespace
 }  // namespace Corvantis::Framework::Kernel

@@ -82,6 +82,15 @@ class SystemTestObject : public ObjectBase<ISystemObject> {
   int GetTimeOutOvveride() override { return -1; }
 };
 
+TEST(ObjectBase, UnconnectedObjectSendsNothingAndRefusesAFilter) {
+  SmartPointer<SystemTestObject> object;
+  object.Attach(new SystemTestObject());
+  EXPECT_FALSE(object->SendEventRd("x", 1, 1, 0));
+  EXPECT_FALSE(object->SendMessageRd("x", Testing::NewMessage(1)));
+  object->Disconnect();
+  EXPECT_THROW(object->SetFilter(false, nullptr), NullReferenceException);
+}
+
 TEST(ObjectBase, SystemObjectSetFilterReachesOwnHandle) {
   SmartPointer<SystemTestObject> object;
   object.Attach(new SystemTestObject());

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "kernel/tests/roadfakes.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -38,6 +41,24 @@ TEST(RequestDispatcher, SendStampsTargetAndFillsOnlyEmptySource) {
     EXPECT_EQ(h.bus->Targets()[0], "x");
     EXPECT_EQ(static_cast<IMessage*>(h.bus->Messages()[0]), static_cast<IMessage*>(message));
   }
+}
+
+TEST(RequestDispatcher, PassingOnADeliveredMessageUnchangedWritesNothing) {
+  // Receivers read a delivered message without a lock; sending it on to the same target
+  // must not write its addresses again.
+  Handle h;
+  auto message = NewMessage(0x40001, 0, "a");
+  ASSERT_TRUE(h.handle->SendMessage("x", message));
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    while (!done.load()) {
+      EXPECT_STREQ(message->GetTargetId(), "x");
+      EXPECT_STREQ(message->GetSourceId(), "a");
+    }
+  });
+  for (int i = 0; i < 2000; ++i) h.handle->SendMessage("x", message);
+  done.store(true);
+  reader.join();
 }
 
 TEST(RequestDispatcher, SendPassesTheBusAnswer) {

@@ -48,7 +48,9 @@ std::vector<HiveResult> Read(std::string const& text) {
   return results;
 }
 
-HiveResult Ok(std::string root, std::string tree) { return {std::move(root), 0, "", true, std::move(tree)}; }
+HiveResult Ok(std::string root, std::string tree) {
+  return {std::move(root), 0, "", true, std::move(tree)};
+}
 
 TEST(TreeTextReader, SampleTextGivesEveryKeyValueAndDocumentation) {
   std::string const text =
@@ -65,16 +67,17 @@ TEST(TreeTextReader, SampleTextGivesEveryKeyValueAndDocumentation) {
       "  first line\n"
       "    second line\n"
       "Empty :\n";
-  EXPECT_EQ(Read(text), std::vector<HiveResult>{Ok("Sample/Path",
-                                                   "Device=String Printer; model A\n"
-                                                   "  !Documentation=String Printer attached to the first port\n"
-                                                   "  Copy=Int32 3\n"
-                                                   "  Enabled=True\n"
-                                                   "  Mode=String fast\n"
-                                                   "  Port=Int32 3\n"
-                                                   "  Speeds=[Int32 9600, Int32 19200, Int32 19200]\n"
-                                                   "Empty=Empty\n"
-                                                   "Notes=String first line\n  second line\n\n")});
+  EXPECT_EQ(Read(text),
+            std::vector<HiveResult>{Ok("Sample/Path",
+                                       "Device=String Printer; model A\n"
+                                       "  !Documentation=String Printer attached to the first port\n"
+                                       "  Copy=Int32 3\n"
+                                       "  Enabled=True\n"
+                                       "  Mode=String fast\n"
+                                       "  Port=Int32 3\n"
+                                       "  Speeds=[Int32 9600, Int32 19200, Int32 19200]\n"
+                                       "Empty=Empty\n"
+                                       "Notes=String first line\n  second line\n\n")});
 }
 
 struct TextCase {
@@ -83,54 +86,66 @@ struct TextCase {
   std::vector<HiveResult> hives;
 };
 
-void PrintTo(TextCase const& c, std::ostream* out) { *out << c.name; }
+void PrintTo(TextCase const& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class TreeTextLayout : public testing::TestWithParam<TextCase> {};
 
-TEST_P(TreeTextLayout, GivesTheseHives) { EXPECT_EQ(Read(GetParam().text), GetParam().hives); }
+TEST_P(TreeTextLayout, GivesTheseHives) {
+  EXPECT_EQ(Read(GetParam().text), GetParam().hives);
+}
 
 std::string const kDuplicateK = "Ключ K дублируется в источнике!";
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, TreeTextLayout,
-    testing::Values(
-        TextCase{"no header", "K : 1\n", {}},
-        TextCase{"text before the header is ignored", "junk : 2\nmore\n<root>: A\nK : 1\n", {Ok("A", "K=Int32 1\n")}},
-        TextCase{"a comment hides a header", "; <root>: X\n<root>: A\n", {Ok("A", "")}},
-        TextCase{"a header anywhere", "abc<root>: A\nK : 1", {Ok("A", "K=Int32 1\n")}},
-        TextCase{"blank before the colon", "<root> : A/B\n", {Ok("A/B", "")}},
-        TextCase{"comment after the path", "<root>: A ; note\nK\n", {Ok("A", "K=Empty\n")}},
-        TextCase{"documentation after the path", "<root>:A | doc\nK\n", {Ok("A", "K=Empty\n")}},
-        TextCase{"quoted path", "<root>: \"A;B\" tail\n", {Ok("A;B", "")}},
-        TextCase{"colon on a later line", "<root>\n: A\nK : 1\n", {Ok("A", "K=Int32 1\n")}},
-        TextCase{"no colon", "<root> A\nK\n", {Ok("", "")}},
-        TextCase{"the colon of a later key line ends the header", "<root> A\nK : 1\nL : 2\n", {Ok("1", "L=Int32 2\n")}},
-        TextCase{"empty path", "<root>:\nK : 1\n", {Ok("", "K=Int32 1\n")}},
-        TextCase{"two hives", "<root>: A\nK : 1\n<root>: B\nL : 2\n", {Ok("A", "K=Int32 1\n"), Ok("B", "L=Int32 2\n")}},
-        TextCase{"a header after an indented comment is a key",
-                 "<root>: A\n  ; indented\n<root>: X\n",
-                 {Ok("A", "<root>=String X\n")}}));
+    testing::Values(TextCase{"no header", "K : 1\n", {}},
+                    TextCase{"text before the header is ignored",
+                             "junk : 2\nmore\n<root>: A\nK : 1\n",
+                             {Ok("A", "K=Int32 1\n")}},
+                    TextCase{"a comment hides a header", "; <root>: X\n<root>: A\n", {Ok("A", "")}},
+                    TextCase{"a header anywhere", "abc<root>: A\nK : 1", {Ok("A", "K=Int32 1\n")}},
+                    TextCase{"blank before the colon", "<root> : A/B\n", {Ok("A/B", "")}},
+                    TextCase{"comment after the path", "<root>: A ; note\nK\n", {Ok("A", "K=Empty\n")}},
+                    TextCase{"documentation after the path", "<root>:A | doc\nK\n", {Ok("A", "K=Empty\n")}},
+                    TextCase{"quoted path", "<root>: \"A;B\" tail\n", {Ok("A;B", "")}},
+                    TextCase{"colon on a later line", "<root>\n: A\nK : 1\n", {Ok("A", "K=Int32 1\n")}},
+                    TextCase{"no colon", "<root> A\nK\n", {Ok("", "")}},
+                    TextCase{"the colon of a later key line ends the header",
+                             "<root> A\nK : 1\nL : 2\n",
+                             {Ok("1", "L=Int32 2\n")}},
+                    TextCase{"empty path", "<root>:\nK : 1\n", {Ok("", "K=Int32 1\n")}},
+                    TextCase{"two hives",
+                             "<root>: A\nK : 1\n<root>: B\nL : 2\n",
+                             {Ok("A", "K=Int32 1\n"), Ok("B", "L=Int32 2\n")}},
+                    TextCase{"a header after an indented comment is a key",
+                             "<root>: A\n  ; indented\n<root>: X\n",
+                             {Ok("A", "<root>=String X\n")}}));
 
 INSTANTIATE_TEST_SUITE_P(
     BodyEnds, TreeTextLayout,
-    testing::Values(
-        TextCase{"empty line", "<root>: A\nK : 1\n\nL : 2\n", {Ok("A", "K=Int32 1\n")}},
-        TextCase{"line of blanks", "<root>: A\nK : 1\n  \t \nL : 2\n", {Ok("A", "K=Int32 1\n")}},
-        TextCase{"text after an empty line until the next header",
-                 "<root>: A\nK : 1\n\nL : 2\n<root>: B\nM : 3\n",
-                 {Ok("A", "K=Int32 1\n"), Ok("B", "M=Int32 3\n")}},
-        TextCase{"CR LF line ends",
-                 "<root>: A\r\nK : 1\r\n  L : x\r\n  M\r\nN : \"q\"\r\n",
-                 {Ok("A", "K=Int32 1\n  L=String x\n  M=Empty\nN=String q\n")}},
-        TextCase{"CR LF empty line", "<root>: A\r\nK : 1\r\n\r\nM : 3\r\n", {Ok("A", "K=Int32 1\n")}},
-        TextCase{"comment lines inside", "<root>: A\n; c\nK : 1\n  ; c\n  L : 2\n", {Ok("A", "K=Int32 1\n  L=Int32 2\n")}}));
+    testing::Values(TextCase{"empty line", "<root>: A\nK : 1\n\nL : 2\n", {Ok("A", "K=Int32 1\n")}},
+                    TextCase{"line of blanks", "<root>: A\nK : 1\n  \t \nL : 2\n", {Ok("A", "K=Int32 1\n")}},
+                    TextCase{"text after an empty line until the next header",
+                             "<root>: A\nK : 1\n\nL : 2\n<root>: B\nM : 3\n",
+                             {Ok("A", "K=Int32 1\n"), Ok("B", "M=Int32 3\n")}},
+                    TextCase{"CR LF line ends",
+                             "<root>: A\r\nK : 1\r\n  L : x\r\n  M\r\nN : \"q\"\r\n",
+                             {Ok("A", "K=Int32 1\n  L=String x\n  M=Empty\nN=String q\n")}},
+                    TextCase{
+                        "CR LF empty line", "<root>: A\r\nK : 1\r\n\r\nM : 3\r\n", {Ok("A", "K=Int32 1\n")}},
+                    TextCase{"comment lines inside",
+                             "<root>: A\n; c\nK : 1\n  ; c\n  L : 2\n",
+                             {Ok("A", "K=Int32 1\n  L=Int32 2\n")}}));
 
 INSTANTIATE_TEST_SUITE_P(
     KeyLines, TreeTextLayout,
     testing::Values(
-        TextCase{"names without values",
-                 "<root>: A\nN1\nN2 :\nN3 ; note\nN4 | doc\n: 5\n",
-                 {Ok("A", "=Int32 5\nN1=Empty\nN2=Empty\nN3=Empty\nN4=Empty\n  !Documentation=String doc\n")}},
+        TextCase{
+            "names without values",
+            "<root>: A\nN1\nN2 :\nN3 ; note\nN4 | doc\n: 5\n",
+            {Ok("A", "=Int32 5\nN1=Empty\nN2=Empty\nN3=Empty\nN4=Empty\n  !Documentation=String doc\n")}},
         TextCase{"names keep inner blanks and high bytes",
                  "<root>: A\nmy\tkey \xC0\xC1 : 1\n",
                  {Ok("A", "my\tkey \xC0\xC1=Int32 1\n")}},
@@ -140,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"a shallower line returns to its level",
                  "<root>: A\nA1\n  B1\n    C1\n  B2\nA2\n",
                  {Ok("A", "A1=Empty\n  B1=Empty\n    C1=Empty\n  B2=Empty\nA2=Empty\n")}},
-        TextCase{"an over-indented line goes one level down", "<root>: A\nA1\n        B1\n",
+        TextCase{"an over-indented line goes one level down",
+                 "<root>: A\nA1\n        B1\n",
                  {Ok("A", "A1=Empty\n  B1=Empty\n")}},
         TextCase{"an over-indented line may land on an earlier, deeper branch",
                  "<root>: A\nA\n  B\n    C\nD\n      E\n",
@@ -151,39 +167,48 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Documentation, TreeTextLayout,
-    testing::Values(
-        TextCase{"on the key line", "<root>: A\nName : 5 | note\n", {Ok("A", "Name=Int32 5\n  !Documentation=String note\n")}},
-        TextCase{"lines in a row are joined by LF",
-                 "<root>: A\nK : 1\n| one\n    |two  \n; between\n|\n",
-                 {Ok("A", "K=Int32 1\n  !Documentation=String one\ntwo\n\n")}},
-        TextCase{"before the first key it documents the data key", "<root>: A\n| about A\nK : 1\n",
-                 {Ok("A", "!Documentation=String about A\nK=Int32 1\n")}},
-        TextCase{"it documents the key read last, whatever its indentation",
-                 "<root>: A\nK\n  L : 1\n| of L\n",
-                 {Ok("A", "K=Empty\n  L=Int32 1\n    !Documentation=String of L\n")}},
-        TextCase{"a documentation key line is documented itself",
-                 "<root>: A\nK\n  !Documentation : 7\n| more\n",
-                 {Ok("A", "K=Empty\n  !Documentation=Int32 7\n    !Documentation=String more\n")}},
-        TextCase{"it is joined to an existing documentation child, shared through a link",
-                 "<root>: A\nP\n| old\n  !C : 1\nL : @link:P\n| new\n",
-                 {Ok("A", "L=Empty\n  !Documentation=String old\nnew\n  !C=Int32 1\nP=Empty\n  "
-                          "!Documentation=String old\nnew\n  !C=Int32 1\n")}},
-        TextCase{"after a link it is ignored on the same line",
-                 "<root>: A\nP : 1\nL : @link:P | ignored\n",
-                 {Ok("A", "L=Int32 1\nP=Int32 1\n")}}));
+    testing::Values(TextCase{"on the key line",
+                             "<root>: A\nName : 5 | note\n",
+                             {Ok("A", "Name=Int32 5\n  !Documentation=String note\n")}},
+                    TextCase{"lines in a row are joined by LF",
+                             "<root>: A\nK : 1\n| one\n    |two  \n; between\n|\n",
+                             {Ok("A", "K=Int32 1\n  !Documentation=String one\ntwo\n\n")}},
+                    TextCase{"before the first key it documents the data key",
+                             "<root>: A\n| about A\nK : 1\n",
+                             {Ok("A", "!Documentation=String about A\nK=Int32 1\n")}},
+                    TextCase{"it documents the key read last, whatever its indentation",
+                             "<root>: A\nK\n  L : 1\n| of L\n",
+                             {Ok("A", "K=Empty\n  L=Int32 1\n    !Documentation=String of L\n")}},
+                    TextCase{
+                        "a documentation key line is documented itself",
+                        "<root>: A\nK\n  !Documentation : 7\n| more\n",
+                        {Ok("A", "K=Empty\n  !Documentation=Int32 7\n    !Documentation=String more\n")}},
+                    TextCase{"it is joined to an existing documentation child, shared through a link",
+                             "<root>: A\nP\n| old\n  !C : 1\nL : @link:P\n| new\n",
+                             {Ok("A",
+                                 "L=Empty\n  !Documentation=String old\nnew\n  !C=Int32 1\nP=Empty\n  "
+                                 "!Documentation=String old\nnew\n  !C=Int32 1\n")}},
+                    TextCase{"after a link it is ignored on the same line",
+                             "<root>: A\nP : 1\nL : @link:P | ignored\n",
+                             {Ok("A", "L=Int32 1\nP=Int32 1\n")}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Links, TreeTextLayout,
     testing::Values(
-        TextCase{"a link copies the value and shares the children",
-                 "<root>: A\nP : 3\n  C : 4\n  | doc of C\nL : @link:P\n",
-                 {Ok("A", "L=Int32 3\n  C=Int32 4\n    !Documentation=String doc of C\nP=Int32 3\n  C=Int32 4\n    "
-                          "!Documentation=String doc of C\n")}},
-        TextCase{"a link to a descendant of a sibling", "<root>: A\nP\n  Q\n    R : x\nL : @link:P\\Q/R\n",
+        TextCase{
+            "a link copies the value and shares the children",
+            "<root>: A\nP : 3\n  C : 4\n  | doc of C\nL : @link:P\n",
+            {Ok("A",
+                "L=Int32 3\n  C=Int32 4\n    !Documentation=String doc of C\nP=Int32 3\n  C=Int32 4\n    "
+                "!Documentation=String doc of C\n")}},
+        TextCase{"a link to a descendant of a sibling",
+                 "<root>: A\nP\n  Q\n    R : x\nL : @link:P\\Q/R\n",
                  {Ok("A", "L=String x\nP=Empty\n  Q=Empty\n    R=String x\n")}},
-        TextCase{"a link to a later key is Empty", "<root>: A\nL : @link:P\nP : 3\n  C\n",
+        TextCase{"a link to a later key is Empty",
+                 "<root>: A\nL : @link:P\nP : 3\n  C\n",
                  {Ok("A", "L=Empty\nP=Int32 3\n  C=Empty\n")}},
-        TextCase{"a link to a missing key is Empty", "<root>: A\nL : @link:Nowhere\n", {Ok("A", "L=Empty\n")}},
+        TextCase{
+            "a link to a missing key is Empty", "<root>: A\nL : @link:Nowhere\n", {Ok("A", "L=Empty\n")}},
         TextCase{"a link key takes children of its own as well",
                  "<root>: A\nP\n  C : 1\nL : @link:P\n  D : 2\n",
                  {Ok("A", "L=Empty\n  C=Int32 1\n  D=Int32 2\nP=Empty\n  C=Int32 1\n")}}));
@@ -194,16 +219,17 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"a duplicate key fails its hive only",
                  "<root>: A\nK : 1\nL : 2\nK : 3\nM : 4\n<root>: B\nK : 1\n",
                  {{"A", 1, kDuplicateK, false, ""}, Ok("B", "K=Int32 1\n")}},
-        TextCase{"a duplicate deeper down", "<root>: A\nP\n  K\n  K\n",
-                 {{"A", 1, kDuplicateK, false, ""}}},
-        TextCase{"the same name under other parents is no duplicate", "<root>: A\nK\n  K\nL\n  K\n",
+        TextCase{"a duplicate deeper down", "<root>: A\nP\n  K\n  K\n", {{"A", 1, kDuplicateK, false, ""}}},
+        TextCase{"the same name under other parents is no duplicate",
+                 "<root>: A\nK\n  K\nL\n  K\n",
                  {Ok("A", "K=Empty\n  K=Empty\nL=Empty\n  K=Empty\n")}},
         TextCase{"a documentation key line after a documentation line is a duplicate",
                  "<root>: A\nK\n| d\n  !Documentation : x\n",
                  {{"A", 1, "Ключ !Documentation дублируется в источнике!", false, ""}}},
-        TextCase{"an array nested too deeply",
-                 "<root>: A\nK : " + std::string(300, '{') + std::string(300, '}') + "\n<root>: B\n",
-                 {{"A", 3, "Не удалось загрузить значение ключа. Ошибка формата.", false, ""}, Ok("B", "")}}));
+        TextCase{
+            "an array nested too deeply",
+            "<root>: A\nK : " + std::string(300, '{') + std::string(300, '}') + "\n<root>: B\n",
+            {{"A", 3, "Не удалось загрузить значение ключа. Ошибка формата.", false, ""}, Ok("B", "")}}));
 
 // Keys in a chain, each one level deeper than the one before.
 std::string Chain(int levels) {

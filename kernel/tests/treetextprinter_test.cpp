@@ -99,7 +99,8 @@ TEST(TreeTextPrinter, ValueTexts) {
       {Value(new Variant(bytes)), "{1, 2, 255}"},
       {Value(new Variant(static_cast<IExportable*>(nullptr))), "null"},
       {ArrayOf({}), "{}"},
-      {ArrayOf({Value(new Variant(1)), ArrayOf({Value(new Variant(2)), Value(new Variant(3))})}), "{1, {2, 3}}"},
+      {ArrayOf({Value(new Variant(1)), ArrayOf({Value(new Variant(2)), Value(new Variant(3))})}),
+       "{1, {2, 3}}"},
       {ArrayOf({Value(new Variant()), Value(new Variant(std::string("a\"b")))}), "{, \"a\"\"b\"}"},
   };
   for (Case const& c : cases) EXPECT_EQ(ToStringEx(c.value), c.text) << Describe(c.value);

@@ -18,7 +18,9 @@ struct ValueCase {
   char const* rest;      // the text after the read position
 };
 
-void PrintTo(ValueCase const& c, std::ostream* out) { *out << testing::PrintToString(std::string(c.text)); }
+void PrintTo(ValueCase const& c, std::ostream* out) {
+  *out << testing::PrintToString(std::string(c.text));
+}
 
 std::string DescribeResult(TreeTextValue const& value) {
   if (value.IsLink()) return "Link " + value.linkPath;
@@ -63,10 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"0xFFzz ; c\nX", "Int32 255", "X"}, ValueCase{"0x1FFFFFFFFFFFFFFFF", "Int64 -1", ""},
         ValueCase{"0x-1", "Int64 -1", ""},
         // Words.
-        ValueCase{"True", "True", ""}, ValueCase{"True ; yes\nX", "True", "X"}, ValueCase{"False", "False", ""},
-        ValueCase{"true", "String true", ""}, ValueCase{"TRUE", "String TRUE", ""},
-        ValueCase{"fast  \r\nX", "String fast", "X"}, ValueCase{"@other", "String @other", ""},
-        ValueCase{"a\";\"b ; c\nX", "String a\";\"b", "X"}, ValueCase{"a \"b | c", "String a \"b | c", ""},
+        ValueCase{"True", "True", ""}, ValueCase{"True ; yes\nX", "True", "X"},
+        ValueCase{"False", "False", ""}, ValueCase{"true", "String true", ""},
+        ValueCase{"TRUE", "String TRUE", ""}, ValueCase{"fast  \r\nX", "String fast", "X"},
+        ValueCase{"@other", "String @other", ""}, ValueCase{"a\";\"b ; c\nX", "String a\";\"b", "X"},
+        ValueCase{"a \"b | c", "String a \"b | c", ""},
         // Quoted texts.
         ValueCase{"\"\"", "String ", ""}, ValueCase{"\"a\"\"b\"", "String a\"b", ""},
         ValueCase{"\"a\\\\b\"", "String a\\b", ""}, ValueCase{"\"\\x41\\x4a\"", "String AJ", ""},
@@ -82,13 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"{1, ,2}", "[Int32 1, Empty, Int32 2]", ""}, ValueCase{"{,1}", "[Int32 1]", ""},
         ValueCase{"{1,}", "[Int32 1]", ""},
         ValueCase{"{1, {2, 3}, \"x,y\"}", "[Int32 1, [Int32 2, Int32 3], String x,y]", ""},
-        ValueCase{"{{1} , 2}", "[[Int32 1], Int32 2]", ""}, ValueCase{"{{1}  , 2}", "[[Int32 1], Int32 2]", ""},
+        ValueCase{"{{1} , 2}", "[[Int32 1], Int32 2]", ""},
+        ValueCase{"{{1}  , 2}", "[[Int32 1], Int32 2]", ""},
         ValueCase{"{{1}{2}}", "[[Int32 1], [Int32 2]]", ""}, ValueCase{"{a{1}b}", "[[Int32 1]]", ""},
         ValueCase{"{1}{2}\nX", "[Int32 1]", "X"}, ValueCase{"{1,\n  2}\nX", "[Int32 1, Int32 2]", "X"},
-        ValueCase{"{1; 2}\n, 3}\nX", "[Int32 1, Int32 3]", "X"}, ValueCase{"{1 | doc\n, 2}", "[Int32 1, Int32 2]", ""},
-        ValueCase{"{1} | doc", "[Int32 1]", "| doc"}, ValueCase{"{True, fast, 0x10, -}", "[True, String fast, Int32 16, String -]", ""},
-        ValueCase{"{\"a\"\"b\", \"{\"}", "[String a\"b, String {]", ""}, ValueCase{"{1, 2", "[Int32 1, Int32 2]", ""},
-        ValueCase{"{@link:x}", "[String @link:x]", ""}, ValueCase{"{{1}", "[[Int32 1]]", ""}));
+        ValueCase{"{1; 2}\n, 3}\nX", "[Int32 1, Int32 3]", "X"},
+        ValueCase{"{1 | doc\n, 2}", "[Int32 1, Int32 2]", ""}, ValueCase{"{1} | doc", "[Int32 1]", "| doc"},
+        ValueCase{"{True, fast, 0x10, -}", "[True, String fast, Int32 16, String -]", ""},
+        ValueCase{"{\"a\"\"b\", \"{\"}", "[String a\"b, String {]", ""},
+        ValueCase{"{1, 2", "[Int32 1, Int32 2]", ""}, ValueCase{"{@link:x}", "[String @link:x]", ""},
+        ValueCase{"{{1}", "[[Int32 1]]", ""}));
 
 TEST(ValueConstants, FrequentValuesAreSharedAndOthersAreNew) {
   auto read = [](char const* text) {
