@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace Corvantis::Framework::Kernel {
 
@@ -37,6 +38,30 @@ Variant::IValueHolder* Variant::HolderFactory::False() {
 }
 
 Variant::ArrayHolder::ArrayHolder(IEnumeration<IVariant*>* list) : list(list) {}
+
+namespace {
+// Releasing an array releases its elements, whose arrays release theirs in turn. While one
+// release runs on a thread, the lists that nested arrays give up wait here, so that freeing
+// a deeply nested value is a loop rather than a recursion as deep as the nesting.
+thread_local std::vector<IEnumeration<IVariant*>*>* t_listsToRelease = nullptr;
+}  // namespace
+
+Variant::ArrayHolder::~ArrayHolder() {
+  IEnumeration<IVariant*>* own = list.Detach();
+  if (!own) return;
+  if (t_listsToRelease) {
+    t_listsToRelease->push_back(own);
+    return;
+  }
+  std::vector<IEnumeration<IVariant*>*> pending{own};
+  t_listsToRelease = &pending;
+  while (!pending.empty()) {
+    IEnumeration<IVariant*>* next = pending.back();
+    pending.pop_back();
+    next->Release();
+  }
+  t_listsToRelease = nullptr;
+}
 
 namespace {
 using List = ExportableEnumeration<IVariant>;

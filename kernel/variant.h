@@ -117,6 +117,8 @@ class Variant : public Exportable<IVariant> {
     explicit ArrayHolder(IEnumeration<IVariant*>* list);
     // Over ParseArray(text).
     explicit ArrayHolder(std::string const& text);
+    // Releases the list without recursing as deep as the arrays nest.
+    ~ArrayHolder() override;
     // The element list with one added reference, or null.
     IEnumeration<IVariant*>* GetValue() const { return list.Copy(); }
     VariantType GetType() const override { return VariantType::Array; }

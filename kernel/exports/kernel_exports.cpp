@@ -33,6 +33,7 @@ void UnloadKernelApi() {
 }
 
 IVendorDataSource* QueryVendorMetaData(void*, IKernelApi* api) {
+  if (!api) return nullptr;
   SmartPointer<IVendorDataSource> source;
   source.Attach(api->CreateVendorDataSource());
   source->ConnectData(metadata, static_cast<int>(metadata_size));

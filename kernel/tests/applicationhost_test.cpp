@@ -49,8 +49,10 @@ class ApplicationHostTest : public ::testing::Test {
   }
 
   std::string OptionText(char const* path) {
+    SmartPointer<IRegistryKey> options;
+    options.Attach(registry->Open("Kernel/Host/CommandLine/Options", true));
     SmartPointer<IVariant> value;
-    value.Attach(registry->Open("Kernel/Host/CommandLine/Options", true)->GetKeyValue(path));
+    value.Attach(options->GetKeyValue(path));
     return value ? Variant::ConvertTo<std::string>(value) : "<none>";
   }
 

@@ -31,7 +31,11 @@ using namespace Testing;
 
 class KernelLibraryTest : public ::testing::Test {
  protected:
-  void SetUp() override { api.Attach(library.load()); }
+  void SetUp() override {
+    for (char const* unit : {"/Fixture.Leaver.so", "/Fixture.Stayer.so"})
+      KeepUnitMapped(std::string(BUS_FIXTURES_DIR) + unit);
+    api.Attach(library.load());
+  }
 
   void TearDown() override {
     host.Release();
@@ -126,6 +130,11 @@ size_t ThreadCount() {
 }
 
 TEST_F(KernelLibraryTest, RepeatedStartAndStopLeavesNoThreadBehind) {
+  // One cycle first, so that threads a runtime starts once and keeps (a sanitizer's own,
+  // for one) are in the baseline.
+  Start({"-host", "Fixture.Leaver"});
+  ASSERT_TRUE(host);
+  host->WaitForExist();
   host.Release();
   api.Release();
   library.unload();
@@ -241,7 +250,7 @@ TEST_F(KernelLibraryTest, ApiEndpointSwapsTheFileAccessObjectForFileSystemOnly) 
   EXPECT_NE(installedDefault, static_cast<IExportable*>(static_cast<Io::IIoPlatformApi*>(own)));
 
   // Stop lets go of an installed object and puts a default one in its place.
-  library.endpoint("FileSystem", own);
+  installedDefault.Attach(library.endpoint("FileSystem", own));
   EXPECT_EQ(RefCount(own), 2);
   api->Stop();
   EXPECT_EQ(RefCount(own), 1);

@@ -164,5 +164,20 @@ TEST(VariantParseTest, ArrayHolderReadsText) {
   ASSERT_EQ(list->GetCount(), 2);
 }
 
+// A literal nested far deeper than any stack would allow for a recursive release is read
+// and freed without overflowing the stack.
+TEST(VariantParseTest, DeeplyNestedArraysAreFreedWithoutRecursion) {
+  constexpr int kDepth = 300000;
+  std::string text = std::string(kDepth, '{') + "1" + std::string(kDepth, '}');
+  {
+    Variant value;
+    ASSERT_TRUE(value.Parse(text.c_str()));
+    EXPECT_EQ(value.GetType(), VariantType::Array);
+  }
+  Variant after;
+  ASSERT_TRUE(after.Parse("{1, {2}}"));
+  EXPECT_EQ(after.GetType(), VariantType::Array);
+}
+
 }  // namespace
 }  // namespace Corvantis::Framework::Kernel
