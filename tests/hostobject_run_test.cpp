@@ -58,6 +58,9 @@ struct RunCase {
   std::vector<std::string> args;
   int exitStatus;
   std::string out;
+  // A "-version" run ends with the kernel still loaded, as the console host leaves it on that
+  // path, so the kernel's tables are still held when the process ends: no leak check then.
+  bool leavesKernelLoaded = false;
 };
 
 void PrintTo(RunCase const& c, std::ostream* os) {
@@ -68,7 +71,9 @@ class HostObjectRun : public testing::TestWithParam<RunCase> {};
 
 TEST_P(HostObjectRun, EndsWithTheExitCodeAndTextOfItsModules) {
   RunCase const& c = GetParam();
-  std::vector<std::string> args = {kRunLimitSeconds, HostPath()};
+  std::vector<std::string> args = {kRunLimitSeconds};
+  if (c.leavesKernelLoaded) args.insert(args.end(), {"env", "ASAN_OPTIONS=detect_leaks=0"});
+  args.push_back(HostPath());
   args.insert(args.end(), c.args.begin(), c.args.end());
   ProgramRun const run = RunProgram({"timeout", args, "", ""});
   EXPECT_EQ(run.exitStatus, c.exitStatus);
@@ -119,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                 kBanner + kLoading +
                     Line(Green, "HOST",
                          "Продукт Corvantis Framework for Linux t0001 Версия: 20261215000000 Linux32") +
-                    Exit(0)}),
+                    Exit(0),
+                true}),
     [](testing::TestParamInfo<RunCase> const& info) { return std::string(info.param.name); });
 
 }  // namespace
