@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kernel/engine/timerspool.h"
+
 // Stand-ins for the tests of the state-machine engine: an owning object that records every
 // call the machine makes, a send handle that records what it is given, and registries with
 // a small protocol set and machine descriptions read from TreeText.
@@ -110,6 +112,10 @@ class RecordingContext : public Exportable<IStateMachineContext> {
   std::function<void(short, short, IMessage*)> onTransition;
   // Handed out once each by GetTimeOutOvveride, in order; -1 afterwards.
   std::vector<int> overrides;
+
+  // A machine's time-out may still be firing into this context: withdraw it and wait for
+  // a call under way before the members it uses go.
+  ~RecordingContext() override { g_Timers.RemoveTimerAndWait(this); }
 
   char const* GetType() const override { return "Test.Context"; }
   char const* GetUnicalId() const override { return "7"; }
