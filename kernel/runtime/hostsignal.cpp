@@ -2,8 +2,8 @@
 
 namespace Corvantis::Framework::Kernel {
 
-std::mutex g_mutex;
-std::condition_variable g_EventForHost;
+std::mutex& g_mutex = *new std::mutex;
+std::condition_variable& g_EventForHost = *new std::condition_variable;
 
 namespace {
 

@@ -13,8 +13,10 @@
 
 namespace Corvantis::Framework::Kernel {
 
-extern std::mutex g_mutex;
-extern std::condition_variable g_EventForHost;
+// Both live until the process is gone: a receiver thread that ends on its own may still raise
+// the signal while the process runs its exit destructors.
+extern std::mutex& g_mutex;
+extern std::condition_variable& g_EventForHost;
 
 // Counts one signal and wakes every waiter.
 void NotifyHost();
