@@ -17,6 +17,7 @@
 namespace Corvantis::Framework::Kernel {
 
 class IProtocolReflection;
+class Variant;
 class RegistryKeyWrapper;
 
 // Runs on its owner's receiver thread under the owner's mutex and has no lock of its own.
@@ -93,6 +94,58 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   void SendTo(std::string const& target, RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
   void ProcessReceiveSection(IMessage* message, RegistryKeyWrapper const& section,
                              IRequestDispatcher* dispatcher);
+
+  // Expressions: references ("?name", "$X", "<...>") and calls of the built-in functions,
+  // evaluated against this machine's variables and registers. Kinds: 0 a value, 1 no value,
+  // 2 to 6 the value tests oneof, range, CheckBit, StartsWith and regexp (not evaluated).
+  int TryEvalVariable(Variant* value, char const* protocol, int generation);
+  // A new value (one reference, the caller's) or null when a reference gave no value.
+  Variant* SelectString(std::string const& text, char const* protocol, int generation);
+  int EvalLambda(std::string const& text, Variant* result, char const* protocol, int generation);
+  // One reference for the caller, or null when the text is no reference.
+  IVariant* Eval2(std::string const& text);
+  std::string EvalStr(std::string const& text);
+  unsigned int EvalNum(std::string const& text);
+  int EvalLocalVariable(std::string const& name, char const* protocol, int generation, Variant* out);
+  int QueryItem(IVariant* container, char const* index, Variant* out);
+  int QueryArgument(IVariant* object, char const* path, Variant* out);
+
+  // The built-in functions that EvalLambda calls with the text after the colon.
+  int EvalConcat(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalFormat(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalToString(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalAppend(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalGet(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalCopy(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalSubstr(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalMakeArray(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalMakeSelector(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalSelect(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalMakeDictionary(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalMakeEvent(std::string const& args, Variant* result);
+  int EvalInc(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalDec(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalMul(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalMod(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalLhs(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalRhs(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalMask(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalToInt(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalNot(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalIfWin32(std::string const& args, char const* protocol, int generation, Variant* result);
+  static int EvalPlatform(std::string const& args, Variant* result);
+  int EvalGetNow(std::string const& args, char const* protocol, int generation, Variant* result) const;
+  int EvalCheckDistance(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalToCygdrive(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalSizeOf(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalHex2Int(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalMakeByteVector(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalGetBytes(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalToHex(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalBcdToInt(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalMakeByteVectorMap(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalTransform(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalRecognize(std::string const& args, char const* protocol, int generation, Variant* result);
 
  protected:
   bool OnStart(IStateMachineContext* owner) override;
