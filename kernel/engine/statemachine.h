@@ -93,6 +93,15 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   void ProcessSetSection(RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
   void ProcessSendSection(RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
   void SendTo(std::string const& target, RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
+  // One target of a Send section: the key's value is "address[, pause[, condition]]" and its
+  // children are the messages.
+  void ProcessSend(RegistryKeyWrapper const& key, IRequestDispatcher* dispatcher);
+  // The actions of a matched Receive or Verify alternative: "Set", then "Continue", "Send" or
+  // "Raise" (the first present), raising Shift or ResetWait to the own object as the reply
+  // stages require. A null alternative does nothing.
+  void PerformAction(IRegistryKey* alternative, IRequestDispatcher* dispatcher);
+  // The priority of the machine's own Shift and ResetWait events, ahead of ordinary messages.
+  static constexpr int StageEventPriority = 0x7FFFFFF8;
   void ProcessReceiveSection(IMessage* message, RegistryKeyWrapper const& section,
                              IRequestDispatcher* dispatcher);
 
