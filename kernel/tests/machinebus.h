@@ -74,6 +74,12 @@ class MachineObject : public ObjectBase<IStateMachineContext> {
     std::lock_guard<std::mutex> guard(lock);
     if (machine && !machine->GetIsStarted()) machine->Start(this);
   }
+  // Runs inspect with the machine, between two messages.
+  template <class F>
+  void Inspect(F inspect) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (auto* running = dynamic_cast<StateMachine*>(static_cast<IStateMachine*>(machine))) inspect(*running);
+  }
   // Stops the machine, which lets go of its owner.
   void Finish() {
     std::lock_guard<std::mutex> guard(lock);
