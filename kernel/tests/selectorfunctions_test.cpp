@@ -81,7 +81,8 @@ TEST_F(SelectorFunctions, EnumSelectorMapsUnsignedKeys) {
   Case const cases[] = {
       {"<Select:codes,1>", 0, "String \"one\""},
       {"<Select:codes,-1>", 0, "String \"minus\""},
-      {"<Select:codes,\"4294967295\">", 0, "String \"minus\""},
+      {"<Select:codes,4294967295>", 0, "String \"minus\""},  // an Int64: its low 32 bits
+      {"<Select:codes,\"4294967295\">", 0, "Int32 0"},       // text clamps to 2147483647
       {"<Select:codes,7>", 0, "Int32 0"},
   };
   for (Case const& c : cases) Expect(c);
