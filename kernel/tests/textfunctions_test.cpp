@@ -89,5 +89,13 @@ TEST_F(TextFunctions, FormatReplacesNumberedPlaceholdersOnce) {
   for (Case const& c : cases) Expect(c);
 }
 
+TEST_F(TextFunctions, AJoinedTextThatNamesItselfEndsWithoutAValue) {
+  // Each reading of ?loop joins the reference to ?loop again.
+  Local("loop", Variant("<Concat:?,loop>"));
+  Local("spin", Variant("<Format:\"?{0}\",spin>"));
+  EXPECT_EQ(Evaluate("?loop").kind, 1);
+  EXPECT_EQ(Evaluate("?spin").kind, 1);
+}
+
 }  // namespace
 }  // namespace Corvantis::Framework::Kernel
