@@ -167,6 +167,10 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   int EvalTransform(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalRecognize(std::string const& args, char const* protocol, int generation, Variant* result);
 
+  // A dump of the message, one line per header field and argument, every line begun by the
+  // indent; a message held in an argument follows its line, indented by two more blanks.
+  std::string MessageToString(std::string indent, IMessage* message) const;
+
  protected:
   bool OnStart(IStateMachineContext* owner) override;
   bool OnStop() override;

@@ -1,0 +1,98 @@
+// The byte built-ins of handler expressions: MakeByteVector, GetBytes, ToHex and
+// MakeByteVectorMap.
+
+#include <string>
+#include <vector>
+
+#include "kernel/engine/builtinarguments.h"
+#include "kernel/engine/statemachine.h"
+#include "kernel/utils.h"
+#include "kernel/variant.h"
+
+namespace Corvantis::Framework::Kernel {
+
+using Builtins::Owned;
+
+int StateMachine::EvalMakeByteVector(std::string const& args, char const* protocol, int generation,
+                                     Variant* result) {
+  SmartPointer<Variant> value = Owned(SelectString(args, protocol, generation));
+  if (!value) return 1;
+  if (value->GetType() != VariantType::String) return 0;
+  std::vector<unsigned char> bytes;
+  // Text that is no even run of hexadecimal digits gives no byte at all.
+  if (!Utils::FromHex(value->ConvertTo<std::string>(), bytes)) bytes.clear();
+  *result = bytes;
+  return 0;
+}
+
+int StateMachine::EvalGetBytes(std::string const& args, char const* protocol, int generation,
+                               Variant* result) {
+  SmartPointer<Variant> value = Owned(SelectString(args, protocol, generation));
+  if (!value) return 1;
+  std::vector<unsigned char> bytes;
+  if (value->GetType() == VariantType::Int32)
+    bytes = Builtins::BigEndianBytes(static_cast<uint32_t>(value->ConvertTo<int>()));
+  else if (value->GetType() == VariantType::String)
+    bytes = Builtins::TextBytes(value->ConvertTo<std::string>());
+  *result = bytes;
+  return 0;
+}
+
+int StateMachine::EvalToHex(std::string const& args, char const* protocol, int generation, Variant* result) {
+  std::string text;
+  for (std::string const& item : Utils::ParseInstructions(args)) {
+    SmartPointer<Variant> value = Owned(SelectString(item, protocol, generation));
+    if (!value) return 1;
+    text += Utils::ToHex(value->ConvertTo<std::vector<unsigned char>>());
+  }
+  *result = text;
+  return 0;
+}
+
+namespace {
+
+// The value of a "key=value" item of MakeByteVectorMap, or null when it gives none.
+SmartPointer<Variant> ByteMapValue(StateMachine& machine, std::string const& text, char const* protocol,
+                                   int generation) {
+  if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+    std::string const inside = text.substr(1, text.size() - 2);
+    SmartPointer<Variant> hex = Owned(machine.SelectString(inside, protocol, generation));
+    if (!hex) return hex;
+    std::string const digits = hex->GetType() == VariantType::String ? hex->ConvertTo<std::string>() : inside;
+    std::vector<unsigned char> bytes;
+    if (!Utils::FromHex(digits, bytes)) bytes.clear();
+    return Owned(new Variant(bytes));
+  }
+  SmartPointer<Variant> value = Owned(machine.SelectString(text, protocol, generation));
+  if (!value) return value;
+  if (value->GetType() == VariantType::Int32)
+    return Owned(new Variant(Builtins::BigEndianBytes(static_cast<uint32_t>(value->ConvertTo<int>()))));
+  if (value->GetType() == VariantType::String)
+    return Owned(new Variant(Builtins::TextBytes(value->ConvertTo<std::string>())));
+  return value;
+}
+
+}  // namespace
+
+int StateMachine::EvalMakeByteVectorMap(std::string const& args, char const* protocol, int generation,
+                                        Variant* result) {
+  std::vector<SmartPointer<Variant>> list;
+  for (std::string const& item : Utils::ParseInstructions(args)) {
+    size_t const equals = item.find('=');
+    if (equals == 0) continue;
+    // Without "=" the whole item is both the key and the value text.
+    std::string const keyText = item.substr(0, equals);
+    std::string const valueText = equals == std::string::npos ? item : item.substr(equals + 1);
+    SmartPointer<Variant> key = Owned(SelectString(keyText, protocol, generation));
+    SmartPointer<Variant> value = ByteMapValue(*this, valueText, protocol, generation);
+    // A pair with no key or no value is left out whole, so keys and values keep alternating.
+    if (!key || !value) continue;
+    list.push_back(key);
+    list.push_back(value);
+  }
+  std::vector<IVariant*> values(list.begin(), list.end());
+  *result = Variant(values);
+  return 0;
+}
+
+}  // namespace Corvantis::Framework::Kernel
