@@ -18,6 +18,11 @@ void StateMachine::ProcessSendSection(RegistryKeyWrapper const&, IRequestDispatc
 
 void StateMachine::SendTo(std::string const&, RegistryKeyWrapper const&, IRequestDispatcher*) {}
 
-void StateMachine::ProcessReceiveSection(IMessage*, RegistryKeyWrapper const&, IRequestDispatcher*) {}
+void StateMachine::PerformAction(IRegistryKey*, IRequestDispatcher*) {}
+
+bool StateMachine::GetMessageArgument(std::string const&, SmartPointer<IMessageInfo>&, int&, IMessage*,
+                                      IVariant*&) const {
+  return false;
+}
 
 }  // namespace Corvantis::Framework::Kernel
