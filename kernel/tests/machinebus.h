@@ -154,6 +154,14 @@ class MachineFactory : public Exportable<IFactory> {
   void Clear() override {}
   bool ActivateLoadedUnit(char const*, int) override { return true; }
 
+  // The machine object connected at address, or null.
+  SmartPointer<MachineObject> Find(std::string const& address) {
+    std::lock_guard<std::mutex> guard(lock);
+    for (auto& object : made)
+      if (address == object->GetUnicalId()) return object;
+    return SmartPointer<MachineObject>();
+  }
+
   void ShutdownAll() {
     std::vector<SmartPointer<MachineObject>> objects;
     {
@@ -198,6 +206,12 @@ class Conversation {
     }
     message->SetSourceId("environment");
     bus->SendMessage(target, message);
+  }
+
+  // The text of a context variable of the machine at address; "none" when there is none.
+  std::string ContextText(char const* address, char const* name) {
+    SmartPointer<MachineObject> object = factory->Find(address);
+    return object ? object->ContextText(name) : "no object";
   }
 
   EngineTesting::EngineRegistry machines;

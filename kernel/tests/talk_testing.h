@@ -9,8 +9,8 @@
 
 namespace Corvantis::Framework::Kernel::TalkTesting {
 
-// Talk = 0x72. Reply carries Mode (0), N (1) and Text (2); the flags of Mode are numbered in
-// key order: Fast 1, Loud 2, Slow 4.
+// Talk = 0x72. Go and Ask carry N (0); Reply carries Mode (0), N (1) and Text (2); the flags of Mode are
+// numbered in key order: Fast 1, Loud 2, Slow 4.
 inline constexpr char kTalkProtocol[] = R"(<root>: Kernel/Protocols
 Talk : 0x72
   Flags
@@ -22,6 +22,7 @@ Talk : 0x72
   Messages
     Go : 1
       1
+        N : int
     Ask : 2
       1
         N : int
