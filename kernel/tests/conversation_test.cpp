@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "kernel/tests/machinebus.h"
+#include "kernel/tests/conversation_testing.h"
 #include "kernel/tests/talk_testing.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-using namespace MachineBus;
+using namespace ConversationTesting;
 using namespace TalkTesting;
 
 // Answers Ask with Reply (N as asked, Text "hello") and Ask2 with Reply2.

@@ -23,7 +23,7 @@
 #include "kernel/tests/engine_testing.h"
 #include "kernel/variant.h"
 
-namespace Corvantis::Framework::Kernel::MachineBus {
+namespace Corvantis::Framework::Kernel::ConversationTesting {
 
 using Testing::BusLog;
 
@@ -221,4 +221,4 @@ class Conversation {
   SmartPointer<MessageBus> bus;
 };
 
-}  // namespace Corvantis::Framework::Kernel::MachineBus
+}  // namespace Corvantis::Framework::Kernel::ConversationTesting
