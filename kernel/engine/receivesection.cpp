@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel/engine/handlererror.h"
+#include "kernel/engine/sectionvalues.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/statemachinehandler.h"
 #include "kernel/kernelprotocol.h"
@@ -25,8 +26,6 @@ namespace {
 
 using Protocol::G1::HandlerErrors;
 
-// Ahead of every ordinary message in the machine's own inbox.
-constexpr int StageEventPriority = 0x7FFFFFF8;
 constexpr size_t RegexpHead = 8;  // "<regexp:"
 
 enum class Outcome { Match, Mismatch, Fault };
@@ -51,15 +50,6 @@ SmartPointer<T> Adopt(T* object) {
   return held;
 }
 
-// A copy of the key's own value, so that evaluating it in place never changes the registry;
-// Empty for a key without a value.
-SmartPointer<Variant> CopyOfValue(RegistryKeyWrapper const& key) {
-  SmartPointer<Variant> copy;
-  copy.Attach(static_cast<Variant*>(key->GetValue()));
-  if (!copy) copy.Attach(new Variant());
-  return copy;
-}
-
 bool IsSectionName(char const* name) {
   return GetSectionType(name) != SectionType::Message;
 }
@@ -79,9 +69,7 @@ void ReportUnreadArgument(IRequestDispatcher* dispatcher, std::string const& arg
 }
 
 void ReportVariableNotSet(IRequestDispatcher* dispatcher) {
-  ReportMachineHandlerError(
-      dispatcher, HandlerErrors::VariableNotSet,
-      "Не удалось установить значение в переменную! Переменная в инструкции SetTo не указана?");
+  ReportMachineHandlerError(dispatcher, HandlerErrors::VariableNotSet, kVariableNotSetText);
 }
 
 // One section match: the machine, the message and the send handle that every step shares.
@@ -96,7 +84,7 @@ class ReceiveMatch {
       if (IsSectionName(condition->GetName())) continue;
       SmartPointer<Variant> actual = Adopt(new Variant(condition->GetName()));
       if (machine.TryEvalVariable(actual, "", 1) != PlainValue) return Outcome::Mismatch;
-      SmartPointer<Variant> expected = CopyOfValue(condition);
+      SmartPointer<Variant> expected = CopyOfValue(condition.Get());
       int const kind = machine.TryEvalVariable(expected, "", 1);
       Outcome const tested = ApplyTest(kind, actual, expected, "", 1, nullptr);
       if (tested != Outcome::Match) return tested;
@@ -150,8 +138,10 @@ class ReceiveMatch {
         }
       }
 
+      // An entry for any generation reads the arguments of the generation that came.
+      int const argumentGeneration = generation == 0 ? messageGeneration : generation;
       Assignments assignments;
-      Outcome const checked = CheckArguments(entry, info, generation, assignments);
+      Outcome const checked = CheckArguments(entry, info, argumentGeneration, assignments);
       if (checked == Outcome::Fault) return Outcome::Fault;
       if (checked == Outcome::Mismatch) continue;
       for (auto& [variable, value] : assignments) {
@@ -161,7 +151,7 @@ class ReceiveMatch {
         }
       }
       RegistryKeyWrapper store = alternative.QuerySubKey("Store");
-      if (store && !Store(store, info, generation)) return Outcome::Fault;
+      if (store && !Store(store, info, argumentGeneration)) return Outcome::Fault;
       return Outcome::Match;
     }
     // An alternative that names no message takes every message of its sender.
@@ -215,7 +205,7 @@ class ReceiveMatch {
         if (notSet == Outcome::Fault) return notSet;
       }
 
-      SmartPointer<Variant> expected = CopyOfValue(check);
+      SmartPointer<Variant> expected = CopyOfValue(check.Get());
       if (expected->GetType() != VariantType::String) {
         if (!Variant::IsEqual(value, expected)) return Outcome::Mismatch;
       } else if (expected->ConvertTo<std::string>() != "*") {

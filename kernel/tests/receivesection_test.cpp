@@ -357,10 +357,10 @@ TEST_F(ReceiveSectionTest, FaultsAreReportedToMasterAndEndTheMatch) {
       {"BadRegexp", reply,
        "error 13 to master: Input script error detected! Regular expression error. Exception:\n " +
            regexError +
-           "\n(Error occured while checking argument Text (value:hi) with regular expression (()"},
+           "\n(Error occured while checking argument Text (value:hi) with regular expression ((); "},
       {"BadRegexpOnVariable", reply,
        "error 13 to master: Input script error detected! Regular expression error. Exception:\n " +
-           regexError + "\n(Error occured while checking argument (value:hi) with regular expression (()"},
+           regexError + "\n(Error occured while checking argument (value:hi) with regular expression ((); "},
       // Stores before a fault stay.
       {"StoreUnknown", reply,
        "error 11 to master: Could not get argument Zzz for array of message  Talk.Reply: index overflow.; "

@@ -61,8 +61,12 @@ class ValueTestsTest : public ::testing::Test {
   void Expect(std::vector<Case> const& cases,
               std::function<bool(std::string const&, IVariant*)> const& test) {
     for (Case const& c : cases) {
-      EXPECT_EQ(test(c.pattern, c.value), c.passes)
-          << c.pattern << " on " << Variant::ConvertTo<std::string>(c.value);
+      try {
+        EXPECT_EQ(test(c.pattern, c.value), c.passes)
+            << c.pattern << " on " << Variant::ConvertTo<std::string>(c.value);
+      } catch (std::exception const& error) {
+        ADD_FAILURE() << c.pattern << " threw " << error.what();
+      }
     }
   }
 
@@ -183,10 +187,10 @@ TEST_F(ValueTestsTest, StartsWith) {
           {"<StartsWith: ?prefix>", Bytes({1, 2, 3}), true},
           {"<StartsWith: ?prefix>", Bytes({1}), false},
           {"<StartsWith: ?prefix>", Bytes({2, 1}), false},
-          {"<StartsWith: {1, 2}>", Ints({1, 2, 3}), true},
-          {"<StartsWith: {1, 3}>", Ints({1, 2, 3}), false},
-          {"<StartsWith: {1, 2, 3, 4}>", Ints({1, 2, 3}), false},
-          {"<StartsWith: {}>", Ints({}), true},
+          {"<StartsWith:{1, 2}>", Ints({1, 2, 3}), true},
+          {"<StartsWith:{1, 3}>", Ints({1, 2, 3}), false},
+          {"<StartsWith:{1, 2, 3, 4}>", Ints({1, 2, 3}), false},
+          {"<StartsWith:{}>", Ints({}), true},
           // A reference without a value, and a value of another type, fail.
           {"<StartsWith: ?missing>", Text("abc"), false},
           {"<StartsWith: 1>", Int(12), false},
@@ -198,8 +202,11 @@ TEST_F(ValueTestsTest, StartsWith) {
 }
 
 TEST_F(ValueTestsTest, ValuesWithoutTheConversionATestNeedsThrow) {
-  EXPECT_THROW(machine->CheckRange("<range: [1, 5]>", Ints({1})), BadCastException);
-  EXPECT_THROW(machine->CheckBit(Ints({1}), "<CheckBit: 1, 1>"), BadCastException);
+  SmartPointer<IVariant> object = Value(Variant(static_cast<IExportable*>(nullptr)));
+  EXPECT_THROW(machine->CheckRange("<range: [1, 5]>", object), BadCastException);
+  EXPECT_THROW(machine->CheckBit(object, "<CheckBit: 1, 1>"), BadCastException);
+  // A brace list after a blank is a text, which gives no array to compare with.
+  EXPECT_THROW(machine->CheckStartsWith("<StartsWith: {1}>", Ints({1}), "", 1), BadCastException);
 }
 
 }  // namespace
