@@ -120,7 +120,7 @@ class ConversationTest : public ::testing::Test {
     conversation = std::make_unique<Conversation>((std::string(kTalkProtocol) + asker + teller).c_str());
     conversation->Start("Test.Teller", "B");
     conversation->Start("Test.Asker", "A");
-    conversation->Send("A", Code::Go, {Variant(n)});
+    conversation->Send("A", TalkCode::Go, {Variant(n)});
   }
   bool WaitFor(std::string const& entry) { return conversation->log.WaitFor(entry); }
   std::string Asked(char const* name) { return conversation->ContextText("A", name); }
@@ -224,7 +224,7 @@ Test.Asker
             Text : "text"
 )");
   ASSERT_TRUE(WaitFor("A Idle -> Done on 720001"));
-  EXPECT_EQ(Asked("fallback"), std::to_string(Code::Reply2));
+  EXPECT_EQ(Asked("fallback"), std::to_string(TalkCode::Reply2));
   EXPECT_EQ(Asked("text"), "none");
 }
 
@@ -257,7 +257,7 @@ Test.Asker
 )",
        kNoisyTeller);
   ASSERT_TRUE(WaitFor("A Idle -> Done on 720001"));
-  conversation->Send("A", Code::Go, {Variant(0)});
+  conversation->Send("A", TalkCode::Go, {Variant(0)});
   ASSERT_TRUE(WaitFor("A Done -> Final on 720001"));
   // A noise that the waiting state had postponed would have reached Done first.
   EXPECT_FALSE(Logged("A Done -> Noisy on 720006"));
@@ -360,7 +360,7 @@ Test.Asker
   struct Case {
     int n;
     std::string answer;
-  } const cases[] = {{1, "1"}, {2, "2"}, {3, std::to_string(Code::Late)}};
+  } const cases[] = {{1, "1"}, {2, "2"}, {3, std::to_string(TalkCode::Late)}};
   for (Case const& c : cases) {
     Talk(asker, kCheckingTeller, c.n);
     ASSERT_TRUE(WaitFor("A Idle -> Done on 720001")) << c.n;

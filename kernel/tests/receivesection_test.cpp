@@ -243,7 +243,7 @@ class ReceiveSectionTest : public ::testing::Test {
 };
 
 SmartPointer<IMessage> Ask(char const* source) {
-  SmartPointer<IMessage> message = NewMessage(TalkTesting::Code::Ask);
+  SmartPointer<IMessage> message = NewMessage(TalkCode::Ask);
   message->SetSourceId(source);
   return message;
 }

@@ -41,16 +41,16 @@ Talk : 0x72
       1
 )";
 
-namespace Code {
+namespace TalkCode {
 inline constexpr unsigned int Go = 0x720001, Ask = 0x720002, Reply = 0x720003, Ask2 = 0x720004,
                               Reply2 = 0x720005, Noise = 0x720006, Late = 0x720007;
-}  // namespace Code
+}  // namespace TalkCode
 
 // A Reply from source with its three arguments.
 inline SmartPointer<IMessage> NewReply(char const* source, int mode, int n, char const* text,
                                        int generation = 1) {
   SmartPointer<IMessage> message;
-  message.Attach(new Message(static_cast<int>(Code::Reply), generation, 3));
+  message.Attach(new Message(static_cast<int>(TalkCode::Reply), generation, 3));
   Variant values[] = {Variant(mode), Variant(n), Variant(text)};
   for (unsigned int i = 0; i < 3; ++i) message->SetArgument(i, &values[i]);
   message->SetSourceId(source);
