@@ -11,6 +11,7 @@
 #include "kernel/engine/sectionvalues.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/statemachinehandler.h"
+#include "kernel/engine/wholematch.h"
 #include "kernel/kernelprotocol.h"
 #include "kernel/message.h"
 #include "kernel/messageinfo.h"
@@ -275,14 +276,13 @@ class ReceiveMatch {
     }
   }
 
-  // A whole-text match with the ECMAScript grammar, the pattern compiled for this test alone.
+  // A whole-text match, the pattern compiled for this test alone.
   Outcome MatchRegularExpression(std::string const& test, IVariant* actual, std::string const* argument) {
     if (test.size() < RegexpHead + 1) return Outcome::Mismatch;
     std::string const pattern = test.substr(RegexpHead, test.size() - RegexpHead - 1);
     std::string const text = Variant::ConvertTo<std::string>(actual);
     try {
-      std::regex const expression(pattern, std::regex::ECMAScript);
-      return std::regex_match(text, expression) ? Outcome::Match : Outcome::Mismatch;
+      return MatchesWhole(pattern, text) ? Outcome::Match : Outcome::Mismatch;
     } catch (std::regex_error const& error) {
       std::string const checked = argument ? "argument " + *argument + " (value:" : "argument (value:";
       ReportMachineHandlerError(

@@ -133,6 +133,16 @@ Regexp
     Talk.Reply
       Text : "<regexp:h.>"
         SetTo : "?a"
+LongText
+  a : "*"
+    Talk.Reply
+      Text : "<regexp:((h)|(i))*>"
+        SetTo : "?a"
+BackReference
+  a : "*"
+    Talk.Reply
+      Text : "<regexp:(h)\\1*>"
+        SetTo : "?a"
 BadRegexp
   a : "*"
     Talk.Reply
@@ -277,6 +287,17 @@ TEST_F(ReceiveSectionTest, ArgumentChecksAssignOnlyWhenTheWholeEntryMatches) {
       {"Regexp", NewReply("B", 0, 7, "hi"), "a=hi; "},
       {"Regexp", NewReply("B", 0, 7, "hip"), ""},
   });
+}
+
+TEST_F(ReceiveSectionTest, LongTextsAreMatchedWithoutRunningOutOfStack) {
+  std::string const many(200000, 'h');
+  EXPECT_EQ(Run("LongText", NewReply("B", 0, 7, many.c_str())), "a=" + many + "; ");
+  EXPECT_EQ(Run("BackReference", NewReply("B", 0, 7, "hhh")), "a=hhh; ");
+  // A back-reference needs the recursive matcher, which is refused a long text.
+  std::string const refused = Run("BackReference", NewReply("B", 0, 7, many.c_str()));
+  EXPECT_EQ(refused.rfind("error 13 to master: Input script error detected! Regular expression error.", 0),
+            0u)
+      << refused.substr(0, 200);
 }
 
 TEST_F(ReceiveSectionTest, FlagsMustAllBeSetOrAllClear) {
