@@ -105,6 +105,17 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   void ProcessReceiveSection(IMessage* message, RegistryKeyWrapper const& section,
                              IRequestDispatcher* dispatcher);
 
+  // Value tests of the Receive and Verify sections. Each takes the test's text as evaluation
+  // left it ("<oneof:...>", "<range:...>", "<CheckBit:...>", "<StartsWith:...>"), cuts off
+  // its head by length and the closing character, and answers whether the value passes.
+  // A malformed test fails; conversions of the value that are not defined throw.
+  bool CheckOneOf(std::string const& pattern, IVariant* value, char const* protocol, int generation);
+  bool CheckRange(std::string const& pattern, IVariant* value);
+  // One bound pair such as "[1" and "5)": 0 inside, 1 outside, 2 malformed.
+  int CheckRange(int number, std::string const& low, std::string const& high);
+  bool CheckBit(IVariant* value, std::string const& pattern);
+  bool CheckStartsWith(std::string const& pattern, IVariant* value, char const* protocol, int generation);
+
   // Expressions: references ("?name", "$X", "<...>") and calls of the built-in functions,
   // evaluated against this machine's variables and registers. Kinds: 0 a value, 1 no value,
   // 2 to 6 the value tests oneof, range, CheckBit, StartsWith and regexp (not evaluated).
