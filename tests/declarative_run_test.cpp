@@ -1,0 +1,69 @@
+// Units without compiled code run end to end: the console host starts the real kernel and
+// host object, which creates the unit; the kernel's built-in player plays its state machine.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/hostrun.h"
+
+namespace {
+
+// How long a run may take before it counts as hung; a run takes well under a second.
+char const kRunLimitSeconds[] = "120";
+
+std::string Normalised(std::string const& text) {
+  static std::regex const stamp(R"(\[[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}\])");
+  return std::regex_replace(text, stamp, "[TS]");
+}
+
+std::string Line(bool green, char const* tag, std::string const& text) {
+  return std::string(green ? "\x1b[1;32m" : "\x1b[1;31m") + "[" + tag + "] " + text + "[TS]\n\x1b[0m";
+}
+
+struct DeclarativeCase {
+  char const* name;
+  char const* folder;
+  std::vector<std::string> args;
+  int exitStatus;
+  std::string out;
+};
+
+void PrintTo(DeclarativeCase const& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DeclarativeRun : public testing::TestWithParam<DeclarativeCase> {};
+
+TEST_P(DeclarativeRun, EndsWithTheExitCodeOfItsPlayedMachine) {
+  DeclarativeCase const& c = GetParam();
+  std::vector<std::string> args = {
+      kRunLimitSeconds, std::string(c.folder) + "/Corvantis.Framework.Kernel.ConsoleHost", "-silent"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  ProgramRun const run = RunProgram({"timeout", args, "", ""});
+  EXPECT_EQ(run.exitStatus, c.exitStatus);
+  EXPECT_EQ(Normalised(run.out), c.out);
+  EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeclarativeRun,
+    testing::Values(
+        // The countdown ends its machine on its own: the host object sees its last module
+        // leave and the application ends well.
+        DeclarativeCase{"ExampleCountdownRunsToItsEnd",
+                        CORVANTIS_OUTPUT_DIR,
+                        {"-module", "Corvantis.Examples.Countdown"},
+                        0,
+                        ""},
+        DeclarativeCase{"UnitWithoutAStateMachineCannotBeCreated",
+                        HOST_OBJECT_FIXTURES_DIR,
+                        {"-module", "Fixture.Host.NoMachine"},
+                        4,
+                        Line(false, "FATAL",
+                             "Описатель машины состояний Fixture.Host.NoMachine поврежден или недоступен! "
+                             "Загрузка прервана")}),
+    [](testing::TestParamInfo<DeclarativeCase> const& info) { return std::string(info.param.name); });
+
+}  // namespace
