@@ -21,6 +21,10 @@ char const* MessageWrapper::GetSourceId() const {
   return Held()->GetSourceId();
 }
 
+void MessageWrapper::SetPriority(int priority) {
+  Held()->SetPriority(priority);
+}
+
 // The wrapper's reference to the new value is dropped whether or not the message took it, so
 // a refused index leaves nothing behind.
 void MessageWrapper::Set(unsigned int index, Variant* adopted) {
@@ -68,6 +72,18 @@ void MessageWrapper::SetArgument_ByteVector(unsigned int index, std::vector<unsi
   Set(index, new Variant(value));
 }
 
+void MessageWrapper::SetArgument_ByteVector(unsigned int index, unsigned char const* data, size_t len) {
+  Held();
+  std::vector<unsigned char> bytes;
+  if (data) bytes.assign(data, data + len);
+  Set(index, new Variant(bytes));
+}
+
+void MessageWrapper::SetArgument_byte(unsigned int index, unsigned char value) {
+  Held();
+  Set(index, new Variant(static_cast<int>(value)));
+}
+
 void MessageWrapper::SetArgument_VariantVector(unsigned int index,
                                                ExportableEnumeration<IVariant> const& value) {
   Held();
@@ -96,8 +112,18 @@ std::string MessageWrapper::GetArgument_string(unsigned int index) const {
   return Get<std::string>(index);
 }
 
-IExportable* MessageWrapper::GetArgument_message(unsigned int index) const {
-  return Get<IExportable*>(index);
+IMessage* MessageWrapper::GetArgument_message(unsigned int index) const {
+  SmartQiPointer<IMessage> message;
+  message.Attach(Get<IExportable*>(index));
+  return message.Detach();
+}
+
+IVariant* MessageWrapper::GetArgument_variant(unsigned int index) const {
+  return Held()->GetArgument(index);
+}
+
+std::chrono::system_clock::time_point MessageWrapper::GetArgument_timestamp_t(unsigned int index) const {
+  return Get<std::chrono::system_clock::time_point>(index);
 }
 
 ExportableEnumeration<IVariant> MessageWrapper::GetArgument_VariantVector(unsigned int index) const {

@@ -4,6 +4,7 @@
 // writes its arguments by index as plain values. Generated protocol classes are built on it.
 
 #include <chrono>
+#include <cstddef>
 #include <list>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ class MessageWrapper {
   // The message held, without an added reference (null for an empty wrapper): what
   // generated classes hand to the send operations.
   IMessage* GetMessage() const { return p; }
+  // The same, for the send operations that take the message itself: a generated message
+  // class is handed to SendMessage as it is.
+  operator IMessage*() const { return p; }
+
+  // The priority of the held message (a higher number is served first).
+  void SetPriority(int priority);
 
   void SetArgument_int(unsigned int index, int value);
   void SetArgument_bool(unsigned int index, bool value);
@@ -40,6 +47,9 @@ class MessageWrapper {
   void SetArgument_timestamp_t(unsigned int index, std::chrono::system_clock::time_point value);
   void SetArgument_StringList(unsigned int index, std::list<std::string> const& value);
   void SetArgument_ByteVector(unsigned int index, std::vector<unsigned char> const& value);
+  // The len bytes at data (none when data is null).
+  void SetArgument_ByteVector(unsigned int index, unsigned char const* data, size_t len);
+  void SetArgument_byte(unsigned int index, unsigned char value);
   // An Array over a copy of the list (the elements' values are shared).
   void SetArgument_VariantVector(unsigned int index, ExportableEnumeration<IVariant> const& value);
   // An Exportable holding message with one added reference (null is held as null).
@@ -51,9 +61,14 @@ class MessageWrapper {
   bool GetArgument_bool(unsigned int index) const;
   unsigned char GetArgument_byte(unsigned int index) const;
   std::string GetArgument_string(unsigned int index) const;
-  // The object held, with one reference for the caller (adopt it with
-  // SmartQiPointer<IMessage>::Attach), or null when the value holds none.
-  IExportable* GetArgument_message(unsigned int index) const;
+  // The message held, with one reference for the caller (adopt it with
+  // SmartPointer<IMessage>::Attach), or null when the value holds none or holds an object that
+  // is no message.
+  IMessage* GetArgument_message(unsigned int index) const;
+  // The argument itself with one reference for the caller (an empty slot gives a new Empty
+  // value), or null for an index beyond the slots, so that readers can fall back to a default.
+  IVariant* GetArgument_variant(unsigned int index) const;
+  std::chrono::system_clock::time_point GetArgument_timestamp_t(unsigned int index) const;
   ExportableEnumeration<IVariant> GetArgument_VariantVector(unsigned int index) const;
   std::list<std::string> GetArgument_StringList(unsigned int index) const;
   std::vector<unsigned char> GetArgument_ByteVector(unsigned int index) const;

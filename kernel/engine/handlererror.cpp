@@ -11,13 +11,9 @@ namespace Corvantis::Framework::Kernel {
 void ReportMachineHandlerError(IRequestDispatcher* dispatcher, Protocol::G1::HandlerErrors const& code,
                                std::string const& text) {
   if (!dispatcher) return;
-  namespace Arguments = Protocol::G1::Arguments::HandlerError;
-  SmartPointer<IMessage> report;
-  report.Attach(new Message(Protocol::G1::Codes::HandlerError, 1, Arguments::Count));
-  Variant codeValue(static_cast<int>(code));
-  Variant textValue(text);
-  report->SetArgument(Arguments::Code, &codeValue);
-  report->SetArgument(Arguments::Text, &textValue);
+  Protocol::G1::HandlerError report;
+  report.SetCode(code);
+  report.SetText(text);
   dispatcher->SendMessage("master", report);
 }
 

@@ -58,11 +58,10 @@ TEST(KernelProtocol, ModuleFailedOnEventArguments) {
   EXPECT_EQ(report->GetKind(), 2u);
   EXPECT_EQ(report->GetGeneration(), 1);
   EXPECT_EQ(report->GetArgumentsCount(), 3u);
-  MessageWrapper read(report);
-  EXPECT_EQ(read.GetArgument_int(G1::Arguments::ModuleFailedOnEvent::EventKind), 0x30007);
-  EXPECT_EQ(read.GetArgument_string(G1::Arguments::ModuleFailedOnEvent::ExceptionKind), "Unknown [RT]");
-  EXPECT_EQ(read.GetArgument_string(G1::Arguments::ModuleFailedOnEvent::ExceptionMessage),
-            "Unhandled C++ exception on process message");
+  G1::ModuleFailedOnEvent read(report);
+  EXPECT_EQ(read.GetEventKind(), 0x30007);
+  EXPECT_EQ(read.GetExceptionKind(), "Unknown [RT]");
+  EXPECT_EQ(read.GetExceptionMessage(), "Unhandled C++ exception on process message");
 }
 
 TEST(KernelProtocol, CarrierHoldsTheSameMessageWithItsHeader) {
@@ -76,8 +75,8 @@ TEST(KernelProtocol, CarrierHoldsTheSameMessageWithItsHeader) {
   EXPECT_EQ(carrier->GetPriority(), 7);
   EXPECT_STREQ(carrier->GetSourceId(), "src");
   EXPECT_STREQ(carrier->GetTargetId(), "obs");
-  SmartQiPointer<IMessage> back;
-  back.Attach(MessageWrapper(carrier).GetArgument_message(G1::Arguments::OverHearedMessage::Message));
+  SmartPointer<IMessage> back;
+  back.Attach(G1::OverHearedMessage(carrier).GetMessage());
   EXPECT_EQ(static_cast<IMessage*>(back), static_cast<IMessage*>(carried));
   EXPECT_STREQ(back->GetTargetId(), "dst");
   carrier.Release();

@@ -21,8 +21,32 @@ namespace {
 
 namespace KernelCodes = Kernel::Protocol::G1::Codes;
 namespace HostCodes = Protocol::G1::Codes;
-namespace HostArgs = Protocol::G1::Arguments;
+using Protocol::G1::ObserverKind;
 using Protocol::G1::ProtocolGeneration;
+
+// The slots the requests are read from, by the byte order of their argument names. Requests
+// are read slot by slot rather than through the receiving classes so that a slot that a
+// sender left out or empty takes the host's fallback.
+namespace Slots {
+namespace ModuleFailedOnEvent {
+constexpr unsigned int EventKind = 0, ExceptionKind = 1, ExceptionMessage = 2;
+}
+namespace SetHostProcessExitCode {
+constexpr unsigned int ExitCode = 0, Message = 1;
+}
+namespace GetCommandLineOption {
+constexpr unsigned int Option = 0;
+}
+namespace CreateInstance {
+constexpr unsigned int Generation = 0, ModuleId = 1, ModuleType = 2;
+}
+namespace CreateLogicBus {
+constexpr unsigned int Master = 0;
+}
+namespace CreateObserver {
+constexpr unsigned int Mode = 0, Observed = 1, Observer = 2;
+}
+}  // namespace Slots
 
 // The generation in which the modules named on the command line are created.
 constexpr int ModuleGeneration = 1;
@@ -183,7 +207,7 @@ bool Machine::OnStart() {
 }
 
 bool Machine::OnModuleFailed(IMessage* report) {
-  namespace Args = Kernel::Protocol::G1::Arguments::ModuleFailedOnEvent;
+  namespace Args = Slots::ModuleFailedOnEvent;
   auto const failedCode = static_cast<unsigned int>(ReadArgument<int>(report, Args::EventKind, 0));
   std::string const kind = ReadArgument<std::string>(report, Args::ExceptionKind, "");
   std::string const text = ReadArgument<std::string>(report, Args::ExceptionMessage, "");
@@ -222,7 +246,7 @@ void Machine::WriteEnvironment() {
 }
 
 void Machine::OnSetExitCode(IMessage* request) {
-  namespace Args = HostArgs::SetHostProcessExitCode;
+  namespace Args = Slots::SetHostProcessExitCode;
   int const code = ReadArgument<int>(request, Args::ExitCode, ExitCodes::Success);
   std::string details = ReadArgument<std::string>(request, Args::Message, "");
   if (details.empty())
@@ -231,23 +255,22 @@ void Machine::OnSetExitCode(IMessage* request) {
 }
 
 void Machine::OnGetCommandLineOption(IMessage* request) {
-  namespace Args = HostArgs::GetCommandLineOptionAnswer;
-  std::string const name = ReadArgument<std::string>(request, HostArgs::GetCommandLineOption::Option, "");
+  std::string const name = ReadArgument<std::string>(request, Slots::GetCommandLineOption::Option, "");
   SmartPointer<IRegistry> registry;
   registry.Attach(api->GetRegistry());
   std::optional<std::string> const value = CommandLine(registry).GetOptionText(name);
-  MessageWrapper answer(HostCodes::GetCommandLineOptionAnswer, ProtocolGeneration, Args::Count);
-  answer.SetArgument_bool(Args::IsOptionSet, value.has_value());
-  answer.SetArgument_string(Args::Option, name);
-  answer.SetArgument_string(Args::OptionValue, value.value_or(""));
-  Reply(request, answer.GetMessage());
+  Protocol::G1::GetCommandLineOptionAnswer answer;
+  answer.SetIsOptionSet(value.has_value());
+  answer.SetOption(name);
+  answer.SetOptionValue(value.value_or(""));
+  Reply(request, answer);
 }
 
 void Machine::OnCreateInstance(IMessage* request) {
-  namespace Args = HostArgs::CreateInstanceAnswer;
-  int const generation = ReadArgument<int>(request, HostArgs::CreateInstance::Generation, ModuleGeneration);
-  std::string const wanted = ReadArgument<std::string>(request, HostArgs::CreateInstance::ModuleId, "");
-  std::string const type = ReadArgument<std::string>(request, HostArgs::CreateInstance::ModuleType, "");
+  namespace Args = Slots::CreateInstance;
+  int const generation = ReadArgument<int>(request, Args::Generation, ModuleGeneration);
+  std::string const wanted = ReadArgument<std::string>(request, Args::ModuleId, "");
+  std::string const type = ReadArgument<std::string>(request, Args::ModuleType, "");
   bool created = false;
   std::string address = wanted;
   std::string failure;
@@ -263,48 +286,43 @@ void Machine::OnCreateInstance(IMessage* request) {
   } else {
     failure = "The host object has no bus to create objects in";
   }
-  MessageWrapper answer(HostCodes::CreateInstanceAnswer, ProtocolGeneration, Args::Count);
-  answer.SetArgument_bool(Args::IsCreated, created);
-  answer.SetArgument_string(Args::Message, failure);
-  answer.SetArgument_string(Args::ModuleId, address);
-  answer.SetArgument_string(Args::ModuleType, type);
-  Reply(request, answer.GetMessage());
-}
-
-void Machine::OnCreateObserver(IMessage* request) {
-  namespace Args = HostArgs::CreateObserver;
-  int const mode = ReadArgument<int>(request, Args::Mode, Protocol::G1::Input);
-  std::string const observed = ReadArgument<std::string>(request, Args::Observed, "");
-  std::string const observer = ReadArgument<std::string>(request, Args::Observer, "");
-  if (IMqController* bus = GetOwnMqController()) {
-    if (mode == Protocol::G1::Input || mode == Protocol::G1::InputOutput)
-      bus->RegisterObserver(observer.c_str(), observed.c_str());
-    if (mode == Protocol::G1::Output || mode == Protocol::G1::InputOutput)
-      bus->RegisterSendTrafficObserver(observer.c_str(), observed.c_str());
-  }
-  SmartPointer<IMessage> answer;
-  answer.Attach(new Message(HostCodes::CreateObserverAnswer, ProtocolGeneration));
+  Protocol::G1::CreateInstanceAnswer answer;
+  answer.SetIsCreated(created);
+  answer.SetMessage(failure);
+  answer.SetModuleId(address);
+  answer.SetModuleType(type);
   Reply(request, answer);
 }
 
+void Machine::OnCreateObserver(IMessage* request) {
+  namespace Args = Slots::CreateObserver;
+  int const mode = ReadArgument<int>(request, Args::Mode, static_cast<int>(ObserverKind::Input));
+  std::string const observed = ReadArgument<std::string>(request, Args::Observed, "");
+  std::string const observer = ReadArgument<std::string>(request, Args::Observer, "");
+  if (IMqController* bus = GetOwnMqController()) {
+    if (mode == static_cast<int>(ObserverKind::Input) || mode == static_cast<int>(ObserverKind::InputOutput))
+      bus->RegisterObserver(observer.c_str(), observed.c_str());
+    if (mode == static_cast<int>(ObserverKind::Output) || mode == static_cast<int>(ObserverKind::InputOutput))
+      bus->RegisterSendTrafficObserver(observer.c_str(), observed.c_str());
+  }
+  Reply(request, Protocol::G1::CreateObserverAnswer());
+}
+
 void Machine::OnCreateLogicBus(IMessage* request) {
-  std::string owner = ReadArgument<std::string>(request, HostArgs::CreateLogicBus::Master, "");
+  std::string owner = ReadArgument<std::string>(request, Slots::CreateLogicBus::Master, "");
   if (owner.empty()) owner = request->GetSourceId();
   std::string busId;
   if (IMqController* bus = GetOwnMqController()) {
     char const* made = bus->CreateMq(owner.c_str());
     busId = made ? made : "";
   }
-  MessageWrapper answer(HostCodes::CreateLogicBusAnswer, ProtocolGeneration,
-                        HostArgs::CreateLogicBusAnswer::Count);
-  answer.SetArgument_string(HostArgs::CreateLogicBusAnswer::LogicBusId, busId);
-  Reply(request, answer.GetMessage());
+  Protocol::G1::CreateLogicBusAnswer answer;
+  answer.SetLogicBusId(busId);
+  Reply(request, answer);
 }
 
 void Machine::ReplyFail(IMessage* request) {
-  SmartPointer<IMessage> answer;
-  answer.Attach(new Message(HostCodes::Fail, ProtocolGeneration));
-  Reply(request, answer);
+  Reply(request, Protocol::G1::Fail());
 }
 
 void Machine::Reply(IMessage* request, IMessage* answer) {

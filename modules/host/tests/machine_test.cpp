@@ -262,7 +262,6 @@ TEST_F(HostMachine, CommandLineOptionTellsNotGivenFromGivenEmpty) {
       {"positional word", {{"word", Variant()}}, {"host", "word"}, "word", true, ""},
       {"empty name", {{"x", Variant(1)}}, {"host", "-x", "1"}, "", false, ""},
   };
-  namespace Args = Protocol::G1::Arguments::GetCommandLineOptionAnswer;
   for (OptionCase const& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
@@ -274,10 +273,10 @@ TEST_F(HostMachine, CommandLineOptionTellsNotGivenFromGivenEmpty) {
     IMessage* answer = bus->sent[0].message;
     EXPECT_EQ(answer->GetKind(), static_cast<unsigned int>(HostCodes::GetCommandLineOptionAnswer));
     EXPECT_STREQ(answer->GetSourceId(), "master");
-    MessageWrapper read(answer);
-    EXPECT_EQ(read.GetArgument_bool(Args::IsOptionSet), c.isSet);
-    EXPECT_EQ(read.GetArgument_string(Args::Option), c.asked);
-    EXPECT_EQ(read.GetArgument_string(Args::OptionValue), c.value);
+    Protocol::G1::GetCommandLineOptionAnswer read(answer);
+    EXPECT_EQ(read.GetIsOptionSet(), c.isSet);
+    EXPECT_EQ(read.GetOption(), c.asked);
+    EXPECT_EQ(read.GetOptionValue(), c.value);
   }
 }
 
@@ -343,7 +342,6 @@ TEST_F(HostMachine, CreateInstanceAnswersEachRequestInOrder) {
   for (CreateCase const& c : cases)
     EXPECT_FALSE(Deliver(MakeRequest(HostCodes::CreateInstance, c.request, "loader"))) << c.name;
 
-  namespace Args = Protocol::G1::Arguments::CreateInstanceAnswer;
   ASSERT_EQ(bus->sent.size(), std::size(cases));
   size_t made = 0;
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -360,11 +358,11 @@ TEST_F(HostMachine, CreateInstanceAnswersEachRequestInOrder) {
     EXPECT_EQ(answer.target, "loader");
     EXPECT_STREQ(answer.message->GetSourceId(), "master");
     EXPECT_EQ(answer.message->GetKind(), static_cast<unsigned int>(HostCodes::CreateInstanceAnswer));
-    MessageWrapper read(answer.message);
-    EXPECT_EQ(read.GetArgument_bool(Args::IsCreated), c.created);
-    EXPECT_EQ(read.GetArgument_string(Args::Message), c.message);
-    EXPECT_EQ(read.GetArgument_string(Args::ModuleId), c.moduleId);
-    EXPECT_EQ(read.GetArgument_string(Args::ModuleType), c.type);
+    Protocol::G1::CreateInstanceAnswer read(answer.message);
+    EXPECT_EQ(read.GetIsCreated(), c.created);
+    EXPECT_EQ(read.GetMessage(), c.message);
+    EXPECT_EQ(read.GetModuleId(), c.moduleId);
+    EXPECT_EQ(read.GetModuleType(), c.type);
   }
   EXPECT_EQ(made, bus->creations.size());
   EXPECT_EQ(own->Disconnects(), 0) << "a failed request is the requester's business";
@@ -376,9 +374,9 @@ TEST_F(HostMachine, CreateObserverRegistersByMode) {
     int mode;
     std::vector<std::string> registered;
   } const cases[] = {
-      {Protocol::G1::Output, {"out:O<-X"}},
-      {Protocol::G1::Input, {"in:O<-X"}},
-      {Protocol::G1::InputOutput, {"in:O<-X", "out:O<-X"}},
+      {static_cast<int>(Protocol::G1::ObserverKind::Output), {"out:O<-X"}},
+      {static_cast<int>(Protocol::G1::ObserverKind::Input), {"in:O<-X"}},
+      {static_cast<int>(Protocol::G1::ObserverKind::InputOutput), {"in:O<-X", "out:O<-X"}},
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -398,11 +396,11 @@ TEST_F(HostMachine, CreateLogicBusIsOwnedByTheNamedMasterOrTheRequester) {
   EXPECT_FALSE(Deliver(MakeRequest(HostCodes::CreateLogicBus, {Variant("")}, "9")));
   EXPECT_EQ(bus->owners, (std::vector<std::string>{"tester", "9"}));
   ASSERT_EQ(bus->sent.size(), 2u);
-  namespace Args = Protocol::G1::Arguments::CreateLogicBusAnswer;
+  using Protocol::G1::CreateLogicBusAnswer;
   EXPECT_EQ(bus->sent[0].target, "tester");
-  EXPECT_EQ(MessageWrapper(bus->sent[0].message).GetArgument_string(Args::LogicBusId), "bus-for-tester");
+  EXPECT_EQ(CreateLogicBusAnswer(bus->sent[0].message).GetLogicBusId(), "bus-for-tester");
   EXPECT_EQ(bus->sent[1].target, "9");
-  EXPECT_EQ(MessageWrapper(bus->sent[1].message).GetArgument_string(Args::LogicBusId), "bus-for-9");
+  EXPECT_EQ(CreateLogicBusAnswer(bus->sent[1].message).GetLogicBusId(), "bus-for-9");
 }
 
 TEST_F(HostMachine, ReportsOfTheChildrenAreTakenQuietly) {
