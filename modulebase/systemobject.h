@@ -21,12 +21,12 @@
 #include "kernel/messagefilter.h"
 #include "kernel/messagewrapper.h"
 #include "kernel/objectbase.h"
+#include "kernel/protocolendpoint.h"
 #include "kernel/registry.h"
 #include "kernel/registrykey.h"
 #include "kernel/state.h"
 #include "kernel/statemachine.h"
 #include "kernel/variant.h"
-#include "modulebase/protocolendpoint.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -130,12 +130,11 @@ class SystemObject : public ObjectBase<I>, public EndPoint {
 
   void RegisterTransition(char const* oldState, char const* newState, unsigned int code) override {
     std::this_thread::yield();
-    namespace Arg = Protocol::G1::Arguments::StateChanged;
-    MessageWrapper report(Protocol::G1::Codes::StateChanged, Protocol::G1::ProtocolGeneration, Arg::Count);
-    report.SetArgument_int(Arg::Event, static_cast<int>(code));
-    report.SetArgument_string(Arg::MachineName, machineName);
-    report.SetArgument_string(Arg::NewState, newState ? newState : "");
-    report.SetArgument_string(Arg::OldState, oldState ? oldState : "");
+    Protocol::G1::StateChanged report;
+    report.SetEvent(static_cast<int>(code));
+    report.SetMachineName(machineName);
+    report.SetNewState(newState ? newState : "");
+    report.SetOldState(oldState ? oldState : "");
     this->SendMessageRd(SystemObjectTexts::MasterAddress, report.GetMessage());
   }
 
@@ -328,15 +327,13 @@ class SystemObject : public ObjectBase<I>, public EndPoint {
   }
 
   void ReportUnexpected(IMessage* refused) {
-    namespace Arg = Protocol::G1::Arguments::UnexpectedBehaviour;
-    MessageWrapper report(Protocol::G1::Codes::UnexpectedBehaviour, Protocol::G1::ProtocolGeneration,
-                          Arg::Count);
-    report.SetArgument_int(Arg::Event, static_cast<int>(currentEvent));
-    report.SetArgument_string(Arg::MachineName, machineName);
-    report.SetArgument_message(Arg::Message, refused);
-    report.SetArgument_string(Arg::NewState, outboxNewState);
-    report.SetArgument_string(Arg::OldState, outboxOldState);
-    this->SendMessageRd(SystemObjectTexts::MasterAddress, report.GetMessage());
+    Protocol::G1::UnexpectedBehaviour report;
+    report.SetEvent(static_cast<int>(currentEvent));
+    report.SetMachineName(machineName);
+    report.SetMessage(refused);
+    report.SetNewState(outboxNewState);
+    report.SetOldState(outboxOldState);
+    this->SendMessageRd(SystemObjectTexts::MasterAddress, report.MessageWrapper::GetMessage());
   }
 
   void ReportFailure(IMessage* failed, char const* kind, char const* text) {

@@ -33,7 +33,7 @@ std::string Describe(IMessage* message) {
       std::snprintf(head, sizeof head, " %x", static_cast<unsigned int>(wrapper.GetArgument_int(i)));
       text += head;
     } else if (value->GetType() == VariantType::Exportable) {
-      SmartQiPointer<IMessage> carried;
+      SmartPointer<IMessage> carried;
       carried.Attach(wrapper.GetArgument_message(i));
       std::snprintf(head, sizeof head, " <%x>", carried ? carried->GetKind() : 0u);
       text += head;
