@@ -8,16 +8,6 @@
 
 namespace Corvantis::Framework::Kernel {
 
-bool StateMachine::ProcessStoreSection(IMessage*, RegistryKeyWrapper const&, IRequestDispatcher*) {
-  return true;
-}
-
-void StateMachine::ProcessSetSection(RegistryKeyWrapper const&, IRequestDispatcher*) {}
-
-void StateMachine::ProcessSendSection(RegistryKeyWrapper const&, IRequestDispatcher*) {}
-
-void StateMachine::SendTo(std::string const&, RegistryKeyWrapper const&, IRequestDispatcher*) {}
-
 void StateMachine::ProcessReceiveSection(IMessage*, RegistryKeyWrapper const&, IRequestDispatcher*) {}
 
 }  // namespace Corvantis::Framework::Kernel

@@ -16,6 +16,7 @@
 
 namespace Corvantis::Framework::Kernel {
 
+class IMessageInfo;
 class IProtocolReflection;
 class Variant;
 class RegistryKeyWrapper;
@@ -92,6 +93,15 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   void ProcessSetSection(RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
   void ProcessSendSection(RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
   void SendTo(std::string const& target, RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
+  // One target of a Send section: the key's value is "address[, pause[, condition]]" and its
+  // children are the messages.
+  void ProcessSend(RegistryKeyWrapper const& key, IRequestDispatcher* dispatcher);
+  // The actions of a matched Receive or Verify alternative: "Set", then "Continue", "Send" or
+  // "Raise" (the first present), raising Shift or ResetWait to the own object as the reply
+  // stages require. A null alternative does nothing.
+  void PerformAction(IRegistryKey* alternative, IRequestDispatcher* dispatcher);
+  // The priority of the machine's own Shift and ResetWait events, ahead of ordinary messages.
+  static constexpr int StageEventPriority = 0x7FFFFFF8;
   void ProcessReceiveSection(IMessage* message, RegistryKeyWrapper const& section,
                              IRequestDispatcher* dispatcher);
 
@@ -109,6 +119,16 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   int EvalLocalVariable(std::string const& name, char const* protocol, int generation, Variant* out);
   int QueryItem(IVariant* container, char const* index, Variant* out);
   int QueryArgument(IVariant* object, char const* path, Variant* out);
+  // The nesting that one evaluation may reach; deeper, it gives no value (kind 1).
+  static constexpr int MaxEvaluationDepth = 64;
+
+  // Resolves an argument reference ("Name", "Name.Member", "Name[index]", "Name.Length") in
+  // message, described by info for generation. Entering a message-valued argument replaces
+  // info and generation with those of the inner message. value (null on entry) receives a
+  // new reference, or stays null when the argument resolved to no value. False when the
+  // reference does not resolve, also when info is null.
+  bool GetMessageArgument(std::string const& reference, SmartPointer<IMessageInfo>& info, int& generation,
+                          IMessage* message, IVariant*& value) const;
 
   // The built-in functions that EvalLambda calls with the text after the colon.
   int EvalConcat(std::string const& args, char const* protocol, int generation, Variant* result);
@@ -179,6 +199,15 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   std::array<SmartPointer<IVariant>, RegisterCount> registers;
   uint8_t receiveStage = 0;
   uint8_t receiveStageCount = 0;
+  // The evaluations under way, and whether one of them went deeper than allowed.
+  int evaluationDepth = 0;
+  bool evaluationExhausted = false;
+  friend class EvaluationScope;
 };
+
+// Splits an argument reference at its first "." or "[": "A.B.C" gives ("A", "B.C"),
+// "Data[3]" gives ("Data", "3"); a "[" part that does not end the text with "]" leaves the
+// whole text as the name.
+void ParseArgument(std::string const& text, std::string& name, std::string& rest);
 
 }  // namespace Corvantis::Framework::Kernel

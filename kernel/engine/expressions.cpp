@@ -1,0 +1,417 @@
+// The expression language of declarative handlers: references to variables and registers,
+// names and calls in angle brackets, and member and index access into values and messages.
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "kernel/engine/statemachine.h"
+#include "kernel/engine/transformators.h"
+#include "kernel/message.h"
+#include "kernel/protocolreflection.h"
+#include "kernel/utils.h"
+#include "kernel/variant.h"
+
+namespace Corvantis::Framework::Kernel {
+
+// Counts one level of evaluation. A value may name itself (a context variable holding
+// "<x>" under the name x, a local variable v holding "?v"), and texts that arrive in
+// messages are evaluated when they are read back; so nesting is bounded. Past the bound
+// the whole evaluation gives no value: every level still under way answers kind 1.
+class EvaluationScope {
+ public:
+  explicit EvaluationScope(StateMachine& machine) : machine(machine) {
+    if (++machine.evaluationDepth > StateMachine::MaxEvaluationDepth) machine.evaluationExhausted = true;
+  }
+  ~EvaluationScope() {
+    if (--machine.evaluationDepth == 0) machine.evaluationExhausted = false;
+  }
+  EvaluationScope(EvaluationScope const&) = delete;
+  EvaluationScope& operator=(EvaluationScope const&) = delete;
+
+  bool Exhausted() const { return machine.evaluationExhausted; }
+
+ private:
+  StateMachine& machine;
+};
+
+namespace {
+
+constexpr char kFatalLine[] = "[CORE] FATAL ERROR!\r\n";
+
+// The register that a "$" reference names by its second character; -1 for none of A to T.
+int RegisterIndex(std::string const& text) {
+  if (text.size() < 2 || text[1] < 'A' || text[1] > 'T') return -1;
+  return text[1] - 'A';
+}
+
+// The text between position from and the last character, which is taken to be "]".
+std::string IndexText(std::string const& text, size_t from) {
+  if (text.size() < from + 1) return "";
+  return text.substr(from, text.size() - 1 - from);
+}
+
+// The C library's base-10 reading with the results of a 32-bit long.
+long StrToLong32(char const* text) {
+  errno = 0;
+  long long const value = std::strtoll(text, nullptr, 10);
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<long>(value);
+}
+
+void Assign(Variant* out, IVariant* value) {
+  *out = static_cast<IVariant const*>(value);
+}
+
+bool IsTrailingBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+int StateMachine::TryEvalVariable(Variant* value, char const* protocol, int generation) {
+  if (!value || value->GetType() != VariantType::String) return 0;
+  EvaluationScope scope(*this);
+  if (scope.Exhausted()) return 1;
+  std::string const text = Utils::Trim(value->ConvertTo<std::string>());
+  if (text.size() < 2) return 0;
+  switch (text[0]) {
+    case '<':
+      if (text.back() != '>') return 0;
+      return EvalLambda(text.substr(1, text.size() - 2), value, protocol, generation);
+    case '?':
+      return EvalLocalVariable(text.substr(1), protocol, generation, value);
+    case '$': {
+      int const slot = RegisterIndex(text);
+      if (slot < 0) return 0;  // no such register: the text stays a literal
+      IVariant* held = registers[static_cast<size_t>(slot)];
+      if (text.size() == 2) {
+        Assign(value, held);
+        return 0;
+      }
+      if (text[2] == '.') return QueryArgument(held, text.substr(2).c_str(), value);
+      if (text[2] == '[') return QueryItem(held, IndexText(text, 3).c_str(), value);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+Variant* StateMachine::SelectString(std::string const& text, char const* protocol, int generation) {
+  SmartPointer<Variant> value;
+  value.Attach(new Variant());
+  if (value->Parse(text)) return value.Detach();
+  if (TryEvalVariable(value, protocol, generation) != 0) return nullptr;
+  return value.Detach();
+}
+
+int StateMachine::EvalLambda(std::string const& text, Variant* result, char const* protocol, int generation) {
+  if (!result) return 1;
+  EvaluationScope scope(*this);
+  if (scope.Exhausted()) return 1;
+  if (!protocol) protocol = "";
+  size_t const colon = text.size() > 3 ? text.find(':', 3) : std::string::npos;
+
+  if (colon == std::string::npos) {
+    auto variable = contextVariables.find(text);
+    if (variable != contextVariables.end()) {
+      SmartPointer<Variant> value;
+      value.Attach(new Variant());
+      Assign(value, variable->second);
+      int const kind = TryEvalVariable(value, protocol, generation);
+      // Too deep: no value, and the result stays as it was.
+      if (scope.Exhausted()) return 1;
+      Assign(result, value);
+      // A variable whose text does not evaluate still gives that text.
+      return kind == 1 ? 0 : kind;
+    }
+    unsigned int const code = reflector->QueryMessageCode(text.c_str());
+    if (code != kUnknownMessageCode) {
+      *result = static_cast<int>(code);
+      return 0;
+    }
+    int enumValue = 0;
+    if (reflector->QueryEnumValueCode(protocol, text.c_str(), generation, enumValue)) {
+      *result = enumValue;
+      return 0;
+    }
+    result->Clear();
+    return 0;
+  }
+
+  size_t nameEnd = colon;
+  while (nameEnd > 0 && IsTrailingBlank(text[nameEnd - 1])) --nameEnd;
+  std::string const name = text.substr(0, nameEnd);
+  std::string const args = text.substr(colon + 1);
+
+  switch (g_TransformatorsParser[name]) {
+    case Transformators::OneOf:
+      return 2;
+    case Transformators::Range:
+      return 3;
+    case Transformators::CheckBit:
+      return 4;
+    case Transformators::StartsWith:
+      return 5;
+    case Transformators::RegExp:
+      return 6;
+    case Transformators::Transform:
+      return EvalTransform(args, protocol, generation, result);
+    case Transformators::Recognize:
+      return EvalRecognize(args, protocol, generation, result);
+    case Transformators::Concat:
+      return EvalConcat(args, protocol, generation, result);
+    case Transformators::Format:
+      return EvalFormat(args, protocol, generation, result);
+    case Transformators::Append:
+      return EvalAppend(args, protocol, generation, result);
+    case Transformators::Inc:
+      return EvalInc(args, protocol, generation, result);
+    case Transformators::Dec:
+      return EvalDec(args, protocol, generation, result);
+    case Transformators::Get:
+      return EvalGet(args, protocol, generation, result);
+    case Transformators::SizeOf:
+      return EvalSizeOf(args, protocol, generation, result);
+    case Transformators::Copy:
+      return EvalCopy(args, protocol, generation, result);
+    case Transformators::Substr:
+      return EvalSubstr(args, protocol, generation, result);
+    case Transformators::MakeByteVector:
+      return EvalMakeByteVector(args, protocol, generation, result);
+    case Transformators::GetBytes:
+      return EvalGetBytes(args, protocol, generation, result);
+    case Transformators::ToString:
+      return EvalToString(args, protocol, generation, result);
+    case Transformators::HexToInt:
+      return EvalHex2Int(args, protocol, generation, result);
+    case Transformators::Mod:
+      return EvalMod(args, protocol, generation, result);
+    case Transformators::ToHex:
+      return EvalToHex(args, protocol, generation, result);
+    case Transformators::ToInt:
+      return EvalToInt(args, protocol, generation, result);
+    case Transformators::MakeEvent:
+      return EvalMakeEvent(args, result);
+    case Transformators::Platform:
+      return EvalPlatform(args, result);
+    case Transformators::IfWin32:
+      return EvalIfWin32(args, protocol, generation, result);
+    case Transformators::Lhs:
+      return EvalLhs(args, protocol, generation, result);
+    case Transformators::Rhs:
+      return EvalRhs(args, protocol, generation, result);
+    case Transformators::Mask:
+      return EvalMask(args, protocol, generation, result);
+    case Transformators::Mul:
+      return EvalMul(args, protocol, generation, result);
+    case Transformators::MakeByteVectorMap:
+      return EvalMakeByteVectorMap(args, protocol, generation, result);
+    case Transformators::MakeArray:
+      return EvalMakeArray(args, protocol, generation, result);
+    case Transformators::MakeSelector:
+      return EvalMakeSelector(args, protocol, generation, result);
+    case Transformators::Select:
+      return EvalSelect(args, protocol, generation, result);
+    case Transformators::ToCygdrive:
+      return EvalToCygdrive(args, protocol, generation, result);
+    case Transformators::MakeDictionary:
+      return EvalMakeDictionary(args, protocol, generation, result);
+    case Transformators::Not:
+      return EvalNot(args, protocol, generation, result);
+    case Transformators::BcdToInt:
+      return EvalBcdToInt(args, protocol, generation, result);
+    case Transformators::GetNow:
+      return EvalGetNow(args, protocol, generation, result);
+    case Transformators::CheckDistance:
+      return EvalCheckDistance(args, protocol, generation, result);
+    case Transformators::Unknown:
+      break;
+  }
+
+  // Not a function: perhaps a flag set and its flags. When it is none, the value keeps
+  // what it held.
+  int mask = 0;
+  if (reflector->EvalFlagMask(text.c_str(), static_cast<unsigned int>(colon), generation, mask))
+    *result = mask;
+  return 0;
+}
+
+int StateMachine::EvalLocalVariable(std::string const& name, char const* protocol, int generation,
+                                    Variant* out) {
+  if (!out) return 1;
+  EvaluationScope scope(*this);
+  if (scope.Exhausted()) return 1;
+  size_t const separator = name.find_first_of(".[");
+  auto variable = localVariables.find(name.substr(0, separator));
+  if (variable == localVariables.end()) return 1;
+  IVariant* held = variable->second;
+  if (separator == std::string::npos) {
+    Assign(out, held);
+    if (out->GetType() == VariantType::String) return TryEvalVariable(out, protocol, generation);
+    return 0;
+  }
+  if (name[separator] == '.') return QueryArgument(held, name.substr(separator).c_str(), out);
+  return QueryItem(held, IndexText(name, separator + 1).c_str(), out);
+}
+
+int StateMachine::QueryItem(IVariant* container, char const* index, Variant* out) {
+  if (!container || !out) return 1;
+  VariantType const type = container->GetType();
+  if (type == VariantType::Array) {
+    unsigned int const position = EvalNum(index ? index : "");
+    SmartPointer<IEnumeration<IVariant*>> items;
+    items.Attach(Variant::ConvertTo<IEnumeration<IVariant*>*>(container));
+    int const count = items ? items->GetCount() : 0;
+    if (position < static_cast<unsigned int>(count)) {
+      SmartPointer<IVariant> item;
+      item.Attach(items->GetItem(static_cast<int>(position)));
+      Assign(out, item);
+    } else {
+      *out = 0;
+    }
+    return 0;
+  }
+  if (type == VariantType::ByteVector) {
+    unsigned int const position = EvalNum(index ? index : "");
+    std::vector<unsigned char> const bytes = Variant::ConvertTo<std::vector<unsigned char>>(container);
+    *out = position < bytes.size() ? static_cast<int>(bytes[position]) : 0;
+    return 0;
+  }
+  return 1;
+}
+
+int StateMachine::QueryArgument(IVariant* object, char const* path, Variant* out) {
+  if (!object || !out || !path || !*path) return 1;
+  std::string const member = path + 1;
+  VariantType const type = object->GetType();
+  if (type == VariantType::Exportable) {
+    SmartPointer<IExportable> held;
+    held.Attach(Variant::ConvertTo<IExportable*>(object));
+    auto* message = dynamic_cast<IMessage*>(static_cast<IExportable*>(held));
+    if (!message) {
+      std::fputs(kFatalLine, stdout);
+      std::fflush(stdout);
+      return 1;
+    }
+    SmartPointer<IMessageInfo> described;
+    described.Attach(reflector->QueryMessageDescriptor(message->GetKind()));
+    if (!described) return 1;
+
+    // Looks one reference up in this message; false when it does not resolve.
+    auto lookUp = [&](std::string const& reference, SmartPointer<IVariant>& found) {
+      SmartPointer<IMessageInfo> info = described;
+      int generation = message->GetGeneration();
+      IVariant* value = nullptr;
+      bool const resolved = GetMessageArgument(reference, info, generation, message, value);
+      found.Attach(value);
+      return resolved;
+    };
+
+    SmartPointer<IVariant> whole;
+    if (lookUp(member, whole)) {
+      Assign(out, whole);
+      return 0;
+    }
+    size_t const separator = member.find_first_of(".[");
+    if (separator == std::string::npos) return 1;
+    SmartPointer<IVariant> argument;
+    if (!lookUp(member.substr(0, separator), argument)) return 1;
+    if (member[separator] == '.') return QueryArgument(argument, member.substr(separator).c_str(), out);
+
+    size_t const dot = member.find('.', separator);
+    if (dot == std::string::npos) {
+      // An index that ends the path gives the element itself.
+      return QueryItem(argument, IndexText(member, separator + 1).c_str(), out);
+    }
+    std::string const indexText =
+        dot >= separator + 2 ? member.substr(separator + 1, dot - separator - 2) : std::string();
+    SmartPointer<Variant> element;
+    element.Attach(new Variant());
+    if (QueryItem(argument, indexText.c_str(), element) == 1) return 1;
+    return QueryArgument(element, member.substr(dot).c_str(), out);
+  }
+  if ((type == VariantType::ByteVector || type == VariantType::Array) && member == "Length") {
+    if (type == VariantType::ByteVector) {
+      *out = static_cast<unsigned int>(Variant::ConvertTo<std::vector<unsigned char>>(object).size());
+    } else {
+      SmartPointer<IEnumeration<IVariant*>> items;
+      items.Attach(Variant::ConvertTo<IEnumeration<IVariant*>*>(object));
+      *out = static_cast<unsigned int>(items ? items->GetCount() : 0);
+    }
+    return 0;
+  }
+  std::fputs(kFatalLine, stdout);
+  std::fflush(stdout);
+  return 1;
+}
+
+IVariant* StateMachine::Eval2(std::string const& text) {
+  if (text.empty()) return nullptr;
+  EvaluationScope scope(*this);
+  if (scope.Exhausted()) return nullptr;
+  SmartPointer<Variant> value;
+  switch (text[0]) {
+    case '<':
+      if (text.size() < 2 || text.back() != '>') return nullptr;
+      value.Attach(new Variant(text));
+      EvalLambda(text.substr(1, text.size() - 2), value, "", 1);
+      break;
+    case '?':
+      value.Attach(new Variant(text));
+      EvalLocalVariable(text.substr(1), "", 1, value);
+      break;
+    case '$': {
+      int const slot = RegisterIndex(text);
+      if (slot < 0) return nullptr;
+      IVariant* held = registers[static_cast<size_t>(slot)];
+      if (text.size() > 2 && text[2] == '.') {
+        value.Attach(new Variant());
+        QueryArgument(held, text.substr(2).c_str(), value);
+        break;
+      }
+      if (text.size() > 2 && text[2] == '[') {
+        value.Attach(new Variant());
+        QueryItem(held, IndexText(text, 3).c_str(), value);
+        break;
+      }
+      if (held) {
+        held->AddRef();
+        return held;
+      }
+      return new Variant();
+    }
+    default:
+      return nullptr;
+  }
+  // A text that ran too deep is no reference that gives anything.
+  if (scope.Exhausted()) return nullptr;
+  return value.Detach();
+}
+
+std::string StateMachine::EvalStr(std::string const& text) {
+  SmartPointer<IVariant> value;
+  value.Attach(Eval2(text));
+  if (!value) return text;
+  return Variant::ConvertTo<std::string>(value);
+}
+
+unsigned int StateMachine::EvalNum(std::string const& text) {
+  SmartPointer<IVariant> value;
+  value.Attach(Eval2(text));
+  if (!value) return static_cast<unsigned int>(StrToLong32(text.c_str()));
+  return Variant::ConvertTo<unsigned int>(value);
+}
+
+int StateMachine::EvalTransform(std::string const&, char const*, int, Variant*) {
+  return 1;
+}
+
+int StateMachine::EvalRecognize(std::string const&, char const*, int, Variant*) {
+  return 1;
+}
+
+}  // namespace Corvantis::Framework::Kernel

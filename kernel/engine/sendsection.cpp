@@ -1,0 +1,213 @@
+// The Send and Raise sections: targets with their pause and condition, and the messages
+// built from their descriptions or forwarded.
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kernel/engine/handlererror.h"
+#include "kernel/engine/sectionvalues.h"
+#include "kernel/engine/statemachine.h"
+#include "kernel/kernelprotocol.h"
+#include "kernel/message.h"
+#include "kernel/messageinfo.h"
+#include "kernel/protocolreflection.h"
+#include "kernel/registrykeywrapper.h"
+#include "kernel/requestdispatcher.h"
+#include "kernel/utils.h"
+
+namespace Corvantis::Framework::Kernel {
+
+namespace {
+
+using Protocol::G1::HandlerErrors;
+
+constexpr char kReceive[] = "Receive";
+constexpr char kNegativePauseText[] = "Указано ошибочное значение паузы перед отправкой";
+constexpr char kUnknownMessageText[] = "Ошибка определения кода сообщения ";
+
+std::string MissingTargetText(std::string const& target) {
+  return "Попытка отправки сообщения модулю (" + target + "), который не существует!";
+}
+
+void Sleep(int milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+}  // namespace
+
+void StateMachine::ProcessSendSection(RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher) {
+  // A handler whose key lacks the section sends nothing.
+  if (!section) return;
+  if (!section.GetValue<std::string>().empty()) {
+    ProcessSend(section, dispatcher);
+    return;
+  }
+  for (RegistryKeyWrapper& target : section) {
+    if (std::string(target->GetName()) == kReceive) continue;
+    ProcessSend(target, dispatcher);
+  }
+}
+
+void StateMachine::ProcessSend(RegistryKeyWrapper const& key, IRequestDispatcher* dispatcher) {
+  if (!key) return;
+  std::string const field = key.GetValue<std::string>();
+  std::vector<std::string> const pieces = Utils::Split(field, ',');
+  std::string target = field;
+  if (pieces.size() == 2 || pieces.size() == 3) {
+    target = pieces[0];
+    SmartPointer<Variant> pause;
+    pause.Attach(SelectString(Utils::Trim(pieces[1]), "", 1));
+    if (pieces.size() == 2) std::this_thread::yield();
+    // A pause that gives no value cannot be waited: it counts as a wrong one.
+    int const milliseconds = pause ? Variant::ConvertTo<int>(pause) : -1;
+    if (pieces.size() == 2 && milliseconds < 0) {
+      ReportMachineHandlerError(dispatcher, HandlerErrors::NegativePause, kNegativePauseText);
+      return;
+    }
+    if (pieces.size() == 3 && !pause) {
+      ReportMachineHandlerError(dispatcher, HandlerErrors::NegativePause, kNegativePauseText);
+      return;
+    }
+    if (milliseconds > 0) {
+      if (pieces.size() == 3) std::this_thread::yield();
+      Sleep(milliseconds);
+    }
+    if (pieces.size() == 3) {
+      // A condition that gives no value does not hold.
+      SmartPointer<Variant> condition;
+      condition.Attach(SelectString(Utils::Trim(pieces[2]), "", 1));
+      if (!condition || !Variant::ConvertTo<bool>(condition)) return;
+    }
+  }
+  SendTo(EvalStr(target), key, dispatcher);
+}
+
+void StateMachine::SendTo(std::string const& target, RegistryKeyWrapper const& list,
+                          IRequestDispatcher* dispatcher) {
+  // A Raise section that the handler's key lacks raises nothing.
+  if (!list || !dispatcher) return;
+  std::string const listName = list->GetName();
+  for (RegistryKeyWrapper& entry : list) {
+    std::string const written = entry->GetName();
+    if (written == kReceive) continue;
+
+    std::string name = written;
+    SmartPointer<IVariant> evaluated;
+    evaluated.Attach(Eval2(written));
+    if (evaluated && evaluated->GetType() == VariantType::Exportable) {
+      SmartPointer<IExportable> object;
+      object.Attach(Variant::ConvertTo<IExportable*>(evaluated));
+      auto* received = dynamic_cast<IMessage*>(static_cast<IExportable*>(object));
+      if (!received) {
+        ReportMachineHandlerError(dispatcher, HandlerErrors::TargetNotFound, kUnknownMessageText + written);
+        return;
+      }
+      // The received message may still be read by others (other receivers of a broadcast,
+      // observers): what leaves is a copy with a header of its own.
+      SmartPointer<IMessage> forwarded;
+      forwarded.Attach(CloneMessage(received));
+      forwarded->SetSourceId("");
+      if (!dispatcher->SendMessage(target.c_str(), forwarded)) {
+        ReportMachineHandlerError(dispatcher, HandlerErrors::TargetNotFound, MissingTargetText(target));
+        return;
+      }
+      continue;
+    }
+    if (evaluated) name = Variant::ConvertTo<std::string>(evaluated);
+
+    SmartPointer<IMessageInfo> info;
+    info.Attach(reflector->QueryMessageDescriptor(name.c_str()));
+    if (!info) {
+      ReportMachineHandlerError(dispatcher, HandlerErrors::UnknownMessage, kUnknownMessageText + name);
+      return;
+    }
+    int const generation = entry.GetValue<int>();
+    if (generation <= 0) {
+      ReportMachineHandlerError(dispatcher, HandlerErrors::BadGeneration,
+                                "Задано неверное значение поколения для сообщения " + name +
+                                    ". Несовместимость протоколов или опечатка?");
+      return;
+    }
+    if (!info->HasGeneration(static_cast<unsigned int>(generation))) {
+      ReportMachineHandlerError(dispatcher, HandlerErrors::UnknownMessage,
+                                "Задано неверное значение поколения для сообщения: " + name +
+                                    ". Несовместимость протоколов или опечатка?");
+      return;
+    }
+    SmartPointer<IMessage> message;
+    message.Attach(info->CreateMessage(static_cast<unsigned int>(generation),
+                                       static_cast<int>(entry->GetSubKeysCount())));
+    std::string const protocol = info->GetProtocol();
+
+    for (RegistryKeyWrapper& argument : entry) {
+      std::string const argumentName = EvalStr(argument->GetName());
+      IArgumentInfo* described =
+          info->PeekArgument(static_cast<unsigned int>(generation), argumentName.c_str());
+      if (!described) {
+        ReportMachineHandlerError(dispatcher, HandlerErrors::UnknownArgument,
+                                  "Ошибка определения индекса аргумента по имени: " + argumentName +
+                                      ". Несовместимость протоколов или опечатка?");
+        return;
+      }
+      SmartPointer<Variant> value = CopyOfValue(argument.Get());
+      if (value->GetType() == VariantType::String &&
+          TryEvalVariable(value, protocol.c_str(), generation) != 0)
+        value.Attach(new Variant());
+      VariantType const type = value->GetType();
+      if (described->GetType() == VariantType::Int32 && type != VariantType::Int32 &&
+          type != VariantType::UInt32) {
+        ReportMachineHandlerError(
+            dispatcher, HandlerErrors::ArgumentTypeMismatch,
+            "Инициализация аргумента (" + argumentName + ") сообщения " + name +
+                " значением несоответствующего типа (" + value->ConvertTo<std::string>() +
+                ", реальный тип: " + std::to_string(type) +
+                ", допуск: " + std::to_string(VariantType::Int32) + " ), Обработчик: " + listName);
+        return;
+      }
+      message->SetArgumentTo(static_cast<unsigned int>(described->GetIndex()), value);
+      SmartPointer<IVariant> setTo;
+      setTo.Attach(argument->GetSubKeyValue("SetTo"));
+      if (setTo && !SetVariable(Variant::ConvertTo<std::string>(setTo), value)) {
+        ReportMachineHandlerError(dispatcher, HandlerErrors::VariableNotSet, kVariableNotSetText);
+        return;
+      }
+    }
+    if (!dispatcher->SendMessage(target.c_str(), message)) {
+      ReportMachineHandlerError(dispatcher, HandlerErrors::TargetNotFound, MissingTargetText(target));
+      return;
+    }
+  }
+}
+
+void StateMachine::PerformAction(IRegistryKey* alternative, IRequestDispatcher* dispatcher) {
+  if (!alternative || !dispatcher) return;
+  RegistryKeyWrapper const chosen(alternative);
+  std::string const self = dispatcher->GetAddress();
+  auto raise = [&](int code) { dispatcher->SendEvent(self.c_str(), code, 1, StageEventPriority); };
+
+  RegistryKeyWrapper set = chosen.QuerySubKey("Set");
+  if (set) ProcessSetSection(set, dispatcher);
+
+  if (RegistryKeyWrapper again = chosen.QuerySubKey("Continue")) {
+    // The reply stage raised the count before matching; the next reply is matched against
+    // the same Receive section.
+    --receiveStage;
+    raise(Protocol::G1::Codes::ResetWait);
+    RegistryKeyWrapper send = again.QuerySubKey("Send");
+    if (send) ProcessSendSection(send, dispatcher);
+    return;
+  }
+  RegistryKeyWrapper send = chosen.QuerySubKey("Send");
+  RegistryKeyWrapper raised = send ? RegistryKeyWrapper() : chosen.QuerySubKey("Raise");
+  RegistryKeyWrapper const& action = send ? send : raised;
+  if (action) pendingReceive.Attach(action->GetSubKey(kReceive));
+  if (receiveStage < receiveStageCount && !(action && pendingReceive)) raise(Protocol::G1::Codes::Shift);
+  if (send)
+    ProcessSendSection(send, dispatcher);
+  else if (raised)
+    SendTo(self, raised, dispatcher);
+}
+
+}  // namespace Corvantis::Framework::Kernel
