@@ -57,6 +57,19 @@ INSTANTIATE_TEST_SUITE_P(
                         {"-module", "Corvantis.Examples.Countdown"},
                         0,
                         ""},
+        // The relay asks its host object for the echo, plays it the ball three times and
+        // leaves the exit code 0.
+        DeclarativeCase{"ExampleRelayPlaysItsEchoThreeTimes",
+                        CORVANTIS_OUTPUT_DIR,
+                        {"-module", "Corvantis.Examples.Relay"},
+                        0,
+                        ""},
+        // Without the echo unit no ball comes back: the relay gives up after its time-out.
+        DeclarativeCase{"ExampleRelayWithoutItsEchoGivesUp",
+                        HOST_OBJECT_FIXTURES_DIR,
+                        {"-module", "Corvantis.Examples.Relay"},
+                        1,
+                        Line(false, "FATAL", "Эхо не вернуло мяч")},
         DeclarativeCase{"UnitWithoutAStateMachineCannotBeCreated",
                         HOST_OBJECT_FIXTURES_DIR,
                         {"-module", "Fixture.Host.NoMachine"},
