@@ -36,7 +36,9 @@ Kernel : 0
 Probe : 0x70
   Messages
     Ping : 1
+      1
     Pong : 2
+      1
 <root>: Kernel/StateMachines
 Bench.Compiled
   States
@@ -221,7 +223,7 @@ void BM_SystemObject_PingPong_Compiled(benchmark::State& state) {
 
 // A is played: its declarative handler answers every Ping with a Pong to B, and B's compiled
 // handler counts and plays the ball back. Half of the hops run the declarative handler.
-[[maybe_unused]] void BM_SystemObject_PingPong_Declarative(benchmark::State& state) {
+void BM_SystemObject_PingPong_Declarative(benchmark::State& state) {
   Table table;
   table.Connect("A", static_cast<ISystemObject*>(new Player("Bench.Declarative", table.api)));
   table.Connect("B", new CompiledModule(table.api, table.rally, "A"));
@@ -231,6 +233,7 @@ void BM_SystemObject_PingPong_Compiled(benchmark::State& state) {
 
 BENCHMARK(BM_Bus_PingPong)->UseRealTime();
 BENCHMARK(BM_SystemObject_PingPong_Compiled)->UseRealTime();
+BENCHMARK(BM_SystemObject_PingPong_Declarative)->UseRealTime();
 
 }  // namespace
 
