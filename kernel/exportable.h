@@ -130,7 +130,8 @@ class SmartPointer {
   bool operator==(T* object) const { return p == object; }
   bool operator!=(T* object) const { return p != object; }
 
- protected:
+ public:
+  // The held pointer, open as generated protocol code reads it (`val.p`).
   T* p = nullptr;
 };
 

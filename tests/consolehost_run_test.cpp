@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/hostoutput.h"
 #include "tests/hostrun.h"
 
 namespace {
+
+using namespace HostOutput;
 
 char const kHostName[] = "Corvantis.Framework.Kernel.ConsoleHost";
 
@@ -22,37 +25,12 @@ std::string RealPath(std::string const& path) {
   return realpath(path.c_str(), resolved) ? resolved : path;
 }
 
-// Time stamps become "[TS]"; anything that only looks like one stays and fails the compare.
-std::string WithoutTimeStamps(std::string const& text) {
-  static std::regex const stamp(R"(\[[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}\])");
-  return std::regex_replace(text, stamp, "[TS]");
-}
-
-enum Colour { White, Red, Green };
-
-std::string Line(Colour colour, char const* tag, std::string const& text) {
-  static char const* const sequences[] = {"\x1b[1;37m", "\x1b[1;31m", "\x1b[1;32m"};
-  return std::string(sequences[colour]) + "[" + tag + "] " + text + "[TS]\n\x1b[0m";
-}
-
-std::string const kBanner =
-    "[CORE] Corvantis.Framework.Kernel : Standard Console Host\n"
-    "       Version    : 1.0.2\n"
-    "       Generation : 1\n"
-    "\n\n";
-std::string const kLoading = Line(White, "HOST", "Loading core..");
-std::string const kStarting = Line(White, "HOST", "Starting application..");
-std::string const kStarted = Line(Green, "HOST", "Application started successfully.");
-std::string const kUnloading = Line(White, "HOST", "Unloading core..");
 std::string const kNoHost = Line(Red, "FATAL", " Application could not be started! (Host is null).");
 std::string const kNotLoaded = Line(Red, "FATAL", "Core was not loaded!..");
 std::string const kStdException = Line(Red, "HOST", "Exit with code -4 [KernelException]");
 std::string const kOtherException = Line(Red, "HOST", "Exit with code -5 [FATAL EXCEPTION]");
 std::string const kUnloadCalled = "fake kernel: UnloadKernelApi\n";
 
-std::string Exit(int code) {
-  return Line(code == 0 ? Green : Red, "HOST", "Exit with code " + std::to_string(code));
-}
 std::string Fatal(std::string const& text) {
   return Line(Red, "FATAL", text);
 }

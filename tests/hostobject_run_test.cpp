@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/hostoutput.h"
 #include "tests/hostrun.h"
 
 namespace {
+
+using namespace HostOutput;
 
 // How long a run may take before it counts as hung; a run takes well under a second.
 char const kRunLimitSeconds[] = "120";
@@ -21,36 +24,14 @@ std::string HostPath() {
 // Time stamps become "[TS]" and the address of a module in the host object's texts "N", which
 // the bus chooses.
 std::string Normalised(std::string const& text) {
-  static std::regex const stamp(R"(\[[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}\])");
   static std::regex const address(R"(Module [0-9]+ )");
-  return std::regex_replace(std::regex_replace(text, stamp, "[TS]"), address, "Module N ");
-}
-
-enum Colour { White, Red, Green };
-
-std::string Line(Colour colour, char const* tag, std::string const& text) {
-  static char const* const sequences[] = {"\x1b[1;37m", "\x1b[1;31m", "\x1b[1;32m"};
-  return std::string(sequences[colour]) + "[" + tag + "] " + text + "[TS]\n\x1b[0m";
-}
-
-std::string const kBanner =
-    "[CORE] Corvantis.Framework.Kernel : Standard Console Host\n"
-    "       Version    : 1.0.2\n"
-    "       Generation : 1\n"
-    "\n\n";
-std::string const kLoading = Line(White, "HOST", "Loading core..");
-std::string const kStarted =
-    Line(White, "HOST", "Starting application..") + Line(Green, "HOST", "Application started successfully.");
-std::string const kUnloading = Line(White, "HOST", "Unloading core..");
-
-std::string Exit(int code) {
-  return Line(code == 0 ? Green : Red, "HOST", "Exit with code " + std::to_string(code));
+  return std::regex_replace(WithoutTimeStamps(text), address, "Module N ");
 }
 
 // What a verbose run prints when its application ends with code and details.
 std::string Ended(int code, std::string const& details) {
   std::string const fatal = code == 0 ? "" : Line(Red, "FATAL", details);
-  return kBanner + kLoading + kStarted + fatal + kUnloading + Exit(code);
+  return kBanner + kLoading + kStarting + kStarted + fatal + kUnloading + Exit(code);
 }
 
 struct RunCase {

@@ -11,31 +11,15 @@
 #include <vector>
 
 #include "kernel/runtime/messagebus.h"
-#include "kernel/tests/busfakes.h"
+#include "kernel/tests/busfixture.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace Testing;
 
-class ChildBusTest : public ::testing::Test {
+class ChildBusTest : public BusFixture {
  protected:
-  void SetUp() override {
-    factory.Attach(new FakeFactory(&log));
-    factory->onCreate = [this](BusObject* object) { made.emplace_back(object); };
-    ids.Attach(new CountingIds());
-    bus.Attach(new MessageBus(factory, ids));
-  }
-
-  void TearDown() override {
-    bus->Stop();
-    bus.Release();
-    made.clear();
-    EXPECT_EQ(log.alive.load(), 0);
-  }
-
-  BusObject* Made(size_t n) { return made.at(n); }
-
   // The owner at address on the bus controller, with a child bus; returns its address there.
   std::string MakeOwner(IMqController* on, char const* address) {
     std::string const owner = on->CreateInstance("Test.Owner", 0, address);
@@ -43,12 +27,6 @@ class ChildBusTest : public ::testing::Test {
     EXPECT_FALSE(child.empty());
     return child;
   }
-
-  BusLog log;
-  SmartPointer<FakeFactory> factory;
-  SmartPointer<CountingIds> ids;
-  SmartPointer<MessageBus> bus;
-  std::vector<SmartPointer<BusObject>> made;
 };
 
 TEST_F(ChildBusTest, TheOwnerGetsTheChildBusAndIsMasterInIt) {

@@ -9,40 +9,16 @@
 #include <vector>
 
 #include "kernel/exceptions.h"
-#include "kernel/tests/busfakes.h"
+#include "kernel/tests/busfixture.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace Testing;
 
-class MessageBusTest : public ::testing::Test {
+class MessageBusTest : public BusFixture {
  protected:
-  void SetUp() override {
-    factory.Attach(new FakeFactory(&log));
-    factory->onCreate = [this](BusObject* object) { made.emplace_back(object); };
-    ids.Attach(new CountingIds());
-    bus.Attach(new MessageBus(factory, ids));
-  }
-
-  void TearDown() override {
-    bus->Stop();
-    bus.Release();
-    made.clear();
-    // Stopping released every receiver thread and with it every object.
-    EXPECT_EQ(log.alive.load(), 0);
-  }
-
   std::string Create(char const* type, char const* address) { return bus->CreateInstance(type, 0, address); }
-
-  // The BusObject made n-th (from 0) by the factory.
-  BusObject* Made(size_t n) { return made.at(n); }
-
-  BusLog log;
-  SmartPointer<FakeFactory> factory;
-  SmartPointer<CountingIds> ids;
-  SmartPointer<MessageBus> bus;
-  std::vector<SmartPointer<BusObject>> made;
 };
 
 struct CreateStep {

@@ -44,6 +44,8 @@ std::vector<Member> AllMembers() {
        [](MessageWrapper& w) { w.SetArgument_VariantVector(5, ExportableEnumeration<IVariant>()); }},
       {"SetArgument_message", [](MessageWrapper& w) { w.SetArgument_message(5, nullptr); }},
       {"SetArgument_variant", [](MessageWrapper& w) { w.SetArgument_variant(5, nullptr); }},
+      {"SetArgument_byte", [](MessageWrapper& w) { w.SetArgument_byte(5, 1); }},
+      {"SetArgument_ByteVector raw", [](MessageWrapper& w) { w.SetArgument_ByteVector(5, nullptr, 0); }},
       {"GetArgument_int", [](MessageWrapper& w) { w.GetArgument_int(5); }},
       {"GetArgument_bool", [](MessageWrapper& w) { w.GetArgument_bool(5); }},
       {"GetArgument_byte", [](MessageWrapper& w) { w.GetArgument_byte(5); }},
@@ -52,6 +54,7 @@ std::vector<Member> AllMembers() {
       {"GetArgument_VariantVector", [](MessageWrapper& w) { w.GetArgument_VariantVector(5); }},
       {"GetArgument_StringList", [](MessageWrapper& w) { w.GetArgument_StringList(5); }},
       {"GetArgument_ByteVector", [](MessageWrapper& w) { w.GetArgument_ByteVector(5); }},
+      {"GetArgument_timestamp_t", [](MessageWrapper& w) { w.GetArgument_timestamp_t(5); }},
       {"GetSourceId", [](MessageWrapper& w) { w.GetSourceId(); }},
   };
 }
@@ -180,6 +183,44 @@ TEST(MessageWrapperTest, MessageArgumentComesBackWithAReference) {
   EXPECT_EQ(CountOf(inner), 3);  // ours, the argument's and the returned one
   EXPECT_EQ(wrapper.GetArgument_message(1), nullptr);
   EXPECT_THROW(wrapper.GetArgument_int(0), BadCastException);
+}
+
+TEST(MessageWrapperTest, AccessorsOfTheGeneratedClasses) {
+  MessageWrapper wrapper(1, 1, 4);
+  wrapper.SetPriority(9);
+  unsigned char const bytes[] = {0x80, 0xFF};
+  wrapper.SetArgument_ByteVector(0, bytes, sizeof bytes);
+  wrapper.SetArgument_byte(1, 0xE9);
+  wrapper.SetArgument_timestamp_t(2, TimePoint(std::chrono::milliseconds(5000)));
+
+  IMessage* message = wrapper;
+  EXPECT_EQ(message, wrapper.GetMessage());
+  EXPECT_EQ(message->GetPriority(), 9);
+  EXPECT_EQ(ArgumentOf(wrapper, 0), "ByteVector{128, 255}");
+  EXPECT_EQ(wrapper.GetArgument_byte(1), 0xE9);
+  EXPECT_EQ(wrapper.GetArgument_timestamp_t(2), TimePoint(std::chrono::milliseconds(5000)));
+
+  // The variant reader hands over the slot's value, Empty for an empty slot, and nothing
+  // beyond the slots.
+  SmartPointer<IVariant> value;
+  value.Attach(wrapper.GetArgument_variant(1));
+  ASSERT_TRUE(value);
+  EXPECT_EQ(Variant::ConvertTo<int>(value), 0xE9);
+  value.Attach(wrapper.GetArgument_variant(3));
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->GetType(), VariantType::Empty);
+  EXPECT_EQ(wrapper.GetArgument_variant(4), nullptr);
+}
+
+TEST(MessageWrapperTest, MessageGetterGivesNothingForAnObjectThatIsNoMessage) {
+  SmartPointer<ExportableEnumeration<IVariant>> list;
+  list.Attach(new ExportableEnumeration<IVariant>());
+  MessageWrapper wrapper(1, 1, 1);
+  SmartPointer<IVariant> holder;
+  holder.Attach(new Variant(static_cast<IExportable*>(list)));
+  wrapper.GetMessage()->SetArgumentTo(0, holder);
+  EXPECT_EQ(wrapper.GetArgument_message(0), nullptr);
+  EXPECT_EQ(CountOf(list), 2) << "ours and the argument's; the rejected one was released";
 }
 
 TEST(MessageWrapperTest, IndexBeyondTheSlots) {

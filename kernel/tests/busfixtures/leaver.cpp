@@ -25,13 +25,4 @@ class Leaver : public MainObject {
 }  // namespace
 }  // namespace Corvantis::Framework::Kernel::BusFixtures
 
-using namespace Corvantis::Framework::Kernel;
-
-extern "C" {
-__attribute__((visibility("default"))) IVendorDataSource* QueryVendorMetaData(void*, IKernelApi* api) {
-  return BusFixtures::QueryOwnMetaData(api);
-}
-__attribute__((visibility("default"))) IObject* CreateInstance(IKernelApi* api) {
-  return new BusFixtures::Leaver(api);
-}
-}
+CORVANTIS_BUS_FIXTURE_EXPORTS(Corvantis::Framework::Kernel::BusFixtures::Leaver)

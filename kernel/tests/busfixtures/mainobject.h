@@ -77,3 +77,16 @@ inline IVendorDataSource* QueryOwnMetaData(IKernelApi* api) {
 }
 
 }  // namespace Corvantis::Framework::Kernel::BusFixtures
+
+// The two exports of a fixture unit whose object is the class Object.
+#define CORVANTIS_BUS_FIXTURE_EXPORTS(Object)                                                   \
+  extern "C" {                                                                                  \
+  __attribute__((visibility("default"))) Corvantis::Framework::Kernel::IVendorDataSource*       \
+  QueryVendorMetaData(void*, Corvantis::Framework::Kernel::IKernelApi* api) {                   \
+    return Corvantis::Framework::Kernel::BusFixtures::QueryOwnMetaData(api);                    \
+  }                                                                                             \
+  __attribute__((visibility("default"))) Corvantis::Framework::Kernel::IObject* CreateInstance( \
+      Corvantis::Framework::Kernel::IKernelApi* api) {                                          \
+    return new Object(api);                                                                     \
+  }                                                                                             \
+  }

@@ -21,13 +21,4 @@ class Stayer : public MainObject {
 }  // namespace
 }  // namespace Corvantis::Framework::Kernel::BusFixtures
 
-using namespace Corvantis::Framework::Kernel;
-
-extern "C" {
-__attribute__((visibility("default"))) IVendorDataSource* QueryVendorMetaData(void*, IKernelApi* api) {
-  return BusFixtures::QueryOwnMetaData(api);
-}
-__attribute__((visibility("default"))) IObject* CreateInstance(IKernelApi* api) {
-  return new BusFixtures::Stayer(api);
-}
-}
+CORVANTIS_BUS_FIXTURE_EXPORTS(Corvantis::Framework::Kernel::BusFixtures::Stayer)
