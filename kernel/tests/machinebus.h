@@ -244,21 +244,26 @@ class MachineBusTest : public ::testing::Test {
     return message;
   }
 
-  // Sends the fence and waits until rec and master have seen it; then the messages that
-  // rec got (the fence left out) and the HandlerError lines that master got.
+  // Sends the fence twice and waits until rec and master have seen it each time; the
+  // second round also covers what the machine raised to itself before the first. Then
+  // Received() gives what rec got (the fences left out) and Errors() the HandlerError
+  // lines that master got.
   void Settle() {
-    size_t const fences = ++fenceCount;
-    Send(Code::Fence);
-    auto seen = [&](Testing::RecordingObject* object) {
-      for (;;) {
-        size_t count = 0;
-        for (unsigned int code : object->Codes()) count += code == Code::Fence;
-        if (count >= fences) return true;
-        if (!object->WaitFor(object->Count() + 1)) return false;
-      }
-    };
-    ASSERT_TRUE(seen(factory->recorder));
-    ASSERT_TRUE(seen(factory->owner));
+    for (int round = 0; round < 2; ++round) {
+      size_t const fences = ++fenceCount;
+      Send(Code::Fence);
+      auto seen = [&](Testing::RecordingObject* object) {
+        for (;;) {
+          auto const got = object->Received();
+          size_t count = 0;
+          for (auto const& message : got) count += message->GetKind() == Code::Fence;
+          if (count >= fences) return true;
+          if (!object->WaitFor(got.size() + 1)) return false;
+        }
+      };
+      ASSERT_TRUE(seen(factory->recorder));
+      ASSERT_TRUE(seen(factory->owner));
+    }
   }
   std::vector<SmartPointer<IMessage>> Received() {
     std::vector<SmartPointer<IMessage>> messages;

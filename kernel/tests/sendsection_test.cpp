@@ -142,6 +142,8 @@ TEST_F(SendSectionTest, MessagesAreBuiltSentAndReportedAsTheSectionSays) {
       {"    Send : \"rec, 0, True, 1\"\n      Wire.Note : 1\n",
        {},
        {"15: Попытка отправки сообщения модулю (rec, 0, True, 1), который не существует!"}},
+      // A handler without its Send section sends nothing and reports nothing.
+      {"", {}, {}},
       // Raise sends to the machine's own object; the key's value is not read.
       {"    Raise : \"nobody\"\n      Wire.Note : 1\n", {"Wire.Reply 0,,raised,"}, {}},
   };

@@ -1,0 +1,168 @@
+// The expression language and a declarative Send handler: what one reference, one name in
+// angle brackets and one handled message cost.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "kernel/engine/statemachine.h"
+#include "kernel/engine/statemachineloader.h"
+#include "kernel/engine/timerspool.h"
+#include "kernel/message.h"
+#include "kernel/messageinfo.h"
+#include "kernel/objectbase.h"
+#include "kernel/registry.h"
+#include "kernel/requestdispatcher.h"
+#include "kernel/runtime/protocolreflection.h"
+#include "kernel/treetextdatasource.h"
+
+namespace {
+
+using namespace Corvantis::Framework::Kernel;
+
+constexpr char kTexts[] = R"(<root>: Kernel/Protocols
+Bench : 0x75
+  Flags
+    Mode
+      1
+        A : 1
+        B : 4
+  Messages
+    Order : 1
+      1
+        Count : int
+        Inner
+        Name : string
+    Note : 2
+      1
+        Text : string
+<root>: Kernel/StateMachines
+Bench.Send
+  States
+    Idle
+      Transitions : 0
+        Bench.Order : "Idle"
+          Handler : "Go"
+<root>: Kernel/StateMachines/Handlers
+Bench.Send
+  Go : 21
+    Send : "peer"
+      Bench.Order : 1
+        Count : "?n"
+        Inner : "?activator.Inner"
+        Name : "?activator.Inner.Text"
+    Store
+      Count : "?n"
+)";
+
+struct Fixture {
+  Fixture() {
+    registry.Attach(new Registry());
+    SmartPointer<TreeTextDataSource> source;
+    source.Attach(new TreeTextDataSource(kTexts));
+    registry->AddSource(source);
+    reflection.Attach(new ProtocolReflection());
+    reflection->Load(registry);
+  }
+
+  // An Order with Count 3 whose Inner is a Note with Text "deep".
+  SmartPointer<IMessage> Order() {
+    SmartPointer<IMessageInfo> orderInfo, noteInfo;
+    orderInfo.Attach(reflection->QueryMessageDescriptor("Bench.Order"));
+    noteInfo.Attach(reflection->QueryMessageDescriptor("Bench.Note"));
+    SmartPointer<IMessage> order, note;
+    order.Attach(orderInfo->CreateMessage(1, 0));
+    note.Attach(noteInfo->CreateMessage(1, 0));
+    Variant text("deep"), count(3);
+    note->SetArgument(0, &text);
+    Variant inner(static_cast<IExportable*>(note));
+    order->SetArgument(0, &count);
+    order->SetArgument(1, &inner);
+    return order;
+  }
+
+  SmartPointer<IRegistry> registry;
+  SmartPointer<IProtocolReflection> reflection;
+};
+
+// Counts what it is given and keeps nothing.
+class CountingDispatcher : public Exportable<IRequestDispatcher> {
+ public:
+  bool SendMessage(char const*, IMessage*) override { return ++sent > 0; }
+  bool GetIsPostponeFilter() const override { return false; }
+  void SetIsPostponeFilter(bool const&) override {}
+  void SetFilter(IMessageFilter*) override {}
+  void Disconnect() override {}
+  char const* GetAddress() const override { return "self"; }
+  bool SendEvent(char const*, unsigned int, int, int) override { return ++sent > 0; }
+  long sent = 0;
+};
+
+class QuietContext : public Exportable<IStateMachineContext> {
+ public:
+  char const* GetType() const override { return "Bench.Context"; }
+  char const* GetUnicalId() const override { return "self"; }
+  bool ProcessMessage(IMessage*) override { return false; }
+  void SetRequestDispatcher(char const*, IRequestDispatcher*) override {}
+  void SetMqController(char const*, IMqController*) override {}
+  void SetUnicalId(char const*) override {}
+  IRequestDispatcher* GetRequestDispatcher() override { return nullptr; }
+  bool IsGenerationSupported(int) override { return true; }
+  bool IsProtocolSupported(char const*, int) override { return true; }
+  IExportable* SetPlatformApiEndpoint(char const*, IExportable*) override { return nullptr; }
+  void RaiseTimeOut() override {}
+  void SetFilter(bool, IMessageFilter*) override {}
+  void SetOutboxFilter(IMessageFilter*, char const*, char const*) override {}
+  void OnTransition(short, short, IMessage*) override {}
+  void OnMachineStarted() override {}
+  void OnMachineStopped() override {}
+  void RegisterTransition(char const*, char const*, unsigned int) override {}
+  int GetTimeOutOvveride() override { return -1; }
+};
+
+char const* const kExpressions[] = {"?msg.Inner.Text", "<Mode: A, B>", "$A[1]", "plain text"};
+
+void BM_Evaluate(benchmark::State& state) {
+  Fixture fixture;
+  SmartPointer<StateMachine> machine;
+  machine.Attach(new StateMachine(fixture.reflection));
+  SmartPointer<IMessage> order = fixture.Order();
+  SmartPointer<Variant> held;
+  held.Attach(new Variant(static_cast<IExportable*>(order)));
+  machine->SetVariable("?msg", held);
+  Variant one(1), two(2);
+  SmartPointer<Variant> list;
+  list.Attach(new Variant(std::vector<IVariant*>{&one, &two}));
+  machine->SetVariable("$A", list);
+  std::string const text = kExpressions[state.range(0)];
+  for (auto _ : state) {
+    Variant value(text);
+    benchmark::DoNotOptimize(machine->TryEvalVariable(&value, "", 1));
+  }
+  state.SetLabel(text);
+}
+BENCHMARK(BM_Evaluate)->DenseRange(0, 3)->ArgName("expression");
+
+// One message through a class 21 handler: locals reset, one Store entry, one message of
+// three evaluated arguments built and sent.
+void BM_DeclarativeSend(benchmark::State& state) {
+  Fixture fixture;
+  SmartPointer<StateMachineLoader> loader;
+  loader.Attach(new StateMachineLoader());
+  SmartPointer<IStateMachine> machine;
+  machine.Attach(loader->LoadStateMachine("Bench.Send", fixture.registry, fixture.reflection));
+  SmartPointer<QuietContext> context;
+  context.Attach(new QuietContext());
+  CountingDispatcher dispatcher;
+  machine->Start(context);
+  SmartPointer<IMessage> order = fixture.Order();
+  for (auto _ : state) machine->HandleEvent(order, &dispatcher);
+  state.SetItemsProcessed(static_cast<int64_t>(dispatcher.sent));
+  machine->Stop();
+  StopTimersPool();
+}
+BENCHMARK(BM_DeclarativeSend);
+
+}  // namespace
+BENCHMARK_MAIN();
