@@ -2,25 +2,21 @@
 // host object, which creates the unit; the kernel's built-in player plays its state machine.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "tests/hostoutput.h"
 #include "tests/hostrun.h"
 
 namespace {
 
+using namespace HostOutput;
+
 // How long a run may take before it counts as hung; a run takes well under a second.
 char const kRunLimitSeconds[] = "120";
 
-std::string Normalised(std::string const& text) {
-  static std::regex const stamp(R"(\[[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}\])");
-  return std::regex_replace(text, stamp, "[TS]");
-}
-
-std::string Line(bool green, char const* tag, std::string const& text) {
-  return std::string(green ? "\x1b[1;32m" : "\x1b[1;31m") + "[" + tag + "] " + text + "[TS]\n\x1b[0m";
-}
+// What a verbose run prints when its application ends with code 0.
+std::string const kEndedWell = kBanner + kLoading + kStarting + kStarted + kUnloading + Exit(0);
 
 struct DeclarativeCase {
   char const* name;
@@ -38,12 +34,12 @@ class DeclarativeRun : public testing::TestWithParam<DeclarativeCase> {};
 
 TEST_P(DeclarativeRun, EndsWithTheExitCodeOfItsPlayedMachine) {
   DeclarativeCase const& c = GetParam();
-  std::vector<std::string> args = {
-      kRunLimitSeconds, std::string(c.folder) + "/Corvantis.Framework.Kernel.ConsoleHost", "-silent"};
+  std::vector<std::string> args = {kRunLimitSeconds,
+                                   std::string(c.folder) + "/Corvantis.Framework.Kernel.ConsoleHost"};
   args.insert(args.end(), c.args.begin(), c.args.end());
   ProgramRun const run = RunProgram({"timeout", args, "", ""});
   EXPECT_EQ(run.exitStatus, c.exitStatus);
-  EXPECT_EQ(Normalised(run.out), c.out);
+  EXPECT_EQ(WithoutTimeStamps(run.out), c.out);
   EXPECT_EQ(run.err, "");
 }
 
@@ -54,27 +50,27 @@ INSTANTIATE_TEST_SUITE_P(
         // leave and the application ends well.
         DeclarativeCase{"ExampleCountdownRunsToItsEnd",
                         CORVANTIS_OUTPUT_DIR,
-                        {"-module", "Corvantis.Examples.Countdown"},
+                        {"-silent", "-module", "Corvantis.Examples.Countdown"},
                         0,
                         ""},
         // The relay asks its host object for the echo, plays it the ball three times and
-        // leaves the exit code 0.
+        // leaves the exit code 0: the README's main job, word for word.
         DeclarativeCase{"ExampleRelayPlaysItsEchoThreeTimes",
                         CORVANTIS_OUTPUT_DIR,
                         {"-module", "Corvantis.Examples.Relay"},
                         0,
-                        ""},
+                        kEndedWell},
         // Without the echo unit no ball comes back: the relay gives up after its time-out.
         DeclarativeCase{"ExampleRelayWithoutItsEchoGivesUp",
                         HOST_OBJECT_FIXTURES_DIR,
-                        {"-module", "Corvantis.Examples.Relay"},
+                        {"-silent", "-module", "Corvantis.Examples.Relay"},
                         1,
-                        Line(false, "FATAL", "Эхо не вернуло мяч")},
+                        Line(Red, "FATAL", "Эхо не вернуло мяч")},
         DeclarativeCase{"UnitWithoutAStateMachineCannotBeCreated",
                         HOST_OBJECT_FIXTURES_DIR,
-                        {"-module", "Fixture.Host.NoMachine"},
+                        {"-silent", "-module", "Fixture.Host.NoMachine"},
                         4,
-                        Line(false, "FATAL",
+                        Line(Red, "FATAL",
                              "Описатель машины состояний Fixture.Host.NoMachine поврежден или недоступен! "
                              "Загрузка прервана")}),
     [](testing::TestParamInfo<DeclarativeCase> const& info) { return std::string(info.param.name); });
