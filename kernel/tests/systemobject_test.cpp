@@ -44,6 +44,34 @@ std::string Describe(IMessage* message) {
   return text;
 }
 
+// The controller of a child bus that only keeps what is delivered into it, as "target
+// from source".
+class ChildBusRecord : public Exportable<IMqController> {
+ public:
+  bool SendMessage(char const* target, IMessage* message) override {
+    deliveries.push_back(std::string(target) + " from " + message->GetSourceId());
+    return true;
+  }
+  char const* CreateInstance(char const*, int, char const*) override { return ""; }
+  char const* CreateMq(char const*) override { return ""; }
+  bool HasAddress(char const*) const override { return false; }
+  char const* RegisterAsInterceptor(char const*, char const*) override { return ""; }
+  char const* RegisterAsInterceptor(char const*, char const*, IMessageFilter*) override { return ""; }
+  bool RegisterObserver(char const*, char const*) override { return false; }
+  bool RegisterObserver(char const*, char const*, IMessageFilter*) override { return false; }
+  void RegisterSendTrafficObserver(char const*, char const*) override {}
+  void RegisterSendTrafficObserver(char const*, char const*, IMessageFilter*) override {}
+  void MqEmulation(char const*, char const*, IMqController*) override {}
+  bool IsUnitSupportsGeneration(char const*, int) override { return false; }
+  bool IsUnitSupportsProtocol(char const*, char const*, int) override { return false; }
+  bool ColdLoad(char const*, int) override { return false; }
+  void Stop() override {}
+  int ConnectToApiEndpoint(char const*, char const*) override { return 0; }
+  int DisconnectFromApiEndpoint(char const*, char const*) override { return 0; }
+
+  std::vector<std::string> deliveries;
+};
+
 class SystemObjectTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -192,6 +220,44 @@ TEST_F(SystemObjectTest, AnOverriddenTimeOutEndsTheNextStateInsteadOfItsOwn) {
                               }));
   Send(Code::Stop);
   MasterReports(3);
+}
+
+TEST_F(SystemObjectTest, MessagesForTheControlledBusGoInAsMasterOrOutThroughTheOwnHandle) {
+  struct Case {
+    char const* target;
+    char const* source;  // null: the module's own message
+    int result;
+    char const* child;  // what the child bus got, or null
+    char const* peer;   // the source the peer saw, or null
+  };
+  Case const cases[] = {
+      {"2", nullptr, 1, "2 from master", nullptr},
+      {":peer", nullptr, 1, nullptr, "mod"},
+      {"2", "self", 1, "2 from mod", nullptr},
+      {":peer", "self", 1, nullptr, "mod"},
+      {"2", "5", 0, nullptr, nullptr},  // not an address the module intercepts
+  };
+  ConnectModule();
+  SmartPointer<ChildBusRecord> child;
+  child.Attach(new ChildBusRecord());
+  module->SetMqController("child", child);
+  size_t peerSeen = 0;
+  for (Case const& c : cases) {
+    child->deliveries.clear();
+    MessageWrapper message(Code::Ping, 1, 0);
+    int const result = c.source ? module->SendMessageToControlledBus(c.target, c.source, message.GetMessage())
+                                : module->SendMessageToControlledBus(c.target, message.GetMessage());
+    EXPECT_EQ(result, c.result) << c.target;
+    EXPECT_EQ(child->deliveries, c.child ? std::vector<std::string>{c.child} : std::vector<std::string>{})
+        << c.target;
+    if (c.peer) {
+      ASSERT_TRUE(peer->WaitFor(++peerSeen));
+      EXPECT_STREQ(peer->Received().back()->GetSourceId(), c.peer);
+    }
+  }
+  EXPECT_EQ(peer->Count(), peerSeen);
+  Send(Code::Stop);
+  MasterReports(1);
 }
 
 TEST_F(SystemObjectTest, ATimeOutOverrideIsReadOnce) {
