@@ -340,7 +340,10 @@ class SystemObject : public ObjectBase<I>, public EndPoint {
     if (!failed) return;
     SmartPointer<IMessage> report;
     report.Attach(MakeModuleFailedOnEvent(currentEvent, kind, text ? text : ""));
-    this->SendMessageRd(failed->GetSourceId(), report);
+    // An empty address would reach every object of the bus: a message without a sender is
+    // reported to "master" alone.
+    char const* sender = failed->GetSourceId();
+    this->SendMessageRd(sender && *sender ? sender : SystemObjectTexts::MasterAddress, report);
   }
 
   // "master", "self" and ":address" go through the own send handle; false for the rest.

@@ -14,7 +14,8 @@ Player::~Player() {
 
 void Player::OnConnected() {
   SystemObject::OnConnected();
-  SetContextVariable<std::string>("Self", GetUnicalId());
+  // A player whose machine has ended and been let go has no variables left to set.
+  if (GetStateMachine()) SetContextVariable<std::string>("Self", GetUnicalId());
 }
 
 IObject* CreateBuiltInPlayer(char const* unit, IKernelApi* api) {

@@ -178,10 +178,16 @@ TEST_F(SystemObjectTest, AFailingHandlerIsReportedToTheSenderAndTheTransitionCom
     EXPECT_EQ(PeerMessages(expectedPeer.size()), expectedPeer);
     EXPECT_EQ(MasterReports(expectedMaster.size()), expectedMaster);
   }
+  // A message without a sender: the report goes to "master" alone, not to every object.
+  bus->SendMessage("mod", Testing::NewMessage(Code::Fail));
+  expectedMaster.push_back(cases[2].report);
+  expectedMaster.push_back(Changed(Code::Fail, "Idle", "Idle"));
+  EXPECT_EQ(MasterReports(expectedMaster.size()), expectedMaster);
   // The module goes on serving.
   Send(Code::Stop);
   expectedMaster.push_back(Changed(Code::Stop, "Idle", "End"));
   EXPECT_EQ(MasterReports(expectedMaster.size()), expectedMaster);
+  EXPECT_EQ(peer->Count(), expectedPeer.size());
 }
 
 TEST_F(SystemObjectTest, AMessageTheTransitionMayNotSendIsDroppedAndReportedToMaster) {
