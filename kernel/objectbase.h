@@ -117,6 +117,20 @@ class ObjectBase : public Exportable<I> {
   }
   void ReleaseRD() { requestDispatcher.Release(); }
 
+  // The own send handle without a reference, or null.
+  IRequestDispatcher* GetRD() const { return requestDispatcher; }
+  // Into the child bus this object owns; nothing without one.
+  bool SendMessageMq(char const* target, IMessage* message) {
+    return mqController && mqController->SendMessage(target, message);
+  }
+  bool IsIntercepted(char const* forAddress) const { return intercepted.count(forAddress) != 0; }
+  void CleanUpIntercepted() {
+    auto released = std::move(intercepted);
+    intercepted.clear();
+    for (auto& entry : released) entry.second->Release();
+  }
+  void CleanUpMqControllers() { mqController.Release(); }
+
  protected:
   // The handle the object was given for another address, without a new reference, or null.
   IRequestDispatcher* GetInterceptedDispatcher(char const* forAddress) const {

@@ -2,11 +2,14 @@
 
 #include <atomic>
 
+#include "kernel/runtime/player.h"
+
 namespace Corvantis::Framework::Kernel {
 
 namespace {
 
-std::atomic<PlayerCreator> installedCreator{nullptr};
+// The built-in player unless a test puts a stand-in in its place.
+std::atomic<PlayerCreator> installedCreator{&CreateBuiltInPlayer};
 
 }  // namespace
 

@@ -1,9 +1,7 @@
 #pragma once
 
 // Where the kernel makes its built-in player, the bus object that runs the state machine
-// of a declarative unit. The player is built on the module base, which the kernel runtime
-// does not hold; the code that defines the player installs its creation function here.
-// Until then a declarative unit provides no objects.
+// of a declarative unit (kernel/runtime/player.h). Tests may put a stand-in in its place.
 
 namespace Corvantis::Framework::Kernel {
 
@@ -17,7 +15,7 @@ using PlayerCreator = IObject* (*)(char const* unit, IKernelApi* api);
 // Replaces the creation function; null removes it. Returns the one it replaced.
 PlayerCreator InstallPlayerCreator(PlayerCreator creator);
 
-// A new player for the unit, or null while no creation function is installed.
+// A new player for the unit, or null while the creation function is removed.
 IObject* CreatePlayer(char const* unit, IKernelApi* api);
 
 }  // namespace Corvantis::Framework::Kernel

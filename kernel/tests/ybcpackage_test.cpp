@@ -5,6 +5,8 @@
 #include <string>
 
 #include "kernel/ioplatformapi.h"
+#include "kernel/runtime/player.h"
+#include "kernel/runtime/playercreator.h"
 #include "kernel/tests/factory_testing.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -57,12 +59,29 @@ TEST(YbcPackage, LoadMergesThePackageAndBindsItsObjects) {
 }
 
 TEST(YbcPackage, WithoutAPlayerADeclarativeUnitGivesNoObject) {
+  PlayerCreator const builtIn = InstallPlayerCreator(nullptr);
   SmartPointer<FakeKernelApi> api;
   api.Attach(new FakeKernelApi());
   SmartPointer<YbcPackage> package;
   package.Attach(new YbcPackage("Fixture.Declarative"));
   ASSERT_EQ(package->Load(UnitsRoot, api), UnitLoaded);
   EXPECT_EQ(package->CreateInstance(api), nullptr);
+  InstallPlayerCreator(builtIn);
+}
+
+// Without a stand-in the unit's object is the kernel's own player, typed by the unit; it is
+// not connected here, so its machine is never asked for.
+TEST(YbcPackage, ByDefaultADeclarativeUnitIsPlayedByTheBuiltInPlayer) {
+  SmartPointer<FakeKernelApi> api;
+  api.Attach(new FakeKernelApi());
+  SmartPointer<YbcPackage> package;
+  package.Attach(new YbcPackage("Fixture.Declarative"));
+  ASSERT_EQ(package->Load(UnitsRoot, api), UnitLoaded);
+  SmartPointer<IObject> object;
+  object.Attach(package->CreateInstance(api));
+  ASSERT_TRUE(object);
+  EXPECT_NE(dynamic_cast<Player*>(object.operator->()), nullptr);
+  EXPECT_STREQ(object->GetType(), "Fixture.Declarative");
 }
 
 TEST(YbcPackage, ProtocolPackagesAreKnownByTheirPrefix) {

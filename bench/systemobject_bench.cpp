@@ -1,0 +1,240 @@
+// Ping-pong between two bus objects, three ways: bare bus objects (the road alone), two
+// modules on the state-machine module base with compiled handlers, and a played unit with a
+// declarative Send handler answering a module with a compiled one. Every module transition
+// also reports StateChanged to a "master" that takes and drops it, as in an application.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "kernel/engine/timerspool.h"
+#include "kernel/message.h"
+#include "kernel/messagefilter.h"
+#include "kernel/objectbase.h"
+#include "kernel/runtime/dispatcher.h"
+#include "kernel/runtime/kernelapi.h"
+#include "kernel/runtime/player.h"
+#include "kernel/runtime/requestdispatcher.h"
+#include "kernel/treetextdatasource.h"
+#include "modulebase/systemobject.h"
+
+namespace {
+
+using namespace Corvantis::Framework::Kernel;
+
+constexpr unsigned int Ping = 0x700001;
+constexpr unsigned int Pong = 0x700002;
+constexpr int Batch = 64;
+
+constexpr char kRegistry[] = R"(<root>: Kernel/Protocols
+Kernel : 0
+  Messages
+    TimeOut : 1
+    Stop : 4
+Probe : 0x70
+  Messages
+    Ping : 1
+      1
+    Pong : 2
+      1
+<root>: Kernel/StateMachines
+Bench.Compiled
+  States
+    Idle
+      Transitions : 0
+        Kernel.Stop : "End"
+        Probe.Ping : "Idle"
+          CanRaise : 1
+            Probe.Default
+        Probe.Pong : "Idle"
+          CanRaise : 1
+            Probe.Default
+    End
+      IsEndState : True
+      Transitions : 0
+Bench.Declarative
+  States
+    Idle
+      Transitions : 0
+        Kernel.Stop : "End"
+        Probe.Ping : "Idle"
+          Handler : "Answer"
+    End
+      IsEndState : True
+      Transitions : 0
+<root>: Kernel/StateMachines/Handlers
+Bench.Declarative
+  Answer : 5
+    Send : "B"
+      Probe.Pong : 1
+)";
+
+// Counts finished rounds; the driver sleeps until a target is reached.
+class Counter {
+ public:
+  void Add() {
+    value.fetch_add(1);
+    value.notify_all();
+  }
+  void WaitFor(long wanted) {
+    long seen;
+    while ((seen = value.load()) < wanted) value.wait(seen);
+  }
+
+ private:
+  std::atomic<long> value{0};
+};
+
+// What one ping-pong needs: the hops left in the round and the end of a round.
+struct Rally {
+  std::atomic<long> hops{0};
+  Counter rounds;
+
+  // True while the ball is to be played back.
+  bool Hit() {
+    if (hops.fetch_sub(1) > 1) return true;
+    rounds.Add();
+    return false;
+  }
+};
+
+// ---- bare bus objects ----
+
+class BareObject : public ObjectBase<ICoreObject> {
+ public:
+  BareObject(Rally& rally, char const* other)
+      : ObjectBase<ICoreObject>("Bench.Bare"), rally(rally), other(other) {}
+
+  void OnConnected() override {
+    SmartPointer<IMessageFilter> all;
+    all.Attach(MakeMessageFilter({0}));
+    requestDispatcher->SetFilter(all);
+  }
+  bool ProcessMessage(IMessage*) override {
+    if (rally.Hit()) requestDispatcher->SendEvent(other, Ping, 1, 0);
+    return false;
+  }
+  bool IsGenerationSupported(int) override { return true; }
+  bool IsProtocolSupported(char const*, int) override { return true; }
+
+ private:
+  Rally& rally;
+  char const* other;
+};
+
+// ---- modules on the module base ----
+
+class CompiledModule : public SystemObject<CompiledModule, ISystemObject, void (CompiledModule::*)(IMessage*),
+                                           IProtocolEndPoint> {
+ public:
+  CompiledModule(IKernelApi* api, Rally& rally, char const* other)
+      : SystemObject("Bench.Compiled", api), rally(rally), other(other) {}
+  ~CompiledModule() override { g_Timers.RemoveTimerAndWait(static_cast<IStateMachineContext*>(this)); }
+
+  void LoadHandlers() override {
+    AddEventHandler("Idle", "Idle", Ping, &CompiledModule::OnBall);
+    AddEventHandler("Idle", "Idle", Pong, &CompiledModule::OnBall);
+  }
+
+ private:
+  void OnBall(IMessage*) {
+    if (rally.Hit()) SendEvent(other, Ping, 1, 0);
+  }
+
+  Rally& rally;
+  char const* other;
+};
+
+// A sink that takes every report.
+class Master : public ObjectBase<ICoreObject> {
+ public:
+  Master() : ObjectBase<ICoreObject>("Bench.Master") {}
+  void OnConnected() override {
+    SmartPointer<IMessageFilter> all;
+    all.Attach(MakeMessageFilter({0}));
+    requestDispatcher->SetFilter(all);
+  }
+  bool ProcessMessage(IMessage*) override { return false; }
+  bool IsGenerationSupported(int) override { return true; }
+  bool IsProtocolSupported(char const*, int) override { return true; }
+};
+
+struct Table {
+  SmartPointer<KernelApi> api;
+  SmartPointer<Dispatcher> bus;
+  SmartPointer<RequestDispatcher> driver;
+  Rally rally;
+
+  Table() {
+    api.Attach(new KernelApi());
+    SmartPointer<IRegistry> registry;
+    registry.Attach(api->GetRegistry());
+    SmartPointer<IEnumeration<IRegistryHive*>> hives;
+    hives.Attach(api->ParseTreeText(kRegistry));
+    registry->AddHives(hives);
+    bus.Attach(new Dispatcher());
+    driver.Attach(new RequestDispatcher());
+    driver->InitDispatcher("driver", bus);
+    Connect("master", new Master());
+  }
+  ~Table() {
+    bus->Clear();
+    api->Stop();
+  }
+
+  // Modules end their machines, so that no machine holds its module past the bus.
+  void EndModules() {
+    for (char const* module : {"A", "B"}) driver->SendEvent(module, 4, 1, 0);
+    while (bus->Contains("A") || bus->Contains("B")) std::this_thread::yield();
+  }
+
+  void Connect(char const* name, ICoreObject* object) {
+    bus->Connect(name, object);
+    object->Release();
+  }
+
+  // Each round is 2 * Batch messages; hitsPerRound: how many of them count a hit.
+  void Play(benchmark::State& state, long hitsPerRound = 2 * Batch) {
+    long rounds = 0;
+    while (state.KeepRunningBatch(Batch)) {
+      rally.hops.store(hitsPerRound);
+      driver->SendEvent("A", Ping, 1, 0);
+      rally.rounds.WaitFor(++rounds);
+    }
+  }
+};
+
+void BM_Bus_PingPong(benchmark::State& state) {
+  Table table;
+  table.Connect("A", new BareObject(table.rally, "B"));
+  table.Connect("B", new BareObject(table.rally, "A"));
+  table.Play(state);
+}
+
+void BM_SystemObject_PingPong_Compiled(benchmark::State& state) {
+  Table table;
+  table.Connect("A", new CompiledModule(table.api, table.rally, "B"));
+  table.Connect("B", new CompiledModule(table.api, table.rally, "A"));
+  table.Play(state);
+  table.EndModules();
+}
+
+// A is played: its declarative handler answers every Ping with a Pong to B, and B's compiled
+// handler counts and plays the ball back. Half of the hops run the declarative handler.
+void BM_SystemObject_PingPong_Declarative(benchmark::State& state) {
+  Table table;
+  table.Connect("A", static_cast<ISystemObject*>(new Player("Bench.Declarative", table.api)));
+  table.Connect("B", new CompiledModule(table.api, table.rally, "A"));
+  table.Play(state, Batch);
+  table.EndModules();
+}
+
+BENCHMARK(BM_Bus_PingPong)->UseRealTime();
+BENCHMARK(BM_SystemObject_PingPong_Compiled)->UseRealTime();
+BENCHMARK(BM_SystemObject_PingPong_Declarative)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

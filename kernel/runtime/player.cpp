@@ -1,0 +1,25 @@
+#include "kernel/runtime/player.h"
+
+#include <string>
+
+#include "kernel/engine/timerspool.h"
+
+namespace Corvantis::Framework::Kernel {
+
+Player::Player(char const* unit, IKernelApi* api) : SystemObject(unit, api) {}
+
+Player::~Player() {
+  g_Timers.RemoveTimerAndWait(static_cast<IStateMachineContext*>(this));
+}
+
+void Player::OnConnected() {
+  SystemObject::OnConnected();
+  // A player whose machine has ended and been let go has no variables left to set.
+  if (GetStateMachine()) SetContextVariable<std::string>("Self", GetUnicalId());
+}
+
+IObject* CreateBuiltInPlayer(char const* unit, IKernelApi* api) {
+  return static_cast<ISystemObject*>(new Player(unit, api));
+}
+
+}  // namespace Corvantis::Framework::Kernel

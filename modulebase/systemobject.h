@@ -1,0 +1,384 @@
+#pragma once
+
+// The base of every module driven by a state machine: it binds the module to the machine
+// that the registry holds under the module's name, runs the module's compiled handlers for
+// the transitions the machine takes, checks what the module sends against the outgoing
+// filter of the transition under way, and reports transitions and failures.
+
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "kernel/exceptions.h"
+#include "kernel/ifactory.h"
+#include "kernel/kernelapi.h"
+#include "kernel/kernelprotocol.h"
+#include "kernel/message.h"
+#include "kernel/messagefilter.h"
+#include "kernel/messagewrapper.h"
+#include "kernel/objectbase.h"
+#include "kernel/protocolendpoint.h"
+#include "kernel/registry.h"
+#include "kernel/registrykey.h"
+#include "kernel/state.h"
+#include "kernel/statemachine.h"
+#include "kernel/variant.h"
+
+namespace Corvantis::Framework::Kernel {
+
+// The texts of the module base's own reports.
+namespace SystemObjectTexts {
+inline constexpr char MasterAddress[] = "master";
+inline constexpr char SelfAddress[] = "self";
+inline constexpr char ImagesKey[] = "Corvantis\\Images/";
+inline constexpr char ProtocolsKey[] = "Protocols\\";
+inline constexpr char KernelExceptionKind[] = "KernelException";
+inline constexpr char StdExceptionKind[] = "std::exception";
+inline constexpr char UnknownKind[] = "Unknown";
+inline constexpr char UnknownText[] = "Unhandled C++ exception on handle transition";
+}  // namespace SystemObjectTexts
+
+// Machine: the module's class; I: ISystemObject or an interface over it; Handler: a member
+// of Machine taking the message; EndPoint: IProtocolEndPoint.
+template <class Machine, class I, class Handler, class EndPoint>
+class SystemObject : public ObjectBase<I>, public EndPoint {
+ public:
+  SystemObject(char const* name, IKernelApi* api) : ObjectBase<I>(name), machineName(name), kernelApi(api) {}
+
+  ~SystemObject() override {
+    kernelApi.Release();
+    outboxNewState.clear();
+    outboxOldState.clear();
+    outboxFilter.Release();
+    handlers.clear();
+    machineName.clear();
+    stateMachine.Release();
+  }
+
+  // Runs one message through the machine under the object's mutex. True once the machine
+  // has stopped: the object has then let go of every link it held.
+  bool ProcessMessage(IMessage* message) override {
+    std::lock_guard<std::mutex> guard(machineMutex);
+    if (!isStopped && stateMachine) stateMachine->HandleEvent(message, this->GetRD());
+    if (!isStopped) return false;
+    this->ReleaseRD();
+    kernelApi.Release();
+    outboxFilter.Release();
+    this->CleanUpIntercepted();
+    this->CleanUpMqControllers();
+    stateMachine.Release();
+    return true;
+  }
+
+  bool IsGenerationSupported(int generation) override {
+    RegistryKeyPointer image = OpenImageKey();
+    if (!image) return false;
+    SmartPointer<IVariant> value;
+    value.Attach(image->GetSubKeyValue("Generations"));
+    return value && CheckGeneration(generation, value);
+  }
+
+  bool IsProtocolSupported(char const* protocol, int generation) override {
+    RegistryKeyPointer image = OpenImageKey();
+    if (!image || !protocol) return false;
+    SmartPointer<IVariant> value;
+    value.Attach(image->GetKeyValue((std::string(SystemObjectTexts::ProtocolsKey) + protocol).c_str()));
+    return value && CheckGeneration(generation, value);
+  }
+
+  // Called from the timers pool's thread. An object whose machine has stopped has let go of
+  // its send handle, and a time-out that was due just before has nothing left to do.
+  void RaiseTimeOut() override {
+    std::lock_guard<std::mutex> guard(machineMutex);
+    if (isStopped || !this->GetRD()) return;
+    SendEvent(this->GetUnicalId(), Protocol::G1::Codes::TimeOut, Protocol::G1::ProtocolGeneration, 0);
+  }
+
+  void SetOutboxFilter(IMessageFilter* filter, char const* oldState, char const* newState) override {
+    outboxFilter = filter;
+    outboxOldState = oldState ? oldState : "";
+    outboxNewState = newState ? newState : "";
+  }
+
+  // A transition without a declarative handler: the compiled handler for the exact code,
+  // else for the code's protocol, else for every code. What it throws is reported to the
+  // sender of the message and the transition completes.
+  void OnTransition(short from, short to, IMessage* message) override {
+    currentEvent = message ? message->GetKind() : 0;
+    try {
+      for (unsigned int code : {currentEvent, ProtocolOf(currentEvent), 0u})
+        if (FindAndCallHandler(MakeTransitionKey(from, to, code), message)) break;
+    } catch (KernelException const& failure) {
+      ReportFailure(message, SystemObjectTexts::KernelExceptionKind, failure.what());
+    } catch (std::exception const& failure) {
+      ReportFailure(message, SystemObjectTexts::StdExceptionKind, failure.what());
+    } catch (...) {
+      ReportFailure(message, SystemObjectTexts::UnknownKind, SystemObjectTexts::UnknownText);
+    }
+  }
+
+  void OnMachineStarted() override {}
+
+  void OnMachineStopped() override {
+    isStopped = true;
+    this->Disconnect();
+  }
+
+  void RegisterTransition(char const* oldState, char const* newState, unsigned int code) override {
+    std::this_thread::yield();
+    Protocol::G1::StateChanged report;
+    report.SetEvent(static_cast<int>(code));
+    report.SetMachineName(machineName);
+    report.SetNewState(newState ? newState : "");
+    report.SetOldState(oldState ? oldState : "");
+    this->SendMessageRd(SystemObjectTexts::MasterAddress, report.GetMessage());
+  }
+
+  int GetTimeOutOvveride() override { return timeOutOverride.exchange(-1); }
+
+  // Loads the machine, lets the module register its handlers, then starts the machine.
+  // Modules that override it call this one first.
+  void OnConnected() override {
+    if (isConnected) return;
+    if (!kernelApi) throw NullReferenceException("kernelApi");
+    stateMachine.Attach(kernelApi->LoadStateMachine(machineName.c_str()));
+    if (!stateMachine) throw KernelException("Машина состояний %s не загружена", machineName.c_str());
+    LoadHandlers();
+    stateMachine->Start(this);
+    isConnected = true;
+  }
+
+  // The module registers its compiled handlers here with AddEventHandler.
+  virtual void LoadHandlers() {}
+
+  // Sends a built message unless the transition under way may not send it. The source
+  // becomes the object's own address. 0 when refused (and reported) or not handed on.
+  int SendMessage(char const* target, IMessage* message) override {
+    // A null message would make the bus forget the target's address.
+    if (!message || !target) return 0;
+    if (!CheckOutgoingMessage(message)) return 0;
+    message->SetSourceId(this->GetUnicalId());
+    return this->SendMessageRd(target, message) ? 1 : 0;
+  }
+
+  int SendEvent(char const* target, unsigned int code, int generation, int priority) override {
+    if (!target) return 0;
+    if (!CheckOutgoingMessage(code, generation)) return 0;
+    return this->SendEventRd(target, code, generation, priority) ? 1 : 0;
+  }
+
+  // Registers a compiled handler for the transition between two states of the machine on
+  // code (a full code, a protocol's default code or 0). The first registration of a key
+  // stays.
+  void AddEventHandler(char const* fromState, char const* toState, unsigned int code, Handler handler) {
+    if (!stateMachine) throw NullReferenceException("stateMachine");
+    SmartPointer<IState> from;
+    from.Attach(stateMachine->GetState(fromState));
+    SmartPointer<IState> to;
+    to.Attach(stateMachine->GetState(toState));
+    if (!from || !to) throw NullReferenceException(from ? "toState" : "fromState");
+    handlers.emplace(MakeTransitionKey(from->GetStateId(), to->GetStateId(), code), handler);
+  }
+
+  bool FindAndCallHandler(unsigned long long key, IMessage* message) {
+    auto found = handlers.find(key);
+    if (found == handlers.end()) return false;
+    (static_cast<Machine*>(this)->*(found->second))(message);
+    return true;
+  }
+
+  // True when the message may leave; otherwise it is reported to "master" as
+  // UnexpectedBehaviour and false is returned.
+  bool CheckOutgoingMessage(IMessage* message) {
+    if (!outboxFilter || !message) return true;
+    if (Allowed(message->GetKind())) return true;
+    ReportUnexpected(message);
+    return false;
+  }
+
+  bool CheckOutgoingMessage(unsigned int code, int generation) {
+    if (!outboxFilter || Allowed(code)) return true;
+    SmartPointer<IMessage> refused;
+    refused.Attach(new Message(static_cast<int>(code), generation));
+    ReportUnexpected(refused);
+    return false;
+  }
+
+  // The next state that starts takes this time-out instead of its own, once.
+  void OverrideTimeOut(int milliseconds) { timeOutOverride.store(milliseconds); }
+
+  static bool CheckGeneration(int generation, IVariant* value) {
+    if (!value) return false;
+    switch (value->GetType()) {
+      case VariantType::Int32:
+        return Variant::ConvertTo<int>(value) == generation;
+      case VariantType::Array: {
+        ExportableEnumeration<IVariant> items = Variant::ConvertTo<ExportableEnumeration<IVariant>>(value);
+        for (int32_t i = 0; i < items.GetCount(); ++i) {
+          SmartPointer<IVariant> item;
+          item.Attach(items.GetItem(i));
+          if (item && item->GetType() == VariantType::Int32 && Variant::ConvertTo<int>(item) == generation)
+            return true;
+        }
+        return false;
+      }
+      default:
+        return false;
+    }
+  }
+
+  // The registry key at path, created when missing, with one reference for the caller.
+  IRegistryKey* OpenKey(char const* path) {
+    SmartPointer<IRegistry> registry;
+    registry.Attach(GetRegistry());
+    if (!registry) throw NullReferenceException("registry");
+    return registry->Open(path, true);
+  }
+
+  IRegistry* GetRegistry() {
+    if (!kernelApi) throw NullReferenceException("kernelApi");
+    return kernelApi->GetRegistry();
+  }
+
+  std::string GetSystemRoot() {
+    if (!kernelApi) throw NullReferenceException("kernelApi");
+    SmartPointer<IFactory> factory;
+    factory.Attach(kernelApi->GetStandardFactory());
+    if (!factory) throw NullReferenceException("factory");
+    char const* root = factory->GetSystemRoot();
+    return root ? root : "";
+  }
+
+  IEnumeration<IRegistryHive*>* ParseTreeText(char const* text) {
+    if (!kernelApi) throw NullReferenceException("kernelApi");
+    return kernelApi->ParseTreeText(text);
+  }
+  IEnumeration<IRegistryHive*>* LoadTreeTextFile(char const* path) {
+    if (!kernelApi) throw NullReferenceException("kernelApi");
+    return kernelApi->LoadTreeTextFile(path);
+  }
+  void LoadTreeTextDataSource(char const* path) {
+    if (!kernelApi) throw NullReferenceException("kernelApi");
+    kernelApi->LoadTreeTextDataSource(path);
+  }
+
+  // A context variable of the machine, as T. A missing one is a fatal error of the caller.
+  template <class T>
+  T GetContextVariable(char const* name) {
+    SmartPointer<IVariant> value;
+    if (stateMachine) value.Attach(stateMachine->GetContextVariable(name));
+    if (!value) {
+      std::printf("[FATAL] Variable %s was not found\n", name);
+      std::fflush(stdout);
+      throw KernelException("Variable %s was not found", name);
+    }
+    return Variant::ConvertTo<T>(value);
+  }
+
+  template <class T>
+  void SetContextVariable(char const* name, T const& value) {
+    if (!stateMachine) throw NullReferenceException("stateMachine");
+    SmartPointer<IVariant> held;
+    held.Attach(new Variant(value));
+    stateMachine->SetContextVariable(name, held);
+  }
+
+  // Into the bus this object owns, where it is "master", or out of it: "master" and "self"
+  // leave through the own send handle, ":address" goes to that address of the object's own
+  // bus, anything else enters the child bus with "master" as its source. A refused message
+  // counts as handled: 1.
+  int SendMessageToControlledBus(char const* target, IMessage* message) {
+    if (!target || !message) return 0;
+    if (!CheckOutgoingMessage(message)) return 1;
+    int routed = 0;
+    if (RouteOutward(target, message, routed)) return routed;
+    message->SetSourceId(SystemObjectTexts::MasterAddress);
+    return this->SendMessageMq(target, message) ? 1 : 0;
+  }
+
+  // The same in the name of source: "self" or an address this object intercepts; 0 and
+  // nothing sent for any other source.
+  int SendMessageToControlledBus(char const* target, char const* source, IMessage* message) {
+    if (!target || !source || !message) return 0;
+    std::string const from =
+        std::string(source) == SystemObjectTexts::SelfAddress ? this->GetUnicalId() : std::string(source);
+    if (std::string(source) != SystemObjectTexts::SelfAddress && !this->IsIntercepted(source)) return 0;
+    if (!CheckOutgoingMessage(message)) return 1;
+    message->SetSourceId(from.c_str());
+    int routed = 0;
+    if (RouteOutward(target, message, routed)) return routed;
+    return this->SendMessageMq(target, message) ? 1 : 0;
+  }
+
+ protected:
+  using RegistryKeyPointer = SmartPointer<IRegistryKey>;
+
+  IStateMachine* GetStateMachine() const { return stateMachine; }
+  std::string const& GetMachineName() const { return machineName; }
+  IKernelApi* GetKernelApi() const { return kernelApi; }
+
+ private:
+  bool Allowed(unsigned int code) {
+    return outboxFilter->Check(0) || outboxFilter->Check(static_cast<int>(code));
+  }
+
+  void ReportUnexpected(IMessage* refused) {
+    Protocol::G1::UnexpectedBehaviour report;
+    report.SetEvent(static_cast<int>(currentEvent));
+    report.SetMachineName(machineName);
+    report.SetMessage(refused);
+    report.SetNewState(outboxNewState);
+    report.SetOldState(outboxOldState);
+    this->SendMessageRd(SystemObjectTexts::MasterAddress, report.MessageWrapper::GetMessage());
+  }
+
+  void ReportFailure(IMessage* failed, char const* kind, char const* text) {
+    if (!failed) return;
+    SmartPointer<IMessage> report;
+    report.Attach(MakeModuleFailedOnEvent(currentEvent, kind, text ? text : ""));
+    // An empty address would reach every object of the bus: a message without a sender is
+    // reported to "master" alone.
+    char const* sender = failed->GetSourceId();
+    this->SendMessageRd(sender && *sender ? sender : SystemObjectTexts::MasterAddress, report);
+  }
+
+  // "master", "self" and ":address" go through the own send handle; false for the rest.
+  bool RouteOutward(char const* target, IMessage* message, int& routed) {
+    std::string const to = target;
+    if (to == SystemObjectTexts::MasterAddress)
+      routed = this->SendMessageRd(SystemObjectTexts::MasterAddress, message) ? 1 : 0;
+    else if (to == SystemObjectTexts::SelfAddress)
+      routed = this->SendMessageRd(this->GetUnicalId(), message) ? 1 : 0;
+    else if (!to.empty() && to[0] == ':')
+      routed = this->SendMessageRd(to.c_str() + 1, message) ? 1 : 0;
+    else
+      return false;
+    return true;
+  }
+
+  RegistryKeyPointer OpenImageKey() {
+    RegistryKeyPointer key;
+    if (!kernelApi) return key;
+    key.Attach(OpenKey((std::string(SystemObjectTexts::ImagesKey) + machineName).c_str()));
+    return key;
+  }
+
+  SmartPointer<IStateMachine> stateMachine;
+  std::string machineName;
+  bool isConnected = false;
+  bool isStopped = false;
+  std::map<unsigned long long, Handler> handlers;
+  std::mutex machineMutex;
+  std::atomic<int> timeOutOverride{-1};
+  SmartPointer<IMessageFilter> outboxFilter;
+  unsigned int currentEvent = 0;
+  std::string outboxOldState;
+  std::string outboxNewState;
+  SmartPointer<IKernelApi> kernelApi;
+};
+
+}  // namespace Corvantis::Framework::Kernel
