@@ -64,7 +64,7 @@ std::string MessageName(IMessageInfo* info) {
 }
 
 void ReportUnreadArgument(IRequestDispatcher* dispatcher, std::string const& argument, IMessageInfo* info) {
-  ReportMachineHandlerError(dispatcher, HandlerErrors::ArgumentNotRead,
+  ReportMachineHandlerError(dispatcher, HandlerErrors::ArgumentNotReadable,
                             "Could not get argument " + argument + " for array of message  " +
                                 ProtocolName(info) + "." + MessageName(info) + ": index overflow.");
 }
@@ -107,7 +107,7 @@ class ReceiveMatch {
       SmartPointer<IMessageInfo> info = Adopt(reflector->QueryMessageDescriptor(name));
       if (!info) info = Adopt(reflector->QueryMessageDescriptor(machine.EvalStr(name).c_str()));
       if (!info) {
-        ReportMachineHandlerError(dispatcher, HandlerErrors::UnknownMessage,
+        ReportMachineHandlerError(dispatcher, HandlerErrors::MessageNotDescribed,
                                   std::string("Не удалось вычислить код для сообщения ") + name +
                                       "! Несовместимость протоколов или ошибка в теле обработчика?");
         return Outcome::Fault;
@@ -128,7 +128,7 @@ class ReceiveMatch {
         if (entryCode != code) continue;
         if (generation != 0) {
           if (!info->HasGeneration(static_cast<unsigned int>(generation))) {
-            ReportMachineHandlerError(dispatcher, HandlerErrors::UnknownMessage,
+            ReportMachineHandlerError(dispatcher, HandlerErrors::MessageNotDescribed,
                                       std::string("В теле обработчика задано неверное значение поколения для "
                                                   "сообщения: ") +
                                           name +
@@ -229,10 +229,10 @@ class ReceiveMatch {
     if (!list) return Outcome::Match;
     if (list->GetSubKeysCount() == 0) {
       if (wantSet)
-        ReportMachineHandlerError(dispatcher, HandlerErrors::IsSetWithoutFlag,
+        ReportMachineHandlerError(dispatcher, HandlerErrors::FlagMissingInIsSet,
                                   "Требуется указать как минимум один флаг в секции IsSet");
       else
-        ReportMachineHandlerError(dispatcher, HandlerErrors::IsNotSetWithoutFlag,
+        ReportMachineHandlerError(dispatcher, HandlerErrors::FlagMissingInIsNotSet,
                                   "Требуется указать как минимум один флаг в секции IsNotSet");
       return Outcome::Fault;
     }

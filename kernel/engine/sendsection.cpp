@@ -120,7 +120,7 @@ void StateMachine::SendTo(std::string const& target, RegistryKeyWrapper const& l
     SmartPointer<IMessageInfo> info;
     info.Attach(reflector->QueryMessageDescriptor(name.c_str()));
     if (!info) {
-      ReportMachineHandlerError(dispatcher, HandlerErrors::UnknownMessage, kUnknownMessageText + name);
+      ReportMachineHandlerError(dispatcher, HandlerErrors::MessageNotDescribed, kUnknownMessageText + name);
       return;
     }
     int const generation = entry.GetValue<int>();
@@ -131,7 +131,7 @@ void StateMachine::SendTo(std::string const& target, RegistryKeyWrapper const& l
       return;
     }
     if (!info->HasGeneration(static_cast<unsigned int>(generation))) {
-      ReportMachineHandlerError(dispatcher, HandlerErrors::UnknownMessage,
+      ReportMachineHandlerError(dispatcher, HandlerErrors::MessageNotDescribed,
                                 "Задано неверное значение поколения для сообщения: " + name +
                                     ". Несовместимость протоколов или опечатка?");
       return;

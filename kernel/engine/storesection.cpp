@@ -33,7 +33,7 @@ bool StateMachine::ProcessStoreSection(IMessage* message, RegistryKeyWrapper con
       // A message without a description has no names to print.
       std::string const protocol = info ? info->GetProtocol() : "?";
       std::string const name = info ? info->GetName() : "?";
-      ReportMachineHandlerError(dispatcher, HandlerErrors::ArgumentNotRead,
+      ReportMachineHandlerError(dispatcher, HandlerErrors::ArgumentNotReadable,
                                 "Could not get argument " + reference + " for array of message  " + protocol +
                                     "." + name + ": index overflow.");
       return false;

@@ -22,17 +22,17 @@ namespace Corvantis
           #pragma region Enumerations
           enum class HandlerErrors
           {
-            ArgumentNotRead = 11, // a message argument cannot be read
+            ArgumentNotReadable = 11, // a message argument cannot be read
             ArgumentTypeMismatch = 14, // an argument is given a value of a type it does not take
             BadGeneration = 2, // a generation of 0 or below where one is required
             BadRegularExpression = 13, // a regular expression cannot be used
-            IsNotSetWithoutFlag = 10, // an IsNotSet section names no flag
-            IsSetWithoutFlag = 9, // an IsSet section names no flag
+            FlagMissingInIsNotSet = 10, // an IsNotSet section names no flag
+            FlagMissingInIsSet = 9, // an IsSet section names no flag
+            MessageNotDescribed = 1, // no description of the message, or not of that generation
             NegativePause = 17, // the pause before sending is negative
             NothingToSet = 16, // a Set section has nothing to set
             TargetNotFound = 15, // no such target object, or a forwarded value is no message
             UnknownArgument = 3, // the generation has no argument of that name
-            UnknownMessage = 1, // no description of the message, or not of that generation
             VariableNotSet = 8 // a variable named by SetTo or Store cannot be set
           };
           
@@ -52,7 +52,7 @@ namespace Corvantis
             switch (value)
             {
               case 11:
-                return HandlerErrors::ArgumentNotRead;
+                return HandlerErrors::ArgumentNotReadable;
               case 14:
                 return HandlerErrors::ArgumentTypeMismatch;
               case 2:
@@ -60,9 +60,11 @@ namespace Corvantis
               case 13:
                 return HandlerErrors::BadRegularExpression;
               case 10:
-                return HandlerErrors::IsNotSetWithoutFlag;
+                return HandlerErrors::FlagMissingInIsNotSet;
               case 9:
-                return HandlerErrors::IsSetWithoutFlag;
+                return HandlerErrors::FlagMissingInIsSet;
+              case 1:
+                return HandlerErrors::MessageNotDescribed;
               case 17:
                 return HandlerErrors::NegativePause;
               case 16:
@@ -71,8 +73,6 @@ namespace Corvantis
                 return HandlerErrors::TargetNotFound;
               case 3:
                 return HandlerErrors::UnknownArgument;
-              case 1:
-                return HandlerErrors::UnknownMessage;
               case 8:
                 return HandlerErrors::VariableNotSet;
               default: throw KernelException("Невозможно преобразовать числовое значение %d к типу HandlerErrors", value);

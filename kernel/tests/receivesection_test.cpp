@@ -68,7 +68,7 @@ MissingGeneration
 NegativeGeneration
   a : "*"
     Talk.Default : -1
-UnknownMessage
+MessageNotDescribed
   a : "*"
     Talk.Nothing
 Arguments
@@ -343,7 +343,7 @@ TEST_F(ReceiveSectionTest, WithoutMatchOrDefaultShiftIsRaisedOnlyBeforeTheLastSt
   // A section that is not there is matched as an empty one.
   EXPECT_EQ(Run(nullptr, reply, 0, 2), shift);
   // A report ends the match: no Shift follows it.
-  EXPECT_EQ(Run("UnknownMessage", reply, 0, 1).find("event"), std::string::npos);
+  EXPECT_EQ(Run("MessageNotDescribed", reply, 0, 1).find("event"), std::string::npos);
 }
 
 TEST_F(ReceiveSectionTest, FaultsAreReportedToMasterAndEndTheMatch) {
@@ -365,7 +365,7 @@ TEST_F(ReceiveSectionTest, FaultsAreReportedToMasterAndEndTheMatch) {
        "error 2 to master: В теле обработчика задано неверное значение поколения для сообщения: "
        "Talk.Default. "
        "Отрицательное значение поколения является недопустимым!; "},
-      {"UnknownMessage", reply,
+      {"MessageNotDescribed", reply,
        "error 1 to master: Не удалось вычислить код для сообщения Talk.Nothing! Несовместимость протоколов "
        "или "
        "ошибка в теле обработчика?; "},
