@@ -122,16 +122,9 @@ class ConversationTest : public ::testing::Test {
     conversation->Start("Test.Asker", "A");
     conversation->Send("A", TalkCode::Go, {Variant(n)});
   }
-  bool WaitFor(std::string const& entry) { return conversation->log.WaitFor(entry); }
-  std::string Asked(char const* name) { return conversation->ContextText("A", name); }
-  std::vector<std::string> Log() { return conversation->log.Entries(); }
-  bool Logged(std::string const& entry) { return conversation->log.CountOf(entry) != 0; }
-
-  std::unique_ptr<Conversation> conversation;
-};
-
-TEST_F(ConversationTest, OneStage) {
-  Talk(R"(<root>: Kernel/StateMachines
+  // An asker that goes from Idle to Done on Go with its handler Ask, given in TreeText.
+  void AskOnce(char const* askHandler, char const* teller = kTeller) {
+    std::string const asker = std::string(R"(<root>: Kernel/StateMachines
 Test.Asker
   States
     Idle
@@ -142,7 +135,19 @@ Test.Asker
       Transitions : 0
 <root>: Kernel/StateMachines/Handlers
 Test.Asker
-  Ask : 5
+)") + askHandler;
+    Talk(asker.c_str(), teller);
+  }
+  bool WaitFor(std::string const& entry) { return conversation->log.WaitFor(entry); }
+  std::string Asked(char const* name) { return conversation->ContextText("A", name); }
+  std::vector<std::string> Log() { return conversation->log.Entries(); }
+  bool Logged(std::string const& entry) { return conversation->log.CountOf(entry) != 0; }
+
+  std::unique_ptr<Conversation> conversation;
+};
+
+TEST_F(ConversationTest, OneStage) {
+  AskOnce(R"(  Ask : 5
     Send : "B"
       Talk.Ask : 1
         N : 7
@@ -165,18 +170,7 @@ Test.Asker
 }
 
 TEST_F(ConversationTest, TwoStages) {
-  Talk(R"(<root>: Kernel/StateMachines
-Test.Asker
-  States
-    Idle
-      Transitions : 0
-        Talk.Go : "Done"
-          Handler : "Ask"
-    Done
-      Transitions : 0
-<root>: Kernel/StateMachines/Handlers
-Test.Asker
-  Ask : 5
+  AskOnce(R"(  Ask : 5
     Send : "B"
       Talk.Ask : 1
       Receive
@@ -200,18 +194,7 @@ Test.Asker
 }
 
 TEST_F(ConversationTest, AReplyThatNoAlternativeNamesTakesTheDefault) {
-  Talk(R"(<root>: Kernel/StateMachines
-Test.Asker
-  States
-    Idle
-      Transitions : 0
-        Talk.Go : "Done"
-          Handler : "Ask"
-    Done
-      Transitions : 0
-<root>: Kernel/StateMachines/Handlers
-Test.Asker
-  Ask : 5
+  AskOnce(R"(  Ask : 5
     Send : "B"
       Talk.Ask2 : 1
       Receive
@@ -264,18 +247,7 @@ Test.Asker
 }
 
 TEST_F(ConversationTest, ContinueWaitsForTheNextReplyOfTheSameSection) {
-  Talk(R"(<root>: Kernel/StateMachines
-Test.Asker
-  States
-    Idle
-      Transitions : 0
-        Talk.Go : "Done"
-          Handler : "Ask"
-    Done
-      Transitions : 0
-<root>: Kernel/StateMachines/Handlers
-Test.Asker
-  Ask : 5
+  AskOnce(R"(  Ask : 5
     Send : "B"
       Talk.Ask : 1
       Receive
@@ -291,7 +263,7 @@ Test.Asker
           Store
             Text : "second"
 )",
-       kTwiceTeller);
+          kTwiceTeller);
   // At the last stage every reply leads to the target; ResetWait leads back to waiting.
   ASSERT_TRUE(WaitFor("A Done -> Done on 14"));
   EXPECT_TRUE(Logged("A Idle -> Done on 720001"));
