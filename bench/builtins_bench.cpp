@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchfixtures.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/message.h"
 #include "kernel/registry.h"
@@ -23,14 +24,8 @@ Probe : 0x70
     Ping : 1
 )";
 
-struct Fixture {
-  Fixture() {
-    registry.Attach(new Registry());
-    SmartPointer<TreeTextDataSource> source;
-    source.Attach(new TreeTextDataSource(kProtocols));
-    registry->AddSource(source);
-    reflection.Attach(new ProtocolReflection());
-    reflection->Load(registry);
+struct Fixture : BenchFixtures::TreeTextRegistry {
+  Fixture() : TreeTextRegistry({kProtocols}) {
     machine.Attach(new StateMachine(reflection));
     machine->SetVariable("?a", "first");
     machine->SetVariable("?b", "second");
@@ -39,8 +34,6 @@ struct Fixture {
     machine->SetVariable("?n", number);
   }
 
-  SmartPointer<IRegistry> registry;
-  SmartPointer<IProtocolReflection> reflection;
   SmartPointer<StateMachine> machine;
 };
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "bench/benchfixtures.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/statemachineloader.h"
 #include "kernel/engine/timerspool.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using namespace Corvantis::Framework::Kernel;
+using BenchFixtures::QuietContext;
 
 constexpr char kProtocols[] = R"(<root>: Kernel/Protocols
 Probe : 0x70
@@ -28,40 +30,8 @@ Probe : 0x70
 )";
 constexpr unsigned int kPing = 0x700001, kPong = 0x700002;
 
-// An owner whose callbacks do nothing, so that only the machine's own work is measured.
-class QuietContext : public Exportable<IStateMachineContext> {
- public:
-  char const* GetType() const override { return "Bench.Context"; }
-  char const* GetUnicalId() const override { return "1"; }
-  bool ProcessMessage(IMessage*) override { return false; }
-  void SetRequestDispatcher(char const*, IRequestDispatcher*) override {}
-  void SetMqController(char const*, IMqController*) override {}
-  void SetUnicalId(char const*) override {}
-  IRequestDispatcher* GetRequestDispatcher() override { return nullptr; }
-  bool IsGenerationSupported(int) override { return true; }
-  bool IsProtocolSupported(char const*, int) override { return true; }
-  IExportable* SetPlatformApiEndpoint(char const*, IExportable*) override { return nullptr; }
-  void RaiseTimeOut() override {}
-  void SetFilter(bool, IMessageFilter*) override {}
-  void SetOutboxFilter(IMessageFilter*, char const*, char const*) override {}
-  void OnTransition(short from, short to, IMessage*) override { benchmark::DoNotOptimize(from + to); }
-  void OnMachineStarted() override {}
-  void OnMachineStopped() override {}
-  void RegisterTransition(char const*, char const*, unsigned int) override {}
-  int GetTimeOutOvveride() override { return -1; }
-};
-
-struct Fixture {
-  explicit Fixture(std::string const& machines) {
-    registry.Attach(new Registry());
-    for (std::string const& text : {std::string(kProtocols), machines}) {
-      SmartPointer<TreeTextDataSource> source;
-      source.Attach(new TreeTextDataSource(text));
-      registry->AddSource(source);
-    }
-    reflection.Attach(new ProtocolReflection());
-    reflection->Load(registry);
-  }
+struct Fixture : BenchFixtures::TreeTextRegistry {
+  explicit Fixture(std::string const& machines) : TreeTextRegistry({kProtocols, machines}) {}
 
   SmartPointer<IStateMachine> Load(char const* name) {
     SmartPointer<StateMachineLoader> loader;
@@ -70,9 +40,6 @@ struct Fixture {
     machine.Attach(loader->LoadStateMachine(name, registry, reflection));
     return machine;
   }
-
-  SmartPointer<IRegistry> registry;
-  SmartPointer<IProtocolReflection> reflection;
 };
 
 // Two states that hand the machine back and forth, with or without a state time-out.

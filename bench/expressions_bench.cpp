@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchfixtures.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/statemachineloader.h"
 #include "kernel/engine/timerspool.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using namespace Corvantis::Framework::Kernel;
+using BenchFixtures::QuietContext;
 
 constexpr char kTexts[] = R"(<root>: Kernel/Protocols
 Bench : 0x75
@@ -56,15 +58,8 @@ Bench.Send
       Count : "?n"
 )";
 
-struct Fixture {
-  Fixture() {
-    registry.Attach(new Registry());
-    SmartPointer<TreeTextDataSource> source;
-    source.Attach(new TreeTextDataSource(kTexts));
-    registry->AddSource(source);
-    reflection.Attach(new ProtocolReflection());
-    reflection->Load(registry);
-  }
+struct Fixture : BenchFixtures::TreeTextRegistry {
+  Fixture() : TreeTextRegistry({kTexts}) {}
 
   // An Order with Count 3 whose Inner is a Note with Text "deep".
   SmartPointer<IMessage> Order() {
@@ -81,9 +76,6 @@ struct Fixture {
     order->SetArgument(1, &inner);
     return order;
   }
-
-  SmartPointer<IRegistry> registry;
-  SmartPointer<IProtocolReflection> reflection;
 };
 
 // Counts what it is given and keeps nothing.
@@ -97,28 +89,6 @@ class CountingDispatcher : public Exportable<IRequestDispatcher> {
   char const* GetAddress() const override { return "self"; }
   bool SendEvent(char const*, unsigned int, int, int) override { return ++sent > 0; }
   long sent = 0;
-};
-
-class QuietContext : public Exportable<IStateMachineContext> {
- public:
-  char const* GetType() const override { return "Bench.Context"; }
-  char const* GetUnicalId() const override { return "self"; }
-  bool ProcessMessage(IMessage*) override { return false; }
-  void SetRequestDispatcher(char const*, IRequestDispatcher*) override {}
-  void SetMqController(char const*, IMqController*) override {}
-  void SetUnicalId(char const*) override {}
-  IRequestDispatcher* GetRequestDispatcher() override { return nullptr; }
-  bool IsGenerationSupported(int) override { return true; }
-  bool IsProtocolSupported(char const*, int) override { return true; }
-  IExportable* SetPlatformApiEndpoint(char const*, IExportable*) override { return nullptr; }
-  void RaiseTimeOut() override {}
-  void SetFilter(bool, IMessageFilter*) override {}
-  void SetOutboxFilter(IMessageFilter*, char const*, char const*) override {}
-  void OnTransition(short, short, IMessage*) override {}
-  void OnMachineStarted() override {}
-  void OnMachineStopped() override {}
-  void RegisterTransition(char const*, char const*, unsigned int) override {}
-  int GetTimeOutOvveride() override { return -1; }
 };
 
 char const* const kExpressions[] = {"?msg.Inner.Text", "<Mode: A, B>", "$A[1]", "plain text"};

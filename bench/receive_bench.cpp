@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench/benchfixtures.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/message.h"
 #include "kernel/registry.h"
@@ -53,16 +54,8 @@ class QuietDispatcher : public Exportable<IRequestDispatcher> {
   bool SendEvent(char const*, unsigned int, int, int) override { return true; }
 };
 
-struct Fixture {
-  explicit Fixture(std::string const& sections) {
-    registry.Attach(new Registry());
-    for (std::string const& text : {std::string(kProtocol), sections}) {
-      SmartPointer<TreeTextDataSource> source;
-      source.Attach(new TreeTextDataSource(text.c_str()));
-      registry->AddSource(source);
-    }
-    reflection.Attach(new ProtocolReflection());
-    reflection->Load(registry);
+struct Fixture : BenchFixtures::TreeTextRegistry {
+  explicit Fixture(std::string const& sections) : TreeTextRegistry({kProtocol, sections}) {
     machine.Attach(new StateMachine(reflection));
     section = RegistryKeyWrapper::Adopt(registry->Open("Bench/Sections/S", false));
   }
@@ -78,8 +71,6 @@ struct Fixture {
     return message;
   }
 
-  SmartPointer<IRegistry> registry;
-  SmartPointer<IProtocolReflection> reflection;
   SmartPointer<StateMachine> machine;
   RegistryKeyWrapper section;
 };
