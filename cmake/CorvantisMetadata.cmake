@@ -33,3 +33,25 @@ function(corvantis_embed_metadata target treetext)
   target_sources(${target} PRIVATE ${cpp})
   set_target_properties(${target} PROPERTIES CORVANTIS_METADATA_IMAGE ${image})
 endfunction()
+
+# corvantis_ybc_images(<target> <what> <source.ytx>...): compiles each TreeText source into
+# <name>.ybc in the output folder, where the kernel's factory finds it, under one target built
+# with everything. <what> names the kind of image in the build log.
+function(corvantis_ybc_images target what)
+  set(images)
+  foreach(source ${ARGN})
+    # Names hold dots, so only the last extension is taken off.
+    get_filename_component(name ${source} NAME)
+    string(REGEX REPLACE "\\.ytx$" "" name ${name})
+    set(image ${CORVANTIS_OUTPUT_DIR}/${name}.ybc)
+    add_custom_command(
+      OUTPUT ${image}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CORVANTIS_OUTPUT_DIR}
+      COMMAND corvantis_ybcc --ybc ${image} ${source}
+      DEPENDS ${source} corvantis_ybcc
+      COMMENT "Building the ${what} ${name}"
+      VERBATIM)
+    list(APPEND images ${image})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${images})
+endfunction()
