@@ -9,11 +9,11 @@
 #include <initializer_list>
 #include <string>
 
-#include "kernel/exportable.h"
-#include "kernel/objectbase.h"
-#include "kernel/registry.h"
+#include "kernel/core/exportable.h"
+#include "kernel/api/objectbase.h"
+#include "kernel/registry/registry.h"
 #include "kernel/runtime/protocolreflection.h"
-#include "kernel/treetextdatasource.h"
+#include "kernel/formats/treetextdatasource.h"
 
 namespace BenchFixtures {
 

@@ -8,11 +8,11 @@
 
 #include "bench/benchfixtures.h"
 #include "kernel/engine/statemachine.h"
-#include "kernel/message.h"
-#include "kernel/registry.h"
+#include "kernel/messages/message.h"
+#include "kernel/registry/registry.h"
 #include "kernel/runtime/protocolreflection.h"
-#include "kernel/treetextdatasource.h"
-#include "kernel/variant.h"
+#include "kernel/formats/treetextdatasource.h"
+#include "kernel/core/variant.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/statemachineloader.h"
 #include "kernel/engine/timerspool.h"
-#include "kernel/message.h"
-#include "kernel/objectbase.h"
-#include "kernel/registry.h"
+#include "kernel/messages/message.h"
+#include "kernel/api/objectbase.h"
+#include "kernel/registry/registry.h"
 #include "kernel/runtime/protocolreflection.h"
-#include "kernel/state.h"
-#include "kernel/treetextdatasource.h"
+#include "kernel/api/istate.h"
+#include "kernel/formats/treetextdatasource.h"
 
 namespace {
 

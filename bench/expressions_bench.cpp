@@ -10,13 +10,13 @@
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/statemachineloader.h"
 #include "kernel/engine/timerspool.h"
-#include "kernel/message.h"
-#include "kernel/messageinfo.h"
-#include "kernel/objectbase.h"
-#include "kernel/registry.h"
-#include "kernel/requestdispatcher.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/imessageinfo.h"
+#include "kernel/api/objectbase.h"
+#include "kernel/registry/registry.h"
+#include "kernel/api/irequestdispatcher.h"
 #include "kernel/runtime/protocolreflection.h"
-#include "kernel/treetextdatasource.h"
+#include "kernel/formats/treetextdatasource.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/iapplicationhost.h"
-#include "kernel/ifactory.h"
-#include "kernel/kernelapi.h"
+#include "kernel/api/iapplicationhost.h"
+#include "kernel/api/ifactory.h"
+#include "kernel/api/ikernelapi.h"
 
 namespace Kernel = Corvantis::Framework::Kernel;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/message.h"
-#include "kernel/messagewrapper.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/messagewrapper.h"
 
 namespace {
 

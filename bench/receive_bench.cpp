@@ -8,12 +8,12 @@
 
 #include "bench/benchfixtures.h"
 #include "kernel/engine/statemachine.h"
-#include "kernel/message.h"
-#include "kernel/registry.h"
-#include "kernel/registrykeywrapper.h"
-#include "kernel/requestdispatcher.h"
+#include "kernel/messages/message.h"
+#include "kernel/registry/registry.h"
+#include "kernel/registry/registrykeywrapper.h"
+#include "kernel/api/irequestdispatcher.h"
 #include "kernel/runtime/protocolreflection.h"
-#include "kernel/treetextdatasource.h"
+#include "kernel/formats/treetextdatasource.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "kernel/registry.h"
+#include "kernel/registry/registry.h"
 #include "kernel/runtime/protocolreflection.h"
-#include "kernel/treetextdatasource.h"
+#include "kernel/formats/treetextdatasource.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

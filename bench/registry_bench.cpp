@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "kernel/registrykey.h"
+#include "kernel/registry/registrykey.h"
 
 namespace Kernel = Corvantis::Framework::Kernel;
 

@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "kernel/message.h"
-#include "kernel/messagefilter.h"
-#include "kernel/objectbase.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/api/objectbase.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/requestdispatcher.h"
 

@@ -10,14 +10,14 @@
 #include <thread>
 
 #include "kernel/engine/timerspool.h"
-#include "kernel/message.h"
-#include "kernel/messagefilter.h"
-#include "kernel/objectbase.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/api/objectbase.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
 #include "kernel/runtime/player.h"
 #include "kernel/runtime/requestdispatcher.h"
-#include "kernel/treetextdatasource.h"
+#include "kernel/formats/treetextdatasource.h"
 #include "modulebase/systemobject.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "kernel/treetextdatasource.h"
-#include "kernel/treetextprinter.h"
+#include "kernel/formats/treetextdatasource.h"
+#include "kernel/formats/treetextprinter.h"
 
 using namespace Corvantis::Framework::Kernel;
 

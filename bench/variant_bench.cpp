@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/variant.h"
+#include "kernel/core/variant.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "kernel/registryhive.h"
-#include "kernel/registrykey.h"
-#include "kernel/variant.h"
-#include "kernel/ybcdatasource.h"
+#include "kernel/registry/registryhive.h"
+#include "kernel/registry/registrykey.h"
+#include "kernel/core/variant.h"
+#include "kernel/formats/ybcdatasource.h"
 
 namespace Kernel = Corvantis::Framework::Kernel;
 using Kernel::SmartPointer;

@@ -6,7 +6,7 @@
 # metadata build tool into the unit's Ybc image and adds to <target> a generated C++ source
 # that exports the image as `metadata` (unsigned char const[]) and its length as
 # `metadata_size` (std::uint32_t const), both extern "C" with default visibility; declare
-# them with kernel/unitmetadata.h. The TreeText file is UTF-8 and its texts are stored as
+# them with kernel/unit/unitmetadata.h. The TreeText file is UTF-8 and its texts are stored as
 # Windows-1251; RAW takes a file that is Windows-1251 already. The image is rebuilt whenever
 # the file or the tool changes; its path is in the target property CORVANTIS_METADATA_IMAGE.
 # Call it from the directory that defines <target>.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/registrykey.h"
-#include "kernel/treetextdatasource.h"
+#include "kernel/registry/registrykey.h"
+#include "kernel/formats/treetextdatasource.h"
 
 using namespace Corvantis::Framework::Kernel;
 

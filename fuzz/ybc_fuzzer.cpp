@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kernel/exceptions.h"
-#include "kernel/ybcdatasource.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/formats/ybcdatasource.h"
 
 using namespace Corvantis::Framework::Kernel;
 

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <string>
 
-#include "kernel/exportable.h"
-#include "kernel/kernelapi.h"
+#include "kernel/core/exportable.h"
+#include "kernel/api/ikernelapi.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "host/inprocunicalidgenerator.h"
-#include "kernel/ifactory.h"
-#include "kernel/registry.h"
-#include "kernel/registrykeywrapper.h"
+#include "kernel/api/ifactory.h"
+#include "kernel/registry/registry.h"
+#include "kernel/registry/registrykeywrapper.h"
 
 namespace Corvantis::Framework::Kernel {
 

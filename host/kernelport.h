@@ -3,9 +3,9 @@
 // The console host's holder of the kernel library.
 #include <string>
 
-#include "kernel/exportable.h"
-#include "kernel/iapplicationhost.h"
-#include "kernel/kernelapi.h"
+#include "kernel/core/exportable.h"
+#include "kernel/api/iapplicationhost.h"
+#include "kernel/api/ikernelapi.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "kernel/enumeration.h"
-#include "kernel/exceptions.h"
-#include "kernel/exportable.h"
-#include "kernel/message.h"
-#include "kernel/messagewrapper.h"
-#include "kernel/protocolendpoint.h"
-#include "kernel/variant.h"
+#include "kernel/core/enumeration.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/core/exportable.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/messagewrapper.h"
+#include "kernel/messages/iprotocolendpoint.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -13,20 +13,20 @@
 #include <string>
 #include <thread>
 
-#include "kernel/exceptions.h"
-#include "kernel/ifactory.h"
-#include "kernel/kernelapi.h"
-#include "kernel/kernelprotocol.h"
-#include "kernel/message.h"
-#include "kernel/messagefilter.h"
-#include "kernel/messagewrapper.h"
-#include "kernel/objectbase.h"
-#include "kernel/protocolendpoint.h"
-#include "kernel/registry.h"
-#include "kernel/registrykey.h"
-#include "kernel/state.h"
-#include "kernel/statemachine.h"
-#include "kernel/variant.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/api/ifactory.h"
+#include "kernel/api/ikernelapi.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/messages/messagewrapper.h"
+#include "kernel/api/objectbase.h"
+#include "kernel/messages/iprotocolendpoint.h"
+#include "kernel/registry/registry.h"
+#include "kernel/registry/registrykey.h"
+#include "kernel/api/istate.h"
+#include "kernel/api/istatemachine.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "kernel/utils.h"
+#include "kernel/core/utils.h"
 
 namespace Corvantis::Framework::Kernel::Builtins {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/exportable.h"
-#include "kernel/message.h"
-#include "kernel/variant.h"
+#include "kernel/core/exportable.h"
+#include "kernel/messages/message.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel::Builtins {
 

@@ -8,10 +8,10 @@
 
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/transformators.h"
-#include "kernel/message.h"
-#include "kernel/protocolreflection.h"
-#include "kernel/utils.h"
-#include "kernel/variant.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/iprotocolreflection.h"
+#include "kernel/core/utils.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "kernel/engine/statemachine.h"
-#include "kernel/registrykey.h"
-#include "kernel/registrykeywrapper.h"
-#include "kernel/requestdispatcher.h"
-#include "kernel/statemachinehandler.h"
+#include "kernel/registry/registrykey.h"
+#include "kernel/registry/registrykeywrapper.h"
+#include "kernel/api/irequestdispatcher.h"
+#include "kernel/api/istatemachinehandler.h"
 
 namespace Corvantis::Framework::Kernel {
 

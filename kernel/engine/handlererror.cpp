@@ -1,10 +1,10 @@
 #include "kernel/engine/handlererror.h"
 
-#include "kernel/exportable.h"
-#include "kernel/kernelprotocol.h"
-#include "kernel/message.h"
-#include "kernel/requestdispatcher.h"
-#include "kernel/variant.h"
+#include "kernel/core/exportable.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/message.h"
+#include "kernel/api/irequestdispatcher.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

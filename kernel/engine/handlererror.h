@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "kernel/handlererrors.h"
+#include "kernel/messages/handlererrors.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -1,6 +1,6 @@
 #include "kernel/engine/lambda.h"
 
-#include "kernel/utils.h"
+#include "kernel/core/utils.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -1,8 +1,8 @@
 // The context variables, local variables and registers of a state machine.
 
 #include "kernel/engine/statemachine.h"
-#include "kernel/message.h"
-#include "kernel/variant.h"
+#include "kernel/messages/message.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

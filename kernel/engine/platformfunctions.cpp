@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "kernel/datetimeutils.h"
+#include "kernel/core/datetimeutils.h"
 #include "kernel/engine/builtinarguments.h"
 #include "kernel/engine/statemachine.h"
-#include "kernel/utils.h"
-#include "kernel/variant.h"
+#include "kernel/core/utils.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -12,14 +12,14 @@
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/statemachinehandler.h"
 #include "kernel/engine/wholematch.h"
-#include "kernel/kernelprotocol.h"
-#include "kernel/message.h"
-#include "kernel/messageinfo.h"
-#include "kernel/protocolreflection.h"
-#include "kernel/registrykeywrapper.h"
-#include "kernel/requestdispatcher.h"
-#include "kernel/statemachine.h"
-#include "kernel/variant.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/imessageinfo.h"
+#include "kernel/messages/iprotocolreflection.h"
+#include "kernel/registry/registrykeywrapper.h"
+#include "kernel/api/irequestdispatcher.h"
+#include "kernel/api/istatemachine.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

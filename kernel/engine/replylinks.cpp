@@ -6,13 +6,13 @@
 #include "kernel/engine/handlerclasses.h"
 #include "kernel/engine/statemachinehandler.h"
 #include "kernel/engine/statemachineloader.h"
-#include "kernel/exceptions.h"
-#include "kernel/kernelprotocol.h"
-#include "kernel/protocolreflection.h"
-#include "kernel/registrylock.h"
-#include "kernel/state.h"
-#include "kernel/statemachine.h"
-#include "kernel/variant.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/iprotocolreflection.h"
+#include "kernel/registry/registrylock.h"
+#include "kernel/api/istate.h"
+#include "kernel/api/istatemachine.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

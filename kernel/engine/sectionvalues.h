@@ -3,9 +3,9 @@
 // What the section runners share: a registry value copied for evaluation, and the texts of
 // their reports.
 
-#include "kernel/exportable.h"
-#include "kernel/registrykey.h"
-#include "kernel/variant.h"
+#include "kernel/core/exportable.h"
+#include "kernel/registry/registrykey.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

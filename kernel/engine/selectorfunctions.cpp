@@ -7,10 +7,10 @@
 #include "kernel/engine/builtinarguments.h"
 #include "kernel/engine/selectors.h"
 #include "kernel/engine/statemachine.h"
-#include "kernel/messageinfo.h"
-#include "kernel/protocolreflection.h"
-#include "kernel/utils.h"
-#include "kernel/variant.h"
+#include "kernel/messages/imessageinfo.h"
+#include "kernel/messages/iprotocolreflection.h"
+#include "kernel/core/utils.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

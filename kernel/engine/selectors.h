@@ -6,8 +6,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "kernel/exportable.h"
-#include "kernel/variant.h"
+#include "kernel/core/exportable.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -9,13 +9,13 @@
 #include "kernel/engine/handlererror.h"
 #include "kernel/engine/sectionvalues.h"
 #include "kernel/engine/statemachine.h"
-#include "kernel/kernelprotocol.h"
-#include "kernel/message.h"
-#include "kernel/messageinfo.h"
-#include "kernel/protocolreflection.h"
-#include "kernel/registrykeywrapper.h"
-#include "kernel/requestdispatcher.h"
-#include "kernel/utils.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/imessageinfo.h"
+#include "kernel/messages/iprotocolreflection.h"
+#include "kernel/registry/registrykeywrapper.h"
+#include "kernel/api/irequestdispatcher.h"
+#include "kernel/core/utils.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -6,7 +6,7 @@
 #include "kernel/engine/handlererror.h"
 #include "kernel/engine/sectionvalues.h"
 #include "kernel/engine/statemachine.h"
-#include "kernel/registrykeywrapper.h"
+#include "kernel/registry/registrykeywrapper.h"
 
 namespace Corvantis::Framework::Kernel {
 

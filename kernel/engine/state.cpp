@@ -3,10 +3,10 @@
 #include <string>
 
 #include "kernel/engine/timerspool.h"
-#include "kernel/exceptions.h"
-#include "kernel/messagefilter.h"
-#include "kernel/objectbase.h"
-#include "kernel/statemachine.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/api/objectbase.h"
+#include "kernel/api/istatemachine.h"
 
 namespace Corvantis::Framework::Kernel {
 

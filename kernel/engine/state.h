@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "kernel/exportable.h"
-#include "kernel/state.h"
+#include "kernel/core/exportable.h"
+#include "kernel/api/istate.h"
 
 namespace Corvantis::Framework::Kernel {
 

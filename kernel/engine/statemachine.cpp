@@ -1,15 +1,15 @@
 #include "kernel/engine/statemachine.h"
 
 #include "kernel/engine/state.h"
-#include "kernel/exceptions.h"
-#include "kernel/message.h"
-#include "kernel/messagefilter.h"
-#include "kernel/objectbase.h"
-#include "kernel/protocolreflection.h"
-#include "kernel/registrykey.h"
-#include "kernel/requestdispatcher.h"
-#include "kernel/statemachinehandler.h"
-#include "kernel/variant.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/api/objectbase.h"
+#include "kernel/messages/iprotocolreflection.h"
+#include "kernel/registry/registrykey.h"
+#include "kernel/api/irequestdispatcher.h"
+#include "kernel/api/istatemachinehandler.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "kernel/exportable.h"
-#include "kernel/registrykey.h"
-#include "kernel/statemachine.h"
+#include "kernel/core/exportable.h"
+#include "kernel/registry/registrykey.h"
+#include "kernel/api/istatemachine.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -5,9 +5,9 @@
 
 #include <utility>
 
-#include "kernel/exportable.h"
-#include "kernel/identifierparser.h"
-#include "kernel/statemachinehandler.h"
+#include "kernel/core/exportable.h"
+#include "kernel/core/identifierparser.h"
+#include "kernel/api/istatemachinehandler.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -5,12 +5,12 @@
 #include "kernel/engine/handlerclasses.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/statemachinehandler.h"
-#include "kernel/exceptions.h"
-#include "kernel/kernelprotocol.h"
-#include "kernel/messagefilter.h"
-#include "kernel/protocolreflection.h"
-#include "kernel/registry.h"
-#include "kernel/state.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/messages/iprotocolreflection.h"
+#include "kernel/registry/registry.h"
+#include "kernel/api/istate.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "kernel/exportable.h"
-#include "kernel/registrykeywrapper.h"
+#include "kernel/core/exportable.h"
+#include "kernel/registry/registrykeywrapper.h"
 
 namespace Corvantis::Framework::Kernel {
 

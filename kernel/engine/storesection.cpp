@@ -5,10 +5,10 @@
 #include "kernel/engine/handlererror.h"
 #include "kernel/engine/sectionvalues.h"
 #include "kernel/engine/statemachine.h"
-#include "kernel/message.h"
-#include "kernel/messageinfo.h"
-#include "kernel/protocolreflection.h"
-#include "kernel/registrykeywrapper.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/imessageinfo.h"
+#include "kernel/messages/iprotocolreflection.h"
+#include "kernel/registry/registrykeywrapper.h"
 
 namespace Corvantis::Framework::Kernel {
 

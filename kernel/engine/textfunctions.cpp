@@ -5,8 +5,8 @@
 
 #include "kernel/engine/builtinarguments.h"
 #include "kernel/engine/statemachine.h"
-#include "kernel/utils.h"
-#include "kernel/variant.h"
+#include "kernel/core/utils.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -1,6 +1,6 @@
 #include "kernel/engine/timerspool.h"
 
-#include "kernel/objectbase.h"
+#include "kernel/api/objectbase.h"
 
 namespace Corvantis::Framework::Kernel {
 

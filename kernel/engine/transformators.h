@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "kernel/identifierparser.h"
+#include "kernel/core/identifierparser.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "kernel/engine/statemachine.h"
-#include "kernel/enumeration.h"
-#include "kernel/utils.h"
-#include "kernel/variant.h"
+#include "kernel/core/enumeration.h"
+#include "kernel/core/utils.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

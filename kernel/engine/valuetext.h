@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "kernel/variant.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

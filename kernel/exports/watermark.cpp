@@ -1,5 +1,5 @@
 // The kernel library's watermark: the build stamp, found in the library file as text.
-#include "kernel/watermark.h"
+#include "kernel/unit/watermark.h"
 
 namespace {
 constexpr auto KernelWatermark =

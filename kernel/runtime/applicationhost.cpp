@@ -3,13 +3,13 @@
 #include <chrono>
 #include <thread>
 
-#include "kernel/kernelprotocol.h"
-#include "kernel/message.h"
-#include "kernel/registry.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/message.h"
+#include "kernel/registry/registry.h"
 #include "kernel/runtime/commandlineoptions.h"
 #include "kernel/runtime/hostsignal.h"
 #include "kernel/runtime/messagebus.h"
-#include "kernel/variantconversions.h"
+#include "kernel/core/variantconversions.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -6,11 +6,11 @@
 #include <mutex>
 #include <string>
 
-#include "kernel/applicationstartupinfo.h"
-#include "kernel/iapplicationhost.h"
-#include "kernel/ifactory.h"
-#include "kernel/kernelapi.h"
-#include "kernel/startable.h"
+#include "kernel/api/iapplicationstartupinfo.h"
+#include "kernel/api/iapplicationhost.h"
+#include "kernel/api/ifactory.h"
+#include "kernel/api/ikernelapi.h"
+#include "kernel/core/startable.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "kernel/variant.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

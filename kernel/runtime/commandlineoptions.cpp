@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "kernel/registry.h"
-#include "kernel/utils.h"
-#include "kernel/variantconversions.h"
+#include "kernel/registry/registry.h"
+#include "kernel/core/utils.h"
+#include "kernel/core/variantconversions.h"
 
 namespace Corvantis::Framework::Kernel {
 

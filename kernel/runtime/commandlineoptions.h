@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "kernel/applicationstartupinfo.h"
-#include "kernel/enumeration.h"
-#include "kernel/exportable.h"
-#include "kernel/variant.h"
+#include "kernel/api/iapplicationstartupinfo.h"
+#include "kernel/core/enumeration.h"
+#include "kernel/core/exportable.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

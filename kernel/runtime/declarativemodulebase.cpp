@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "kernel/exceptions.h"
-#include "kernel/ioplatformapi.h"
-#include "kernel/ivendordatasource.h"
-#include "kernel/registry.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/registry/ioplatformapi.h"
+#include "kernel/unit/ivendordatasource.h"
+#include "kernel/registry/registry.h"
 #include "kernel/runtime/playercreator.h"
 #include "kernel/runtime/validatedatasource.h"
 

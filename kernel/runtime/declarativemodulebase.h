@@ -7,7 +7,7 @@
 #include <string>
 
 #include "kernel/runtime/extensionbase.h"
-#include "kernel/unitexports.h"
+#include "kernel/unit/unitexports.h"
 
 namespace Corvantis::Framework::Kernel {
 

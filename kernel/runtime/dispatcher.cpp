@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "kernel/kernelprotocol.h"
-#include "kernel/message.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/message.h"
 #include "kernel/runtime/hostsignal.h"
 #include "kernel/runtime/reciverthread.h"
 #include "kernel/runtime/requestdispatcher.h"

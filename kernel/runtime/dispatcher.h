@@ -11,10 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kernel/exportable.h"
-#include "kernel/messagefilter.h"
-#include "kernel/objectbase.h"
-#include "kernel/requestdispatcher.h"
+#include "kernel/core/exportable.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/api/objectbase.h"
+#include "kernel/api/irequestdispatcher.h"
 #include "kernel/runtime/ireciverthread.h"
 
 namespace Corvantis::Framework::Kernel {

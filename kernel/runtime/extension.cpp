@@ -4,10 +4,10 @@
 
 #include <utility>
 
-#include "kernel/exceptions.h"
-#include "kernel/ivendordatasource.h"
-#include "kernel/kernelapi.h"
-#include "kernel/registry.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/unit/ivendordatasource.h"
+#include "kernel/api/ikernelapi.h"
+#include "kernel/registry/registry.h"
 #include "kernel/runtime/validatedatasource.h"
 
 namespace Corvantis::Framework::Kernel {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "kernel/exportable.h"
-#include "kernel/iextension.h"
+#include "kernel/core/exportable.h"
+#include "kernel/api/iextension.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -6,17 +6,17 @@
 #include <utility>
 #include <vector>
 
-#include "kernel/exceptions.h"
-#include "kernel/objectbase.h"
-#include "kernel/registry.h"
-#include "kernel/registrykeywrapper.h"
-#include "kernel/registrylock.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/api/objectbase.h"
+#include "kernel/registry/registry.h"
+#include "kernel/registry/registrykeywrapper.h"
+#include "kernel/registry/registrylock.h"
 #include "kernel/runtime/extension.h"
 #include "kernel/runtime/unitname.h"
 #include "kernel/runtime/validatedatasource.h"
 #include "kernel/runtime/ybcpackage.h"
-#include "kernel/unitexports.h"
-#include "kernel/ybcdatasource.h"
+#include "kernel/unit/unitexports.h"
+#include "kernel/formats/ybcdatasource.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -21,11 +21,11 @@
 #include <thread>
 #include <unordered_map>
 
-#include "kernel/exportable.h"
-#include "kernel/iextension.h"
-#include "kernel/ifactory.h"
-#include "kernel/kernelapi.h"
-#include "kernel/variant.h"
+#include "kernel/core/exportable.h"
+#include "kernel/api/iextension.h"
+#include "kernel/api/ifactory.h"
+#include "kernel/api/ikernelapi.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

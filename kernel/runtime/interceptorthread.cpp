@@ -1,8 +1,8 @@
 #include "kernel/runtime/interceptorthread.h"
 
-#include "kernel/kernelprotocol.h"
-#include "kernel/message.h"
-#include "kernel/messagefilter.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/messagefilter.h"
 
 namespace Corvantis::Framework::Kernel {
 

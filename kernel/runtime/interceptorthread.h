@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "kernel/exportable.h"
-#include "kernel/requestdispatcher.h"
+#include "kernel/core/exportable.h"
+#include "kernel/api/irequestdispatcher.h"
 #include "kernel/runtime/ireciverthread.h"
 
 namespace Corvantis::Framework::Kernel {

@@ -2,7 +2,7 @@
 
 // What the dispatcher keeps under every address: the thing that takes the messages for it.
 
-#include "kernel/startable.h"
+#include "kernel/core/startable.h"
 
 namespace Corvantis::Framework::Kernel {
 

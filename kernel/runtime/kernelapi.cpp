@@ -2,17 +2,17 @@
 
 #include "kernel/engine/statemachineloader.h"
 #include "kernel/engine/timerspool.h"
-#include "kernel/exceptions.h"
-#include "kernel/filecontents.h"
-#include "kernel/ioplatformapi.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/registry/filecontents.h"
+#include "kernel/registry/ioplatformapi.h"
 #include "kernel/runtime/applicationhost.h"
 #include "kernel/runtime/factory.h"
 #include "kernel/runtime/protocolreflection.h"
 #include "kernel/runtime/validatedatasource.h"
-#include "kernel/statemachine.h"
-#include "kernel/treetextdatasource.h"
-#include "kernel/vendordatasource.h"
-#include "kernel/ybcdatasource.h"
+#include "kernel/api/istatemachine.h"
+#include "kernel/formats/treetextdatasource.h"
+#include "kernel/unit/vendordatasource.h"
+#include "kernel/formats/ybcdatasource.h"
 
 namespace Corvantis::Framework::Kernel {
 

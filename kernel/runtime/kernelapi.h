@@ -6,10 +6,10 @@
 
 #include <mutex>
 
-#include "kernel/ifactory.h"
-#include "kernel/kernelapi.h"
-#include "kernel/protocolreflection.h"
-#include "kernel/registry.h"
+#include "kernel/api/ifactory.h"
+#include "kernel/api/ikernelapi.h"
+#include "kernel/messages/iprotocolreflection.h"
+#include "kernel/registry/registry.h"
 
 namespace Corvantis::Framework::Kernel {
 

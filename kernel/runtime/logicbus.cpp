@@ -1,7 +1,7 @@
 #include "kernel/runtime/logicbus.h"
 
-#include "kernel/message.h"
-#include "kernel/messagefilter.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/messagefilter.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <mutex>
 
-#include "kernel/mqcontroller.h"
-#include "kernel/objectbase.h"
+#include "kernel/api/imqcontroller.h"
+#include "kernel/api/objectbase.h"
 
 namespace Corvantis::Framework::Kernel {
 

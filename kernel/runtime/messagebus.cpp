@@ -5,16 +5,16 @@
 #include <string_view>
 #include <thread>
 
-#include "kernel/exceptions.h"
-#include "kernel/kernelprotocol.h"
-#include "kernel/message.h"
-#include "kernel/messagefilter.h"
-#include "kernel/platforminterceptor.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/api/iplatforminterceptor.h"
 #include "kernel/runtime/interceptorthread.h"
 #include "kernel/runtime/logicbus.h"
 #include "kernel/runtime/observerthread.h"
 #include "kernel/runtime/requestdispatcher.h"
-#include "kernel/utils.h"
+#include "kernel/core/utils.h"
 
 namespace Corvantis::Framework::Kernel {
 

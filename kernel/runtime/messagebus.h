@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "kernel/exportable.h"
-#include "kernel/ifactory.h"
-#include "kernel/kernelapi.h"
-#include "kernel/mqcontroller.h"
-#include "kernel/objectbase.h"
+#include "kernel/core/exportable.h"
+#include "kernel/api/ifactory.h"
+#include "kernel/api/ikernelapi.h"
+#include "kernel/api/imqcontroller.h"
+#include "kernel/api/objectbase.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/ireciverthread.h"
 

@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kernel/exportable.h"
-#include "kernel/messageinfo.h"
-#include "kernel/variant.h"
+#include "kernel/core/exportable.h"
+#include "kernel/messages/imessageinfo.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -1,7 +1,7 @@
 #include "kernel/runtime/observerthread.h"
 
-#include "kernel/kernelprotocol.h"
-#include "kernel/message.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/message.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "kernel/exportable.h"
-#include "kernel/messagefilter.h"
+#include "kernel/core/exportable.h"
+#include "kernel/messages/messagefilter.h"
 #include "kernel/runtime/ireciverthread.h"
 
 namespace Corvantis::Framework::Kernel {

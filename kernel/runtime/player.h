@@ -4,7 +4,7 @@
 // machine that the registry holds under the unit's name, with the machine's declarative
 // handlers only.
 
-#include "kernel/objectbase.h"
+#include "kernel/api/objectbase.h"
 #include "modulebase/systemobject.h"
 
 namespace Corvantis::Framework::Kernel {

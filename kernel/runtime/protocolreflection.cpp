@@ -7,13 +7,13 @@
 #include <mutex>
 #include <utility>
 
-#include "kernel/registry.h"
-#include "kernel/registrykeywrapper.h"
-#include "kernel/registrylock.h"
+#include "kernel/registry/registry.h"
+#include "kernel/registry/registrykeywrapper.h"
+#include "kernel/registry/registrylock.h"
 #include "kernel/runtime/argumenttypes.h"
 #include "kernel/runtime/messageinfo.h"
-#include "kernel/treetextvalues.h"
-#include "kernel/utils.h"
+#include "kernel/formats/treetextvalues.h"
+#include "kernel/core/utils.h"
 
 namespace Corvantis::Framework::Kernel {
 

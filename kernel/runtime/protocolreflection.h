@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kernel/exportable.h"
-#include "kernel/protocolreflection.h"
+#include "kernel/core/exportable.h"
+#include "kernel/messages/iprotocolreflection.h"
 
 namespace Corvantis::Framework::Kernel {
 

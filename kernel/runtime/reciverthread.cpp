@@ -4,8 +4,8 @@
 #include <exception>
 #include <utility>
 
-#include "kernel/kernelprotocol.h"
-#include "kernel/message.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/message.h"
 #include "kernel/runtime/hostsignal.h"
 
 namespace Corvantis::Framework::Kernel {

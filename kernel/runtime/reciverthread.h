@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "kernel/messagefilter.h"
-#include "kernel/objectbase.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/api/objectbase.h"
 #include "kernel/runtime/ireciverthread.h"
 #include "kernel/runtime/requestdispatcher.h"
 

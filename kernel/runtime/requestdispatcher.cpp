@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kernel/message.h"
+#include "kernel/messages/message.h"
 
 namespace Corvantis::Framework::Kernel {
 

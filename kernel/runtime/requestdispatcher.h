@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/exportable.h"
-#include "kernel/messagefilter.h"
-#include "kernel/requestdispatcher.h"
+#include "kernel/core/exportable.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/api/irequestdispatcher.h"
 
 namespace Corvantis::Framework::Kernel {
 

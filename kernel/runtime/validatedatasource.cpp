@@ -1,7 +1,7 @@
 #include "kernel/runtime/validatedatasource.h"
 
-#include "kernel/exceptions.h"
-#include "kernel/exportable.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/core/exportable.h"
 
 namespace Corvantis::Framework::Kernel {
 

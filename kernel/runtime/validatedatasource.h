@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "kernel/enumeration.h"
-#include "kernel/registrydatasource.h"
-#include "kernel/registryhive.h"
+#include "kernel/core/enumeration.h"
+#include "kernel/registry/iregistrydatasource.h"
+#include "kernel/registry/registryhive.h"
 
 namespace Corvantis::Framework::Kernel {
 

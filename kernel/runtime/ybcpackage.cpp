@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "kernel/exceptions.h"
-#include "kernel/kernelapi.h"
-#include "kernel/registry.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/api/ikernelapi.h"
+#include "kernel/registry/registry.h"
 #include "kernel/runtime/validatedatasource.h"
-#include "kernel/ybcdatasource.h"
+#include "kernel/formats/ybcdatasource.h"
 
 namespace Corvantis::Framework::Kernel {
 

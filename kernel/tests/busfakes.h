@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "kernel/ifactory.h"
-#include "kernel/kernelapi.h"
-#include "kernel/kernelprotocol.h"
-#include "kernel/message.h"
-#include "kernel/messagefilter.h"
-#include "kernel/objectbase.h"
-#include "kernel/platforminterceptor.h"
+#include "kernel/api/ifactory.h"
+#include "kernel/api/ikernelapi.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/api/objectbase.h"
+#include "kernel/api/iplatforminterceptor.h"
 
 namespace Corvantis::Framework::Kernel::Testing {
 

@@ -12,16 +12,16 @@
 
 #include "kernel/engine/statemachineloader.h"
 #include "kernel/engine/timerspool.h"
-#include "kernel/ifactory.h"
-#include "kernel/kernelprotocol.h"
-#include "kernel/message.h"
-#include "kernel/messagefilter.h"
-#include "kernel/objectbase.h"
+#include "kernel/api/ifactory.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/api/objectbase.h"
 #include "kernel/runtime/messagebus.h"
-#include "kernel/statemachine.h"
+#include "kernel/api/istatemachine.h"
 #include "kernel/tests/busfakes.h"
 #include "kernel/tests/engine_testing.h"
-#include "kernel/variant.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel::ConversationTesting {
 

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "kernel/exportable.h"
-#include "kernel/message.h"
-#include "kernel/messagefilter.h"
-#include "kernel/objectbase.h"
-#include "kernel/registry.h"
-#include "kernel/requestdispatcher.h"
+#include "kernel/core/exportable.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/api/objectbase.h"
+#include "kernel/registry/registry.h"
+#include "kernel/api/irequestdispatcher.h"
 #include "kernel/runtime/protocolreflection.h"
 #include "kernel/tests/registryfixture.h"
-#include "kernel/variant.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel::EngineTesting {
 

@@ -9,13 +9,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "kernel/exceptions.h"
-#include "kernel/kernelapi.h"
-#include "kernel/objectbase.h"
-#include "kernel/registry.h"
-#include "kernel/registrykeywrapper.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/api/ikernelapi.h"
+#include "kernel/api/objectbase.h"
+#include "kernel/registry/registry.h"
+#include "kernel/registry/registrykeywrapper.h"
 #include "kernel/runtime/playercreator.h"
-#include "kernel/vendordatasource.h"
+#include "kernel/unit/vendordatasource.h"
 
 namespace Corvantis::Framework::Kernel::FactoryTesting {
 

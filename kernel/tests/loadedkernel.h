@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "kernel/iapplicationhost.h"
-#include "kernel/ifactory.h"
-#include "kernel/ivendordatasource.h"
-#include "kernel/kernelapi.h"
-#include "kernel/registry.h"
-#include "kernel/variant.h"
+#include "kernel/api/iapplicationhost.h"
+#include "kernel/api/ifactory.h"
+#include "kernel/unit/ivendordatasource.h"
+#include "kernel/api/ikernelapi.h"
+#include "kernel/registry/registry.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel::Testing {
 

@@ -2,7 +2,7 @@
 
 // A counted test object that reports how many of its kind are alive.
 
-#include "kernel/exportable.h"
+#include "kernel/core/exportable.h"
 
 namespace Corvantis::Framework::Kernel::Testing {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "kernel/treetextdatasource.h"
-#include "kernel/ybcdatasource.h"
+#include "kernel/formats/treetextdatasource.h"
+#include "kernel/formats/ybcdatasource.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -2,8 +2,8 @@
 
 // Registries for tests, filled from TreeText texts and from the protocol packages.
 
-#include "kernel/exportable.h"
-#include "kernel/registry.h"
+#include "kernel/core/exportable.h"
+#include "kernel/registry/registry.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -2,10 +2,10 @@
 
 // The protocol that the tests of Receive and Verify sections talk in.
 
-#include "kernel/enumeration.h"
-#include "kernel/exportable.h"
-#include "kernel/message.h"
-#include "kernel/variant.h"
+#include "kernel/core/enumeration.h"
+#include "kernel/core/exportable.h"
+#include "kernel/messages/message.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel::TalkTesting {
 

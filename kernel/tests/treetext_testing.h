@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "kernel/registrykey.h"
-#include "kernel/variant.h"
+#include "kernel/registry/registrykey.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel::TreeTextTesting {
 

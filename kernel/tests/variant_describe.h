@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "kernel/variant.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel::Testing {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "kernel/littleendian.h"
-#include "kernel/registryhive.h"
-#include "kernel/registrykey.h"
-#include "kernel/treetextdatasource.h"
-#include "kernel/variant.h"
-#include "kernel/ybcdatasource.h"
+#include "kernel/formats/littleendian.h"
+#include "kernel/registry/registryhive.h"
+#include "kernel/registry/registrykey.h"
+#include "kernel/formats/treetextdatasource.h"
+#include "kernel/core/variant.h"
+#include "kernel/formats/ybcdatasource.h"
 
 namespace Corvantis::Framework::Kernel::YbcTesting {
 

@@ -2,7 +2,7 @@
 
 #include <list>
 
-#include "kernel/variant.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel::Host {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/registry.h"
-#include "kernel/registrykeywrapper.h"
+#include "kernel/registry/registry.h"
+#include "kernel/registry/registrykeywrapper.h"
 
 namespace Corvantis::Framework::Kernel::Host {
 

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "kernel/exportable.h"
-#include "kernel/mqcontroller.h"
+#include "kernel/core/exportable.h"
+#include "kernel/api/imqcontroller.h"
 
 namespace Corvantis::Framework::Kernel::Host {
 

@@ -1,9 +1,9 @@
 // The unit library's entry points, bound by name by the kernel's factory.
 
-#include "kernel/ivendordatasource.h"
-#include "kernel/kernelapi.h"
-#include "kernel/unitmetadata.h"
-#include "kernel/watermark.h"
+#include "kernel/unit/ivendordatasource.h"
+#include "kernel/api/ikernelapi.h"
+#include "kernel/unit/unitmetadata.h"
+#include "kernel/unit/watermark.h"
 #include "modules/host/machine.h"
 
 using namespace Corvantis::Framework::Kernel;

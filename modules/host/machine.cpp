@@ -5,13 +5,13 @@
 #include <exception>
 #include <optional>
 
-#include "kernel/kernelprotocol.h"
-#include "kernel/message.h"
-#include "kernel/messagefilter.h"
-#include "kernel/messagewrapper.h"
-#include "kernel/registry.h"
-#include "kernel/registrykeywrapper.h"
-#include "kernel/variant.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/messages/messagewrapper.h"
+#include "kernel/registry/registry.h"
+#include "kernel/registry/registrykeywrapper.h"
+#include "kernel/core/variant.h"
 #include "modules/host/commandline.h"
 #include "modules/host/hostprotocol.h"
 

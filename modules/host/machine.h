@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/kernelapi.h"
-#include "kernel/objectbase.h"
+#include "kernel/api/ikernelapi.h"
+#include "kernel/api/objectbase.h"
 #include "modules/host/departurewatch.h"
 #include "modules/host/exitstatus.h"
 

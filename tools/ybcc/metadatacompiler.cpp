@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <limits>
 
-#include "kernel/enumeration.h"
-#include "kernel/exceptions.h"
-#include "kernel/registryhive.h"
-#include "kernel/treetextdatasource.h"
-#include "kernel/ybcdatasource.h"
+#include "kernel/core/enumeration.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/registry/registryhive.h"
+#include "kernel/formats/treetextdatasource.h"
+#include "kernel/formats/ybcdatasource.h"
 
 namespace Corvantis::Framework::Kernel::MetadataCompiler {
 
@@ -64,7 +64,7 @@ std::string EmitCppSource(std::vector<unsigned char> const& image, std::string c
   std::string size = std::to_string(image.size());
   std::string out;
   out += "// Generated from " + origin + " by the metadata build tool: do not edit.\n";
-  out += "#include \"kernel/unitmetadata.h\"\n\n";
+  out += "#include \"kernel/unit/unitmetadata.h\"\n\n";
   // Visibility and linkage come from the declarations in the header.
   out += "extern \"C\" {\n";
   out += "unsigned char const metadata[" + size + "] = {";

@@ -6,16 +6,16 @@
 
 #include <string>
 
-#include "kernel/exceptions.h"
-#include "kernel/ivendordatasource.h"
-#include "kernel/kernelapi.h"
-#include "kernel/kernelprotocol.h"
-#include "kernel/message.h"
-#include "kernel/messagefilter.h"
-#include "kernel/objectbase.h"
-#include "kernel/registry.h"
-#include "kernel/unitmetadata.h"
-#include "kernel/variant.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/unit/ivendordatasource.h"
+#include "kernel/api/ikernelapi.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/api/objectbase.h"
+#include "kernel/registry/registry.h"
+#include "kernel/unit/unitmetadata.h"
+#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel::BusFixtures {
 

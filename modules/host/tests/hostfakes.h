@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "kernel/exceptions.h"
-#include "kernel/kernelapi.h"
-#include "kernel/message.h"
-#include "kernel/messagefilter.h"
-#include "kernel/mqcontroller.h"
-#include "kernel/registry.h"
-#include "kernel/vendordatasource.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/api/ikernelapi.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/api/imqcontroller.h"
+#include "kernel/registry/registry.h"
+#include "kernel/unit/vendordatasource.h"
 
 namespace Corvantis::Framework::Kernel::Host::Testing {
 

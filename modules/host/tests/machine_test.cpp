@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/kernelprotocol.h"
-#include "kernel/messagewrapper.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/messagewrapper.h"
 #include "modules/host/hostprotocol.h"
 #include "modules/host/tests/hostfakes.h"
 #include "modules/host/tests/hosttesting.h"

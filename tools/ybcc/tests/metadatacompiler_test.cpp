@@ -74,7 +74,7 @@ TEST(MetadataCompiler, TheSourceExportsTheImageAndItsLength) {
   std::string const source = Compiler::EmitCppSource({0x59, 0x42, 0x43, 0xFF}, "Unit.ytx");
   EXPECT_EQ(source,
             "// Generated from Unit.ytx by the metadata build tool: do not edit.\n"
-            "#include \"kernel/unitmetadata.h\"\n\n"
+            "#include \"kernel/unit/unitmetadata.h\"\n\n"
             "extern \"C\" {\n"
             "unsigned char const metadata[4] = {\n"
             "    0x59, 0x42, 0x43, 0xFF,\n"

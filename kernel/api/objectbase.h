@@ -1,0 +1,149 @@
+#pragma once
+
+// Bus objects: what a message bus connects, gives an address and feeds from an inbox, and
+// the base that keeps their bookkeeping.
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "kernel/core/exceptions.h"
+#include "kernel/core/exportable.h"
+#include "kernel/api/imqcontroller.h"
+#include "kernel/api/irequestdispatcher.h"
+
+namespace Corvantis::Framework::Kernel {
+
+class IMessage;
+class IMessageFilter;
+
+class IObject : public IExportable {
+ public:
+  virtual char const* GetType() const = 0;
+  virtual char const* GetUnicalId() const = 0;
+  // Handles one message on the object's receiver thread; true when the object has finished.
+  virtual bool ProcessMessage(IMessage* message) = 0;
+};
+
+class ICoreObject : public IObject {
+ public:
+  // For the object's own address the dispatcher becomes its own send handle; for any other
+  // address it is kept as the handle the object is given for that address.
+  virtual void SetRequestDispatcher(char const* address, IRequestDispatcher* dispatcher) = 0;
+  virtual void SetMqController(char const* address, IMqController* controller) = 0;
+  virtual void SetUnicalId(char const* address) = 0;
+  // The own send handle with one reference for the caller, or null.
+  virtual IRequestDispatcher* GetRequestDispatcher() = 0;
+  virtual bool IsGenerationSupported(int generation) = 0;
+  virtual bool IsProtocolSupported(char const* protocol, int generation) = 0;
+  // The previous platform-API object for that id with one reference for the caller, or null.
+  virtual IExportable* SetPlatformApiEndpoint(char const* apiId, IExportable* api) = 0;
+};
+
+// How a state machine calls back the object that owns it.
+class IStateMachineContext : public ICoreObject {
+ public:
+  virtual void RaiseTimeOut() = 0;
+  virtual void SetFilter(bool postpone, IMessageFilter* filter) = 0;
+  virtual void SetOutboxFilter(IMessageFilter* filter, char const* oldState, char const* newState) = 0;
+  virtual void OnTransition(short from, short to, IMessage* message) = 0;
+  virtual void OnMachineStarted() = 0;
+  virtual void OnMachineStopped() = 0;
+  virtual void RegisterTransition(char const* from, char const* to, unsigned int code) = 0;
+  // The time-out set for the next state, reset by the call; -1 means none.
+  virtual int GetTimeOutOvveride() = 0;
+};
+
+class ISystemObject : public IStateMachineContext {};
+
+// The bookkeeping of a bus object: type, address, own send handle, the handles given for
+// other addresses and the controller of the bus it owns. I is ICoreObject or ISystemObject.
+// It has no lock: the bus sets it up before the object's receiver thread runs.
+template <class I>
+class ObjectBase : public Exportable<I> {
+ public:
+  explicit ObjectBase(char const* type) : type(type) {}
+
+  ~ObjectBase() override {
+    for (auto& entry : intercepted) entry.second->Release();
+    intercepted.clear();
+    mqController.Release();
+    type.clear();
+    address.clear();
+    requestDispatcher.Release();
+  }
+
+  char const* GetType() const override { return type.c_str(); }
+  char const* GetUnicalId() const override { return address.c_str(); }
+  void SetUnicalId(char const* newAddress) override { address = newAddress; }
+
+  void SetRequestDispatcher(char const* forAddress, IRequestDispatcher* dispatcher) override {
+    if (std::strcmp(forAddress, address.c_str()) == 0) {
+      requestDispatcher = dispatcher;
+      OnConnected();
+      return;
+    }
+    if (!dispatcher || intercepted.count(forAddress)) return;
+    dispatcher->AddRef();
+    intercepted.emplace(forAddress, dispatcher);
+  }
+
+  IRequestDispatcher* GetRequestDispatcher() override { return requestDispatcher.Copy(); }
+
+  void SetMqController(char const*, IMqController* controller) override { mqController = controller; }
+
+  IExportable* SetPlatformApiEndpoint(char const*, IExportable*) override { return nullptr; }
+
+  // Implements the state-machine context's SetFilter when I has it: the flag first, so that
+  // the receiver thread never sees the new filter with the old flag. Needs the own handle.
+  void SetFilter(bool postpone, IMessageFilter* filter) {
+    if (!requestDispatcher) throw NullReferenceException("p");
+    requestDispatcher->SetIsPostponeFilter(postpone);
+    requestDispatcher->SetFilter(filter);
+  }
+
+  // Called whenever the object is given its own send handle.
+  virtual void OnConnected() {}
+
+  // Without an own handle nothing is sent and there is nothing to leave.
+  bool SendMessageRd(char const* target, IMessage* message) {
+    return requestDispatcher && requestDispatcher->SendMessage(target, message);
+  }
+  bool SendEventRd(char const* target, unsigned int code, int generation, int priority) {
+    return requestDispatcher && requestDispatcher->SendEvent(target, code, generation, priority);
+  }
+  void Disconnect() {
+    if (requestDispatcher) requestDispatcher->Disconnect();
+  }
+  void ReleaseRD() { requestDispatcher.Release(); }
+
+  // The own send handle without a reference, or null.
+  IRequestDispatcher* GetRD() const { return requestDispatcher; }
+  // Into the child bus this object owns; nothing without one.
+  bool SendMessageMq(char const* target, IMessage* message) {
+    return mqController && mqController->SendMessage(target, message);
+  }
+  bool IsIntercepted(char const* forAddress) const { return intercepted.count(forAddress) != 0; }
+  void CleanUpIntercepted() {
+    auto released = std::move(intercepted);
+    intercepted.clear();
+    for (auto& entry : released) entry.second->Release();
+  }
+  void CleanUpMqControllers() { mqController.Release(); }
+
+ protected:
+  // The handle the object was given for another address, without a new reference, or null.
+  IRequestDispatcher* GetInterceptedDispatcher(char const* forAddress) const {
+    auto found = intercepted.find(forAddress);
+    return found == intercepted.end() ? nullptr : found->second;
+  }
+  IMqController* GetOwnMqController() const { return mqController; }
+
+  SmartPointer<IRequestDispatcher> requestDispatcher;
+  SmartPointer<IMqController> mqController;
+  std::map<std::string, IRequestDispatcher*, std::less<>> intercepted;
+  std::string type;
+  std::string address;
+};
+
+}  // namespace Corvantis::Framework::Kernel

@@ -1,0 +1,102 @@
+#pragma once
+
+// A library-global holder of one replaceable platform-function object. A test swaps the
+// object for an interceptor while other threads may be calling through the holder, so the
+// holder has a small lock and callers take their own reference for the length of a call.
+
+#include <mutex>
+
+#include "kernel/core/exceptions.h"
+#include "kernel/core/exportable.h"
+
+namespace Corvantis::Framework::Kernel {
+
+template <class I, class Impl>
+class GlobalPointer {
+ public:
+  // Holds a new default object.
+  GlobalPointer() : p(new Impl) {}
+  GlobalPointer(GlobalPointer const&) = delete;
+  GlobalPointer& operator=(GlobalPointer const&) = delete;
+  ~GlobalPointer() {
+    if (p) p->Release();
+  }
+
+  // The held object with one reference for the caller, so that a swap during the call
+  // cannot free it; empty when nothing is held.
+  SmartPointer<I> Get() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return SmartPointer<I>(p);
+  }
+
+  // The held object without a reference; throws NullReferenceException "p" when empty. Use
+  // Get where another thread may swap the object.
+  I* operator->() const {
+    std::lock_guard<std::mutex> guard(lock);
+    if (!p) throw NullReferenceException("p");
+    return p;
+  }
+
+  // The held object without a reference, possibly null.
+  operator I*() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return p;
+  }
+
+  // Hands the held object and its reference to the caller and leaves the holder empty.
+  I* Detach() {
+    std::lock_guard<std::mutex> guard(lock);
+    I* old = p;
+    p = nullptr;
+    return old;
+  }
+
+  // Releases the held object and adopts the caller's reference to object.
+  void Attach(I* object) {
+    I* old;
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      old = p;
+      p = object;
+    }
+    if (old) old->Release();
+  }
+
+  // Holds a new default object.
+  void Create() { Attach(new Impl); }
+
+  // Holds object as far as it implements I, with a reference of its own; the held object
+  // is released. Assigning the held object changes nothing.
+  I* operator=(IExportable* object) {
+    I* old;
+    I* held;
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      I* queried = object ? dynamic_cast<I*>(object) : nullptr;
+      if (queried == p) return p;
+      if (queried) queried->AddRef();
+      old = p;
+      p = held = queried;
+    }
+    if (old) old->Release();
+    return held;
+  }
+
+  // In one step: takes the held object out (its reference passes to the caller) and holds
+  // replacement as far as it implements I (with a reference of its own), or a new default
+  // object when replacement is null.
+  I* Exchange(IExportable* replacement) {
+    I* installed = replacement ? dynamic_cast<I*>(replacement) : new Impl;
+    if (replacement && installed) installed->AddRef();
+    std::lock_guard<std::mutex> guard(lock);
+    I* old = p;
+    p = installed;
+    return old;
+  }
+
+ private:
+  mutable std::mutex lock;
+  I* p;
+};
+
+}  // namespace Corvantis::Framework::Kernel

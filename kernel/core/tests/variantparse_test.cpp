@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kernel/tests/variant_describe.h"
+#include "kernel/core/variant.h"
+
+namespace Corvantis::Framework::Kernel {
+namespace {
+
+using Testing::DescribeLiteral;
+
+struct LiteralCase {
+  std::string text;
+  char const* expected;  // DescribeLiteral() of the value read
+  bool result = true;    // what Parse returns
+};
+
+TEST(VariantParseTest, Literals) {
+  const LiteralCase cases[] = {
+      // Nothing, blanks, and what counts as a blank.
+      {"", "Empty"},
+      {"   ", "Empty"},
+      {"\t", "String \"\\x09\""},
+      // Decimal numbers: 32-bit first, then 64-bit when something follows that is not text.
+      {" 42", "Int32 42"},
+      {"0", "Int32 0"},
+      {"007", "Int32 7"},
+      {"-0", "Int32 0"},
+      {"2147483647", "Int32 2147483647"},
+      {"-2147483648", "Int32 -2147483648"},
+      {"2147483648", "Int64 2147483648"},
+      {"-2147483649", "Int64 -2147483649"},
+      {"4294967296", "Int64 4294967296"},
+      {"-5000000000", "Int64 -5000000000"},
+      {"9223372036854775808", "Int64 -9223372036854775808"},
+      {"18446744073709551614", "Int64 -2"},
+      {"18446744073709551615", "String \"18446744073709551615\""},
+      {"99999999999999999999", "String \"99999999999999999999\""},
+      {"42 ", "Int64 42"},
+      {"42\t", "Int64 42"},
+      {"42 abc", "Int64 42"},
+      {"42\xC3", "Int64 42"},
+      {"42abc", "String \"42abc\""},
+      {"1.5", "String \"1.5\""},
+      {"-", "String \"-\""},
+      {"--5", "String \"--5\""},
+      {"+5", "String \"+5\""},
+      {"  +5", "String \"+5\""},
+      // Hexadecimal: lower-case x only; Int32 while the upper half is zero.
+      {"0x1F", "Int32 31"},
+      {" 0x10", "Int32 16"},
+      {"0x1Fg", "Int32 31"},
+      {"0xFFFFFFFF", "Int32 -1"},
+      {"0x80000000", "Int32 -2147483648"},
+      {"0x100000000", "Int64 4294967296"},
+      {"0x00000000000000000001", "Int32 1"},
+      {"0x1FFFFFFFFFFFFFFFF", "Int64 -1"},
+      {"0xZZ", "Int32 0"},
+      {"0x", "Int32 0"},
+      {"0X1F", "String \"0X1F\""},
+      // Words: exact and case-sensitive; a miss keeps the whole text, leading blanks included.
+      {"True", "Boolean True"},
+      {"False", "Boolean False"},
+      {" True", "Boolean True"},
+      {"true", "String \"true\""},
+      {"TRUE", "String \"TRUE\""},
+      {"Truex", "String \"Truex\""},
+      {" Truex", "String \" Truex\""},
+      {"False ", "String \"False \""},
+      {"Fred", "String \"Fred\""},
+      // Quoted texts.
+      {"\"abc\"", "String \"abc\""},
+      {"  \"q\"", "String \"q\""},
+      {"\"\"", "String \"\""},
+      {"\"a\"\"b\"", "String \"a\"b\""},
+      {"\"\"\"\"", "String \"\"\""},
+      {"\"x\" tail", "String \"x\""},
+      {"\"abc", "String \"abc\""},
+      {"\"\\x41\"", "String \"A\""},
+      {"\"\\x4a\\x4B\"", "String \"JK\""},
+      {"\"\\xZZ\"", "String \"\\x5CxZZ\""},
+      {"\"\\x4\"", "String \"\\x5Cx4\""},
+      {"\"\\x", "String \"\\x5Cx\""},
+      {"\"\\xff\"", "String \"\\xFF\""},
+      {"\"a\\\\b\"", "String \"a\\x5Cb\""},
+      {"\"a\\\"b\"", "String \"a\\x5C\""},
+      {"\"a\\nb\"", "String \"a\\x5Cnb\""},
+      {"\"\\", "String \"\\x5C\""},
+      {std::string("\"\\x00\"", 6), "String \"\\x00\""},
+      // Texts that are not values make Parse return false.
+      {"<Dest>", "String \"<Dest>\"", false},
+      {"?x", "String \"?x\"", false},
+      {"$Name", "String \"$Name\"", false},
+      {"  <a", "String \"<a\"", false},
+      // Arrays.
+      {"{1, two, True}", "Array{Int32 1, String \"two\", Boolean True}"},
+      {"{}", "Array{}"},
+      {"{ }", "Array{Empty}"},
+      {"{\t}", "Array{Empty}"},
+      {"{1,,2}", "Array{Int32 1, Int32 2}"},
+      {"{1,}", "Array{Int32 1}"},
+      {"{,}", "Array{}"},
+      {"{1,{2,3},4}", "Array{Int32 1, Array{Int32 2, Int32 3}, Int32 4}"},
+      {"{{1},{2}}", "Array{Array{Int32 1}, Array{Int32 2}}"},
+      {"{{}}", "Array{Array{}}"},
+      {"{ 42 , \"s\" }", "Array{Int32 42, String \"s\"}"},
+      {"{\"a,b\"}", "Array{String \"a\", String \"b\"\"}"},
+      {"{0x10, -7, <x>}", "Array{Int32 16, Int32 -7, String \"<x>\"}"},
+      {" {1}", "String \" {1}\""},
+      {"{", "String \"{\""},
+      {"{1", "String \"{1\""},
+      {"{1} ", "String \"{1} \""},
+      // Text before an inner brace is dropped; text after it is an item of its own.
+      {"{a{b}}", "Array{Array{String \"b\"}}"},
+      {"{{1}x,2}", "Array{Array{Int32 1}, String \"x\", Int32 2}"},
+      // A closing brace with no inner list open is an ordinary byte.
+      {"{1},2}", "Array{String \"1}\", Int32 2}"},
+      // Unbalanced: the innermost open list is the value.
+      {"{1,{2}", "Array{Int32 2}"},
+      // Any other first byte: the text as it is.
+      {"hello world", "String \"hello world\""},
+      {"\xC3\xA9", "String \"\\xC3\\xA9\""},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(Testing::QuoteBytes(c.text));
+    Variant value(123);  // every text replaces what was there
+    EXPECT_EQ(value.Parse(c.text), c.result);
+    EXPECT_EQ(DescribeLiteral(&value), c.expected);
+  }
+}
+
+TEST(VariantParseTest, SharedHoldersAreReused) {
+  Variant empty;
+  auto* emptyHolder = empty.GetHolder();
+  empty.Parse("  ");
+  EXPECT_EQ(empty.GetHolder(), emptyHolder);
+
+  Variant value, trueValue(true), falseValue(false);
+  value.Parse("True");
+  EXPECT_EQ(value.GetHolder(), trueValue.GetHolder());
+  value.Parse("False");
+  EXPECT_EQ(value.GetHolder(), falseValue.GetHolder());
+}
+
+TEST(VariantParseTest, ParseArrayHandsOverOneReference) {
+  SmartPointer<IEnumeration<IVariant*>> list;
+  list.Attach(Variant::ParseArray("1, {2, 3}, x"));
+  ASSERT_TRUE(list != nullptr);
+  ASSERT_EQ(list->GetCount(), 3);
+  EXPECT_EQ(list->AddRef(), 2);
+  EXPECT_EQ(list->Release(), 1);
+
+  SmartPointer<IEnumeration<IVariant*>> nothing;
+  nothing.Attach(Variant::ParseArray(""));
+  EXPECT_EQ(nothing->GetCount(), 0);
+}
+
+TEST(VariantParseTest, ArrayHolderReadsText) {
+  SmartPointer<Variant::ArrayHolder> holder;
+  holder.Attach(new Variant::ArrayHolder(std::string("1,True")));
+  SmartPointer<IEnumeration<IVariant*>> list;
+  list.Attach(holder->GetValue());
+  ASSERT_EQ(list->GetCount(), 2);
+}
+
+// A literal nested far deeper than any stack would allow for a recursive release is read
+// and freed without overflowing the stack.
+TEST(VariantParseTest, DeeplyNestedArraysAreFreedWithoutRecursion) {
+  constexpr int kDepth = 300000;
+  std::string text = std::string(kDepth, '{') + "1" + std::string(kDepth, '}');
+  {
+    Variant value;
+    ASSERT_TRUE(value.Parse(text.c_str()));
+    EXPECT_EQ(value.GetType(), VariantType::Array);
+  }
+  Variant after;
+  ASSERT_TRUE(after.Parse("{1, {2}}"));
+  EXPECT_EQ(after.GetType(), VariantType::Array);
+}
+
+}  // namespace
+}  // namespace Corvantis::Framework::Kernel

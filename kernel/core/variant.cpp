@@ -1,0 +1,405 @@
+#include "kernel/core/variant.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace Corvantis::Framework::Kernel {
+
+constinit Variant::HolderFactory Variant::g_Factory;
+
+namespace {
+// Makes the shared holders while the library loads, before any thread of the system runs.
+struct SharedHoldersAtLoad {
+  SharedHoldersAtLoad() {
+    Variant::g_Factory.Empty()->Release();
+    Variant::g_Factory.True()->Release();
+    Variant::g_Factory.False()->Release();
+  }
+} sharedHoldersAtLoad;
+}  // namespace
+
+Variant::IValueHolder* Variant::HolderFactory::Empty() {
+  if (!empty) empty = new EmptyHolder();
+  empty->AddRef();
+  return empty;
+}
+
+Variant::IValueHolder* Variant::HolderFactory::True() {
+  if (!trueHolder) trueHolder = new BooleanHolder(true);
+  trueHolder->AddRef();
+  return trueHolder;
+}
+
+Variant::IValueHolder* Variant::HolderFactory::False() {
+  if (!falseHolder) falseHolder = new BooleanHolder(false);
+  falseHolder->AddRef();
+  return falseHolder;
+}
+
+Variant::ArrayHolder::ArrayHolder(IEnumeration<IVariant*>* list) : list(list) {}
+
+namespace {
+// Releasing an array releases its elements, whose arrays release theirs in turn. While one
+// release runs on a thread, the lists that nested arrays give up wait here, so that freeing
+// a deeply nested value is a loop rather than a recursion as deep as the nesting.
+thread_local std::vector<IEnumeration<IVariant*>*>* t_listsToRelease = nullptr;
+}  // namespace
+
+Variant::ArrayHolder::~ArrayHolder() {
+  IEnumeration<IVariant*>* own = list.Detach();
+  if (!own) return;
+  if (t_listsToRelease) {
+    t_listsToRelease->push_back(own);
+    return;
+  }
+  std::vector<IEnumeration<IVariant*>*> pending{own};
+  t_listsToRelease = &pending;
+  while (!pending.empty()) {
+    IEnumeration<IVariant*>* next = pending.back();
+    pending.pop_back();
+    next->Release();
+  }
+  t_listsToRelease = nullptr;
+}
+
+namespace {
+using List = ExportableEnumeration<IVariant>;
+
+// One new Variant per value, copying it as Variant(IVariant*) does.
+IEnumeration<IVariant*>* CopyValues(std::vector<IVariant*> const& values) {
+  SmartPointer<List> list;
+  list.Attach(new List());
+  for (IVariant* value : values) {
+    SmartPointer<Variant> copy;
+    copy.Attach(new Variant(value));
+    list->Add(copy);
+  }
+  return list.Detach();
+}
+
+template <class Texts>
+IEnumeration<IVariant*>* TextValues(Texts const& texts) {
+  SmartPointer<List> list;
+  list.Attach(new List());
+  for (std::string const& text : texts) {
+    SmartPointer<Variant> value;
+    value.Attach(new Variant(text));
+    list->Add(value);
+  }
+  return list.Detach();
+}
+
+Variant::IValueHolder* NewArrayHolder(IEnumeration<IVariant*>* adoptedList) {
+  SmartPointer<IEnumeration<IVariant*>> list;
+  list.Attach(adoptedList);
+  return new Variant::ArrayHolder(list);
+}
+
+}  // namespace
+
+IEnumeration<IVariant*>* Variant::ArrayHolder::CopyVariantEnumeration(IEnumeration<IVariant*>* source) {
+  SmartPointer<List> list;
+  list.Attach(new List());
+  int32_t count = source->GetCount();
+  for (int32_t i = 0; i < count; ++i) {
+    SmartPointer<IVariant> item;
+    item.Attach(source->GetItem(i));
+    SmartPointer<Variant> copy;
+    copy.Attach(new Variant(static_cast<IVariant*>(item)));
+    list->Add(copy);
+  }
+  return list.Detach();
+}
+
+Variant::Variant() {
+  holder.Attach(g_Factory.Empty());
+}
+Variant::Variant(int value) {
+  holder.Attach(new IntegerHolder(value));
+}
+Variant::Variant(unsigned int value) {
+  holder.Attach(new UintHolder(value));
+}
+Variant::Variant(long long value) {
+  holder.Attach(new Int64Holder(value));
+}
+Variant::Variant(bool value) {
+  holder.Attach(value ? g_Factory.True() : g_Factory.False());
+}
+Variant::Variant(char const* value) {
+  holder.Attach(new StringHolder(std::string(value)));
+}
+Variant::Variant(std::string const& value) {
+  holder.Attach(new StringHolder(value));
+}
+Variant::Variant(std::chrono::system_clock::time_point const& value) {
+  holder.Attach(new TimePointHolder(value));
+}
+Variant::Variant(std::vector<unsigned char> const& value) {
+  holder.Attach(new ByteArrayHolder(value));
+}
+Variant::Variant(IExportable* object) {
+  holder.Attach(new ExportableHolder(object));
+}
+
+Variant::Variant(IEnumeration<IVariant*>* list) {
+  // Without a list the value is an Array that holds none.
+  holder.Attach(list ? NewArrayHolder(ArrayHolder::CopyVariantEnumeration(list)) : new ArrayHolder(nullptr));
+}
+
+Variant::Variant(ExportableEnumeration<IVariant> const& list) {
+  holder.Attach(NewArrayHolder(CopyValues(list.Items())));
+}
+
+Variant::Variant(std::vector<IVariant*> const& values) {
+  holder.Attach(NewArrayHolder(CopyValues(values)));
+}
+Variant::Variant(std::set<std::string> const& texts) {
+  holder.Attach(NewArrayHolder(TextValues(texts)));
+}
+Variant::Variant(std::list<std::string> const& texts) {
+  holder.Attach(NewArrayHolder(TextValues(texts)));
+}
+
+Variant::Variant(IVariant* other) {
+  Variant* value = other ? dynamic_cast<Variant*>(other) : nullptr;
+  holder.Attach(value ? value->holder->Clone() : g_Factory.Empty());
+}
+
+Variant::Variant(Variant const& other) : Exportable<IVariant>(other) {
+  holder.Attach(other.holder->Clone());
+}
+
+Variant::~Variant() {}
+
+Variant& Variant::operator=(Variant const& other) {
+  if (this != &other) SetHolder(other.holder->Clone());
+  return *this;
+}
+
+Variant& Variant::operator=(int value) {
+  SetHolder(new IntegerHolder(value));
+  return *this;
+}
+
+Variant& Variant::operator=(unsigned int value) {
+  SetHolder(new UintHolder(value));
+  return *this;
+}
+
+Variant& Variant::operator=(long long value) {
+  SetHolder(new Int64Holder(value));
+  return *this;
+}
+
+Variant& Variant::operator=(bool value) {
+  SetHolder(value ? g_Factory.True() : g_Factory.False());
+  return *this;
+}
+
+Variant& Variant::operator=(char const* value) {
+  // A null text is refused by std::string before the old value is given up.
+  SetHolder(new StringHolder(std::string(value)));
+  return *this;
+}
+
+Variant& Variant::operator=(std::string const& value) {
+  SetHolder(new StringHolder(value));
+  return *this;
+}
+
+Variant& Variant::operator=(std::vector<unsigned char> const& value) {
+  SetHolder(new ByteArrayHolder(value));
+  return *this;
+}
+
+Variant& Variant::operator=(std::chrono::system_clock::time_point const& value) {
+  SetHolder(new TimePointHolder(value));
+  return *this;
+}
+
+Variant& Variant::operator=(ExportableEnumeration<IVariant> const& list) {
+  SetHolder(NewArrayHolder(CopyValues(list.Items())));
+  return *this;
+}
+
+Variant& Variant::operator=(IVariant const* other) {
+  Variant const* value = other ? dynamic_cast<Variant const*>(other) : nullptr;
+  if (value != this) SetHolder(value ? value->holder->Clone() : g_Factory.Empty());
+  return *this;
+}
+
+void Variant::SetExportableValue(IExportable* object) {
+  SetHolder(new ExportableHolder(object));
+}
+
+void Variant::Clear() {
+  if (GetType() != VariantType::Empty) SetHolder(g_Factory.Empty());
+}
+
+VariantType Variant::GetType() const {
+  return holder->GetType();
+}
+
+namespace {
+using TimePoint = std::chrono::system_clock::time_point;
+
+bool SameTime(Variant const& a, Variant const& b) {
+  return a.ConvertTo<TimePoint>() == b.ConvertTo<TimePoint>();
+}
+
+bool SameUnsigned(Variant const& a, Variant const& b) {
+  return a.ConvertTo<unsigned int>() == b.ConvertTo<unsigned int>();
+}
+
+bool SameLongLong(Variant const& a, Variant const& b) {
+  return a.ConvertTo<long long>() == b.ConvertTo<long long>();
+}
+
+// Compared as 64-bit numbers when the judged value lies above the signed 32-bit range, else as
+// unsigned 32-bit numbers (which throws for a negative 64-bit value).
+bool RangeRule(Variant const& a, Variant const& b, Variant const& judged) {
+  if (judged.ConvertTo<long long>() > 2147483647LL) return SameLongLong(a, b);
+  return SameUnsigned(a, b);
+}
+
+bool SameArrays(Variant const& a, Variant const& b) {
+  SmartPointer<IEnumeration<IVariant*>> left;
+  left.Attach(a.ConvertTo<IEnumeration<IVariant*>*>());
+  SmartPointer<IEnumeration<IVariant*>> right;
+  right.Attach(b.ConvertTo<IEnumeration<IVariant*>*>());
+  int32_t count = left ? left->GetCount() : 0;
+  if (count != (right ? right->GetCount() : 0)) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    SmartPointer<IVariant> x;
+    x.Attach(left->GetItem(i));
+    SmartPointer<IVariant> y;
+    y.Attach(right->GetItem(i));
+    if (!Variant::IsEqual(x, y)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool Variant::IsEqual(IVariant* a, IVariant* b) {
+  if (!a) return !b;
+  if (!b) return false;
+  if (a == b) return true;
+  Variant* va = dynamic_cast<Variant*>(a);
+  Variant* vb = dynamic_cast<Variant*>(b);
+  if (!va || !vb) return false;
+  if (va->holder == vb->holder.operator->()) return true;
+  Variant const& x = *va;
+  Variant const& y = *vb;
+  VariantType tb = y.GetType();
+  switch (x.GetType()) {
+    case VariantType::Empty:
+      return tb == VariantType::Empty;
+    case VariantType::Int32:
+      switch (tb) {
+        case VariantType::Int32:
+          return static_cast<IntegerHolder*>(x.GetHolder())->GetValue() ==
+                 static_cast<IntegerHolder*>(y.GetHolder())->GetValue();
+        case VariantType::TimePoint:
+          return SameTime(x, y);
+        case VariantType::Int64:
+          return RangeRule(x, y, y);
+        case VariantType::UInt32:
+          return SameUnsigned(x, y);
+        default:
+          return false;
+      }
+    case VariantType::Boolean:
+      return tb == VariantType::Boolean && static_cast<BooleanHolder*>(x.GetHolder())->GetValue() ==
+                                               static_cast<BooleanHolder*>(y.GetHolder())->GetValue();
+    case VariantType::String:
+      return tb == VariantType::String &&
+             std::strcmp(static_cast<StringHolder*>(x.GetHolder())->GetValue().c_str(),
+                         static_cast<StringHolder*>(y.GetHolder())->GetValue().c_str()) == 0;
+    case VariantType::Array:
+      if (tb == VariantType::Array) return SameArrays(x, y);
+      if (tb == VariantType::ByteVector)
+        return x.ConvertTo<std::vector<unsigned char>>() ==
+               static_cast<ByteArrayHolder*>(y.GetHolder())->GetValue();
+      return false;
+    case VariantType::Exportable: {
+      if (tb != VariantType::Exportable) return false;
+      SmartPointer<IExportable> left;
+      left.Attach(x.ConvertTo<IExportable*>());
+      SmartPointer<IExportable> right;
+      right.Attach(y.ConvertTo<IExportable*>());
+      return left == right.operator->();
+    }
+    case VariantType::TimePoint:
+      return (tb == VariantType::Int32 || tb == VariantType::TimePoint || tb == VariantType::Int64) &&
+             SameTime(x, y);
+    case VariantType::Int64:
+      switch (tb) {
+        case VariantType::Int32:
+          return SameLongLong(x, y);
+        case VariantType::TimePoint:
+          return SameTime(x, y);
+        case VariantType::Int64:
+          return static_cast<Int64Holder*>(x.GetHolder())->GetValue() ==
+                 static_cast<Int64Holder*>(y.GetHolder())->GetValue();
+        case VariantType::UInt32:
+          return RangeRule(x, y, x);
+        default:
+          return false;
+      }
+    case VariantType::UInt32:
+      switch (tb) {
+        case VariantType::Int32:
+          return SameUnsigned(x, y);
+        case VariantType::Int64:
+          return RangeRule(x, y, y);
+        case VariantType::UInt32:
+          return static_cast<UintHolder*>(x.GetHolder())->GetValue() ==
+                 static_cast<UintHolder*>(y.GetHolder())->GetValue();
+        default:
+          return false;
+      }
+    case VariantType::ByteVector:
+      if (tb == VariantType::ByteVector)
+        return static_cast<ByteArrayHolder*>(x.GetHolder())->GetValue() ==
+               static_cast<ByteArrayHolder*>(y.GetHolder())->GetValue();
+      if (tb == VariantType::Array)
+        return static_cast<ByteArrayHolder*>(x.GetHolder())->GetValue() ==
+               y.ConvertTo<std::vector<unsigned char>>();
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace Corvantis::Framework::Kernel
+
+std::string std::to_string(Corvantis::Framework::Kernel::VariantType type) {
+  switch (static_cast<unsigned>(type)) {
+    case 0:
+      return "Empty (0)";
+    case 1:
+      return "Int32 (1)";
+    case 2:
+      return "Boolean (2)";
+    case 3:
+      return "String (3)";
+    case 4:
+      return "Array (4)";
+    case 5:
+      return "Exportable (5)";
+    case 6:
+      return "TimePoint (6)";
+    case 7:
+      return "Int64 (7)";
+    case 8:
+      return "UInt32 (8)";
+    case 9:
+      return "ByteVector (9)";
+    case 10:
+      return "Lambda (10)";
+    default:
+      return "Unknown Type (incompatible kernel?)";
+  }
+}

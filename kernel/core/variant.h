@@ -1,0 +1,252 @@
+#pragma once
+
+// The one value type of the system: a reference-counted Variant over an immutable,
+// reference-counted value holder whose class fixes the value's type.
+
+#include <chrono>
+#include <cstdint>
+#include <list>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kernel/core/enumeration.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/core/exportable.h"
+
+namespace Corvantis::Framework::Kernel {
+
+enum class VariantType : uint8_t {
+  Empty = 0,
+  Int32 = 1,
+  Boolean = 2,
+  String = 3,
+  Array = 4,
+  Exportable = 5,
+  TimePoint = 6,
+  Int64 = 7,
+  UInt32 = 8,
+  ByteVector = 9,
+  // A code without a holder: no value has it and every conversion rejects it.
+  Lambda = 10,
+};
+
+class IVariant : public IExportable {
+ public:
+  virtual VariantType GetType() const = 0;
+};
+
+// The source of a conversion of an Empty value.
+struct EmptyValue {};
+
+// One cell of the conversion matrix: the value of stored type S read as T. The defined
+// cells are listed in kernel/core/variantconversions.h; a pair without meaning throws
+// BadCastException.
+template <class T, class S>
+T CastTo(S const& value);
+
+class Variant : public Exportable<IVariant> {
+ public:
+  class IValueHolder : public IExportable {
+   public:
+    virtual VariantType GetType() const = 0;
+    // A holder with the same value, with one reference for the caller.
+    virtual IValueHolder* Clone() = 0;
+  };
+
+  // A holder of one value that never changes; copies share it.
+  template <class V, VariantType Code>
+  class ValueHolder : public Exportable<IValueHolder> {
+   public:
+    explicit ValueHolder(V const& v) : value(v) {}
+    explicit ValueHolder(V&& v) : value(std::move(v)) {}
+    V const& GetValue() const { return value; }
+    VariantType GetType() const override { return Code; }
+    IValueHolder* Clone() override {
+      this->AddRef();
+      return this;
+    }
+
+   private:
+    V const value;
+  };
+
+  class EmptyHolder : public Exportable<IValueHolder> {
+   public:
+    VariantType GetType() const override { return VariantType::Empty; }
+    IValueHolder* Clone() override {
+      AddRef();
+      return this;
+    }
+  };
+
+  class IntegerHolder : public ValueHolder<int, VariantType::Int32> {
+    using ValueHolder::ValueHolder;
+  };
+  class BooleanHolder : public ValueHolder<bool, VariantType::Boolean> {
+    using ValueHolder::ValueHolder;
+  };
+  class StringHolder : public ValueHolder<std::string, VariantType::String> {
+    using ValueHolder::ValueHolder;
+  };
+  class Int64Holder : public ValueHolder<long long, VariantType::Int64> {
+    using ValueHolder::ValueHolder;
+  };
+  class UintHolder : public ValueHolder<unsigned int, VariantType::UInt32> {
+    using ValueHolder::ValueHolder;
+  };
+  class ByteArrayHolder : public ValueHolder<std::vector<unsigned char>, VariantType::ByteVector> {
+    using ValueHolder::ValueHolder;
+  };
+
+  // Each copy of a time point gets a holder of its own.
+  class TimePointHolder : public Exportable<IValueHolder> {
+   public:
+    explicit TimePointHolder(std::chrono::system_clock::time_point const& v) : value(v) {}
+    std::chrono::system_clock::time_point const& GetValue() const { return value; }
+    VariantType GetType() const override { return VariantType::TimePoint; }
+    IValueHolder* Clone() override { return new TimePointHolder(value); }
+
+   private:
+    std::chrono::system_clock::time_point const value;
+  };
+
+  class ArrayHolder : public Exportable<IValueHolder> {
+   public:
+    // Holds list (null allowed) with a reference of its own.
+    explicit ArrayHolder(IEnumeration<IVariant*>* list);
+    // Over ParseArray(text).
+    explicit ArrayHolder(std::string const& text);
+    // Releases the list without recursing as deep as the arrays nest.
+    ~ArrayHolder() override;
+    // The element list with one added reference, or null.
+    IEnumeration<IVariant*>* GetValue() const { return list.Copy(); }
+    VariantType GetType() const override { return VariantType::Array; }
+    IValueHolder* Clone() override {
+      AddRef();
+      return this;
+    }
+
+    // A new list with one new Variant per element of source (which must not be null), each
+    // sharing the element's holder; one reference for the caller.
+    static IEnumeration<IVariant*>* CopyVariantEnumeration(IEnumeration<IVariant*>* source);
+
+   private:
+    SmartPointer<IEnumeration<IVariant*>> list;
+  };
+
+  class ExportableHolder : public Exportable<IValueHolder> {
+   public:
+    // Holds object (null allowed) with a reference of its own.
+    explicit ExportableHolder(IExportable* object) : object(object) {}
+    // The object with one added reference, or null.
+    IExportable* GetValue() const { return object.Copy(); }
+    VariantType GetType() const override { return VariantType::Exportable; }
+    IValueHolder* Clone() override {
+      AddRef();
+      return this;
+    }
+
+   private:
+    SmartPointer<IExportable> object;
+  };
+
+  // The process-wide shared holders of Empty, true and false.
+  class HolderFactory {
+   public:
+    // Constant-initialised, so that values made during static construction of other files
+    // find the factory usable; the holders are made on first use or when the library loads.
+    constexpr HolderFactory() : empty(nullptr), trueHolder(nullptr), falseHolder(nullptr) {}
+    // Each returns the shared holder with one added reference.
+    IValueHolder* Empty();
+    IValueHolder* True();
+    IValueHolder* False();
+
+   private:
+    IValueHolder* empty;
+    IValueHolder* trueHolder;
+    IValueHolder* falseHolder;
+  };
+  static HolderFactory g_Factory;
+
+  Variant();
+  Variant(int value);
+  Variant(unsigned int value);
+  Variant(long long value);
+  // long (and int64_t, which is long here) is refused: a 32-bit long meant Int32, a 64-bit
+  // one would mean Int64. Pass int for Int32 or long long for Int64.
+  Variant(long value) = delete;
+  explicit Variant(bool value);
+  Variant(char const* value);
+  Variant(std::string const& value);
+  Variant(std::chrono::system_clock::time_point const& value);
+  Variant(std::vector<unsigned char> const& value);
+  // Exportable holding object (null allowed) with a reference of its own.
+  explicit Variant(IExportable* object);
+  // Array over a copy of the list (one level deep).
+  explicit Variant(IEnumeration<IVariant*>* list);
+  explicit Variant(ExportableEnumeration<IVariant> const& list);
+  // Array of copies of the values; a null element becomes Empty.
+  explicit Variant(std::vector<IVariant*> const& values);
+  explicit Variant(std::set<std::string> const& texts);
+  explicit Variant(std::list<std::string> const& texts);
+  // A copy of the other value (shares its holder); null, or an IVariant that is not a
+  // Variant, gives Empty.
+  explicit Variant(IVariant* other);
+  Variant(Variant const& other);
+  ~Variant() override;
+
+  Variant& operator=(Variant const& other);
+  Variant& operator=(int value);
+  Variant& operator=(long value) = delete;
+  Variant& operator=(unsigned int value);
+  Variant& operator=(long long value);
+  Variant& operator=(bool value);
+  Variant& operator=(char const* value);
+  Variant& operator=(std::string const& value);
+  Variant& operator=(std::vector<unsigned char> const& value);
+  Variant& operator=(std::chrono::system_clock::time_point const& value);
+  Variant& operator=(ExportableEnumeration<IVariant> const& list);
+  Variant& operator=(IVariant const* other);
+  void SetExportableValue(IExportable* object);
+  // Empty; an Empty value keeps its holder.
+  void Clear();
+
+  VariantType GetType() const override;
+
+  // The holder, without an added reference.
+  IValueHolder* GetHolder() const { return holder; }
+
+  // The value read as T, by the conversion matrix; BadCastException where undefined.
+  template <class T>
+  T ConvertTo() const;
+  // value must be a non-null Variant.
+  template <class T>
+  static T ConvertTo(IVariant* value);
+  template <class T>
+  static T Access(IVariant* value);
+
+  static bool IsEqual(IVariant* a, IVariant* b);
+
+  // Replaces the value with the literal read from text; false only for a text whose first
+  // non-blank byte is "<", "?" or "$".
+  bool Parse(std::string const& text);
+  // The items of the inside of a brace literal, as a new list with one reference.
+  static IEnumeration<IVariant*>* ParseArray(std::string const& text);
+
+ private:
+  // Replaces the holder by adopted, whose reference passes to this value (adopted may be the
+  // held holder itself, with a reference added by Clone).
+  void SetHolder(IValueHolder* adopted) noexcept { holder.Attach(adopted); }
+
+  SmartPointer<IValueHolder> holder;
+};
+
+}  // namespace Corvantis::Framework::Kernel
+
+namespace std {
+// The display name of a type code, such as "Int32 (1)".
+std::string to_string(Corvantis::Framework::Kernel::VariantType type);
+}  // namespace std
+
+#include "kernel/core/variantconversions.h"

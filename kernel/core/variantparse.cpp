@@ -1,0 +1,209 @@
+// Reading a Variant from literal text: quoted texts, the words True and False, hexadecimal
+// and decimal numbers, arrays in braces; any other text is a String.
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "kernel/core/utils.h"
+#include "kernel/core/variant.h"
+
+namespace Corvantis::Framework::Kernel {
+
+namespace {
+
+bool IsHexDigit(char c) {
+  return g_converter[static_cast<unsigned char>(c)] >= 0;
+}
+int HexValue(char c) {
+  return g_converter[static_cast<unsigned char>(c)];
+}
+
+// rest starts with the opening quotation mark. The text ends at a single quotation mark or at
+// the end; a doubled one stands for one. Only \\ and \x with two hexadecimal digits are
+// escapes: any other backslash is kept, so it cannot escape a quotation mark.
+std::string ReadQuoted(std::string const& rest) {
+  std::string result;
+  std::size_t const n = rest.size();
+  std::size_t i = 1;
+  while (i < n) {
+    char const c = rest[i];
+    if (c == '"') {
+      if (i + 1 < n && rest[i + 1] == '"') {
+        result += '"';
+        i += 2;
+        continue;
+      }
+      break;
+    }
+    if (c == '\\' && i + 1 < n) {
+      char const next = rest[i + 1];
+      if (next == '\\') {
+        result += '\\';
+        i += 2;
+        continue;
+      }
+      if (next == 'x') {
+        if (i + 3 < n && IsHexDigit(rest[i + 2]) && IsHexDigit(rest[i + 3])) {
+          result += static_cast<char>(HexValue(rest[i + 2]) * 16 + HexValue(rest[i + 3]));
+          i += 4;
+        } else {
+          result += "\\x";
+          i += 2;
+        }
+        continue;
+      }
+    }
+    result += c;
+    ++i;
+  }
+  return result;
+}
+
+// rest starts with "0x". Reads hexadecimal digits up to the first other byte, as the stream
+// extraction of an unsigned 64-bit number does: no digit gives 0, too many give all bits set.
+uint64_t ReadHex(std::string const& rest) {
+  uint64_t value = 0;
+  bool overflow = false;
+  for (std::size_t i = 2; i < rest.size() && IsHexDigit(rest[i]); ++i) {
+    if (value >> 60) overflow = true;
+    value = (value << 4) | static_cast<uint64_t>(HexValue(rest[i]));
+  }
+  return overflow ? UINT64_MAX : value;
+}
+
+}  // namespace
+
+bool Variant::Parse(std::string const& text) {
+  std::size_t const start = text.find_first_not_of(' ');
+  if (start == std::string::npos) {
+    Clear();
+    return true;
+  }
+  std::string const rest = text.substr(start);
+  char const first = rest[0];
+
+  switch (first) {
+    case '"':
+      *this = ReadQuoted(rest);
+      return true;
+    case 'F':
+      if (rest == "False")
+        *this = false;
+      else
+        *this = text;
+      return true;
+    case 'T':
+      if (rest == "True")
+        *this = true;
+      else
+        *this = text;
+      return true;
+    case '{':
+      if (start == 0 && text.size() >= 2 && text.back() == '}')
+        SetHolder(new ArrayHolder(text.substr(1, text.size() - 2)));
+      else
+        *this = text;
+      return true;
+    case '<':
+    case '?':
+    case '$':
+      *this = rest;
+      return false;
+    default:
+      break;
+  }
+
+  if (first == '0' && rest.size() > 1 && rest[1] == 'x') {
+    uint64_t const value = ReadHex(rest);
+    if (value >> 32)
+      *this = static_cast<long long>(value);
+    else
+      *this = static_cast<int>(static_cast<uint32_t>(value));
+    return true;
+  }
+
+  if (first == '-' || (first >= '0' && first <= '9')) {
+    char const* const begin = rest.c_str();
+    char const* const textEnd = begin + rest.size();
+    char* end = nullptr;
+    errno = 0;
+    long const narrow = std::strtol(begin, &end, 10);
+    bool overflow = errno == ERANGE;
+    // long is 64 bits here; report what a 32-bit strtol reports for a number outside its range.
+    if (narrow > INT32_MAX || narrow < INT32_MIN) {
+      overflow = true;
+      errno = ERANGE;
+    }
+    if (end != begin && end == textEnd && !overflow) {
+      *this = static_cast<int>(narrow);
+      return true;
+    }
+    // errno is kept from the first reading on purpose: an overflow there marks a maximal
+    // result here as an overflow too.
+    unsigned long long const wide = std::strtoull(begin, &end, 10);
+    if (end == begin)
+      *this = rest;
+    else if (wide == ULLONG_MAX && (errno == ERANGE || errno == EINVAL))
+      *this = rest;
+    else if (static_cast<signed char>(*end) < 33)
+      *this = static_cast<long long>(wide);
+    else
+      *this = rest;
+    return true;
+  }
+
+  *this = rest;
+  return true;
+}
+
+IEnumeration<IVariant*>* Variant::ParseArray(std::string const& text) {
+  using List = ExportableEnumeration<IVariant>;
+  // The open lists, innermost last; the first is the result.
+  std::vector<SmartPointer<List>> open;
+  auto openList = [&open] {
+    open.emplace_back();
+    open.back().Attach(new List());
+  };
+  auto addItem = [&text, &open](std::size_t from, std::size_t to) {
+    if (to <= from) return;
+    SmartPointer<Variant> item;
+    item.Attach(new Variant());
+    item->Parse(Utils::Trim(text.substr(from, to - from)));
+    open.back()->Add(item);
+  };
+
+  openList();
+  std::size_t itemStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char const c = text[i];
+    if (c == '{') {
+      // Text pending before a brace is dropped.
+      openList();
+      itemStart = i + 1;
+    } else if (c == '}' && open.size() > 1) {
+      addItem(itemStart, i);
+      SmartPointer<List> inner = std::move(open.back());
+      open.pop_back();
+      SmartPointer<Variant> array;
+      array.Attach(new Variant(static_cast<IEnumeration<IVariant*>*>(inner)));
+      open.back()->Add(array);
+      itemStart = i + 1;
+    } else if (c == ',') {
+      addItem(itemStart, i);
+      itemStart = i + 1;
+    }
+  }
+  addItem(itemStart, text.size());
+  // With unbalanced braces the innermost open list is the result; the outer ones are dropped.
+  return open.back().Detach();
+}
+
+Variant::ArrayHolder::ArrayHolder(std::string const& text) {
+  list.Attach(Variant::ParseArray(text));
+}
+
+}  // namespace Corvantis::Framework::Kernel

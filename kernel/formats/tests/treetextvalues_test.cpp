@@ -1,0 +1,217 @@
+#include "kernel/formats/treetextvalues.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kernel/tests/treetext_testing.h"
+
+namespace Corvantis::Framework::Kernel {
+namespace {
+
+using TreeTextTesting::Describe;
+
+// What SelectVariant gives for a value text, and where it leaves the read position.
+struct ValueCase {
+  char const* text;
+  char const* expected;  // Describe() of the value, "Link <path>" or "None"
+  char const* rest;      // the text after the read position
+};
+
+void PrintTo(ValueCase const& c, std::ostream* out) {
+  *out << testing::PrintToString(std::string(c.text));
+}
+
+std::string DescribeResult(TreeTextValue const& value) {
+  if (value.IsLink()) return "Link " + value.linkPath;
+  if (!value.IsValue()) return "None";
+  return Describe(value.value);
+}
+
+class ValueGrammar : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(ValueGrammar, ReadsValueAndStopsWhereTheLineRulesSay) {
+  ValueCase const& c = GetParam();
+  char const* p = c.text;
+  TreeTextValue value = SelectVariant(0, p);
+  EXPECT_EQ(DescribeResult(value), c.expected) << "text: " << c.text;
+  EXPECT_EQ(std::string(p), c.rest) << "text: " << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ValueGrammar,
+    testing::Values(
+        // Nothing, comments and documentation.
+        ValueCase{"", "Empty", ""}, ValueCase{"\nX", "Empty", "X"}, ValueCase{"\r\nX", "Empty", "X"},
+        ValueCase{"\rX", "Empty", "X"}, ValueCase{"| doc", "Empty", "| doc"},
+        ValueCase{"  ; comment\nX", "Empty", "X"}, ValueCase{" \t 5\nX", "Int32 5", "X"},
+        // Decimal numbers.
+        ValueCase{"7", "Int32 7", ""}, ValueCase{"07", "Int32 7", ""}, ValueCase{"-", "String -", ""},
+        ValueCase{"-5", "Int32 -5", ""}, ValueCase{"- 5", "String - 5", ""}, ValueCase{"+5", "String +5", ""},
+        ValueCase{"1.5", "String 1.5", ""}, ValueCase{"2147483647", "Int32 2147483647", ""},
+        ValueCase{"-2147483648", "Int32 -2147483648", ""}, ValueCase{"2147483648", "Int64 2147483648", ""},
+        ValueCase{"-2147483649", "Int64 -2147483649", ""},
+        ValueCase{"18446744073709551615", "String 18446744073709551615", ""},
+        ValueCase{"18446744073709551614", "Int64 -2", ""},
+        ValueCase{"99999999999999999999", "String 99999999999999999999", ""},
+        ValueCase{"12 34", "Int32 12", ""}, ValueCase{"12abc", "String 12abc", ""},
+        ValueCase{"12\x80", "Int32 12", ""}, ValueCase{"5 ; note\nX", "Int32 5", "X"},
+        ValueCase{"5 | note", "Int32 5", "| note"}, ValueCase{"5\r\nX", "Int32 5", "X"},
+        ValueCase{"0X10", "String 0X10", ""},
+        // Hexadecimal numbers.
+        ValueCase{"0x", "String 0x", ""}, ValueCase{"0xFF", "Int32 255", ""},
+        ValueCase{"0xFFFFFFFF", "Int32 -1", ""}, ValueCase{"0x80000000", "Int32 -2147483648", ""},
+        ValueCase{"0x100000000", "Int64 4294967296", ""}, ValueCase{"0xZZ", "Int32 0", ""},
+        ValueCase{"0xFFzz ; c\nX", "Int32 255", "X"}, ValueCase{"0x1FFFFFFFFFFFFFFFF", "Int64 -1", ""},
+        ValueCase{"0x-1", "Int64 -1", ""},
+        // Words.
+        ValueCase{"True", "True", ""}, ValueCase{"True ; yes\nX", "True", "X"},
+        ValueCase{"False", "False", ""}, ValueCase{"true", "String true", ""},
+        ValueCase{"TRUE", "String TRUE", ""}, ValueCase{"fast  \r\nX", "String fast", "X"},
+        ValueCase{"@other", "String @other", ""}, ValueCase{"a\";\"b ; c\nX", "String a\";\"b", "X"},
+        ValueCase{"a \"b | c", "String a \"b | c", ""},
+        // Quoted texts.
+        ValueCase{"\"\"", "String ", ""}, ValueCase{"\"a\"\"b\"", "String a\"b", ""},
+        ValueCase{"\"a\\\\b\"", "String a\\b", ""}, ValueCase{"\"\\x41\\x4a\"", "String AJ", ""},
+        ValueCase{"\"\\xZZ\"", "String \\xZZ", ""}, ValueCase{"\"\\x4\"", "String \\x4", ""},
+        ValueCase{"\"\\n\"", "String \\n", ""}, ValueCase{"\"a\\\"b", "String a\\", ""},
+        ValueCase{"\"a\nb\" tail\nX", "String a\nb", "X"}, ValueCase{"\"abc", "String abc", ""},
+        ValueCase{"\"a;b\" ; c | doc", "String a;b", "| doc"}, ValueCase{"\"\\x", "String \\x", ""},
+        // Links.
+        ValueCase{"@link:  a/b  ; c\nX", "Link a/b", "X"}, ValueCase{"@link:a | doc\nX", "Link a", "X"},
+        ValueCase{"@link:", "Link ", ""},
+        // Arrays.
+        ValueCase{"{}", "[]", ""}, ValueCase{"{ }", "[]", ""}, ValueCase{"{1,,2}", "[Int32 1, Int32 2]", ""},
+        ValueCase{"{1, ,2}", "[Int32 1, Empty, Int32 2]", ""}, ValueCase{"{,1}", "[Int32 1]", ""},
+        ValueCase{"{1,}", "[Int32 1]", ""},
+        ValueCase{"{1, {2, 3}, \"x,y\"}", "[Int32 1, [Int32 2, Int32 3], String x,y]", ""},
+        ValueCase{"{{1} , 2}", "[[Int32 1], Int32 2]", ""},
+        ValueCase{"{{1}  , 2}", "[[Int32 1], Int32 2]", ""},
+        ValueCase{"{{1}{2}}", "[[Int32 1], [Int32 2]]", ""}, ValueCase{"{a{1}b}", "[[Int32 1]]", ""},
+        ValueCase{"{1}{2}\nX", "[Int32 1]", "X"}, ValueCase{"{1,\n  2}\nX", "[Int32 1, Int32 2]", "X"},
+        ValueCase{"{1; 2}\n, 3}\nX", "[Int32 1, Int32 3]", "X"},
+        ValueCase{"{1 | doc\n, 2}", "[Int32 1, Int32 2]", ""}, ValueCase{"{1} | doc", "[Int32 1]", "| doc"},
+        ValueCase{"{True, fast, 0x10, -}", "[True, String fast, Int32 16, String -]", ""},
+        ValueCase{"{\"a\"\"b\", \"{\"}", "[String a\"b, String {]", ""},
+        ValueCase{"{1, 2", "[Int32 1, Int32 2]", ""}, ValueCase{"{@link:x}", "[String @link:x]", ""},
+        ValueCase{"{{1}", "[[Int32 1]]", ""}));
+
+TEST(ValueConstants, FrequentValuesAreSharedAndOthersAreNew) {
+  auto read = [](char const* text) {
+    char const* p = text;
+    return SelectVariant(0, p).value;
+  };
+  auto holder = [](IVariant* value) { return static_cast<Variant*>(value)->GetHolder(); };
+
+  SmartPointer<IVariant> zero;
+  zero.Attach(Variant_Zero());
+  EXPECT_EQ(read("0").operator->(), zero.operator->());
+  EXPECT_EQ(read("7").operator->(), read("7").operator->());
+  EXPECT_NE(read("07").operator->(), read("07").operator->());
+  EXPECT_EQ(read("-").operator->(), read("-").operator->());
+
+  SmartPointer<IVariant> empty, yes, no;
+  empty.Attach(Variant_Empty());
+  yes.Attach(Variant_True());
+  no.Attach(Variant_False());
+  EXPECT_EQ(read("").operator->(), empty.operator->());
+  EXPECT_EQ(read("True").operator->(), yes.operator->());
+  EXPECT_EQ(read("False").operator->(), no.operator->());
+  EXPECT_EQ(holder(yes), holder(read("True")));
+  EXPECT_EQ(Describe(zero), "Int32 0");
+  EXPECT_EQ(Describe(empty), "Empty");
+  EXPECT_EQ(Describe(yes), "True");
+  EXPECT_EQ(Describe(no), "False");
+}
+
+TEST(ValueArrays, NestingIsBoundedWithoutExhaustingTheStack) {
+  auto nested = [](int levels) { return std::string(levels, '{') + "1" + std::string(levels, '}'); };
+
+  std::string deepest = nested(TreeTextMaxArrayNesting);
+  char const* p = deepest.c_str();
+  EXPECT_TRUE(SelectVariant(0, p).IsValue());
+
+  for (int levels : {TreeTextMaxArrayNesting + 1, 100000}) {
+    std::string text = nested(levels);
+    p = text.c_str();
+    EXPECT_EQ(SelectVariant(0, p).kind, TreeTextValue::Kind::None) << levels;
+    EXPECT_EQ(*p, '\0');
+  }
+  // Unbalanced openings are no deeper than their text allows either.
+  std::string open(100000, '{');
+  p = open.c_str();
+  EXPECT_EQ(SelectVariant(0, p).kind, TreeTextValue::Kind::None);
+}
+
+TEST(ValueArrays, ParseArraySplitsTheInsideOfBraces) {
+  struct Case {
+    char const* text;
+    char const* expected;
+  } const cases[] = {
+      {"", "[]"},
+      {"1, 2", "[Int32 1, Int32 2]"},
+      {" , ", "[Empty, Empty]"},
+      {"\"a,b\", {c, {d}}", "[String a,b, [String c, [String d]]]"},
+  };
+  for (Case const& c : cases) {
+    SmartPointer<IEnumeration<IVariant*>> items;
+    items.Attach(ParseArray(c.text));
+    ASSERT_TRUE(items) << c.text;
+    Variant array(static_cast<IEnumeration<IVariant*>*>(items));
+    EXPECT_EQ(Describe(&array), c.expected) << c.text;
+  }
+}
+
+TEST(ValueRows, RowsAreTheLinesIndentedDeeperThanTheKey) {
+  struct Case {
+    int depth;
+    char const* text;
+    char const* rows;
+    char const* rest;
+  } const cases[] = {
+      {0, "  a\n    b\nX", "a\n  b\n", "X"},
+      {0, "  a\n\n  b", "a\n", "\n  b"},
+      {0, " a\n", "a\n", ""},
+      {0, "\ta", "a", ""},
+      {0, "      c\n", "    c\n", ""},
+      {1, "  a\n", "", "  a\n"},
+      {1, "   a\n     b\n  c", "a\n b\n", "  c"},
+      {2, "\t\t\tx\n", "x\n", ""},
+      {0, "  a\r\n\r\n  b\r\n", "a\r\n\nb\r\n", ""},
+      {0, "X", "", "X"},
+  };
+  for (Case const& c : cases) {
+    char const* p = c.text;
+    EXPECT_EQ(SelectRows(c.depth, p), c.rows) << c.text;
+    EXPECT_EQ(std::string(p), c.rest) << c.text;
+  }
+}
+
+TEST(ValueRows, NonytxTakesTheFollowingDeeperLines) {
+  char const* text = "@nonytx ignored ; here\n    first\n      second\n  next : 1";
+  char const* p = text;
+  TreeTextValue value = SelectVariant(1, p);
+  EXPECT_EQ(Describe(value.value), "String first\n  second\n");
+  EXPECT_EQ(std::string(p), "  next : 1");
+}
+
+TEST(ValueDocumentation, TextRunsToTheLineEndWithoutItsBlanks) {
+  struct Case {
+    char const* text;
+    char const* documentation;
+    char const* rest;
+  } const cases[] = {
+      {"|  some text \t\r\nX", "some text", "\nX"},
+      {"|\ttab", "\ttab", ""},
+      {"|", "", ""},
+      {"| a ; not a comment | b", "a ; not a comment | b", ""},
+  };
+  for (Case const& c : cases) {
+    char const* p = c.text;
+    EXPECT_EQ(SelectDocumentation(p), c.documentation) << c.text;
+    EXPECT_EQ(std::string(p), c.rest) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace Corvantis::Framework::Kernel

@@ -1,0 +1,281 @@
+#include "kernel/formats/treetextdatasource.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "kernel/registry/registrykey.h"
+#include "kernel/formats/treetextprinter.h"
+#include "kernel/formats/treetextvalues.h"
+#include "kernel/core/utils.h"
+
+namespace Corvantis::Framework::Kernel {
+
+namespace {
+
+bool StartsWithRoot(char const* p) {
+  return std::strncmp(p, "<root>", 6) == 0;
+}
+
+// Codes 1 to 32 other than LF.
+bool IsBlankOnHeader(char c) {
+  return c != 0 && c != '\n' && static_cast<unsigned char>(c) <= 32;
+}
+
+// Reads the body of one hive. The levels hold the key placed last at each depth; they own
+// no references, since every key in them is held by its parent (the data key by the
+// reader).
+class HiveReader {
+ public:
+  HiveReader() {
+    hive.Attach(new RegistryHive());
+    data.Attach(new RegistryKey(""));
+    levels.push_back(data);
+  }
+
+  IRegistryHive* Read(char const*& p) {
+    for (;;) {
+      char const c = *p;
+      if (c == '\0' || StartsWithRoot(p)) break;
+      if (c == ';') {
+        SkipPastLineEnd(p);
+        continue;
+      }
+      if (c == '\n') {
+        ++p;
+        break;
+      }
+      Step const step = ReadKeyLine(p);
+      if (step == Step::Failed) return hive.Detach();
+      if (step == Step::BodyEnded) break;
+    }
+    FlushDocumentation();
+    hive->SetData(data);
+    hive->SetParseResult(TreeTextParserErrors::NoError);
+    return hive.Detach();
+  }
+
+ private:
+  enum class Step { Next, BodyEnded, Failed };
+
+  static void SkipPastLineEnd(char const*& p) {
+    while (*p && *p != '\n') ++p;
+    if (*p == '\n') ++p;
+  }
+
+  Step Fail(TreeTextParserErrors result, std::string const& message) {
+    hive->SetParseResult(result);
+    hive->SetParserMessage(message.c_str());
+    return Step::Failed;
+  }
+
+  Step ReadKeyLine(char const*& p) {
+    int64_t indentation = 0;
+    for (;;) {
+      char const c = *p;
+      if (c == ' ') {
+        ++indentation;
+        ++p;
+      } else if (c == '\t') {
+        indentation += 2;
+        ++p;
+      } else if (c == '\r' || c == '\n' || c == '\0') {
+        return Step::BodyEnded;
+      } else if (c == ';') {
+        // An indented comment line; the next line is read from its first byte as a key
+        // line, so a "<root>" there is an ordinary key name.
+        while (*p && *p != '\n') ++p;
+        if (*p == '\0') return Step::BodyEnded;
+        ++p;
+        indentation = 0;
+      } else if (c == '|') {
+        ReadDocumentation(p);
+        return Step::Next;
+      } else {
+        break;
+      }
+    }
+
+    char const* nameBegin = p;
+    while (*p && *p != ':' && *p != ';' && *p != '|' && *p != '\r' && *p != '\n') ++p;
+    char const* nameEnd = p;
+    while (nameEnd > nameBegin && (nameEnd[-1] == ' ' || nameEnd[-1] == '\t' || nameEnd[-1] == '\r'))
+      --nameEnd;
+    std::string name(nameBegin, nameEnd);
+    if (*p == ':') {
+      ++p;
+    } else if (*p == ';') {
+      while (*p && *p != '\n') ++p;
+    }
+
+    // Any depth beyond the deepest level lands on the deepest level anyway.
+    int64_t const depth = std::min<int64_t>(indentation / 2, INT32_MAX / 2);
+    TreeTextValue value = SelectVariant(static_cast<int>(depth), p);
+    if (value.kind == TreeTextValue::Kind::None)
+      return Fail(TreeTextParserErrors::ValueError, "Не удалось загрузить значение ключа. Ошибка формата.");
+    return PlaceKey(name, static_cast<size_t>(depth), value);
+  }
+
+  Step PlaceKey(std::string const& name, size_t depth, TreeTextValue const& value) {
+    FlushDocumentation();
+    size_t const parentLevel = std::min(depth, levels.size() - 1);
+    if (parentLevel + 1 > static_cast<size_t>(TreeTextMaxKeyDepth))
+      return Fail(TreeTextParserErrors::HierarchyError,
+                  "Превышена допустимая глубина вложенности ключей (256 уровней).");
+    IRegistryKey* parent = levels[parentLevel];
+    if (parent->IsSubKeyExists(name.c_str()))
+      return Fail(TreeTextParserErrors::DuplicateKey, "Ключ " + name + " дублируется в источнике!");
+
+    SmartPointer<IRegistryKey> key;
+    key.Attach(new RegistryKey(name));
+    if (value.IsLink()) {
+      // The new key shares the target's children (the very objects) and copies its value;
+      // a missing target leaves it Empty and childless.
+      SmartPointer<IRegistryKey> target;
+      target.Attach(parent->GetKey(value.linkPath.c_str()));
+      if (target) {
+        SmartPointer<IEnumeration<IRegistryKey*>> children;
+        children.Attach(target->GetSubKeys());
+        int32_t const count = children ? children->GetCount() : 0;
+        for (int32_t i = 0; i < count; ++i) {
+          SmartPointer<IRegistryKey> child;
+          child.Attach(children->GetItem(i));
+          key->AddChild(child);
+        }
+        SmartPointer<IVariant> targetValue;
+        targetValue.Attach(target->PeekValue());
+        key->SetValue(targetValue);
+      }
+    } else {
+      key->SetValue(value.value);
+    }
+    parent->AddChild(key);
+
+    if (levels.size() < parentLevel + 2) levels.resize(parentLevel + 2);
+    levels[parentLevel + 1] = key;
+    lastLevel = parentLevel + 1;
+    return Step::Next;
+  }
+
+  // Consecutive documentation lines of one key are joined here and stored once, so that a
+  // long run of them costs linear time.
+  void ReadDocumentation(char const*& p) {
+    std::string text = SelectDocumentation(p);
+    if (*p == '\n') ++p;
+    if (!pendingKey) {
+      pendingKey = levels[lastLevel];
+      SmartPointer<IRegistryKey> existing;
+      existing.Attach(pendingKey->GetSubKey(DocumentationKeyName));
+      pendingHasChild = !!existing;
+      if (pendingHasChild) {
+        SmartPointer<IVariant> old;
+        old.Attach(existing->GetValue());
+        pendingText = Variant::ConvertTo<std::string>(old);
+        pendingText += '\n';
+        pendingText += text;
+      } else {
+        pendingText = std::move(text);
+      }
+    } else {
+      pendingText += '\n';
+      pendingText += text;
+    }
+  }
+
+  void FlushDocumentation() {
+    if (!pendingKey) return;
+    SmartPointer<IVariant> value;
+    value.Attach(new Variant(pendingText));
+    if (pendingHasChild) {
+      pendingKey->SetKeyValue(DocumentationKeyName, value);
+    } else {
+      SmartPointer<IRegistryKey> child;
+      child.Attach(new RegistryKey(DocumentationKeyName));
+      child->SetValue(value);
+      pendingKey->AddChild(child);
+    }
+    pendingKey = nullptr;
+    pendingText.clear();
+  }
+
+  SmartPointer<IRegistryHive> hive;
+  SmartPointer<IRegistryKey> data;
+  std::vector<IRegistryKey*> levels;
+  size_t lastLevel = 0;
+
+  IRegistryKey* pendingKey = nullptr;  // held by its parent or the reader, like the levels
+  bool pendingHasChild = false;
+  std::string pendingText;
+};
+
+}  // namespace
+
+IRegistryHive* LoadRoot(char const*& p) {
+  HiveReader reader;
+  return reader.Read(p);
+}
+
+void SelectValue(char const*& p, std::string& out) {
+  if (*p == '"') {
+    out += SelectQuotedText(p);
+    while (*p && *p != ';' && *p != '|' && *p != '\n') ++p;
+    return;
+  }
+  char const* begin = p;
+  bool quoted = false;
+  for (; *p && *p != '\n'; ++p) {
+    if (*p == '"')
+      quoted = !quoted;
+    else if (!quoted && (*p == ';' || *p == '|'))
+      break;
+  }
+  out += Utils::Trim(std::string(begin, p));
+}
+
+void SelectBranchName(char const*& p, std::string& out) {
+  while (IsBlankOnHeader(*p)) ++p;
+  SelectValue(p, out);
+  while (IsBlankOnHeader(*p)) ++p;
+  if (*p == ';' || *p == '|') {
+    while (*p && *p != '\n') ++p;
+  }
+  if (*p) ++p;
+}
+
+IEnumeration<IRegistryHive*>* TreeTextDataSource::Load() {
+  // Taken out first, so that the text is consumed whatever happens.
+  std::string const source = std::move(text);
+  text.clear();
+
+  SmartPointer<ExportableEnumeration<IRegistryHive>> hives;
+  hives.Attach(new ExportableEnumeration<IRegistryHive>());
+  char const* p = source.c_str();
+  while (*p) {
+    if (*p == ';') {
+      while (*p && *p != '\n') ++p;
+      if (*p) ++p;
+    } else if (StartsWithRoot(p)) {
+      ++p;
+      while (*p && *p != ':') ++p;
+      if (*p) ++p;
+      std::string path;
+      SelectBranchName(p, path);
+      SmartPointer<IRegistryHive> hive;
+      hive.Attach(LoadRoot(p));
+      hive->SetRoot(Utils::Trim(path).c_str());
+      hives->Add(hive);
+    } else {
+      ++p;
+    }
+  }
+  return hives.Detach();
+}
+
+void TreeTextDataSource::Save(IEnumeration<IRegistryHive*>* hives) {
+  SmartPointer<TreeTextPrinter> printer;
+  printer.Attach(new TreeTextPrinter());
+  text = printer->Serialize(hives);
+}
+
+}  // namespace Corvantis::Framework::Kernel

@@ -1,0 +1,477 @@
+#include "kernel/formats/ybcdatasource.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <limits>
+
+#include "kernel/core/exceptions.h"
+#include "kernel/registry/ioplatformapi.h"
+#include "kernel/formats/littleendian.h"
+#include "kernel/registry/registryhive.h"
+#include "kernel/registry/registrykey.h"
+#include "kernel/core/variant.h"
+
+namespace Corvantis::Framework::Kernel {
+
+namespace {
+
+constexpr unsigned char Magic[] = {'Y', 'B', 'C'};
+constexpr std::size_t MagicSize = sizeof(Magic);
+
+namespace Flag {
+constexpr unsigned char TagMask = 0x3F;
+constexpr unsigned char Sibling = 0x40;
+constexpr unsigned char Children = 0x80;
+}  // namespace Flag
+
+namespace Tag {
+constexpr unsigned char Empty = 0;
+constexpr unsigned char Int32 = 1;
+constexpr unsigned char True = 2;
+constexpr unsigned char False = 3;
+constexpr unsigned char String = 4;
+constexpr unsigned char Array = 5;
+constexpr unsigned char Exportable = 6;
+constexpr unsigned char TimePoint = 7;
+constexpr unsigned char Int64 = 8;
+constexpr unsigned char UInt32 = 9;
+constexpr unsigned char ByteVector = 10;
+constexpr unsigned char Int8 = 11;
+}  // namespace Tag
+
+// An exported object is never stored: its payload is a one-byte placeholder.
+constexpr unsigned char ExportablePayload[] = {0x01, 0x00, 0x00, 0x00, 0x00};
+
+[[noreturn]] void WriteError() {
+  throw KernelException("Не удалось записать ybc-файл");
+}
+
+// --- writing ------------------------------------------------------------------------------
+
+class ImageWriter {
+ public:
+  explicit ImageWriter(std::vector<unsigned char>& out) : out(out) {}
+
+  void Length(std::size_t length) {
+    if (length > std::numeric_limits<std::uint32_t>::max()) WriteError();
+    LittleEndian::Append(out, static_cast<std::uint32_t>(length));
+  }
+
+  void Bytes(void const* bytes, std::size_t count) {
+    auto const* first = static_cast<unsigned char const*>(bytes);
+    out.insert(out.end(), first, first + count);
+  }
+
+  void Text(std::string const& text) {
+    Length(text.size());
+    Bytes(text.data(), text.size());
+  }
+
+  // The tag of a value: Boolean by its truth, String up to ByteVector their code plus one,
+  // Empty and every code without a payload of its own 0.
+  static unsigned char TagOf(Variant* value) {
+    if (!value) return Tag::Empty;
+    switch (value->GetType()) {
+      case VariantType::Int32:
+        return Tag::Int32;
+      case VariantType::Boolean:
+        return value->ConvertTo<bool>() ? Tag::True : Tag::False;
+      case VariantType::String:
+        return Tag::String;
+      case VariantType::Array:
+        return Tag::Array;
+      case VariantType::Exportable:
+        return Tag::Exportable;
+      case VariantType::TimePoint:
+        return Tag::TimePoint;
+      case VariantType::Int64:
+        return Tag::Int64;
+      case VariantType::UInt32:
+        return Tag::UInt32;
+      case VariantType::ByteVector:
+        return Tag::ByteVector;
+      default:
+        return Tag::Empty;
+    }
+  }
+
+  void Payload(unsigned char tag, Variant* value, std::uint32_t depth) {
+    switch (tag) {
+      case Tag::Int32:
+        LittleEndian::Append(out, static_cast<std::int32_t>(value->ConvertTo<int>()));
+        break;
+      case Tag::UInt32:
+        LittleEndian::Append(out, static_cast<std::uint32_t>(value->ConvertTo<unsigned int>()));
+        break;
+      case Tag::Int64:
+        LittleEndian::Append(out, static_cast<std::int64_t>(value->ConvertTo<long long>()));
+        break;
+      case Tag::TimePoint: {
+        // Stored as nanoseconds since 1970, the unit in which the reader takes it back.
+        auto since = value->ConvertTo<std::chrono::system_clock::time_point>().time_since_epoch();
+        auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
+        LittleEndian::Append(out, static_cast<std::int64_t>(nanoseconds));
+        break;
+      }
+      case Tag::String:
+        Text(value->ConvertTo<std::string>());
+        break;
+      case Tag::ByteVector: {
+        std::vector<unsigned char> bytes = value->ConvertTo<std::vector<unsigned char>>();
+        Length(bytes.size());
+        Bytes(bytes.data(), bytes.size());
+        break;
+      }
+      case Tag::Exportable:
+        Bytes(ExportablePayload, sizeof(ExportablePayload));
+        break;
+      case Tag::Array:
+        Array(value, depth + 1);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Array(Variant* value, std::uint32_t depth) {
+    if (depth > YbcDataSource::MaxNestingDepth) WriteError();
+    SmartPointer<IEnumeration<IVariant*>> items;
+    items.Attach(value->ConvertTo<IEnumeration<IVariant*>*>());
+    std::int32_t count = items ? items->GetCount() : 0;
+    Length(static_cast<std::size_t>(count < 0 ? 0 : count));
+    for (std::int32_t i = 0; i < count; ++i) {
+      SmartPointer<IVariant> item;
+      item.Attach(items->GetItem(i));
+      auto* itemValue = static_cast<Variant*>(static_cast<IVariant*>(item));
+      unsigned char tag = TagOf(itemValue);
+      out.push_back(tag);
+      Payload(tag, itemValue, depth);
+    }
+  }
+
+  void Key(IRegistryKey* key, bool hasSibling, std::uint32_t depth) {
+    if (depth > YbcDataSource::MaxNestingDepth) WriteError();
+    char const* name = key->GetName();
+    Text(name ? std::string(name) : std::string());
+
+    SmartPointer<IVariant> value;
+    value.Attach(key->PeekValue());
+    auto* keyValue = static_cast<Variant*>(static_cast<IVariant*>(value));
+    unsigned char tag = TagOf(keyValue);
+    bool hasChildren = key->GetSubKeysCount() > 0;
+    out.push_back(static_cast<unsigned char>(tag | (hasSibling ? Flag::Sibling : 0) |
+                                             (hasChildren ? Flag::Children : 0)));
+    Payload(tag, keyValue, 0);
+    value.Release();
+    if (!hasChildren) return;
+
+    // Every child but the last carries the sibling bit, so each child is written once the
+    // next one is known.
+    SmartPointer<IRegistryKeyIterator> it, end;
+    it.Attach(key->Begin());
+    end.Attach(key->End());
+    SmartPointer<IRegistryKey> pending;
+    for (; !it->IsEqualTo(end); it->MoveNext()) {
+      SmartPointer<IRegistryKey> child;
+      child.Attach(it->GetValue());
+      if (!child) continue;
+      if (pending) Key(pending, true, depth + 1);
+      pending = child;
+    }
+    if (pending) Key(pending, false, depth + 1);
+  }
+
+  void Hive(IRegistryHive* hive) {
+    char const* root = hive->GetRoot();
+    Text(root ? std::string(root) : std::string());
+    SmartPointer<IRegistryKey> data;
+    data.Attach(hive->GetData());
+    if (data) {
+      Key(data, false, 1);
+    } else {
+      // A hive without data is written as an unnamed Empty key without children: it
+      // merges nothing, as the hive itself would.
+      Text(std::string());
+      out.push_back(Tag::Empty);
+    }
+  }
+
+ private:
+  std::vector<unsigned char>& out;
+};
+
+}  // namespace
+
+// --- the source ---------------------------------------------------------------------------
+
+YbcDataSource::YbcDataSource(char const* path) : path(path ? path : "") {}
+
+YbcDataSource::YbcDataSource(unsigned char const* image, int size) {
+  std::size_t count = (image && size > 0) ? static_cast<std::size_t>(size) : 0;
+  data.assign(image, image + count);
+  data.push_back(0);
+  limit = static_cast<std::uint32_t>(count) + 1;
+}
+
+YbcDataSource::~YbcDataSource() = default;
+
+void YbcDataSource::FormatError() const {
+  throw KernelException("Нарушен формат бинарного файла '%s'", path.c_str());
+}
+
+void YbcDataSource::ReadFile() {
+  if (path.empty()) return;  // a memory image parses what it holds
+  // A file that cannot be read leaves no image, not the one of an earlier Load.
+  data.clear();
+  limit = 0;
+  FILE* file = nullptr;
+  if (Io::Platform->fopen_s(&file, path.c_str(), "rb") != 0 || !file) return;
+  bool ok = Io::Platform->fseek(file, 0, SEEK_END) == 0;
+  long size = ok ? Io::Platform->ftell(file) : -1;
+  // The limit (size + 1) is a 32-bit number; ftell reports failure as -1.
+  if (size < 0 || static_cast<unsigned long>(size) >= std::numeric_limits<std::uint32_t>::max()) {
+    Io::Platform->fclose(file);
+    return;
+  }
+  Io::Platform->rewind(file);
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(size) + 1, 0);
+  unsigned int count = static_cast<unsigned int>(size);
+  unsigned int read = count ? Io::Platform->fread(bytes.data(), 1, count, file) : 0;
+  Io::Platform->fclose(file);
+  if (read != count) return;
+  data.swap(bytes);
+  limit = count + 1;
+}
+
+IEnumeration<IRegistryHive*>* YbcDataSource::Load() {
+  hives.Attach(new ExportableEnumeration<IRegistryHive>());
+  ReadFile();
+  std::uint32_t size = limit ? limit - 1 : 0;
+  if (data.empty() || size < MagicSize || !std::equal(Magic, Magic + MagicSize, data.begin()))
+    throw KernelException("Некорректный бинарный файл '%s'.", path.c_str());
+  position = MagicSize;
+  // A hive record must follow the magic; any byte after a record starts another one.
+  do {
+    ReadRoot();
+  } while (position < size);
+  return hives.Detach();
+}
+
+void YbcDataSource::Save(IEnumeration<IRegistryHive*>* list) {
+  std::vector<unsigned char> image = BuildImage(list);
+  FILE* file = nullptr;
+  if (Io::Platform->fopen_s(&file, path.c_str(), "wb") != 0 || !file) WriteError();
+  unsigned int count = static_cast<unsigned int>(image.size());
+  bool written = Io::Platform->fwrite(image.data(), 1, count, file) == count;
+  // A failing flush or close loses the tail of the file: that is a failed write too.
+  written = Io::Platform->fflush(file) == 0 && written;
+  written = Io::Platform->fclose(file) == 0 && written;
+  if (!written) WriteError();
+}
+
+std::vector<unsigned char> YbcDataSource::BuildImage(IEnumeration<IRegistryHive*>* list) {
+  std::int32_t count = list ? list->GetCount() : 0;
+  if (count <= 0) throw KernelException("Источник данных не содержит ни одного ROOT");
+  std::vector<unsigned char> image(Magic, Magic + MagicSize);
+  ImageWriter writer(image);
+  for (std::int32_t i = 0; i < count; ++i) {
+    SmartPointer<IRegistryHive> hive;
+    hive.Attach(list->GetItem(i));
+    if (hive) writer.Hive(hive);
+  }
+  // Save writes the image with one call whose count is 32 bits wide.
+  if (image.size() > std::numeric_limits<std::uint32_t>::max()) WriteError();
+  return image;
+}
+
+// --- reading ------------------------------------------------------------------------------
+
+// Bounds rule: count payload bytes at the position must lie within the image. Written as a
+// subtraction so that a huge count read from the image cannot wrap around.
+void YbcDataSource::Need(std::uint32_t count) const {
+  std::uint32_t size = limit - 1;
+  if (position > size || count > size - position) FormatError();
+}
+
+// A flag, tag or one-byte value. At the very end of the image this reads the zero byte that
+// follows it; past that nothing is read.
+unsigned char YbcDataSource::ReadByte() {
+  if (position >= limit) FormatError();
+  return data[position++];
+}
+
+std::string YbcDataSource::GetName(std::uint32_t length) {
+  Need(length);
+  std::string text(reinterpret_cast<char const*>(data.data()) + position, length);
+  position += length;
+  return text;
+}
+
+std::int32_t YbcDataSource::ReadIntegerValue() {
+  Need(4);
+  auto value = LittleEndian::Read<std::int32_t>(data.data() + position);
+  position += 4;
+  return value;
+}
+
+std::uint32_t YbcDataSource::ReadUnsignedIntegerValue() {
+  Need(4);
+  auto value = LittleEndian::Read<std::uint32_t>(data.data() + position);
+  position += 4;
+  return value;
+}
+
+std::int64_t YbcDataSource::ReadInt64Value() {
+  Need(8);
+  auto value = LittleEndian::Read<std::int64_t>(data.data() + position);
+  position += 8;
+  return value;
+}
+
+IVariant* YbcDataSource::ReadTimePointValue() {
+  // Nanoseconds since 1970, as the writer stores them.
+  std::chrono::nanoseconds since(ReadInt64Value());
+  return new Variant(std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(since)));
+}
+
+IVariant* YbcDataSource::ReadByteArrayValue() {
+  std::uint32_t count = ReadUnsignedIntegerValue();
+  Need(count);
+  auto first = data.begin() + position;
+  std::vector<unsigned char> bytes(first, first + count);
+  position += count;
+  return new Variant(bytes);
+}
+
+void YbcDataSource::SkipExportableValue() {
+  std::uint32_t count = ReadUnsignedIntegerValue();
+  Need(count);
+  position += count;
+}
+
+IVariant* YbcDataSource::ReadArrayValue(std::uint32_t depth) {
+  if (depth > MaxNestingDepth) FormatError();
+  std::uint32_t count = ReadUnsignedIntegerValue();
+  // Every item takes at least its tag byte.
+  Need(count);
+  SmartPointer<ExportableEnumeration<IVariant>> items;
+  items.Attach(new ExportableEnumeration<IVariant>());
+  for (std::uint32_t i = 0; i < count; ++i) {
+    unsigned char tag = ReadByte() & Flag::TagMask;  // bits 6 and 7 mean nothing in an item
+    SmartPointer<IVariant> item;
+    if (tag == Tag::Exportable) {
+      SkipExportableValue();
+      SmartPointer<IVariant> placeholder;
+      placeholder.Attach(new Variant());
+      item.Attach(new Variant(static_cast<IExportable*>(placeholder)));
+    } else {
+      item.Attach(ReadValue(tag, depth));
+    }
+    items->Add(item);
+  }
+  return new Variant(static_cast<IEnumeration<IVariant*>*>(items));
+}
+
+// The value of a tag with its payload; an Exportable is read as Empty here (arrays treat
+// it themselves).
+IVariant* YbcDataSource::ReadValue(unsigned char tag, std::uint32_t depth) {
+  switch (tag) {
+    case Tag::Int32:
+      return new Variant(static_cast<int>(ReadIntegerValue()));
+    case Tag::True:
+      return new Variant(true);
+    case Tag::False:
+      return new Variant(false);
+    case Tag::String: {
+      std::uint32_t length = ReadUnsignedIntegerValue();
+      return new Variant(GetName(length));
+    }
+    case Tag::Array:
+      return ReadArrayValue(depth + 1);
+    case Tag::Exportable:
+      SkipExportableValue();
+      return new Variant();
+    case Tag::TimePoint:
+      return ReadTimePointValue();
+    case Tag::Int64:
+      return new Variant(static_cast<long long>(ReadInt64Value()));
+    case Tag::UInt32:
+      return new Variant(static_cast<unsigned int>(ReadUnsignedIntegerValue()));
+    case Tag::ByteVector:
+      return ReadByteArrayValue();
+    case Tag::Int8:
+      return new Variant(static_cast<int>(static_cast<signed char>(ReadByte())));
+    default:
+      return new Variant();
+  }
+}
+
+// One key record with its subtree and, through the sibling bits, the rest of its level, in
+// pre-order. Siblings and children are read in a loop: the depth of the tree, not the
+// number of keys, bounds the work list, and the depth itself is capped.
+IRegistryKey* YbcDataSource::ReadKeys() {
+  struct OpenKey {
+    SmartPointer<IRegistryKey> key;  // further children of this key follow
+    std::uint32_t depth;
+  };
+  std::vector<OpenKey> open;
+  SmartPointer<IRegistryKey> dataKey;
+  std::string dataName;
+  bool first = true;
+  bool moreTopLevel = true;
+  bool anotherRoot = false;
+
+  while (moreTopLevel || !open.empty()) {
+    std::uint32_t nameLength = ReadUnsignedIntegerValue();
+    std::string name = GetName(nameLength);
+    unsigned char flag = ReadByte();
+    unsigned char tag = flag & Flag::TagMask;
+
+    SmartPointer<IRegistryKey> key;
+    key.Attach(new RegistryKey(name));
+    if (tag != Tag::Empty) {
+      SmartPointer<IVariant> value;
+      value.Attach(ReadValue(tag, 0));
+      key->SetValue(value);
+    }
+
+    std::uint32_t depth;
+    if (open.empty()) {
+      // The hive's own level: records of the data key's name replace each other, the last
+      // one winning; a record of another name is a second root.
+      depth = 1;
+      if (first) dataName = name;
+      first = false;
+      if (name == dataName)
+        dataKey = key;
+      else
+        anotherRoot = true;
+      moreTopLevel = (flag & Flag::Sibling) != 0;
+    } else {
+      depth = open.back().depth + 1;
+      open.back().key->AddChild(key);
+      if (!(flag & Flag::Sibling)) open.pop_back();
+    }
+    if (flag & Flag::Children) {
+      if (depth >= MaxNestingDepth) FormatError();
+      open.push_back({key, depth});
+    }
+  }
+  if (anotherRoot) throw KernelException("Файл '%s' содержит более одного корневого ключа", path.c_str());
+  return dataKey.Detach();
+}
+
+void YbcDataSource::ReadRoot() {
+  SmartPointer<RegistryHive> hive;
+  hive.Attach(new RegistryHive());
+  std::uint32_t rootLength = ReadUnsignedIntegerValue();
+  hive->SetRoot(GetName(rootLength).c_str());
+  SmartPointer<IRegistryKey> dataKey;
+  dataKey.Attach(ReadKeys());
+  hive->SetData(dataKey);
+  hives->Add(hive);
+}
+
+}  // namespace Corvantis::Framework::Kernel

@@ -1,0 +1,67 @@
+#pragma once
+
+// The set of message codes that a state accepts or that a transition may send.
+
+#include <atomic>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "kernel/core/enumeration.h"
+#include "kernel/core/exportable.h"
+
+namespace Corvantis::Framework::Kernel {
+
+template <class T>
+class ICollection : public IEnumeration<T> {
+ public:
+  virtual void Clear() = 0;
+  virtual void Add(T const& item) = 0;
+  virtual int32_t IndexOf(T const& item, int start) = 0;
+};
+
+template <class T>
+class ISet : public ICollection<T> {
+ public:
+  virtual bool Contains(T const& item) = 0;
+};
+
+// Codes are protocol << 16 plus the message number. An entry with the low 16 bits clear
+// covers its whole protocol; the entry 0 covers every code unless the filter is exclusive.
+class IMessageFilter : public ISet<int> {
+ public:
+  virtual bool GetIsExclusive() const = 0;
+  virtual void SetIsExclusive(bool const& value) = 0;
+  // The filter's verdict on a message code.
+  virtual bool Check(int code) = 0;
+};
+
+class MessageFilter : public Exportable<IMessageFilter> {
+ public:
+  MessageFilter() = default;
+
+  int32_t GetCount() const override;
+  // Throws OutOfRangeException for a position the set does not have.
+  int GetItem(int position) override;
+  void Clear() override;
+  void Add(int const& code) override;
+  // The position at which the code was added, or -1; the start is not consulted.
+  int32_t IndexOf(int const& code, int start) override;
+  bool Contains(int const& code) override;
+  bool GetIsExclusive() const override;
+  void SetIsExclusive(bool const& value) override;
+  bool Check(int code) override;
+
+ private:
+  std::map<int32_t, uint32_t> index;  // code -> position in codes
+  std::vector<int32_t> codes;         // in the order of their first Add
+  mutable std::mutex lock;
+  std::atomic<bool> exclusive{false};
+};
+
+// A new filter over the given codes, with one reference for the caller.
+IMessageFilter* MakeMessageFilter(std::initializer_list<int> codes, bool exclusive = false);
+
+}  // namespace Corvantis::Framework::Kernel

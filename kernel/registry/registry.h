@@ -1,0 +1,53 @@
+#pragma once
+
+// The one process-wide tree into which every piece of metadata is merged.
+
+#include <mutex>
+
+#include "kernel/core/enumeration.h"
+#include "kernel/core/exportable.h"
+#include "kernel/registry/iregistrydatasource.h"
+#include "kernel/registry/registryhive.h"
+#include "kernel/registry/registrykey.h"
+
+namespace Corvantis::Framework::Kernel {
+
+class IRegistry : public IExportable {
+ public:
+  // The key at path with one reference for the caller. An empty path gives the root. A
+  // missing key is created with every missing key on the way when create is set, and is
+  // null otherwise.
+  virtual IRegistryKey* Open(char const* path, bool create) = 0;
+  // Loads the source's hives and merges them; source must not be null.
+  virtual void AddSource(IRegistryDataSource* source) = 0;
+  // Merges the hives in list order; a null list does nothing.
+  virtual void AddHives(IEnumeration<IRegistryHive*>* hives) = 0;
+  // Releases every top-level key; the root stays.
+  virtual void Clear() = 0;
+  virtual IRegistryKey* SelectFirst(char const* pattern) = 0;
+  virtual bool NotEmpty(char const* pattern) = 0;
+};
+
+// Every operation holds the registry mutex, the same one that guards every key, for its
+// whole duration.
+class Registry : public Exportable<IRegistry> {
+ public:
+  Registry();
+  ~Registry() override;
+
+  IRegistryKey* Open(char const* path, bool create) override;
+  void AddSource(IRegistryDataSource* source) override;
+  // Each top-level key of a hive with parse result NoError replaces the same-named child of
+  // the key at the hive's root path whole; the registry and the hive then share the very
+  // key objects. Hives with another parse result are skipped.
+  void AddHives(IEnumeration<IRegistryHive*>* hives) override;
+  void Clear() override;
+  IRegistryKey* SelectFirst(char const* pattern) override;
+  bool NotEmpty(char const* pattern) override;
+
+ private:
+  SmartPointer<IRegistryKey> root;
+  std::recursive_mutex& lock;
+};
+
+}  // namespace Corvantis::Framework::Kernel

@@ -1,0 +1,315 @@
+#include "kernel/runtime/dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <algorithm>
+
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/messagewrapper.h"
+#include "kernel/runtime/hostsignal.h"
+#include "kernel/tests/roadfakes.h"
+
+namespace Corvantis::Framework::Kernel {
+namespace {
+
+using Testing::DeliveryLog;
+using Testing::FakeReceiver;
+using Testing::NewFilter;
+using Testing::NewMessage;
+using Testing::RecordingObject;
+using Testing::RefCount;
+
+// A dispatcher whose addresses are fake receivers that record every delivery in one log,
+// on the sending thread, so that routing and ordering can be read back exactly.
+struct Bus {
+  SmartPointer<Dispatcher> dispatcher;
+  DeliveryLog log;
+  std::vector<SmartPointer<FakeReceiver>> receivers;
+
+  Bus() { dispatcher.Attach(new Dispatcher()); }
+  ~Bus() { dispatcher->Clear(); }
+
+  FakeReceiver* Add(char const* name) {
+    SmartPointer<FakeReceiver> receiver;
+    receiver.Attach(new FakeReceiver(name, &log));
+    dispatcher->Connect(name, static_cast<IReciverThread*>(receiver));
+    receivers.push_back(receiver);
+    return receiver;
+  }
+
+  std::vector<std::string> Sorted() {
+    auto names = log.Receivers();
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+struct RouteCase {
+  char const* name;
+  char const* target;
+  bool result;
+  std::vector<std::string> receivers;
+};
+
+void PrintTo(RouteCase const& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class DispatcherRouting : public ::testing::TestWithParam<RouteCase> {};
+
+TEST_P(DispatcherRouting, TargetDecidesReceivers) {
+  RouteCase const& c = GetParam();
+  Bus bus;
+  bus.Add("A");
+  bus.Add("B");
+  auto message = NewMessage(0x30001, 0, "A");
+  EXPECT_EQ(bus.dispatcher->SendMessage(c.target, message), c.result);
+  EXPECT_EQ(bus.Sorted(), c.receivers);
+  for (auto const& delivery : bus.log.Entries())
+    EXPECT_EQ(static_cast<IMessage*>(delivery.message),
+              static_cast<IMessage*>(message));  // one object for all
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DispatcherRouting,
+                         ::testing::Values(RouteCase{"EveryoneButSender", "*", true, {"B"}},
+                                           RouteCase{"Everyone", "", true, {"A", "B"}},
+                                           RouteCase{"StarWithMoreIsEveryone", "*all", true, {"A", "B"}},
+                                           RouteCase{"ExactAddress", "B", true, {"B"}},
+                                           RouteCase{"OwnAddress", "A", true, {"A"}},
+                                           RouteCase{"UnknownAddressDropped", "Z", false, {}},
+                                           RouteCase{"AddressIsExactText", "b", false, {}}),
+                         [](auto const& info) { return std::string(info.param.name); });
+
+TEST(Dispatcher, BroadcastWithoutReceiversIsTrue) {
+  Bus bus;
+  EXPECT_TRUE(bus.dispatcher->SendMessage("", NewMessage(1)));
+  EXPECT_TRUE(bus.dispatcher->SendMessage("*", NewMessage(1)));
+}
+
+TEST(Dispatcher, SendTrafficObserverSeesCopyFirst) {
+  Bus bus;
+  bus.Add("A");
+  bus.Add("B");
+  bus.Add("C");
+  bus.dispatcher->RegisterSendTrafficObserver("C", "A");
+  auto sent = NewMessage(0x30001, 4, "A");
+  ASSERT_TRUE(bus.dispatcher->SendMessage("B", sent));
+  auto entries = bus.log.Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].receiver, "C");
+  EXPECT_EQ(entries[1].receiver, "B");
+  IMessage* copy = entries[0].message;
+  EXPECT_EQ(copy->GetKind(), static_cast<unsigned int>(Protocol::G1::Codes::OverHearedMessage));
+  EXPECT_EQ(copy->GetGeneration(), 1);
+  EXPECT_EQ(copy->GetPriority(), 4);
+  EXPECT_STREQ(copy->GetSourceId(), "A");
+  EXPECT_STREQ(copy->GetTargetId(), "C");
+  SmartQiPointer<IMessage> carried;
+  carried.Attach(MessageWrapper(copy).GetArgument_message(0));
+  EXPECT_EQ(static_cast<IMessage*>(carried), static_cast<IMessage*>(sent));
+
+  bus.log.Clear();
+  bus.dispatcher->SendMessage("A", NewMessage(0x30001, 0, "B"));  // B is not observed
+  EXPECT_EQ(bus.log.Receivers(), std::vector<std::string>{"A"});
+}
+
+TEST(Dispatcher, SendTrafficObserverSeesMessagesForNobody) {
+  Bus bus;
+  bus.Add("C");
+  bus.dispatcher->RegisterSendTrafficObserver("C", "A");
+  EXPECT_FALSE(bus.dispatcher->SendMessage("Z", NewMessage(1, 0, "A")));
+  EXPECT_EQ(bus.log.Receivers(), std::vector<std::string>{"C"});
+}
+
+TEST(Dispatcher, SendTrafficObserverFilterAndRepeatedRegistration) {
+  struct Case {
+    char const* name;
+    std::vector<int> filter;  // empty: no filter
+    int registrations;
+    std::vector<int> sent;
+    size_t copies;
+  } const cases[] = {
+      {"OneCode", {0x30001}, 1, {0x30001, 0x30002}, 1},
+      {"WholeProtocol", {0x30000}, 1, {0x30001, 0x30002, 0x40001}, 2},
+      {"TwiceTwoCopies", {}, 2, {0x30001}, 2},
+  };
+  for (auto const& c : cases) {
+    Bus bus;
+    bus.Add("B");
+    bus.Add("C");
+    SmartPointer<IMessageFilter> filter;
+    if (!c.filter.empty()) {
+      filter.Attach(new MessageFilter());
+      for (int code : c.filter) filter->Add(code);
+    }
+    for (int i = 0; i < c.registrations; ++i) bus.dispatcher->RegisterSendTrafficObserver("C", "A", filter);
+    for (int code : c.sent)
+      bus.dispatcher->SendMessage("B", NewMessage(static_cast<unsigned int>(code), 0, "A"));
+    auto names = bus.log.Receivers();
+    EXPECT_EQ(static_cast<size_t>(std::count(names.begin(), names.end(), "C")), c.copies) << c.name;
+    EXPECT_EQ(static_cast<size_t>(std::count(names.begin(), names.end(), "B")), c.sent.size()) << c.name;
+  }
+}
+
+TEST(Dispatcher, ConnectingAHeldNameByThreadRedirectsWhileOldThreadStays) {
+  Bus bus;
+  FakeReceiver* first = bus.Add("X");
+  SmartPointer<FakeReceiver> second;
+  second.Attach(new FakeReceiver("X2", &bus.log));
+  bus.dispatcher->Connect("X", static_cast<IReciverThread*>(second));
+  bus.dispatcher->Connect("X", static_cast<IReciverThread*>(second));  // the same again: nothing
+  bus.dispatcher->SendMessage("X", NewMessage(1));
+  EXPECT_EQ(bus.log.Receivers(), std::vector<std::string>{"X2"});
+  EXPECT_EQ(bus.dispatcher->GetThreadCount(), 2u);
+  bus.dispatcher->Clear();
+  EXPECT_EQ(first->stops, 1);  // the old thread was still the dispatcher's to stop
+  EXPECT_EQ(second->stops, 1);
+}
+
+TEST(Dispatcher, NullMessageRemovesAddressAndWakesHost) {
+  Bus bus;
+  FakeReceiver* x = bus.Add("X");
+  uint64_t const signals = GetHostSignalCount();
+  EXPECT_TRUE(bus.dispatcher->SendMessage("X", nullptr));
+  EXPECT_GT(GetHostSignalCount(), signals);
+  EXPECT_FALSE(bus.dispatcher->Contains("X"));
+  EXPECT_FALSE(bus.dispatcher->SendMessage("X", NewMessage(1)));
+  EXPECT_EQ(x->stops, 0);  // leaving by itself: its thread is not stopped
+}
+
+TEST(Dispatcher, DisconnectStopsTheThreadAndWakesHostEvenForUnknownName) {
+  Bus bus;
+  FakeReceiver* x = bus.Add("X");
+  uint64_t signals = GetHostSignalCount();
+  bus.dispatcher->Disconnect("X");
+  EXPECT_EQ(x->stops, 1);
+  EXPECT_FALSE(bus.dispatcher->Contains("X"));
+  EXPECT_GT(GetHostSignalCount(), signals);
+  signals = GetHostSignalCount();
+  bus.dispatcher->Disconnect("nobody");
+  EXPECT_GT(GetHostSignalCount(), signals);
+}
+
+TEST(Dispatcher, ClearStopsEveryThreadOnceAndRefusesLaterSends) {
+  Bus bus;
+  FakeReceiver* a = bus.Add("A");
+  FakeReceiver* b = bus.Add("B");
+  bus.dispatcher->RegisterSendTrafficObserver("B", "A");
+  bus.dispatcher->Clear();
+  EXPECT_EQ(a->stops, 1);
+  EXPECT_EQ(b->stops, 1);
+  EXPECT_FALSE(bus.dispatcher->SendMessage("A", NewMessage(1, 0, "A")));
+  EXPECT_FALSE(bus.dispatcher->SendMessage("", NewMessage(1, 0, "A")));
+  EXPECT_TRUE(bus.log.Entries().empty());
+  bus.dispatcher->Clear();
+  EXPECT_EQ(a->stops, 1);
+}
+
+TEST(Dispatcher, QueryReciverGivesAReference) {
+  Bus bus;
+  FakeReceiver* x = bus.Add("X");
+  int32_t const before = RefCount(x);
+  IReciverThread* found = bus.dispatcher->QueryReciver("X");
+  EXPECT_EQ(found, static_cast<IReciverThread*>(x));
+  EXPECT_EQ(RefCount(x), before + 1);
+  found->Release();
+  EXPECT_EQ(bus.dispatcher->QueryReciver("Y"), nullptr);
+}
+
+// Objects connected with their own receiver threads.
+struct LiveBus {
+  SmartPointer<Dispatcher> dispatcher;
+  LiveBus() { dispatcher.Attach(new Dispatcher()); }
+  ~LiveBus() { dispatcher->Clear(); }
+
+  SmartPointer<RecordingObject> Connect(char const* name) {
+    SmartPointer<RecordingObject> object;
+    object.Attach(new RecordingObject());
+    EXPECT_TRUE(dispatcher->Connect(name, static_cast<ICoreObject*>(object)));
+    return object;
+  }
+};
+
+TEST(Dispatcher, ConnectGivesAddressHandleAndThreadInThatOrder) {
+  LiveBus bus;
+  auto a = bus.Connect("A");
+  auto b = bus.Connect("B");
+  EXPECT_STREQ(a->GetUnicalId(), "A");
+  EXPECT_EQ(a->connectedCalls, 1);
+  EXPECT_STREQ(a->OwnDispatcher()->GetAddress(), "A");
+  ASSERT_TRUE(a->OwnDispatcher()->SendEvent("B", 0x30005, 1, 2));
+  ASSERT_TRUE(b->WaitFor(1));
+  IMessage* got = b->Received()[0];
+  EXPECT_EQ(got->GetKind(), 0x30005u);
+  EXPECT_STREQ(got->GetSourceId(), "A");
+  EXPECT_STREQ(got->GetTargetId(), "B");
+  EXPECT_EQ(got->GetPriority(), 2);
+}
+
+TEST(Dispatcher, ConnectRefusesHeldNameAndLeavesTheNewObjectAlone) {
+  LiveBus bus;
+  auto first = bus.Connect("X");
+  SmartPointer<RecordingObject> second;
+  second.Attach(new RecordingObject());
+  EXPECT_FALSE(bus.dispatcher->Connect("X", static_cast<ICoreObject*>(second)));
+  EXPECT_EQ(second->connectedCalls, 0);
+  EXPECT_EQ(second->GetRequestDispatcher(), nullptr);
+  EXPECT_EQ(bus.dispatcher->GetThreadCount(), 1u);
+  ASSERT_TRUE(bus.dispatcher->SendMessage("X", NewMessage(1)));
+  ASSERT_TRUE(first->WaitFor(1));
+}
+
+TEST(Dispatcher, MasterKeepsTheHandleItHasOnAnotherBus) {
+  LiveBus parent, child;
+  auto owner = parent.Connect("5");
+  ASSERT_TRUE(child.dispatcher->Connect("master", static_cast<ICoreObject*>(owner)));
+  EXPECT_STREQ(owner->GetUnicalId(), "5");
+  EXPECT_EQ(owner->connectedCalls, 1);
+  ASSERT_TRUE(child.dispatcher->SendMessage("master", NewMessage(0x30001, 0, "9")));
+  ASSERT_TRUE(owner->WaitFor(1));
+}
+
+TEST(Dispatcher, FailureIsReportedToTheSenderAsModuleFailedOnEvent) {
+  LiveBus bus;
+  auto sender = bus.Connect("A");
+  SmartPointer<RecordingObject> failing;
+  failing.Attach(new RecordingObject());
+  failing->handler = [](IMessage*) -> bool { throw std::runtime_error("no"); };
+  ASSERT_TRUE(bus.dispatcher->Connect("B", static_cast<ICoreObject*>(failing)));
+  ASSERT_TRUE(sender->OwnDispatcher()->SendEvent("B", 0x30003, 1, 0));
+  ASSERT_TRUE(sender->WaitFor(1));
+  IMessage* report = sender->Received()[0];
+  EXPECT_EQ(report->GetKind(), static_cast<unsigned int>(Protocol::G1::Codes::ModuleFailedOnEvent));
+  EXPECT_STREQ(report->GetSourceId(), "B");
+  EXPECT_STREQ(report->GetTargetId(), "A");
+  MessageWrapper read(report);
+  EXPECT_EQ(read.GetArgument_int(0), 0x30003);
+  EXPECT_EQ(read.GetArgument_string(1), "std::exception [RT]");
+  EXPECT_EQ(read.GetArgument_string(2), "no");
+}
+
+TEST(Dispatcher, FailureOfMessageWithoutSourceIsReportedToEveryoneOnce) {
+  LiveBus bus;
+  auto other = bus.Connect("A");
+  SmartPointer<RecordingObject> failing;
+  failing.Attach(new RecordingObject());
+  failing->handler = [](IMessage*) -> bool { throw 7; };
+  ASSERT_TRUE(bus.dispatcher->Connect("B", static_cast<ICoreObject*>(failing)));
+  constexpr unsigned int Failed = 0x30003, Probe1 = 0x30004, Probe2 = 0x30005;
+  constexpr unsigned int Report = Protocol::G1::Codes::ModuleFailedOnEvent;
+  ASSERT_TRUE(bus.dispatcher->SendMessage("B", NewMessage(Failed)));  // no source: report to ""
+  ASSERT_TRUE(other->WaitFor(1));
+  EXPECT_EQ(other->Codes(), std::vector<unsigned int>{Report});
+  // The failing object also gets the report, fails on it, and that is not reported again.
+  ASSERT_TRUE(bus.dispatcher->SendMessage("B", NewMessage(Probe1, 0, "gone")));
+  ASSERT_TRUE(failing->WaitFor(3));
+  ASSERT_TRUE(bus.dispatcher->SendMessage("B", NewMessage(Probe2, 0, "gone")));
+  ASSERT_TRUE(failing->WaitFor(4));
+  EXPECT_EQ(failing->Codes(), (std::vector<unsigned int>{Failed, Report, Probe1, Probe2}));
+  EXPECT_EQ(other->Count(), 1u);
+}
+
+}  // namespace
+}  // namespace Corvantis::Framework::Kernel

@@ -1,0 +1,330 @@
+#include "kernel/runtime/reciverthread.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "kernel/core/exceptions.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/messagewrapper.h"
+#include "kernel/runtime/hostsignal.h"
+#include "kernel/tests/roadfakes.h"
+
+namespace Corvantis::Framework::Kernel {
+namespace {
+
+using Testing::CaptureBus;
+using Testing::NewFilter;
+using Testing::NewMessage;
+using Testing::RecordingObject;
+using Testing::RefCount;
+
+// One object on its own receiver thread, with a send handle whose bus records reports. The
+// object starts without a filter, so messages can be queued before any is taken.
+struct Inbox {
+  SmartPointer<CaptureBus> bus;
+  SmartPointer<RequestDispatcher> handle;
+  SmartPointer<RecordingObject> object;
+  SmartPointer<ReciverThread> thread;
+
+  Inbox() {
+    bus.Attach(new CaptureBus());
+    handle.Attach(new RequestDispatcher());
+    handle->InitDispatcher("obj", bus);
+    object.Attach(new RecordingObject(false));
+    object->SetUnicalId("obj");
+    object->SetRequestDispatcher("obj", handle);
+    thread.Attach(new ReciverThread());
+    thread->SetRequestDispatcher(handle);
+    thread->SetReciver(object);
+  }
+  ~Inbox() { thread->Stop(); }
+
+  void Queue(unsigned int code, int priority = 0, char const* source = "sender") {
+    thread->ProcessMessage(NewMessage(code, priority, source));
+  }
+  void Accept(std::initializer_list<int> codes, bool postpone = false) {
+    handle->SetIsPostponeFilter(postpone);
+    handle->SetFilter(NewFilter(codes));
+  }
+};
+
+TEST(ReciverThread, HigherPriorityFirstAndEqualPrioritiesInArrivalOrder) {
+  Inbox inbox;
+  inbox.thread->Start();
+  struct Queued {
+    unsigned int code;
+    int priority;
+  } const queued[] = {{1, 0}, {2, 5}, {3, 5}, {4, 3}, {5, -1}, {6, 3}};
+  for (auto const& q : queued) inbox.Queue(q.code, q.priority);
+  EXPECT_EQ(inbox.thread->GetQueuedCount(), 6u);
+  inbox.Accept({0});
+  ASSERT_TRUE(inbox.object->WaitFor(6));
+  EXPECT_EQ(inbox.object->Codes(), (std::vector<unsigned int>{2, 3, 4, 6, 1, 5}));
+}
+
+TEST(ReciverThread, PostponingStateKeepsRefusedMessagesForTheNextFilter) {
+  Inbox inbox;
+  constexpr int A = 0x30001, B = 0x30002;
+  inbox.object->handler = [&](IMessage* message) {
+    if (message->GetKind() == B) inbox.Accept({A}, true);
+    return false;
+  };
+  inbox.thread->Start();
+  inbox.Queue(A);
+  inbox.Queue(B);
+  inbox.Accept({B}, true);
+  ASSERT_TRUE(inbox.object->WaitFor(2));
+  EXPECT_EQ(inbox.object->Codes(), (std::vector<unsigned int>{B, A}));
+}
+
+TEST(ReciverThread, NonPostponingStateDiscardsRefusedHead) {
+  Inbox inbox;
+  constexpr int A = 0x30001, B = 0x30002, C = 0x30003;
+  inbox.thread->Start();
+  auto discarded = NewMessage(A);
+  inbox.thread->ProcessMessage(discarded);
+  inbox.Queue(B);
+  inbox.Accept({B, C}, false);
+  ASSERT_TRUE(inbox.object->WaitFor(1));
+  inbox.Queue(C);  // a later message shows that the discarded one is not coming back
+  ASSERT_TRUE(inbox.object->WaitFor(2));
+  EXPECT_EQ(inbox.object->Codes(), (std::vector<unsigned int>{B, C}));
+  EXPECT_EQ(RefCount(discarded), 1);
+  EXPECT_TRUE(inbox.bus->Targets().empty());  // discarded without report
+}
+
+TEST(ReciverThread, SameFilterObjectDoesNotRetestWhatItRefused) {
+  Inbox inbox;
+  constexpr int A = 0x30001, B = 0x30002;
+  auto filter = NewFilter({B});
+  inbox.handle->SetIsPostponeFilter(true);
+  inbox.thread->Start();
+  inbox.Queue(A);
+  inbox.Queue(B);
+  inbox.handle->SetFilter(filter);
+  ASSERT_TRUE(inbox.object->WaitFor(1));  // B taken, so A has been refused by this filter
+
+  filter->Add(A);  // changed in place and set again: A stays marked
+  inbox.handle->SetFilter(filter);
+  inbox.Queue(B);
+  ASSERT_TRUE(inbox.object->WaitFor(2));
+  EXPECT_EQ(inbox.object->Codes(), (std::vector<unsigned int>{B, B}));
+  EXPECT_EQ(inbox.thread->GetQueuedCount(), 1u);
+
+  inbox.Accept({A}, true);  // a new filter object looks at A again
+  ASSERT_TRUE(inbox.object->WaitFor(3));
+  EXPECT_EQ(inbox.object->Codes().back(), static_cast<unsigned int>(A));
+}
+
+TEST(ReciverThread, PostponedMessageIsRetestedByFilterBornWhereAFreedOneLived) {
+  // A filter allocated after the refusing one was freed may take its address; the postponed
+  // message must still be looked at again.
+  for (int round = 0; round < 20; ++round) {
+    Inbox inbox;
+    constexpr int A = 0x30001, B = 0x30002;
+    inbox.thread->Start();
+    inbox.Queue(A);
+    inbox.Queue(B);
+    inbox.Accept({B}, true);
+    ASSERT_TRUE(inbox.object->WaitFor(1));
+    inbox.handle->SetFilter(nullptr);  // the refusing filter is released here
+    inbox.Accept({A}, true);
+    ASSERT_TRUE(inbox.object->WaitFor(2)) << "round " << round;
+    EXPECT_EQ(inbox.object->Codes().back(), static_cast<unsigned int>(A));
+  }
+}
+
+TEST(ReciverThread, PostponingScanKeepsInboxOrderAcrossMarksAndNewArrivals) {
+  Inbox inbox;
+  constexpr unsigned int Gate1 = 0x50001, Gate2 = 0x50002;
+  std::promise<void> open1, open2;
+  inbox.object->handler = [&](IMessage* message) {
+    if (message->GetKind() == Gate1) open1.get_future().wait();
+    if (message->GetKind() == Gate2) open2.get_future().wait();
+    return false;
+  };
+  inbox.thread->Start();
+  inbox.Accept({0x40000, 0x50000}, true);  // the 0x3.... codes are postponed
+  inbox.Queue(Gate1);
+  ASSERT_TRUE(inbox.object->WaitFor(1));  // the worker is held inside Gate1
+  struct Queued {
+    unsigned int code;
+    int priority;
+  } const first[] = {{0x30005, 5}, {0x40001, 3}, {0x30009, 9}, {0x40002, 7},
+                     {0x40003, 3}, {0x40004, 0}, {Gate2, -1}};
+  for (auto const& q : first) inbox.Queue(q.code, q.priority);
+  open1.set_value();
+  ASSERT_TRUE(inbox.object->WaitFor(6));  // held inside Gate2, behind the refused ones
+  struct Queued const second[] = {{0x40005, 9}, {0x30008, 8}, {0x40006, 6}};
+  for (auto const& q : second) inbox.Queue(q.code, q.priority);
+  open2.set_value();
+  ASSERT_TRUE(inbox.object->WaitFor(8));
+  EXPECT_EQ(inbox.object->Codes(),
+            (std::vector<unsigned int>{Gate1, 0x40002, 0x40001, 0x40003, 0x40004, Gate2, 0x40005, 0x40006}));
+  EXPECT_EQ(inbox.thread->GetQueuedCount(), 3u);
+  inbox.Accept({0x30000}, true);
+  ASSERT_TRUE(inbox.object->WaitFor(11));
+  auto codes = inbox.object->Codes();
+  EXPECT_EQ(std::vector<unsigned int>(codes.begin() + 8, codes.end()),
+            (std::vector<unsigned int>{0x30009, 0x30008, 0x30005}));
+}
+
+// A send handle that counts how often the worker asks it for the filter.
+class CountingHandle : public RequestDispatcher {
+ public:
+  std::atomic<int> fetches{0};
+  IMessageFilter* GetFilter() override {
+    ++fetches;
+    return RequestDispatcher::GetFilter();
+  }
+};
+
+TEST(ReciverThread, WorkerWithoutFilterWaitsInsteadOfPolling) {
+  Inbox inbox;
+  SmartPointer<CountingHandle> handle;
+  handle.Attach(new CountingHandle());
+  handle->InitDispatcher("obj", inbox.bus);
+  inbox.thread->SetRequestDispatcher(handle);
+  inbox.thread->Start();
+  for (unsigned int code = 1; code <= 3; ++code) inbox.Queue(code);
+  // Time for a polling worker to show itself; a waiting one looks once per arrival.
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_LE(handle->fetches.load(), 5);
+  EXPECT_EQ(inbox.object->Count(), 0u);  // queued messages stay queued
+  handle->SetFilter(NewFilter({0}));     // and a filter set from another thread wakes it
+  ASSERT_TRUE(inbox.object->WaitFor(3));
+}
+
+struct FailureCase {
+  char const* name;
+  std::function<void()> thrower;
+  char const* kind;
+  char const* text;
+};
+
+void PrintTo(FailureCase const& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ReciverThreadFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(ReciverThreadFailure, ReportedToTheSenderAndWorkGoesOn) {
+  FailureCase const& c = GetParam();
+  Inbox inbox;
+  inbox.object->handler = [&](IMessage* message) {
+    if (message->GetKind() == 0x30007) c.thrower();
+    return false;
+  };
+  inbox.thread->Start();
+  inbox.Accept({0});
+  inbox.Queue(0x30007, 0, "peer");
+  inbox.Queue(0x30008, 0, "peer");
+  ASSERT_TRUE(inbox.object->WaitFor(2));
+  ASSERT_EQ(inbox.bus->Targets().size(), 1u);
+  EXPECT_EQ(inbox.bus->Targets()[0], "peer");
+  IMessage* report = inbox.bus->Messages()[0];
+  EXPECT_EQ(report->GetKind(), static_cast<unsigned int>(Protocol::G1::Codes::ModuleFailedOnEvent));
+  EXPECT_EQ(report->GetGeneration(), 1);
+  EXPECT_STREQ(report->GetSourceId(), "obj");
+  MessageWrapper read(report);
+  EXPECT_EQ(read.GetArgument_int(0), 0x30007);
+  EXPECT_EQ(read.GetArgument_string(1), c.kind);
+  EXPECT_EQ(read.GetArgument_string(2), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ReciverThreadFailure,
+    ::testing::Values(FailureCase{"KernelException", [] { throw KernelException(std::string("сбой T")); },
+                                  "std::exception [RT]", "сбой T"},
+                      FailureCase{"StdException", [] { throw std::runtime_error("broken"); },
+                                  "std::exception [RT]", "broken"},
+                      FailureCase{"Integer", [] { throw 42; }, "Unknown [RT]",
+                                  "Unhandled C++ exception on process message"}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+TEST(ReciverThread, FinishedObjectDropsQueueAndEndsThread) {
+  Inbox inbox;
+  inbox.object->handler = [](IMessage*) { return true; };
+  std::vector<SmartPointer<IMessage>> queued;
+  for (unsigned int code = 1; code <= 6; ++code) {
+    queued.push_back(NewMessage(code));
+    inbox.thread->ProcessMessage(queued.back());
+  }
+  uint64_t const signals = GetHostSignalCount();
+  inbox.thread->Start();
+  inbox.Accept({0});
+  ASSERT_TRUE(WaitForHostSignalUntil(signals, std::chrono::steady_clock::now() + Testing::HangGuard));
+  inbox.thread->Stop();  // joins the ended worker
+  EXPECT_EQ(inbox.object->Count(), 1u);
+  EXPECT_EQ(inbox.thread->GetQueuedCount(), 0u);
+  EXPECT_EQ(inbox.thread->GetReciver(), nullptr);
+  for (size_t i = 1; i < queued.size(); ++i) EXPECT_EQ(RefCount(queued[i]), 1) << i;
+  EXPECT_GE(GetHostSignalCount(), signals + 2);  // the host is woken at the finish and at the end
+}
+
+TEST(ReciverThread, StopDrainsAtMostOneHundredMoreMessages) {
+  Inbox inbox;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  inbox.object->handler = [&](IMessage* message) {
+    if (message->GetKind() == 1) released.wait();
+    return false;
+  };
+  inbox.thread->Start();
+  for (unsigned int code = 1; code <= 150; ++code) inbox.Queue(code);
+  inbox.Accept({0});
+  ASSERT_TRUE(inbox.object->WaitFor(1));  // the worker is inside the first message
+  auto stopping = std::async(std::launch::async, [&] { inbox.thread->Stop(); });
+  while (inbox.thread->GetIsStarted()) std::this_thread::yield();
+  release.set_value();
+  stopping.get();
+  EXPECT_EQ(inbox.object->Count(), 101u);
+  EXPECT_EQ(inbox.thread->GetQueuedCount(), 49u);
+}
+
+TEST(ReciverThread, StopWithBlockedInboxProcessesNothing) {
+  Inbox inbox;
+  inbox.thread->Start();
+  inbox.Queue(0x30001);
+  inbox.Queue(0x30002);
+  inbox.Accept({0x30009}, true);
+  inbox.Queue(0x30003);
+  inbox.thread->Stop();
+  EXPECT_FALSE(inbox.thread->GetIsStarted());
+  EXPECT_EQ(inbox.object->Count(), 0u);
+}
+
+TEST(ReciverThread, StoppedByItsOwnObjectEndsWithoutJoiningItself) {
+  Inbox inbox;
+  inbox.object->handler = [&](IMessage*) {
+    inbox.thread->Stop();  // on the worker itself
+    return false;
+  };
+  uint64_t const signals = GetHostSignalCount();
+  inbox.thread->Start();
+  inbox.Accept({0});
+  inbox.Queue(1);
+  ASSERT_TRUE(WaitForHostSignalUntil(signals, std::chrono::steady_clock::now() + Testing::HangGuard));
+  EXPECT_EQ(inbox.object->Count(), 1u);
+  EXPECT_FALSE(inbox.thread->GetIsStarted());
+  inbox.thread->Start();  // a new worker once the old one has gone
+  EXPECT_TRUE(inbox.thread->GetIsStarted());
+}
+
+TEST(ReciverThread, RestartAfterStopServesTheInboxAgain) {
+  Inbox inbox;
+  inbox.thread->Start();
+  inbox.thread->Stop();
+  inbox.Queue(1);
+  inbox.thread->Start();
+  inbox.Accept({0});
+  ASSERT_TRUE(inbox.object->WaitFor(1));
+}
+
+}  // namespace
+}  // namespace Corvantis::Framework::Kernel

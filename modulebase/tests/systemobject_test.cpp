@@ -1,0 +1,336 @@
+// The state-machine module base on a real bus: a module with compiled handlers, a "master"
+// that collects the reports and a peer that sends the requests.
+#include "modulebase/systemobject.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kernel/engine/timerspool.h"
+#include "kernel/runtime/dispatcher.h"
+#include "kernel/runtime/kernelapi.h"
+#include "kernel/tests/registryfixture.h"
+#include "kernel/tests/roadfakes.h"
+#include "modulebase/tests/systemobject_testing.h"
+
+namespace Corvantis::Framework::Kernel {
+namespace {
+
+using namespace SystemObjectTesting;
+using Testing::RecordingObject;
+
+// One report as text: "code: args..." with texts quoted and messages by their code.
+std::string Describe(IMessage* message) {
+  char head[32];
+  std::snprintf(head, sizeof head, "%x:", message->GetKind());
+  std::string text = head;
+  MessageWrapper wrapper(message);
+  for (unsigned int i = 0; i < message->GetArgumentsCount(); ++i) {
+    SmartPointer<IVariant> value;
+    value.Attach(message->GetArgument(i));
+    if (value->GetType() == VariantType::Int32) {
+      std::snprintf(head, sizeof head, " %x", static_cast<unsigned int>(wrapper.GetArgument_int(i)));
+      text += head;
+    } else if (value->GetType() == VariantType::Exportable) {
+      SmartPointer<IMessage> carried;
+      carried.Attach(wrapper.GetArgument_message(i));
+      std::snprintf(head, sizeof head, " <%x>", carried ? carried->GetKind() : 0u);
+      text += head;
+    } else {
+      text += " \"" + wrapper.GetArgument_string(i) + "\"";
+    }
+  }
+  return text;
+}
+
+// The controller of a child bus that only keeps what is delivered into it, as "target
+// from source".
+class ChildBusRecord : public Exportable<IMqController> {
+ public:
+  bool SendMessage(char const* target, IMessage* message) override {
+    deliveries.push_back(std::string(target) + " from " + message->GetSourceId());
+    return true;
+  }
+  char const* CreateInstance(char const*, int, char const*) override { return ""; }
+  char const* CreateMq(char const*) override { return ""; }
+  bool HasAddress(char const*) const override { return false; }
+  char const* RegisterAsInterceptor(char const*, char const*) override { return ""; }
+  char const* RegisterAsInterceptor(char const*, char const*, IMessageFilter*) override { return ""; }
+  bool RegisterObserver(char const*, char const*) override { return false; }
+  bool RegisterObserver(char const*, char const*, IMessageFilter*) override { return false; }
+  void RegisterSendTrafficObserver(char const*, char const*) override {}
+  void RegisterSendTrafficObserver(char const*, char const*, IMessageFilter*) override {}
+  void MqEmulation(char const*, char const*, IMqController*) override {}
+  bool IsUnitSupportsGeneration(char const*, int) override { return false; }
+  bool IsUnitSupportsProtocol(char const*, char const*, int) override { return false; }
+  bool ColdLoad(char const*, int) override { return false; }
+  void Stop() override {}
+  int ConnectToApiEndpoint(char const*, char const*) override { return 0; }
+  int DisconnectFromApiEndpoint(char const*, char const*) override { return 0; }
+
+  std::vector<std::string> deliveries;
+};
+
+class SystemObjectTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    api.Attach(new KernelApi());
+    SmartPointer<IRegistry> registry;
+    registry.Attach(api->GetRegistry());
+    MergeTreeText(registry, kRegistry);
+    bus.Attach(new Dispatcher());
+    ConnectRecorder("master", master);
+    ConnectRecorder("peer", peer);
+  }
+
+  void TearDown() override {
+    bus->Clear();
+    module.Release();
+    api->Stop();
+  }
+
+  void ConnectRecorder(char const* name, SmartPointer<RecordingObject>& recorder) {
+    recorder.Attach(new RecordingObject());
+    ASSERT_TRUE(bus->Connect(name, static_cast<ICoreObject*>(recorder.operator->())));
+  }
+
+  void ConnectModule() {
+    module.Attach(new TestModule(api));
+    ASSERT_TRUE(
+        bus->Connect("mod", static_cast<ICoreObject*>(static_cast<ISystemObject*>(module.operator->()))));
+  }
+
+  // The peer asks the module.
+  void Send(unsigned int code) { peer->OwnDispatcher()->SendEvent("mod", code, 1, 0); }
+
+  // The reports "master" has after it has at least count of them.
+  std::vector<std::string> MasterReports(size_t count) {
+    EXPECT_TRUE(master->WaitFor(count)) << "master got " << master->Count();
+    std::vector<std::string> texts;
+    for (auto const& message : master->Received()) texts.push_back(Describe(message));
+    return texts;
+  }
+  std::vector<std::string> PeerMessages(size_t count) {
+    EXPECT_TRUE(peer->WaitFor(count)) << "peer got " << peer->Count();
+    std::vector<std::string> texts;
+    for (auto const& message : peer->Received()) texts.push_back(Describe(message));
+    return texts;
+  }
+
+  // StateChanged as Describe writes it.
+  static std::string Changed(unsigned int code, char const* from, char const* to) {
+    char head[32];
+    std::snprintf(head, sizeof head, "5: %x", code);
+    return std::string(head) + " \"Test.Module\" \"" + to + "\" \"" + from + "\"";
+  }
+
+  SmartPointer<KernelApi> api;
+  SmartPointer<Dispatcher> bus;
+  SmartPointer<RecordingObject> master;
+  SmartPointer<RecordingObject> peer;
+  SmartPointer<TestModule> module;
+};
+
+TEST_F(SystemObjectTest, CompiledHandlersAreChosenByExactCodeThenProtocolThenZero) {
+  ConnectModule();
+  Send(Code::Ping);  // Idle -> Busy: the exact handler, which answers Pong
+  Send(Code::Pong);  // Busy -> Idle: only the handler for every code
+  Send(Code::Ask);   // Idle -> Busy: the protocol's handler
+  Send(Code::Stop);
+  EXPECT_EQ(MasterReports(4), (std::vector<std::string>{
+                                  Changed(Code::Ping, "Idle", "Busy"),
+                                  Changed(Code::Pong, "Busy", "Idle"),
+                                  Changed(Code::Ask, "Idle", "Busy"),
+                                  Changed(Code::Stop, "Busy", "End"),
+                              }));
+  EXPECT_EQ(module->Calls(), (std::vector<std::string>{"ping", "anything", "probe"}));
+  EXPECT_EQ(PeerMessages(1), (std::vector<std::string>{"700002:"}));
+  EXPECT_EQ(module->loadHandlersCalls.load(), 1);
+  // The machine has ended: the object has left the bus and let go of its links.
+  EXPECT_TRUE(module->ProcessMessage(Testing::NewMessage(Code::Ping)));
+  EXPECT_FALSE(bus->Contains("mod"));
+  // A time-out that was due just before the end, and sends made afterwards, reach nobody.
+  module->RaiseTimeOut();
+  EXPECT_EQ(module->SendEvent("peer", Code::Pong, 1, 0), 0);
+  EXPECT_EQ(module->SendMessage("peer", nullptr), 0);
+  EXPECT_EQ(master->Count(), 4u);
+  EXPECT_EQ(peer->Count(), 1u);
+}
+
+TEST_F(SystemObjectTest, AFailingHandlerIsReportedToTheSenderAndTheTransitionCompletes) {
+  struct Case {
+    Failure failure;
+    char const* report;
+  };
+  Case const cases[] = {
+      {Failure::Kernel, "2: 700005 \"KernelException\" \"Сбой обработчика 5\""},
+      {Failure::Standard, "2: 700005 \"std::exception\" \"standard failure\""},
+      {Failure::Integer, "2: 700005 \"Unknown\" \"Unhandled C++ exception on handle transition\""},
+  };
+  ConnectModule();
+  std::vector<std::string> expectedPeer, expectedMaster;
+  for (Case const& c : cases) {
+    module->failure.store(c.failure);
+    Send(Code::Fail);
+    expectedPeer.push_back(c.report);
+    expectedMaster.push_back(Changed(Code::Fail, "Idle", "Idle"));
+    EXPECT_EQ(PeerMessages(expectedPeer.size()), expectedPeer);
+    EXPECT_EQ(MasterReports(expectedMaster.size()), expectedMaster);
+  }
+  // A message without a sender: the report goes to "master" alone, not to every object.
+  bus->SendMessage("mod", Testing::NewMessage(Code::Fail));
+  expectedMaster.push_back(cases[2].report);
+  expectedMaster.push_back(Changed(Code::Fail, "Idle", "Idle"));
+  EXPECT_EQ(MasterReports(expectedMaster.size()), expectedMaster);
+  // The module goes on serving.
+  Send(Code::Stop);
+  expectedMaster.push_back(Changed(Code::Stop, "Idle", "End"));
+  EXPECT_EQ(MasterReports(expectedMaster.size()), expectedMaster);
+  EXPECT_EQ(peer->Count(), expectedPeer.size());
+}
+
+TEST_F(SystemObjectTest, AMessageTheTransitionMayNotSendIsDroppedAndReportedToMaster) {
+  ConnectModule();
+  Send(Code::Noise);  // a built message outside Probe
+  Send(Code::Stop);
+  EXPECT_EQ(MasterReports(3), (std::vector<std::string>{
+                                  "7: 700006 \"Test.Module\" <710001> \"Idle\" \"Idle\"",
+                                  Changed(Code::Noise, "Idle", "Idle"),
+                                  Changed(Code::Stop, "Idle", "End"),
+                              }));
+  EXPECT_EQ(module->lastSendResult.load(), 0);
+  EXPECT_EQ(peer->Count(), 0u);
+}
+
+TEST_F(SystemObjectTest, AProtocolEntryOfTheOutgoingFilterLetsItsEventsOutAndRefusesOthers) {
+  ConnectModule();
+  Send(Code::Leak);  // Answer goes out, Other.Ping is refused
+  Send(Code::Stop);
+  EXPECT_EQ(MasterReports(3), (std::vector<std::string>{
+                                  "7: 700007 \"Test.Module\" <710001> \"Idle\" \"Idle\"",
+                                  Changed(Code::Leak, "Idle", "Idle"),
+                                  Changed(Code::Stop, "Idle", "End"),
+                              }));
+  EXPECT_EQ(module->lastSendResult.load(), 10);
+  EXPECT_EQ(PeerMessages(1), (std::vector<std::string>{"700004:"}));
+}
+
+TEST_F(SystemObjectTest, AnOverriddenTimeOutEndsTheNextStateInsteadOfItsOwn) {
+  ConnectModule();
+  module->overrideMilliseconds.store(30);
+  Send(Code::Answer);  // Waiting has ten minutes of its own
+  EXPECT_EQ(MasterReports(2), (std::vector<std::string>{
+                                  Changed(Code::Answer, "Idle", "Waiting"),
+                                  Changed(Code::TimeOut, "Waiting", "Idle"),
+                              }));
+  Send(Code::Stop);
+  MasterReports(3);
+}
+
+TEST_F(SystemObjectTest, MessagesForTheControlledBusGoInAsMasterOrOutThroughTheOwnHandle) {
+  struct Case {
+    char const* target;
+    char const* source;  // null: the module's own message
+    int result;
+    char const* child;  // what the child bus got, or null
+    char const* peer;   // the source the peer saw, or null
+  };
+  Case const cases[] = {
+      {"2", nullptr, 1, "2 from master", nullptr},
+      {":peer", nullptr, 1, nullptr, "mod"},
+      {"2", "self", 1, "2 from mod", nullptr},
+      {":peer", "self", 1, nullptr, "mod"},
+      {"2", "5", 0, nullptr, nullptr},  // not an address the module intercepts
+  };
+  ConnectModule();
+  SmartPointer<ChildBusRecord> child;
+  child.Attach(new ChildBusRecord());
+  module->SetMqController("child", child);
+  size_t peerSeen = 0;
+  for (Case const& c : cases) {
+    child->deliveries.clear();
+    MessageWrapper message(Code::Ping, 1, 0);
+    int const result = c.source ? module->SendMessageToControlledBus(c.target, c.source, message.GetMessage())
+                                : module->SendMessageToControlledBus(c.target, message.GetMessage());
+    EXPECT_EQ(result, c.result) << c.target;
+    EXPECT_EQ(child->deliveries, c.child ? std::vector<std::string>{c.child} : std::vector<std::string>{})
+        << c.target;
+    if (c.peer) {
+      ASSERT_TRUE(peer->WaitFor(++peerSeen));
+      EXPECT_STREQ(peer->Received().back()->GetSourceId(), c.peer);
+    }
+  }
+  EXPECT_EQ(peer->Count(), peerSeen);
+  Send(Code::Stop);
+  MasterReports(1);
+}
+
+TEST_F(SystemObjectTest, ATimeOutOverrideIsReadOnce) {
+  module.Attach(new TestModule(api));
+  EXPECT_EQ(module->GetTimeOutOvveride(), -1);
+  module->OverrideTimeOut(500);
+  EXPECT_EQ(module->GetTimeOutOvveride(), 500);
+  EXPECT_EQ(module->GetTimeOutOvveride(), -1);
+}
+
+TEST_F(SystemObjectTest, ConnectingTwiceLoadsTheMachineAndTheHandlersOnce) {
+  ConnectModule();
+  SmartPointer<IRequestDispatcher> own;
+  own.Attach(module->GetRequestDispatcher());
+  module->SetRequestDispatcher("mod", own);
+  EXPECT_EQ(module->loadHandlersCalls.load(), 1);
+  Send(Code::Stop);
+  EXPECT_EQ(MasterReports(1), (std::vector<std::string>{Changed(Code::Stop, "Idle", "End")}));
+}
+
+TEST_F(SystemObjectTest, GenerationsAndProtocolsAreReadFromTheModulesImage) {
+  struct Case {
+    char const* protocol;  // null: the module's own generations
+    int generation;
+    bool supported;
+  };
+  Case const cases[] = {
+      {nullptr, 2, true}, {nullptr, 1, false}, {"Kernel.Console", 1, true}, {"Kernel.Console", 2, false},
+      {"Probe", 3, true}, {"Probe", 2, false}, {"Kernel.Host", 1, false},
+  };
+  module.Attach(new TestModule(api));
+  for (Case const& c : cases) {
+    bool const answer = c.protocol ? module->IsProtocolSupported(c.protocol, c.generation)
+                                   : module->IsGenerationSupported(c.generation);
+    EXPECT_EQ(answer, c.supported) << (c.protocol ? c.protocol : "generations") << " " << c.generation;
+  }
+}
+
+TEST(SystemObjectGenerations, OnlyAnIntegerOrAnArrayOfIntegersNamesGenerations) {
+  struct Case {
+    char const* value;
+    bool supportsTwo;
+  };
+  Case const cases[] = {{"2", true}, {"{1, 2}", true}, {"\"2\"", false}, {"{\"2\"}", false}, {"True", false}};
+  for (Case const& c : cases) {
+    SmartPointer<Variant> value;
+    value.Attach(new Variant());
+    ASSERT_TRUE(value->Parse(c.value)) << c.value;
+    EXPECT_EQ(TestModule::CheckGeneration(2, value), c.supportsTwo) << c.value;
+  }
+}
+
+TEST(SystemObjectImage, AModuleWithoutAnImageSupportsNothingAndLeavesAnEmptyKey) {
+  SmartPointer<KernelApi> api;
+  api.Attach(new KernelApi());
+  {
+    SmartPointer<TestModule> module;
+    module.Attach(new TestModule(api));
+    EXPECT_FALSE(module->IsGenerationSupported(1));
+  }
+  SmartPointer<IRegistry> registry;
+  registry.Attach(api->GetRegistry());
+  SmartPointer<IRegistryKey> image;
+  image.Attach(registry->Open("Corvantis/Images/Test.Module", false));
+  EXPECT_TRUE(image);
+  api->Stop();
+}
+
+}  // namespace
+}  // namespace Corvantis::Framework::Kernel
