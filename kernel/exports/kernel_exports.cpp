@@ -6,6 +6,7 @@
 
 #include "kernel/unit/buildstamp.h"
 #include "kernel/registry/ioplatformapi.h"
+#include "kernel/unit/embeddedmetadata.h"
 #include "kernel/unit/ivendordatasource.h"
 #include "kernel/runtime/kernelapi.h"
 #include "kernel/unit/unitmetadata.h"
@@ -33,11 +34,7 @@ void UnloadKernelApi() {
 }
 
 IVendorDataSource* QueryVendorMetaData(void*, IKernelApi* api) {
-  if (!api) return nullptr;
-  SmartPointer<IVendorDataSource> source;
-  source.Attach(api->CreateVendorDataSource());
-  source->ConnectData(metadata, static_cast<int>(metadata_size));
-  return source.Detach();
+  return ConnectEmbeddedMetadata(api, metadata, metadata_size);
 }
 
 IExportable* ApiEndpoint(char const* apiId, IExportable* api) {

@@ -3,7 +3,9 @@
 
 namespace {
 constexpr auto KernelWatermark =
-    Corvantis::Framework::Kernel::Watermark::Make("Corvantis.Framework.Kernel", __DATE__, __TIME__);
+    Corvantis::Framework::Kernel::Watermark::Make("Corvantis.Framework.Kernel",
+                                                 Corvantis::Framework::Kernel::BuildStamp::TargetId,
+                                                 __DATE__, __TIME__);
 }
 
 extern "C" {

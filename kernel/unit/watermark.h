@@ -51,14 +51,16 @@ constexpr void AppendMonth(char const* date, char* out) {
   out[0] = out[1] = '0';
 }
 
+// targetId is the deliverable's own build-target id ("t" and four digits, its image's Goal);
 // date and time are the compiler's texts, "Mmm dd yyyy" and "hh:mm:ss".
 template <size_t NameSize>
-constexpr Text<NameSize + 96> Make(char const (&name)[NameSize], char const* date, char const* time) {
+constexpr Text<NameSize + 96> Make(char const (&name)[NameSize], char const* targetId, char const* date,
+                                   char const* time) {
   Text<NameSize + 96> watermark;
   watermark.Append("[WM] ");
   watermark.Append(name);
   watermark.Append(" version: ");
-  watermark.Append(BuildStamp::TargetId);
+  for (int i = 0; i < 5 && targetId[i]; ++i) watermark.text[watermark.length++] = targetId[i];
   watermark.Append(" generation: ");
   watermark.AppendNumber(BuildStamp::Generation);
   watermark.Append(" revision: ");

@@ -22,9 +22,9 @@ TEST(Watermark, TextHasTheBuildStampForm) {
       {"Jan  5 2027", "09:00:07", "2027.01.05 09:00:07"},
   };
   for (Case const& c : cases) {
-    auto watermark = Watermark::Make("Corvantis.Framework.Kernel.Hex", c.date, c.time);
-    EXPECT_EQ(std::string(watermark.text), std::string("[WM] Corvantis.Framework.Kernel.Hex version: ") +
-                                               BuildStamp::TargetId + " generation: 1 revision: 0 Release " +
+    auto watermark = Watermark::Make("Corvantis.Framework.Kernel.Hex", "t0301", c.date, c.time);
+    EXPECT_EQ(std::string(watermark.text), std::string("[WM] Corvantis.Framework.Kernel.Hex version: t0301"
+                                                           " generation: 1 revision: 0 Release ") +
                                                c.stamp);
   }
 }
