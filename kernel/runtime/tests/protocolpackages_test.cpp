@@ -8,10 +8,12 @@
 #include "kernel/registry/registry.h"
 #include "kernel/registry/registrykeywrapper.h"
 #include "kernel/runtime/protocolreflection.h"
-#include "kernel/tests/registryfixture.h"
+#include "testing/registryfixture.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
+
+using Testing::LoadProtocolPackage;
 
 struct MessageCode {
   char const* name;
