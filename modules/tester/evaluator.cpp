@@ -107,7 +107,7 @@ int Evaluator::ResolveName(std::string const& name, Variant& value, char const* 
   }
   if (!reflection) return 0;
   unsigned int const code = reflection->QueryMessageCode(name.c_str());
-  if (code != kUnknownMessageCode) {
+  if (code != UnknownMessageCode) {
     value = code;
     return 0;
   }

@@ -37,9 +37,9 @@ IMessageFilter* Machine::LoadFilter(RegistryKeyWrapper const& key, TesterErrors&
   IProtocolReflection* reflection = m_values.Reflection();
   for (RegistryKeyWrapper child : filterKey) {
     std::string const name = m_values.EvalString(child->GetName(), false);
-    unsigned int code = reflection ? reflection->QueryProtocolCode(name.c_str()) : kUnknownMessageCode;
-    if (code == kUnknownMessageCode && reflection) code = reflection->QueryMessageCode(name.c_str());
-    if (code == kUnknownMessageCode) {
+    unsigned int code = reflection ? reflection->QueryProtocolCode(name.c_str()) : UnknownMessageCode;
+    if (code == UnknownMessageCode && reflection) code = reflection->QueryMessageCode(name.c_str());
+    if (code == UnknownMessageCode) {
       error = TesterErrors::FilterMessageUnknown;
       return nullptr;
     }

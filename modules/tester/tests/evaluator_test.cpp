@@ -21,7 +21,7 @@ class Aliases : public EvaluationScope {
   std::map<std::string, std::string> addresses{{"io", "io"}, {"self", "tester"}, {"", ""}};
 };
 
-constexpr char kProtocols[] = R"(<root>: Kernel/Protocols
+constexpr char ProbeProtocols[] = R"(<root>: Kernel/Protocols
 Probe : 0x70
   Enumerations
     Level
@@ -39,7 +39,7 @@ Probe : 0x70
 
 class EvaluatorTest : public ::testing::Test {
  protected:
-  EvaluatorTest() : registry(RegistryFromTreeText(kProtocols)), evaluator(aliases, nullptr) {
+  EvaluatorTest() : registry(RegistryFromTreeText(ProbeProtocols)), evaluator(aliases, nullptr) {
     reflection.Attach(new ProtocolReflection());
     reflection->Load(registry);
     evaluator.SetReflection(reflection);

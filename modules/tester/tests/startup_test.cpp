@@ -11,7 +11,7 @@ namespace {
 
 using Options = std::vector<std::pair<std::string, char const*>>;
 
-constexpr char kPassing[] = "Script\n  S1 : \"DumpCall\"\n";
+constexpr char PassingScript[] = "Script\n  S1 : \"DumpCall\"\n";
 
 bool HasLine(Outcome const& run, std::string const& line) {
   return std::find(run.lines.begin(), run.lines.end(), line) != run.lines.end();
@@ -54,14 +54,14 @@ TEST_P(StartTest, EndsWithItsCodeAndText) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, StartTest,
     ::testing::Values(
-        StartCase{"Passes", kPassing, nullptr, {}, 0, nullptr},
+        StartCase{"Passes", PassingScript, nullptr, {}, 0, nullptr},
         StartCase{"MissingFile", nullptr, nullptr, {}, 2, "Test script was not loaded correcty!"},
         StartCase{"EmptyFile", "", nullptr, {}, 3, "Test script was not loaded correcty!"},
         StartCase{"NoScriptSection", "Modules\n", nullptr, {}, 3,
                   "Test script was not loaded correcty! No script section found in script."},
-        StartCase{"EmptyDataSetName", kPassing, nullptr, {{"dataset", nullptr}}, 16,
+        StartCase{"EmptyDataSetName", PassingScript, nullptr, {{"dataset", nullptr}}, 16,
                   "Имя набора данных задано некорректно"},
-        StartCase{"NoDataSetsButOneAsked", kPassing, nullptr, {{"dataset", "Night"}}, 55,
+        StartCase{"NoDataSetsButOneAsked", PassingScript, nullptr, {{"dataset", "Night"}}, 55,
                   "Наборы данных в скрипте отсутствуют"},
         StartCase{"DataSetsWithoutDefault", "Script\n  S1 : \"DumpCall\"\nDatasets\n  Night\n    a : 1\n", nullptr,
                   {{"dataset", "Night"}}, 55, "Набор данных Default не определен"},
@@ -199,7 +199,7 @@ TEST_F(TesterBusTest, ALongRunOfStepsCompletes) {
 }
 
 TEST_F(TesterBusTest, ARunWithoutItsConsoleEndsWithTheReason) {
-  std::string const path = Write("t.ytx", kPassing);
+  std::string const path = Write("t.ytx", PassingScript);
   Outcome const run = RunTester({{"script", path.c_str()}}, false);
   EXPECT_EQ(run.exitCode, 15);
   EXPECT_NE(run.details.find("Corvantis.Framework.Kernel.Console"), std::string::npos) << run.details;

@@ -189,7 +189,7 @@ class TesterBusTest : public ::testing::Test {
     std::ifstream metadata(TESTER_METADATA, std::ios::binary);
     std::stringstream text;
     text << metadata.rdbuf();
-    MergeTreeText(registry, (text.str() + kTestProtocols).c_str());
+    MergeTreeText(registry, (text.str() + TestProtocols).c_str());
 
     std::vector<Host::Testing::RecordedOption> recorded{{"module", Variant(UnitName)}};
     std::vector<std::string> raw{"/opt/app/Corvantis.Framework.Kernel.ConsoleHost", "-module", UnitName};
@@ -268,7 +268,7 @@ class TesterBusTest : public ::testing::Test {
   }
 
   // The Test.Echo protocol of the echo module and its image record.
-  static constexpr char kTestProtocols[] = R"(
+  static constexpr char TestProtocols[] = R"(
 <root>: Kernel/Protocols
 Test.Echo : 0x7E
   Messages
