@@ -115,7 +115,10 @@ TEST_F(HexModule, AMessageOutsideItsProtocolIsDiscardedAndStopEndsIt) {
   EXPECT_EQ(Describe(Ask(HexText("01"))), std::vector<std::string>{"230002: ByteVector{1}"});
   EXPECT_EQ(peer->Count() - seen, 2u);  // the answer and the fence
   Ask(Bare(Kernel::Protocol::G1::Codes::Stop));
-  EXPECT_FALSE(bus->Contains("mod"));
+  // Ended: a request sent afterwards is answered by nobody.
+  size_t const before = peer->Count();
+  peer->OwnDispatcher()->SendMessage("mod", HexText("01"));
+  EXPECT_TRUE(PeerMessagesSince(before).empty());
 }
 
 }  // namespace
