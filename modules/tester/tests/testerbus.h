@@ -24,6 +24,7 @@
 #include "modules/host/machine.h"
 #include "modules/host/tests/hosttesting.h"
 #include "modules/tester/machine.h"
+#include "testing/countingids.h"
 #include "testing/recordingobject.h"
 #include "testing/registryfixture.h"
 
@@ -128,20 +129,6 @@ class TesterFactory : public Exportable<IFactory> {
   SmartPointer<Kernel::Testing::RecordingObject> console;
 };
 
-class Ids : public Exportable<IUnicalIdGenerator> {
- public:
-  char const* GetUnicalId() override {
-    std::lock_guard<std::mutex> guard(lock);
-    last = std::to_string(++next);
-    return last.c_str();
-  }
-
- private:
-  std::mutex lock;
-  int next = 0;
-  std::string last;
-};
-
 // What a run left: its exit code, the text the host keeps, and the console lines ("[TAG] text"
 // for headers, the text alone for lines and status lines, "" for an empty line).
 struct Outcome {
@@ -202,8 +189,8 @@ class TesterBusTest : public ::testing::Test {
 
     factory.Attach(new TesterFactory(api));
     factory->consoleAvailable = withConsole;
-    SmartPointer<Ids> ids;
-    ids.Attach(new Ids());
+    SmartPointer<Kernel::Testing::CountingIds> ids;
+    ids.Attach(new Kernel::Testing::CountingIds());
     bus.Attach(new MessageBus(factory, ids));
     bus->CreateInstance("Corvantis.Framework.Kernel.Host", 1, "host");
     bus->CreateMq("host");
