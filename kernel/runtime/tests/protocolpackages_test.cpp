@@ -10,6 +10,9 @@
 #include "kernel/runtime/protocolreflection.h"
 #include "kernel/tests/registryfixture.h"
 
+#include "Corvantis.Framework.Kernel.Console.h"
+#include "Corvantis.Framework.Kernel.System.Io.h"
+
 namespace Corvantis::Framework::Kernel {
 namespace {
 
@@ -136,34 +139,69 @@ std::vector<Package> const& Packages() {
         {"CreateInstanceAnswer", "IsCreated", 0},
         {"CreateInstanceAnswer", "ModuleId", 2},
         {"CreateInstanceAnswer", "ModuleType", 3}}},
+      // The codes as the compiled protocol header has them.
+      {"Corvantis.Waymark.Kernel.Console",
+       "Kernel.Console",
+       Console::Protocol::G1::DefaultId,
+       {{"Clear", Console::Protocol::G1::Codes::Clear},
+        {"Write", Console::Protocol::G1::Codes::Write},
+        {"WriteLine", Console::Protocol::G1::Codes::WriteLine},
+        {"NewLine", Console::Protocol::G1::Codes::NewLine},
+        {"WriteHeader", Console::Protocol::G1::Codes::WriteHeader},
+        {"WriteStatus", Console::Protocol::G1::Codes::WriteStatus},
+        {"CreateProgressBar", Console::Protocol::G1::Codes::CreateProgressBar},
+        {"MoveProgress", Console::Protocol::G1::Codes::MoveProgress},
+        {"SetProgress", Console::Protocol::G1::Codes::SetProgress},
+        {"WriteAction", Console::Protocol::G1::Codes::WriteAction},
+        {"WriteActionResult", Console::Protocol::G1::Codes::WriteActionResult},
+        {"Error", Console::Protocol::G1::Codes::Error},
+        {"GetLine", Console::Protocol::G1::Codes::GetLine},
+        {"GetLineAnswer", Console::Protocol::G1::Codes::GetLineAnswer}},
+       {{"Write", "Message", 0},
+        {"WriteLine", "Message", 0},
+        {"WriteHeader", "Color", 0},
+        {"WriteHeader", "Message", 1},
+        {"WriteHeader", "ShowTimeStamp", 2},
+        {"WriteHeader", "Tag", 3},
+        {"WriteStatus", "Color", 0},
+        {"WriteStatus", "Message", 1},
+        {"CreateProgressBar", "IsValueAbsolute", 0},
+        {"CreateProgressBar", "MaxValue", 1},
+        {"CreateProgressBar", "ShowValue", 2},
+        {"SetProgress", "Value", 0},
+        {"WriteAction", "Message", 0},
+        {"WriteActionResult", "Result", 0},
+        {"Error", "Result", 0},
+        {"GetLineAnswer", "Data", 0}}},
+      // The codes as the compiled protocol header has them.
       {"Corvantis.Waymark.Kernel.System.Io",
        "Kernel.System.Io",
-       0x40000,
-       {{"OpenTextFileForWrite", 0x40001},
-        {"IncreaseIndentation", 0x40002},
-        {"DecreaseIndentation", 0x40003},
-        {"Write", 0x40004},
-        {"NewLine", 0x40005},
-        {"WriteLine", 0x40006},
-        {"CloseFile", 0x40007},
-        {"FileNotOpened", 0x40008},
-        {"FileOpened", 0x40009},
-        {"GetTextFileContent", 0x4000A},
-        {"GetTextFileContentAnswer", 0x4000B},
-        {"Error", 0x4000C},
-        {"FileClosed", 0x4000D},
-        {"OpenTextFileForRead", 0x4000E},
-        {"ReadLine", 0x4000F},
-        {"ReadLineAnswer", 0x40010},
-        {"Read", 0x40011},
-        {"ReadAnswer", 0x40012},
-        {"EndOfFile", 0x40013},
-        {"SetTextFileContent", 0x40014},
-        {"SetTextFileContentAnswer", 0x40015},
-        {"GetFileContent", 0x40016},
-        {"GetFileContentAnswer", 0x40017},
-        {"SetFileContent", 0x40018},
-        {"SetFileContentAnswer", 0x40019}},
+       System::Io::Protocol::G1::DefaultId,
+       {{"OpenTextFileForWrite", System::Io::Protocol::G1::Codes::OpenTextFileForWrite},
+        {"IncreaseIndentation", System::Io::Protocol::G1::Codes::IncreaseIndentation},
+        {"DecreaseIndentation", System::Io::Protocol::G1::Codes::DecreaseIndentation},
+        {"Write", System::Io::Protocol::G1::Codes::Write},
+        {"NewLine", System::Io::Protocol::G1::Codes::NewLine},
+        {"WriteLine", System::Io::Protocol::G1::Codes::WriteLine},
+        {"CloseFile", System::Io::Protocol::G1::Codes::CloseFile},
+        {"FileNotOpened", System::Io::Protocol::G1::Codes::FileNotOpened},
+        {"FileOpened", System::Io::Protocol::G1::Codes::FileOpened},
+        {"GetTextFileContent", System::Io::Protocol::G1::Codes::GetTextFileContent},
+        {"GetTextFileContentAnswer", System::Io::Protocol::G1::Codes::GetTextFileContentAnswer},
+        {"Error", System::Io::Protocol::G1::Codes::Error},
+        {"FileClosed", System::Io::Protocol::G1::Codes::FileClosed},
+        {"OpenTextFileForRead", System::Io::Protocol::G1::Codes::OpenTextFileForRead},
+        {"ReadLine", System::Io::Protocol::G1::Codes::ReadLine},
+        {"ReadLineAnswer", System::Io::Protocol::G1::Codes::ReadLineAnswer},
+        {"Read", System::Io::Protocol::G1::Codes::Read},
+        {"ReadAnswer", System::Io::Protocol::G1::Codes::ReadAnswer},
+        {"EndOfFile", System::Io::Protocol::G1::Codes::EndOfFile},
+        {"SetTextFileContent", System::Io::Protocol::G1::Codes::SetTextFileContent},
+        {"SetTextFileContentAnswer", System::Io::Protocol::G1::Codes::SetTextFileContentAnswer},
+        {"GetFileContent", System::Io::Protocol::G1::Codes::GetFileContent},
+        {"GetFileContentAnswer", System::Io::Protocol::G1::Codes::GetFileContentAnswer},
+        {"SetFileContent", System::Io::Protocol::G1::Codes::SetFileContent},
+        {"SetFileContentAnswer", System::Io::Protocol::G1::Codes::SetFileContentAnswer}},
        {{"OpenTextFileForWrite", "Mode", 0},
         {"OpenTextFileForWrite", "Path", 1},
         {"IncreaseIndentation", "Value", 0},
@@ -225,7 +263,7 @@ TEST_P(ProtocolPackageTest, EveryDeclaredMessageHasItsOwnCodeAndGenerationOne) {
     declared.insert(message.Get()->GetName());
     unsigned int const code = reflection->QueryMessageCode(name.c_str());
     EXPECT_NE(code, package.protocolCode) << name;
-    EXPECT_NE(code, kUnknownMessageCode) << name;
+    EXPECT_NE(code, UnknownMessageCode) << name;
     EXPECT_EQ(reflection->QueryMessageName(code), name);
     SmartPointer<IMessageInfo> info = Descriptor(name);
     ASSERT_TRUE(info) << name;
@@ -264,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Waymark, ProtocolPackageTest, ::testing::ValuesIn(Packa
 TEST(ProtocolPackageDefaultsTest, DefaultsAndEnumerationsResolve) {
   SmartPointer<IRegistry> registry = LoadProtocolPackage("Corvantis.Waymark.Kernel");
   LoadProtocolPackage("Corvantis.Waymark.Kernel.Host", registry);
+  LoadProtocolPackage("Corvantis.Waymark.Kernel.Console", registry);
   SmartPointer<ProtocolReflection> reflection;
   reflection.Attach(new ProtocolReflection());
   reflection->Load(registry);
@@ -279,6 +318,14 @@ TEST(ProtocolPackageDefaultsTest, DefaultsAndEnumerationsResolve) {
       {"Kernel.Host.CreateInstance", "ModuleId", VariantType::Empty, ""},
       {"Kernel.Host.CreateObserver", "Mode", VariantType::Int32, "1"},
       {"Kernel.HandlerError", "Code", VariantType::Int32, nullptr},
+      // What the console's generated classes preset, through the enumerations they name.
+      {"Kernel.Console.WriteHeader", "Color", VariantType::Int32, "7"},
+      {"Kernel.Console.WriteHeader", "ShowTimeStamp", VariantType::Boolean, "False"},
+      {"Kernel.Console.WriteStatus", "Color", VariantType::Int32, "15"},
+      {"Kernel.Console.CreateProgressBar", "IsValueAbsolute", VariantType::Boolean, "False"},
+      {"Kernel.Console.CreateProgressBar", "ShowValue", VariantType::Boolean, "True"},
+      {"Kernel.Console.WriteActionResult", "Result", VariantType::Int32, "0"},
+      {"Kernel.Console.Error", "Result", VariantType::Int32, nullptr},
   };
   for (Case const& c : cases) {
     SmartPointer<IMessageInfo> info;
