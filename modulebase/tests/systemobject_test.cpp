@@ -78,7 +78,7 @@ class SystemObjectTest : public testing::Test {
     api.Attach(new KernelApi());
     SmartPointer<IRegistry> registry;
     registry.Attach(api->GetRegistry());
-    MergeTreeText(registry, kRegistry);
+    MergeTreeText(registry, ProtocolsAndMachines);
     bus.Attach(new Dispatcher());
     ConnectRecorder("master", master);
     ConnectRecorder("peer", peer);

@@ -179,7 +179,7 @@ TEST_P(ProtocolPackageTest, EveryDeclaredMessageHasItsOwnCodeAndGenerationOne) {
     declared.insert(message.Get()->GetName());
     unsigned int const code = reflection->QueryMessageCode(name.c_str());
     EXPECT_NE(code, package.protocolCode) << name;
-    EXPECT_NE(code, kUnknownMessageCode) << name;
+    EXPECT_NE(code, UnknownMessageCode) << name;
     EXPECT_EQ(reflection->QueryMessageName(code), name);
     SmartPointer<IMessageInfo> info = Descriptor(name);
     ASSERT_TRUE(info) << name;
