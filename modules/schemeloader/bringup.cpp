@@ -14,9 +14,9 @@ namespace G1 = Protocol::G1;
 namespace HostG1 = Host::Protocol::G1;
 namespace KernelG1 = Kernel::Protocol::G1;
 
-constexpr char kConfigRoot[] = "Config";
-constexpr char kConfigNotLoaded[] = "Загрузить файл конфигурации не удалось";
-constexpr char kBadPath[] = "Путь к файлу задан неверно";
+constexpr char ConfigRoot[] = "Config";
+constexpr char ConfigNotLoaded[] = "Загрузить файл конфигурации не удалось";
+constexpr char BadPathText[] = "Путь к файлу задан неверно";
 
 std::string SourceOf(IMessage* message) {
   char const* source = message ? message->GetSourceId() : nullptr;
@@ -38,7 +38,7 @@ void Machine::SetConfigFileHandler(IMessage* message) {
   std::string const requester = SourceOf(message);
   std::string const file = request.GetFileName();
   if (file.empty()) {
-    implementation.SendFail(requester.c_str(), Errors::InvalidRequest, kBadPath);
+    implementation.SendFail(requester.c_str(), Errors::InvalidRequest, BadPathText);
     return;
   }
   SmartPointer<IEnumeration<IRegistryHive*>> hives;
@@ -51,17 +51,17 @@ void Machine::SetConfigFileHandler(IMessage* message) {
   SmartPointer<IRegistryHive> first;
   if (hives && hives->GetCount() > 0) first.Attach(hives->GetItem(0));
   if (!first) {
-    implementation.SendFail(requester.c_str(), Errors::ConfigurationNotLoaded, kConfigNotLoaded);
+    implementation.SendFail(requester.c_str(), Errors::ConfigurationNotLoaded, ConfigNotLoaded);
     return;
   }
   configuration = RegistryKeyWrapper::Adopt(first->GetData());
   std::string const root = first->GetRoot() ? first->GetRoot() : "";
-  if (configuration && configuration->GetSubKeysCount() > 0 && root == kConfigRoot) {
+  if (configuration && configuration->GetSubKeysCount() > 0 && root == ConfigRoot) {
     implementation.SendSetConfigFileAnswer(requester.c_str());
     return;
   }
   configuration = RegistryKeyWrapper();
-  implementation.SendFail(requester.c_str(), Errors::ConfigurationNotLoaded, kConfigNotLoaded);
+  implementation.SendFail(requester.c_str(), Errors::ConfigurationNotLoaded, ConfigNotLoaded);
 }
 
 void Machine::LoadSchemeFromFileHandler(IMessage* message) {
@@ -69,7 +69,7 @@ void Machine::LoadSchemeFromFileHandler(IMessage* message) {
   std::string const requester = SourceOf(message);
   std::string const file = request.GetFileName();
   if (file.empty()) {
-    implementation.SendFail(requester.c_str(), Errors::InvalidRequest, kBadPath);
+    implementation.SendFail(requester.c_str(), Errors::InvalidRequest, BadPathText);
     return;
   }
   try {

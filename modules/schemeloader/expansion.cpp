@@ -12,9 +12,9 @@ namespace Corvantis::Framework::Kernel::SchemeLoader {
 
 namespace {
 
-constexpr char kSchemes[] = "Kernel/Schemes/";
+constexpr char SchemesKey[] = "Kernel/Schemes/";
 // How deep base and used schemes may nest; deeper is taken for a circle.
-constexpr unsigned char kMaximumDepth = 32;
+constexpr unsigned char MaximumDepth = 32;
 
 using Parameters = std::map<std::string, RegistryKeyWrapper>;
 
@@ -73,7 +73,7 @@ void Machine::ExamineScheme(std::string const& schemeName, std::string const& sc
     return;
   }
   examinedSchemes.emplace(schemeName, schemeId);
-  std::string const path = kSchemes + schemeName + "/" + schemeId;
+  std::string const path = SchemesKey + schemeName + "/" + schemeId;
   scheme = OpenRegistryKey(path);
   if (!scheme || scheme->GetSubKeysCount() == 0) {
     RaiseFail(ErrorNumber(Errors::InvalidScheme), "Открыть ключ " + path + " не удалось");
@@ -139,8 +139,8 @@ RegistryKeyWrapper Machine::ExpandScheme(RegistryKeyWrapper const& source, unsig
   RegistryKeyWrapper const expanded = Clone(source);
   std::string const baseName = expanded.GetSubKeyValue<std::string>("Extend", std::string());
   expanded->RemoveSubKey("Extend");
-  std::string const basePath = kSchemes + baseName;
-  if (chain.count(basePath) || depth > kMaximumDepth) {
+  std::string const basePath = SchemesKey + baseName;
+  if (chain.count(basePath) || depth > MaximumDepth) {
     RaiseFail(ErrorNumber(Errors::InvalidScheme), "Циклическая ссылка на схему " + basePath);
     failed = true;
     return expanded;
@@ -179,8 +179,8 @@ RegistryKeyWrapper Machine::ExpandUsing(RegistryKeyWrapper const& source, unsign
     selected.push_back(use->GetName());
   });
   for (std::string const& name : selected) {
-    std::string const usedPath = kSchemes + name + "/Default";
-    if (chain.count(usedPath) || depth > kMaximumDepth) {
+    std::string const usedPath = SchemesKey + name + "/Default";
+    if (chain.count(usedPath) || depth > MaximumDepth) {
       RaiseFail(ErrorNumber(Errors::InvalidScheme), "Циклическая ссылка на схему " + usedPath);
       failed = true;
       return expanded;

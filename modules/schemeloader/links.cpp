@@ -7,7 +7,7 @@ namespace Corvantis::Framework::Kernel::SchemeLoader {
 namespace {
 
 // ConnectionKind of every ConnectInstance, for directed and undirected links alike.
-constexpr auto kConnectionKind = static_cast<Protocol::G1::LinkKind>(1);
+constexpr auto SentConnectionKind = static_cast<Protocol::G1::LinkKind>(1);
 
 std::string TextOf(RegistryKeyWrapper const& key, char const* name) {
   return key.GetSubKeyValue<std::string>(name, std::string());
@@ -85,7 +85,7 @@ void Machine::SetNextLink() {
       if (advance) ++cursor;
       continue;
     }
-    implementation.SendConnectInstance(sourceAddress.c_str(), kConnectionKind, peerAddress, QueryType(peerAddress), role);
+    implementation.SendConnectInstance(sourceAddress.c_str(), SentConnectionKind, peerAddress, QueryType(peerAddress), role);
     return;
   }
 }

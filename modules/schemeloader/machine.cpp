@@ -10,7 +10,7 @@ namespace LoaderCodes = Protocol::G1::Codes;
 namespace HostCodes = Host::Protocol::G1::Codes;
 namespace KernelCodes = Kernel::Protocol::G1::Codes;
 
-constexpr char kMaster[] = "master";
+constexpr char MasterAddress[] = "master";
 
 unsigned int CodeOf(int code) {
   return static_cast<unsigned int>(code);
@@ -31,7 +31,7 @@ Machine::~Machine() {
 void Machine::OnConnected() {
   MachineBase::OnConnected();
   implementation.SetModuleId(GetUnicalId(), static_cast<IProtocolEndPoint*>(this));
-  hostWrapper.SetModuleId(kMaster, static_cast<IProtocolEndPoint*>(this));
+  hostWrapper.SetModuleId(MasterAddress, static_cast<IProtocolEndPoint*>(this));
 }
 
 void Machine::LoadHandlers() {

@@ -9,17 +9,17 @@ namespace Corvantis::Framework::Kernel::SchemeLoader {
 
 namespace {
 
-constexpr std::pair<char const*, SlTransformators> kTransformators[] = {
+constexpr std::pair<char const*, SlTransformators> TransformatorTable[] = {
     {"typeof", SlTransformators::TypeOf},
     {"eval", SlTransformators::Eval},
 };
-constexpr std::pair<char const*, LinkKind> kLinkKinds[] = {
+constexpr std::pair<char const*, LinkKind> LinkKindTable[] = {
     {"directed", LinkKind::Directed},
     {"undirected", LinkKind::Undirected},
 };
 
-constexpr char kTrue[] = "True";
-constexpr char kFalse[] = "False";
+constexpr char TrueText[] = "True";
+constexpr char FalseText[] = "False";
 
 bool StartsWith(std::string const& text, char const* prefix) {
   return text.rfind(prefix, 0) == 0;
@@ -72,7 +72,7 @@ bool ReadBoolean(IVariant* value) {
     case VariantType::Boolean:
       return Variant::ConvertTo<bool>(value);
     case VariantType::String:
-      return Variant::ConvertTo<std::string>(value) == kTrue;
+      return Variant::ConvertTo<std::string>(value) == TrueText;
     case VariantType::Int32:
       return Variant::ConvertTo<int>(value) >= 1;
     default:
@@ -82,22 +82,22 @@ bool ReadBoolean(IVariant* value) {
 
 }  // namespace
 
-IdentifierParser<SlTransformators, SlTransformators::Unknown> const g_SlTransformatorParser(kTransformators);
-IdentifierParser<LinkKind, LinkKind::Unknown> const g_LinkKindParser(kLinkKinds);
+IdentifierParser<SlTransformators, SlTransformators::Unknown> const g_SlTransformatorParser(TransformatorTable);
+IdentifierParser<LinkKind, LinkKind::Unknown> const g_LinkKindParser(LinkKindTable);
 
 std::string CombineAnd(std::string const& a, std::string const& b) {
   if (a.empty() || b.empty()) return "";
-  return a == kTrue && b == kTrue ? kTrue : kFalse;
+  return a == TrueText && b == TrueText ? TrueText : FalseText;
 }
 
 std::string CombineOr(std::string const& a, std::string const& b) {
   if (a.empty() || b.empty()) return "";
-  return a == kFalse && b == kFalse ? kFalse : kTrue;
+  return a == FalseText && b == FalseText ? FalseText : TrueText;
 }
 
 std::string Negate(std::string const& a) {
   if (a.empty()) return "";
-  return a == kTrue ? kFalse : kTrue;
+  return a == TrueText ? FalseText : TrueText;
 }
 
 std::vector<std::string> Split(std::string const& text, std::string const& delimiters, bool wholeDelimiter,
@@ -154,7 +154,7 @@ std::string OptionLanguage::EvalOption(std::string const& c, bool declared) {
   switch (c[0]) {
     case '<': {
       if (!EndsWith(c, '>')) return c;
-      if (auto cached = conditionCache.find(c); cached != conditionCache.end()) return cached->second ? kTrue : kFalse;
+      if (auto cached = conditionCache.find(c); cached != conditionCache.end()) return cached->second ? TrueText : FalseText;
       std::string result;
       if (combination(result)) return result;
       return EvalCreateIf(c, declared);
@@ -173,11 +173,11 @@ std::string OptionLanguage::EvalOption(std::string const& c, bool declared) {
         if (path.empty() || !configuration.IsKeyExists(path)) return c;
         SmartPointer<IVariant> value;
         value.Attach(configuration.GetKeyValue(path));
-        return ReadBoolean(value) ? kFalse : kTrue;
+        return ReadBoolean(value) ? FalseText : TrueText;
       }
       if (c.size() > 1 && c[1] == '<' && EndsWith(c, '>')) {
         if (auto cached = conditionCache.find(c.substr(1)); cached != conditionCache.end())
-          return cached->second ? kFalse : kTrue;
+          return cached->second ? FalseText : TrueText;
         std::string result;
         if (combination(result)) return result;
         return Negate(EvalCreateIf(c.substr(1), declared));
@@ -242,7 +242,7 @@ std::string OptionLanguage::EvalCreateIf(std::string const& c, bool declared) {
   while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r' || name.back() == '\n'))
     name.pop_back();
   SlTransformators const function = g_SlTransformatorParser[name];
-  if (function == SlTransformators::Unknown) return kFalse;
+  if (function == SlTransformators::Unknown) return FalseText;
   std::string const rest = inner.substr(colon + 1);
 
   bool membership = false;
@@ -284,7 +284,7 @@ std::string OptionLanguage::EvalCreateIf(std::string const& c, bool declared) {
   bool result = false;
   for (std::string const& candidate : allowed) result = result || candidate == quoted;
   conditionCache.emplace(c, result);
-  return result ? kTrue : kFalse;
+  return result ? TrueText : FalseText;
 }
 
 }  // namespace Corvantis::Framework::Kernel::SchemeLoader
