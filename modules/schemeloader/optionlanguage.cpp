@@ -254,7 +254,8 @@ std::string OptionLanguage::EvalCreateIf(std::string const& c, bool declared) {
   if (relation == std::string::npos) return fail(Errors::InvalidRequest, unknownExpression);
   std::string const operand = Utils::Trim(rest.substr(0, relation));
   std::string const right = Utils::Trim(rest.substr(relation + 4));
-  if (operand.size() <= 2 || right.size() <= 2) return fail(Errors::InvalidRequest, unknownExpression);
+  // An empty list "{}" is its own fault, reported below.
+  if (operand.size() <= 2 || right.size() < (membership ? 2u : 3u)) return fail(Errors::InvalidRequest, unknownExpression);
   bool const shaped = membership ? right.front() == '{' && right.back() == '}'
                                  : right.front() == '"' && right.back() == '"';
   if (!shaped) return fail(Errors::InvalidRequest, unknownExpression);

@@ -41,8 +41,16 @@ bool Machine::FindSubSchemes() {
     std::string type;
     if (!ResolveType(instance, type)) return false;
     if (!CheckModuleType(type, name)) return false;
+    // A unit that cannot be loaded is no fault of the description: its instance's creation
+    // reports it, and an instance that its condition skips never needs it.
+    bool loaded = false;
     try {
-      if (!factory || !factory->ColdLoad(type.c_str(), generation)) continue;
+      loaded = factory && factory->ColdLoad(type.c_str(), generation);
+    } catch (std::exception const&) {
+      loaded = false;
+    }
+    if (!loaded) continue;
+    try {
       RegistryKeyWrapper const image = OpenRegistryKey("Corvantis/Images/" + type);
       if (!image->IsSubKeyExists("Instances")) continue;
       std::list<std::string> options;

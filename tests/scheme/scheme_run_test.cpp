@@ -52,12 +52,48 @@ TEST_P(SchemeRun, EndsWithTheCodeAndTextOfTheScheme) {
   EXPECT_EQ(run.err, "");
 }
 
+// The scheme file and the configuration file of these runs, as the command line gives them.
+std::vector<std::string> Scheme(char const* name, std::vector<std::string> more = {}) {
+  std::vector<std::string> args = {"-scheme", name, "-schemefile", Fixture("schemes.ytx")};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+std::vector<std::string> const WithConfiguration = {"-configfile", Fixture("config.ytx")};
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SchemeRun,
-    testing::Values(RunCase{"SchemeComesUp",
-                            {"-scheme", "Greeting", "-schemefile", Fixture("schemes.ytx")},
-                            0,
-                            Ended(0, "")}),
+    testing::Values(
+        // The reporter leaves what its Activate carried: its values, a default of its image
+        // and its link under the role's variable name.
+        RunCase{"SchemeComesUp", Scheme("Greeting"), 7,
+                Ended(7, "Fixture.Scheme.Reporter: Code=7; Count=5; Greeting=Hello; PeerAddress=4")},
+        RunCase{"ConfigurationGivesTypesValuesAndConditions", Scheme("Configured", WithConfiguration), 9,
+                Ended(9, "Fixture.Scheme.Reporter: Code=9; Count=3; Greeting=True; PeerAddress=4")},
+        RunCase{"NoInstanceCreatedEndsAtOnce", Scheme("NothingCreated"), 0, Ended(0, "")},
+        RunCase{"UnknownScheme", Scheme("Nope"), 5,
+                Ended(5, "Открыть ключ Kernel/Schemes/Nope/Default не удалось Initiator: 3()")},
+        RunCase{"InstanceOfAnUnknownType", Scheme("UnknownType"), 1,
+                Ended(1, "Не удалось создать модуль Ghost Fixture.Scheme.Missing поколения 1 Initiator: 3()")},
+        RunCase{"ConditionThatDoesNotParse", Scheme("BadCondition"), 2,
+                Ended(2,
+                      "Неизвестное выражение из условия CreateIf : <typeof: <Plain> is Fixture> Initiator: 3()")},
+        RunCase{"PropertiesOfTheWrongTypeAndShape", Scheme("WrongType"), 5,
+                Ended(5,
+                      "Инициатор Reporter\n"
+                      "  - Значение свойства Code не соответствует заданному типу. Ожидается int\n"
+                      "Значение свойства Greeting не удовлетворяет шаблону\n"
+                      " Initiator: 3( Reporter,)\n"
+                      "Units that we wait:\n"
+                      "  5 - Reporter;\n"
+                      "Waiting for map size: \n"
+                      "0\n")},
+        RunCase{"TypeThatNamesAFileOutsideTheSystemRoot", Scheme("OutsideTheRoot"), 9,
+                Ended(9, "Недопустимый тип модуля '../Fixture.Scheme.Plain' для экземпляра 'Escape' Initiator: 3()")},
+        RunCase{"SchemeWithoutInstances", Scheme("NoInstances"), 5,
+                Ended(5, "Не объявлено ни одного экземпляра модуля для создания Initiator: 3()")},
+        RunCase{"ConfigurationFileThatIsNone", Scheme("Greeting", {"-configfile", Fixture("schemes.ytx")}), 14,
+                Ended(14, "Загрузить файл конфигурации не удалось")}),
     [](testing::TestParamInfo<RunCase> const& info) { return std::string(info.param.name); });
 
 }  // namespace
