@@ -58,6 +58,8 @@ TEST(LoaderMetadata, EveryMessageTheMachineNamesIsKnownToThePackages) {
     });
   });
   EXPECT_GT(named, 0);
+  reflection.Release();
+  api->Stop();
 }
 
 }  // namespace

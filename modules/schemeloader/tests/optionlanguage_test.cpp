@@ -154,8 +154,8 @@ TEST(OptionLanguage, AConditionKeepsItsFirstResultForTheLoadersLife) {
   OptionLanguage language(loader);
   std::string const condition = "<eval: [Device.Model] is \"X2\">";
   EXPECT_EQ(language.EvalOption(condition, false), "True");
-  Put(loader.configuration, "Device\\Model", "X1");
-  loader.configuration->SetKeyValue("Device\\Model", SmartPointer<Variant>(new Variant("X1")).p);
+  Variant changed("X1");
+  loader.configuration->SetKeyValue("Device\\Model", &changed);
   EXPECT_EQ(language.EvalOption(condition, false), "True");
   EXPECT_EQ(language.EvalOption("!" + condition, false), "False");
   EXPECT_EQ(language.GetConditionCache().size(), 1u);

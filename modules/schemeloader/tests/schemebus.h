@@ -313,6 +313,8 @@ class SchemeBus : public testing::Test {
     if (factory) factory->Clear();
     factory.Release();
     reflection.Release();
+    // The factory and the kernel hold each other until the kernel stops.
+    if (api) api->Stop();
     api.Release();
   }
 

@@ -32,7 +32,7 @@ TEST_P(ValidationTable, AddsItsLines) {
   record.Activate();
   if (*c.value) {
     SmartPointer<IVariant> value;
-    value.Attach(registry->Open("Values/V", false)->GetSubKeyValue("P"));
+    value.Attach(RegistryKeyWrapper::Adopt(registry->Open("Values/V", false))->GetSubKeyValue("P"));
     record.SetProperty("P", value);
   }
   EXPECT_EQ(record.Validate().ErrorMessage(), c.lines);
