@@ -20,6 +20,7 @@
 //   MachineFactory         the bus's factory of machine objects, with makers for other types
 //   CountingIds            the bus's source of addresses: "1", "2", ... (or a prefix)
 //   BusLog                 the lines objects write as they work, for a test to wait on
+//   InProcessUnit          a unit the test program serves itself, for the standard factory
 //
 // Registries and small pieces:
 //   MergeTreeText, RegistryFromTreeText, LoadProtocolPackage, ReflectedRegistry
@@ -32,6 +33,7 @@
 #include "testing/basics.h"
 #include "testing/buslog.h"
 #include "testing/countingids.h"
+#include "testing/inprocessunit.h"
 #include "testing/machinefactory.h"
 #include "testing/machineobject.h"
 #include "testing/nullkernelapi.h"
