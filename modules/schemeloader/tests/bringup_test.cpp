@@ -266,6 +266,8 @@ TEST_F(BringUp, SubschemeItemsAreUnwrappedAndLinkedToTheirOwner) {
   // condition, which is "False".
   EXPECT_EQ(log.Starting("3 <- "), (Lines{"3 <- SetProperty 'Item' 'A'", "3 <- ConnectInstance 1 '4' 'Test.Plain' 'Port'",
                                           "3 <- AllPropertiesLoaded", "3 <- StartScheme"}));
+  // The owner's Start may still be on its way when the answer has come.
+  ASSERT_TRUE(log.WaitFor("2 <- Start"));
   EXPECT_EQ(log.Starting("2 <- "), (Lines{"2 <- Start"}));
 }
 
