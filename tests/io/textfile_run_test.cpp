@@ -33,11 +33,12 @@ class TextFileExample : public testing::Test {
   }
 
   ProgramRun RunExample() {
-    return RunProgram({"timeout",
-                       {kRunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
-                        "-silent", "-module", "Corvantis.Examples.TextFile"},
-                       folder,
-                       ""});
+    return RunProgram(
+        {"timeout",
+         {kRunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
+          "-silent", "-module", "Corvantis.Examples.TextFile"},
+         folder,
+         ""});
   }
 
   std::string FileBytes() {
