@@ -18,14 +18,14 @@ namespace {
 
 using namespace Corvantis::Framework::Kernel;
 
-constexpr char kProtocols[] = R"(<root>: Kernel/Protocols
+constexpr char Protocols[] = R"(<root>: Kernel/Protocols
 Probe : 0x70
   Messages
     Ping : 1
 )";
 
 struct Fixture : BenchFixtures::TreeTextRegistry {
-  Fixture() : TreeTextRegistry({kProtocols}) {
+  Fixture() : TreeTextRegistry({Protocols}) {
     machine.Attach(new StateMachine(reflection));
     machine->SetVariable("?a", "first");
     machine->SetVariable("?b", "second");

@@ -22,16 +22,16 @@ namespace {
 using namespace Corvantis::Framework::Kernel;
 using BenchFixtures::QuietContext;
 
-constexpr char kProtocols[] = R"(<root>: Kernel/Protocols
+constexpr char Protocols[] = R"(<root>: Kernel/Protocols
 Probe : 0x70
   Messages
     Ping : 1
     Pong : 2
 )";
-constexpr unsigned int kPing = 0x700001, kPong = 0x700002;
+constexpr unsigned int Ping = 0x700001, Pong = 0x700002;
 
 struct Fixture : BenchFixtures::TreeTextRegistry {
-  explicit Fixture(std::string const& machines) : TreeTextRegistry({kProtocols, machines}) {}
+  explicit Fixture(std::string const& machines) : TreeTextRegistry({Protocols, machines}) {}
 
   SmartPointer<IStateMachine> Load(char const* name) {
     SmartPointer<StateMachineLoader> loader;
@@ -58,8 +58,8 @@ void BM_CompiledTransition(benchmark::State& state) {
   context.Attach(new QuietContext());
   machine->Start(context);
   SmartPointer<IMessage> ping, pong;
-  ping.Attach(new Message(static_cast<int>(kPing), 1));
-  pong.Attach(new Message(static_cast<int>(kPong), 1));
+  ping.Attach(new Message(static_cast<int>(Ping), 1));
+  pong.Attach(new Message(static_cast<int>(Pong), 1));
   for (auto _ : state) {
     machine->HandleEvent(ping, nullptr);
     machine->HandleEvent(pong, nullptr);
@@ -72,8 +72,8 @@ BENCHMARK(BM_CompiledTransition)->Arg(0)->Arg(1)->ArgName("timed");
 
 // The floor beside it: the same two look-ups of a target in an ordered table.
 void BM_PlainTableLookup(benchmark::State& state) {
-  std::map<unsigned int, int> const table = {{kPing, 1}, {kPong, 2}};
-  unsigned int codes[2] = {kPing, kPong};
+  std::map<unsigned int, int> const table = {{Ping, 1}, {Pong, 2}};
+  unsigned int codes[2] = {Ping, Pong};
   for (auto _ : state) {
     for (unsigned int code : codes) {
       benchmark::DoNotOptimize(code);

@@ -23,7 +23,7 @@ namespace {
 using namespace Corvantis::Framework::Kernel;
 using BenchFixtures::QuietContext;
 
-constexpr char kTexts[] = R"(<root>: Kernel/Protocols
+constexpr char Texts[] = R"(<root>: Kernel/Protocols
 Bench : 0x75
   Flags
     Mode
@@ -59,7 +59,7 @@ Bench.Send
 )";
 
 struct Fixture : BenchFixtures::TreeTextRegistry {
-  Fixture() : TreeTextRegistry({kTexts}) {}
+  Fixture() : TreeTextRegistry({Texts}) {}
 
   // An Order with Count 3 whose Inner is a Note with Text "deep".
   SmartPointer<IMessage> Order() {
@@ -91,7 +91,7 @@ class CountingDispatcher : public Exportable<IRequestDispatcher> {
   long sent = 0;
 };
 
-char const* const kExpressions[] = {"?msg.Inner.Text", "<Mode: A, B>", "$A[1]", "plain text"};
+char const* const Expressions[] = {"?msg.Inner.Text", "<Mode: A, B>", "$A[1]", "plain text"};
 
 void BM_Evaluate(benchmark::State& state) {
   Fixture fixture;
@@ -105,7 +105,7 @@ void BM_Evaluate(benchmark::State& state) {
   SmartPointer<Variant> list;
   list.Attach(new Variant(std::vector<IVariant*>{&one, &two}));
   machine->SetVariable("$A", list);
-  std::string const text = kExpressions[state.range(0)];
+  std::string const text = Expressions[state.range(0)];
   for (auto _ : state) {
     Variant value(text);
     benchmark::DoNotOptimize(machine->TryEvalVariable(&value, "", 1));

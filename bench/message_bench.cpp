@@ -14,16 +14,16 @@ namespace {
 
 using namespace Corvantis::Framework::Kernel;
 
-const std::string kText = "C:/data/report.txt";
-const std::vector<unsigned char> kBytes(32, 0xA5);
-const std::list<std::string> kList = {"alpha", "beta", "gamma"};
+const std::string SamplePath = "C:/data/report.txt";
+const std::vector<unsigned char> SampleBytes(32, 0xA5);
+const std::list<std::string> SampleList = {"alpha", "beta", "gamma"};
 
 void Fill(MessageWrapper& wrapper) {
   wrapper.SetArgument_int(0, 42);
-  wrapper.SetArgument_string(1, kText);
+  wrapper.SetArgument_string(1, SamplePath);
   wrapper.SetArgument_bool(2, true);
-  wrapper.SetArgument_ByteVector(3, kBytes);
-  wrapper.SetArgument_StringList(4, kList);
+  wrapper.SetArgument_ByteVector(3, SampleBytes);
+  wrapper.SetArgument_StringList(4, SampleList);
 }
 
 void BM_BuildMessage(benchmark::State& state) {

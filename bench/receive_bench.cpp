@@ -19,7 +19,7 @@ namespace {
 
 using namespace Corvantis::Framework::Kernel;
 
-constexpr char kProtocol[] = R"(<root>: Kernel/Protocols
+constexpr char Protocols[] = R"(<root>: Kernel/Protocols
 Bench : 0x76
   Messages
     Reply : 1
@@ -55,7 +55,7 @@ class QuietDispatcher : public Exportable<IRequestDispatcher> {
 };
 
 struct Fixture : BenchFixtures::TreeTextRegistry {
-  explicit Fixture(std::string const& sections) : TreeTextRegistry({kProtocol, sections}) {
+  explicit Fixture(std::string const& sections) : TreeTextRegistry({Protocols, sections}) {
     machine.Attach(new StateMachine(reflection));
     section = RegistryKeyWrapper::Adopt(registry->Open("Bench/Sections/S", false));
   }

@@ -28,7 +28,7 @@ constexpr unsigned int Ping = 0x700001;
 constexpr unsigned int Pong = 0x700002;
 constexpr int Batch = 64;
 
-constexpr char kRegistry[] = R"(<root>: Kernel/Protocols
+constexpr char ProtocolsAndMachines[] = R"(<root>: Kernel/Protocols
 Kernel : 0
   Messages
     TimeOut : 1
@@ -172,7 +172,7 @@ struct Table {
     SmartPointer<IRegistry> registry;
     registry.Attach(api->GetRegistry());
     SmartPointer<IEnumeration<IRegistryHive*>> hives;
-    hives.Attach(api->ParseTreeText(kRegistry));
+    hives.Attach(api->ParseTreeText(ProtocolsAndMachines));
     registry->AddHives(hives);
     bus.Attach(new Dispatcher());
     driver.Attach(new RequestDispatcher());

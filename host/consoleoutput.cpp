@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "kernel/core/terminaltext.h"
+
 std::string PrintTimeStamp(std::chrono::system_clock::time_point tp) {
   using namespace std::chrono;
   // floor keeps the fraction in 0..999 ms for instants before the epoch too.
@@ -45,7 +47,10 @@ std::string FormatSystemMessage(char const* tag, std::string const& text, int ki
 }
 
 void SystemMessage(char const* tag, std::string const& text, int kind) {
-  std::string const line = FormatSystemMessage(tag, text, kind, std::chrono::system_clock::now());
+  // A person at a UTF-8 terminal reads the Windows-1251 texts converted; a pipe or a file
+  // gets the bytes themselves.
+  std::string const line = Corvantis::Framework::Kernel::TerminalText::ForStream(
+      stdout, FormatSystemMessage(tag, text, kind, std::chrono::system_clock::now()));
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
   // The reset follows the newline, so it opens the next line of output.

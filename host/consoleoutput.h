@@ -14,7 +14,8 @@ std::string PrintTimeStamp(std::chrono::system_clock::time_point tp);
 std::string FormatSystemMessage(char const* tag, std::string const& text, int kind,
                                 std::chrono::system_clock::time_point tp);
 
-// Writes one status line stamped with the current time to standard output.
+// Writes one status line stamped with the current time to standard output, in UTF-8 when
+// that is a UTF-8 terminal.
 void SystemMessage(char const* tag, std::string const& text, int kind);
 
 // Clears the terminal when standard output is one; writes nothing into a pipe or a file.

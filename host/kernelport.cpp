@@ -16,7 +16,7 @@ namespace {
 using LoadKernelApiFunction = IKernelApi* (*)();
 using UnloadKernelApiFunction = void (*)();
 
-char const kEnvironmentKey[] = "Kernel/Host/Environment";
+char const EnvironmentKey[] = "Kernel/Host/Environment";
 
 char const* LoaderError() {
   char const* error = dlerror();
@@ -69,11 +69,11 @@ void KernelPort::Unload() {
 }
 
 int KernelPort::GetProcessExitCode() {
-  return OpenKey(kernel, kEnvironmentKey).GetSubKeyValue<int>("ExitCode", 0);
+  return OpenKey(kernel, EnvironmentKey).GetSubKeyValue<int>("ExitCode", 0);
 }
 
 std::string KernelPort::GetErrorDetails() {
-  return OpenKey(kernel, kEnvironmentKey).GetSubKeyValue<std::string>("ErrorDetails", std::string());
+  return OpenKey(kernel, EnvironmentKey).GetSubKeyValue<std::string>("ErrorDetails", std::string());
 }
 
 std::string KernelPort::PrintProductVersionInfo(std::string const& image) {

@@ -19,7 +19,7 @@ using Corvantis::Framework::Kernel::SmartPointer;
 namespace {
 
 // Exit code of a run whose application did not start and left no code of its own.
-constexpr int kNotStartedExitCode = 1;
+constexpr int NotStartedExitCode = 1;
 
 }  // namespace
 
@@ -60,7 +60,7 @@ int RunKernelPort(int argc, char** argv) {
   int rc = port.GetProcessExitCode();
   if (rc != 0) SystemMessage("FATAL", port.GetErrorDetails(), StatusRed);
   // A run that never started is a failure even when nothing wrote a code.
-  if (!started && rc == 0) rc = kNotStartedExitCode;
+  if (!started && rc == 0) rc = NotStartedExitCode;
 
   host.Release();
   if (g_Verbose) SystemMessage("HOST", "Unloading core..", StatusWhite);

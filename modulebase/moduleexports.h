@@ -12,9 +12,15 @@
 // The kernel binds QueryVendorMetaData and CreateInstance by name (kernel/unit/unitexports.h);
 // the watermark function and object carry the module's build stamp as text in the library
 // file, where nothing but a person looking for it reads it. Modules whose platform objects can
-// be replaced also export ApiEndpoint (modulebase/ or platform/ provide the swap).
+// be replaced also export ApiEndpoint, written by CORVANTIS_MODULE_API_ENDPOINT from the
+// namespaces of those objects (platform/platformpointers.h):
+//
+//   CORVANTIS_MODULE_API_ENDPOINT(CommonApi, FileSystem)
 //
 // Threading: the exports run on the thread that loads the library or asks for an object.
+
+#include <cstring>
+#include <utility>
 
 #include "kernel/api/ikernelapi.h"
 #include "kernel/api/objectbase.h"
@@ -51,4 +57,39 @@
       ::Corvantis::Framework::Kernel::IKernelApi* api) {                                          \
     if (!api) return nullptr;                                                                     \
     return static_cast<::Corvantis::Framework::Kernel::ICoreObject*>(new MachineType(api));      \
+  }
+
+namespace Corvantis::Framework::Kernel::ModuleExports {
+
+// The swap behind ApiEndpoint: the first (id, holder) pair whose id is apiId exchanges its
+// object for api (Exchange of kernel/core/globalpointer.h); null for any other id.
+inline IExportable* SwapPlatformObject(char const*, IExportable*) {
+  return nullptr;
+}
+template <class Holder, class... Rest>
+IExportable* SwapPlatformObject(char const* apiId, IExportable* api, char const* id, Holder& holder, Rest&&... rest) {
+  if (apiId && std::strcmp(apiId, id) == 0) return holder.Exchange(api);
+  return SwapPlatformObject(apiId, api, std::forward<Rest>(rest)...);
+}
+
+}  // namespace Corvantis::Framework::Kernel::ModuleExports
+
+// ApiEndpoint for the platform objects of the named namespaces of Corvantis::Framework::Kernel,
+// each with its ApiId and its GlobalPointer Platform (one to four, the first of an id wins):
+// takes the object of the id out and returns it with its reference, then holds api with a
+// reference of its own, or a new default object for a null api. An api of the wrong
+// interface and an unknown id change nothing and give null.
+#define CORVANTIS_MODULE_API_SLOT_(ns) ::Corvantis::Framework::Kernel::ns::ApiId, ::Corvantis::Framework::Kernel::ns::Platform
+#define CORVANTIS_MODULE_API_SLOTS_1_(a) CORVANTIS_MODULE_API_SLOT_(a)
+#define CORVANTIS_MODULE_API_SLOTS_2_(a, b) CORVANTIS_MODULE_API_SLOT_(a), CORVANTIS_MODULE_API_SLOT_(b)
+#define CORVANTIS_MODULE_API_SLOTS_3_(a, b, c) CORVANTIS_MODULE_API_SLOTS_2_(a, b), CORVANTIS_MODULE_API_SLOT_(c)
+#define CORVANTIS_MODULE_API_SLOTS_4_(a, b, c, d) CORVANTIS_MODULE_API_SLOTS_2_(a, b), CORVANTIS_MODULE_API_SLOTS_2_(c, d)
+#define CORVANTIS_MODULE_API_PICK_(_1, _2, _3, _4, name, ...) name
+#define CORVANTIS_MODULE_API_ENDPOINT(...)                                                          \
+  CORVANTIS_MODULE_EXPORT ::Corvantis::Framework::Kernel::IExportable* ApiEndpoint(                 \
+      char const* apiId, ::Corvantis::Framework::Kernel::IExportable* api) {                        \
+    return ::Corvantis::Framework::Kernel::ModuleExports::SwapPlatformObject(                        \
+        apiId, api,                                                                                 \
+        CORVANTIS_MODULE_API_PICK_(__VA_ARGS__, CORVANTIS_MODULE_API_SLOTS_4_, CORVANTIS_MODULE_API_SLOTS_3_, \
+                                   CORVANTIS_MODULE_API_SLOTS_2_, CORVANTIS_MODULE_API_SLOTS_1_)(__VA_ARGS__)); \
   }

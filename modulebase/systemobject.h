@@ -340,10 +340,9 @@ class SystemObject : public ObjectBase<I>, public EndPoint {
     if (!failed) return;
     SmartPointer<IMessage> report;
     report.Attach(MakeModuleFailedOnEvent(currentEvent, kind, text ? text : ""));
-    // An empty address would reach every object of the bus: a message without a sender is
-    // reported to "master" alone.
-    char const* sender = failed->GetSourceId();
-    this->SendMessageRd(sender && *sender ? sender : SystemObjectTexts::MasterAddress, report);
+    // To the sender; a message without one is reported to every object of the bus, "master"
+    // among them, as the receiver thread reports a failure that leaves ProcessMessage.
+    this->SendMessageRd(failed->GetSourceId(), report);
   }
 
   // "master", "self" and ":address" go through the own send handle; false for the rest.

@@ -14,7 +14,7 @@ namespace {
 
 using namespace HostOutput;
 
-char const kHostName[] = "Corvantis.Framework.Kernel.ConsoleHost";
+char const HostName[] = "Corvantis.Framework.Kernel.ConsoleHost";
 
 std::string FixtureDir(std::string const& folder) {
   return std::string(HOST_FIXTURES_DIR) + "/" + folder;
@@ -25,17 +25,17 @@ std::string RealPath(std::string const& path) {
   return realpath(path.c_str(), resolved) ? resolved : path;
 }
 
-std::string const kNoHost = Line(Red, "FATAL", " Application could not be started! (Host is null).");
-std::string const kNotLoaded = Line(Red, "FATAL", "Core was not loaded!..");
-std::string const kStdException = Line(Red, "HOST", "Exit with code -4 [KernelException]");
-std::string const kOtherException = Line(Red, "HOST", "Exit with code -5 [FATAL EXCEPTION]");
-std::string const kUnloadCalled = "fake kernel: UnloadKernelApi\n";
+std::string const NoHost = Line(Red, "FATAL", " Application could not be started! (Host is null).");
+std::string const NotLoaded = Line(Red, "FATAL", "Core was not loaded!..");
+std::string const StdException = Line(Red, "HOST", "Exit with code -4 [KernelException]");
+std::string const OtherException = Line(Red, "HOST", "Exit with code -5 [FATAL EXCEPTION]");
+std::string const UnloadCalled = "fake kernel: UnloadKernelApi\n";
 
 std::string Fatal(std::string const& text) {
   return Line(Red, "FATAL", text);
 }
 
-std::string const kSuccess = kBanner + kLoading + kStarting + kStarted + kUnloading + Exit(0);
+std::string const Success = Banner + Loading + Starting + Started + Unloading + Exit(0);
 
 struct HostCase {
   char const* name;
@@ -61,70 +61,70 @@ class ConsoleHostRun : public testing::TestWithParam<HostCase> {};
 TEST_P(ConsoleHostRun, PrintsItsStatusLinesAndReturnsTheExitCode) {
   HostCase const& c = GetParam();
   std::string const dir = FixtureDir(c.folder);
-  ProgramRun const run = RunProgram({dir + "/" + kHostName, c.args, "", ""});
+  ProgramRun const run = RunProgram({dir + "/" + HostName, c.args, "", ""});
   EXPECT_EQ(run.exitStatus, c.exitStatus);
   EXPECT_EQ(WithoutTimeStamps(run.out), Expand(c.out, dir));
   EXPECT_EQ(run.err, c.err);
 }
 
-std::string const kMissingKernel =
+std::string const MissingKernel =
     "[KERNEL] Load error: {dir}/Corvantis.Framework.Kernel.so: cannot open shared "
     "object file: No such file or directory\r\n";
-std::string const kMissingEntry =
+std::string const MissingEntry =
     "[KERNEL] Function location error: {dir}/Corvantis.Framework.Kernel.so: undefined symbol: "
     "LoadKernelApi\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConsoleHostRun,
     testing::Values(
-        HostCase{"Success", "app", {}, 0, kSuccess, kUnloadCalled},
-        HostCase{"WithoutUnloadEntry", "nounload", {}, 0, kSuccess, ""},
+        HostCase{"Success", "app", {}, 0, Success, UnloadCalled},
+        HostCase{"WithoutUnloadEntry", "nounload", {}, 0, Success, ""},
         HostCase{
             "ExitCodeWithDetails",
             "app",
             {"-exit", "3", "-details", "Модуль не ответил"},
             3,
-            kBanner + kLoading + kStarting + kStarted + Fatal("Модуль не ответил") + kUnloading + Exit(3),
-            kUnloadCalled},
+            Banner + Loading + Starting + Started + Fatal("Модуль не ответил") + Unloading + Exit(3),
+            UnloadCalled},
         HostCase{"ExitCodeWithoutDetails",
                  "app",
                  {"-exit", "2"},
                  2,
-                 kBanner + kLoading + kStarting + kStarted + Fatal("") + kUnloading + Exit(2),
-                 kUnloadCalled},
+                 Banner + Loading + Starting + Started + Fatal("") + Unloading + Exit(2),
+                 UnloadCalled},
         HostCase{"NegativeExitCode",
                  "app",
                  {"-exit", "-7", "-details", "x"},
                  249,
-                 kBanner + kLoading + kStarting + kStarted + Fatal("x") + kUnloading + Exit(-7),
-                 kUnloadCalled},
-        HostCase{"SilentSuccess", "app", {"-silent"}, 0, "", kUnloadCalled},
+                 Banner + Loading + Starting + Started + Fatal("x") + Unloading + Exit(-7),
+                 UnloadCalled},
+        HostCase{"SilentSuccess", "app", {"-silent"}, 0, "", UnloadCalled},
         HostCase{"SilentKeepsFatalLines",
                  "app",
                  {"-silent", "-exit", "3", "-details", "d"},
                  3,
                  Fatal("d"),
-                 kUnloadCalled},
-        HostCase{"SilentOnlyAsFirstArgument", "app", {"-exit", "0", "-silent"}, 0, kSuccess, kUnloadCalled},
+                 UnloadCalled},
+        HostCase{"SilentOnlyAsFirstArgument", "app", {"-exit", "0", "-silent"}, 0, Success, UnloadCalled},
         // A run whose application never started fails even though nothing left a code.
         HostCase{"ApplicationNotStarted",
                  "app",
                  {"-nohost"},
                  1,
-                 kBanner + kLoading + kStarting + kNoHost + kUnloading + Exit(1),
-                 kUnloadCalled},
+                 Banner + Loading + Starting + NoHost + Unloading + Exit(1),
+                 UnloadCalled},
         HostCase{"NotStartedKeepsTheCodeLeft",
                  "app",
                  {"-nohost", "-exit", "6"},
                  6,
-                 kBanner + kLoading + kStarting + kNoHost + Fatal("") + kUnloading + Exit(6),
-                 kUnloadCalled},
-        HostCase{"SilentNotStarted", "app", {"-silent", "-nohost"}, 1, kNoHost, kUnloadCalled},
+                 Banner + Loading + Starting + NoHost + Fatal("") + Unloading + Exit(6),
+                 UnloadCalled},
+        HostCase{"SilentNotStarted", "app", {"-silent", "-nohost"}, 1, NoHost, UnloadCalled},
         HostCase{"KernelException",
                  "app",
                  {"-throw", "Ключ Main не найден"},
                  252,
-                 kBanner + kLoading + kStarting + kStdException + Fatal("Details: Ключ Main не найден"),
+                 Banner + Loading + Starting + StdException + Fatal("Details: Ключ Main не найден"),
                  ""},
         // The host object is still held when the exception ends the run; releasing it at exit
         // would reach into the kernel after its statics are gone (the stand-in reports that).
@@ -132,20 +132,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "app",
                  {"-throw-in-wait"},
                  252,
-                 kBanner + kLoading + kStarting + kStarted + kStdException + Fatal("Details: wait failed"),
+                 Banner + Loading + Starting + Started + StdException + Fatal("Details: wait failed"),
                  ""},
         HostCase{"ExitCodeThatIsNoNumber",
                  "app",
                  {"-exit-unconvertible"},
                  252,
-                 kBanner + kLoading + kStarting + kStarted + kStdException +
+                 Banner + Loading + Starting + Started + StdException +
                      Fatal("Details: Конверсия не определена"),
                  ""},
         HostCase{"OtherException",
                  "app",
                  {"-throw-other"},
                  251,
-                 kBanner + kLoading + kStarting + kOtherException,
+                 Banner + Loading + Starting + OtherException,
                  ""},
         HostCase{"SilentException", "app", {"-silent", "-throw", "x"}, 252, "", ""},
         HostCase{
@@ -153,13 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
             "app",
             {"-version"},
             0,
-            kBanner + kLoading + Line(Green, "HOST", "Продукт Fixture.Product t0999 Версия: 2.3.4") + Exit(0),
+            Banner + Loading + Line(Green, "HOST", "Продукт Fixture.Product t0999 Версия: 2.3.4") + Exit(0),
             ""},
         HostCase{"VersionWithDefaults",
                  "app",
                  {"-version", "Fixture.VersionOnly"},
                  0,
-                 kBanner + kLoading +
+                 Banner + Loading +
                      Line(Green, "HOST", "Продукт Corvantis.Framework.Kernel.ConsoleHost t0500 Версия: 7.0") +
                      Exit(0),
                  ""},
@@ -167,28 +167,28 @@ INSTANTIATE_TEST_SUITE_P(
                  "app",
                  {"-version", "Fixture.NoVersion"},
                  252,
-                 kBanner + kLoading + kStdException + Fatal("Details: Ключ ProductVersion не найден"),
+                 Banner + Loading + StdException + Fatal("Details: Ключ ProductVersion не найден"),
                  ""},
-        HostCase{"VersionOnlyAsFirstArgument", "app", {"-silent", "-version"}, 0, "", kUnloadCalled},
-        HostCase{"AddressesDrawnFromManyThreads", "app", {"-ids", "2000"}, 0, kSuccess, kUnloadCalled},
+        HostCase{"VersionOnlyAsFirstArgument", "app", {"-silent", "-version"}, 0, "", UnloadCalled},
+        HostCase{"AddressesDrawnFromManyThreads", "app", {"-ids", "2000"}, 0, Success, UnloadCalled},
         HostCase{"SystemRootIsTheProgramsDirectory",
                  "app",
                  {"-exit-with-root"},
                  4,
-                 kBanner + kLoading + kStarting + kStarted + Fatal("{dir}") + kUnloading + Exit(4),
-                 kUnloadCalled},
+                 Banner + Loading + Starting + Started + Fatal("{dir}") + Unloading + Exit(4),
+                 UnloadCalled},
         HostCase{"KernelMissing",
                  "nokernel",
                  {},
                  1,
-                 kBanner + kLoading + kMissingKernel + kNotLoaded + Exit(1),
+                 Banner + Loading + MissingKernel + NotLoaded + Exit(1),
                  ""},
-        HostCase{"KernelMissingSilent", "nokernel", {"-silent"}, 1, kMissingKernel + kNotLoaded, ""},
+        HostCase{"KernelMissingSilent", "nokernel", {"-silent"}, 1, MissingKernel + NotLoaded, ""},
         HostCase{"KernelWithoutEntryPoint",
                  "noentry",
                  {},
                  1,
-                 kBanner + kLoading + kMissingEntry + kNotLoaded + Exit(1),
+                 Banner + Loading + MissingEntry + NotLoaded + Exit(1),
                  ""}),
     [](testing::TestParamInfo<HostCase> const& info) { return std::string(info.param.name); });
 
@@ -201,12 +201,12 @@ TEST(ConsoleHostStart, FindsItsKernelWhateverTheProgramPath) {
   };
   std::string const app = FixtureDir("app");
   Start const starts[] = {
-      {"full path", {app + "/" + kHostName, {"-silent", "-exit-with-root"}, "/", ""}, app},
+      {"full path", {app + "/" + HostName, {"-silent", "-exit-with-root"}, "/", ""}, app},
       {"relative path",
-       {std::string("app/") + kHostName, {"-silent", "-exit-with-root"}, HOST_FIXTURES_DIR, ""},
+       {std::string("app/") + HostName, {"-silent", "-exit-with-root"}, HOST_FIXTURES_DIR, ""},
        "app"},
       // Through PATH the program path holds no separator: the host's own file tells the folder.
-      {"through PATH", {kHostName, {"-silent", "-exit-with-root"}, "/", app}, RealPath(app)},
+      {"through PATH", {HostName, {"-silent", "-exit-with-root"}, "/", app}, RealPath(app)},
   };
   for (auto const& start : starts) {
     SCOPED_TRACE(start.how);

@@ -13,10 +13,10 @@ namespace {
 using namespace HostOutput;
 
 // How long a run may take before it counts as hung; a run takes well under a second.
-char const kRunLimitSeconds[] = "120";
+char const RunLimitSeconds[] = "120";
 
 // What a verbose run prints when its application ends with code 0.
-std::string const kEndedWell = kBanner + kLoading + kStarting + kStarted + kUnloading + Exit(0);
+std::string const EndedWell = Banner + Loading + Starting + Started + Unloading + Exit(0);
 
 struct DeclarativeCase {
   char const* name;
@@ -34,7 +34,7 @@ class DeclarativeRun : public testing::TestWithParam<DeclarativeCase> {};
 
 TEST_P(DeclarativeRun, EndsWithTheExitCodeOfItsPlayedMachine) {
   DeclarativeCase const& c = GetParam();
-  std::vector<std::string> args = {kRunLimitSeconds,
+  std::vector<std::string> args = {RunLimitSeconds,
                                    std::string(c.folder) + "/Corvantis.Framework.Kernel.ConsoleHost"};
   args.insert(args.end(), c.args.begin(), c.args.end());
   ProgramRun const run = RunProgram({"timeout", args, "", ""});
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                         CORVANTIS_OUTPUT_DIR,
                         {"-module", "Corvantis.Examples.Relay"},
                         0,
-                        kEndedWell},
+                        EndedWell},
         // Without the echo unit no ball comes back: the relay gives up after its time-out.
         DeclarativeCase{"ExampleRelayWithoutItsEchoGivesUp",
                         HOST_OBJECT_FIXTURES_DIR,

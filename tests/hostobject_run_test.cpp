@@ -15,7 +15,7 @@ namespace {
 using namespace HostOutput;
 
 // How long a run may take before it counts as hung; a run takes well under a second.
-char const kRunLimitSeconds[] = "120";
+char const RunLimitSeconds[] = "120";
 
 std::string HostPath() {
   return std::string(HOST_OBJECT_FIXTURES_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost";
@@ -31,7 +31,7 @@ std::string Normalised(std::string const& text) {
 // What a verbose run prints when its application ends with code and details.
 std::string Ended(int code, std::string const& details) {
   std::string const fatal = code == 0 ? "" : Line(Red, "FATAL", details);
-  return kBanner + kLoading + kStarting + kStarted + fatal + kUnloading + Exit(code);
+  return Banner + Loading + Starting + Started + fatal + Unloading + Exit(code);
 }
 
 struct RunCase {
@@ -52,7 +52,7 @@ class HostObjectRun : public testing::TestWithParam<RunCase> {};
 
 TEST_P(HostObjectRun, EndsWithTheExitCodeAndTextOfItsModules) {
   RunCase const& c = GetParam();
-  std::vector<std::string> args = {kRunLimitSeconds};
+  std::vector<std::string> args = {RunLimitSeconds};
   if (c.leavesKernelLoaded) args.insert(args.end(), {"env", "ASAN_OPTIONS=detect_leaks=0"});
   args.push_back(HostPath());
   args.insert(args.end(), c.args.begin(), c.args.end());
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"VersionOfTheHostObject",
                 {"-version"},
                 0,
-                kBanner + kLoading +
+                Banner + Loading +
                     Line(Green, "HOST",
                          "Продукт Corvantis Framework for Linux t0001 Версия: 20261215000000 Linux32") +
                     Exit(0),

@@ -20,15 +20,15 @@ inline std::string WithoutTimeStamps(std::string const& text) {
   return std::regex_replace(text, stamp, "[TS]");
 }
 
-inline std::string const kBanner =
+inline std::string const Banner =
     "[CORE] Corvantis.Framework.Kernel : Standard Console Host\n"
     "       Version    : 1.0.2\n"
     "       Generation : 1\n"
     "\n\n";
-inline std::string const kLoading = Line(White, "HOST", "Loading core..");
-inline std::string const kStarting = Line(White, "HOST", "Starting application..");
-inline std::string const kStarted = Line(Green, "HOST", "Application started successfully.");
-inline std::string const kUnloading = Line(White, "HOST", "Unloading core..");
+inline std::string const Loading = Line(White, "HOST", "Loading core..");
+inline std::string const Starting = Line(White, "HOST", "Starting application..");
+inline std::string const Started = Line(Green, "HOST", "Application started successfully.");
+inline std::string const Unloading = Line(White, "HOST", "Unloading core..");
 
 inline std::string Exit(int code) {
   return Line(code == 0 ? Green : Red, "HOST", "Exit with code " + std::to_string(code));

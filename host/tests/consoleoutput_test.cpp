@@ -37,7 +37,7 @@ system_clock::time_point At(long long millisSinceEpoch) {
   return system_clock::time_point(milliseconds(millisSinceEpoch));
 }
 
-constexpr long long kNoonPast = ((12 * 60 + 3) * 60 + 7) * 1000LL + 45;  // 12:03:07.045 UTC
+constexpr long long NoonPast = ((12 * 60 + 3) * 60 + 7) * 1000LL + 45;  // 12:03:07.045 UTC
 
 TEST(PrintTimeStamp, ShowsTheLocalTimeToTheMillisecond) {
   struct Case {
@@ -46,11 +46,11 @@ TEST(PrintTimeStamp, ShowsTheLocalTimeToTheMillisecond) {
     char const* text;
   } const cases[] = {
       {"UTC0", 0, "[00:00:00.000]"},
-      {"UTC0", kNoonPast, "[12:03:07.045]"},
+      {"UTC0", NoonPast, "[12:03:07.045]"},
       {"UTC0", 86399999, "[23:59:59.999]"},
       {"UTC0", -1, "[23:59:59.999]"},  // just before the epoch: the fraction never goes negative
-      {"XYZ-3", kNoonPast, "[15:03:07.045]"},
-      {"XYZ+5", kNoonPast, "[07:03:07.045]"},
+      {"XYZ-3", NoonPast, "[15:03:07.045]"},
+      {"XYZ+5", NoonPast, "[07:03:07.045]"},
   };
   for (auto const& c : cases) {
     TimeZone zone(c.zone);
@@ -70,7 +70,7 @@ TEST(FormatSystemMessage, ColoursTheLineAndPutsTheResetAfterTheNewline) {
       {7, "[HOST] Loading core..[12:03:07.045]\n"},
   };
   for (auto const& c : cases)
-    EXPECT_EQ(FormatSystemMessage("HOST", "Loading core..", c.kind, At(kNoonPast)), c.bytes) << c.kind;
+    EXPECT_EQ(FormatSystemMessage("HOST", "Loading core..", c.kind, At(NoonPast)), c.bytes) << c.kind;
 }
 
 }  // namespace

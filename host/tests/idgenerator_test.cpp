@@ -22,20 +22,20 @@ TEST(InprocUnicalIdGenerator, HandsOutDecimalTextsFromOneThatStayValid) {
 }
 
 TEST(InprocUnicalIdGenerator, ThreadsDrawingAtOnceGetEveryAddressOnce) {
-  constexpr int kThreads = 8, kEach = 5000;
+  constexpr int Threads = 8, Each = 5000;
   SmartPointer<InprocUnicalIdGenerator> ids;
   ids <<= new InprocUnicalIdGenerator();
-  std::vector<std::vector<char const*>> drawn(kThreads);
+  std::vector<std::vector<char const*>> drawn(Threads);
   std::vector<std::thread> threads;
   for (auto& mine : drawn)
     threads.emplace_back([&mine, &ids] {
-      for (int i = 0; i < kEach; ++i) mine.push_back(ids->GetUnicalId());
+      for (int i = 0; i < Each; ++i) mine.push_back(ids->GetUnicalId());
     });
   for (auto& thread : threads) thread.join();
 
   std::set<std::string> seen;
   for (auto const& mine : drawn)
     for (char const* text : mine) seen.insert(text);
-  ASSERT_EQ(seen.size(), size_t{kThreads * kEach});
-  for (int i = 1; i <= kThreads * kEach; ++i) ASSERT_TRUE(seen.count(std::to_string(i))) << i;
+  ASSERT_EQ(seen.size(), size_t{Threads * Each});
+  for (int i = 1; i <= Threads * Each; ++i) ASSERT_TRUE(seen.count(std::to_string(i))) << i;
 }

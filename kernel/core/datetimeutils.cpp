@@ -17,22 +17,22 @@ struct DayName {
   char8_t const* fullName;
 };
 
-constexpr DayName kDays[] = {
+constexpr DayName Days[] = {
     {u8"Пн", u8"Понедельник"}, {u8"Вт", u8"Вторник"}, {u8"Ср", u8"Среда"},       {u8"Чт", u8"Четверг"},
     {u8"Пт", u8"Пятница"},     {u8"Сб", u8"Суббота"}, {u8"Вс", u8"Воскресенье"},
 };
 
-constexpr DayName kMonths[] = {
+constexpr DayName Months[] = {
     {u8"Янв", u8"Январь"},   {u8"Фев", u8"Февраль"}, {u8"Мар", u8"Март"},   {u8"Апр", u8"Апрель"},
     {u8"Май", u8"Май"},      {u8"Июн", u8"Июнь"},    {u8"Июл", u8"Июль"},   {u8"Авг", u8"Август"},
     {u8"Сен", u8"Сентябрь"}, {u8"Окт", u8"Октябрь"}, {u8"Ноя", u8"Ноябрь"}, {u8"Дек", u8"Декабрь"},
 };
 
 DayName const* DayEntry(int day) {
-  return day >= 1 && day <= 7 ? &kDays[day - 1] : nullptr;
+  return day >= 1 && day <= 7 ? &Days[day - 1] : nullptr;
 }
 DayName const* MonthEntry(int month) {
-  return month >= 0 && month <= 11 ? &kMonths[month] : nullptr;
+  return month >= 0 && month <= 11 ? &Months[month] : nullptr;
 }
 
 // The C library counts weekdays from Sunday (0); the name tables count from Monday (1).
@@ -49,9 +49,9 @@ std::string TwoDigits(long long value) {
 
 // Placeholder lengths each letter knows, longest first.
 int LongestPlaceholder(char letter, std::size_t run) {
-  static constexpr int kFour[] = {4, 3, 2, 1};
-  static constexpr int kYear[] = {4, 2, 1};
-  static constexpr int kTwo[] = {2, 1};
+  static constexpr int UpToFour[] = {4, 3, 2, 1};
+  static constexpr int YearLengths[] = {4, 2, 1};
+  static constexpr int UpToTwo[] = {2, 1};
   auto pick = [run](auto const& lengths) {
     for (int length : lengths)
       if (static_cast<std::size_t>(length) <= run) return length;
@@ -61,12 +61,12 @@ int LongestPlaceholder(char letter, std::size_t run) {
     case 'd':
     case 'D':
     case 'M':
-      return pick(kFour);
+      return pick(UpToFour);
     case 'y':
     case 'Y':
-      return pick(kYear);
+      return pick(YearLengths);
     default:
-      return pick(kTwo);
+      return pick(UpToTwo);
   }
 }
 
@@ -97,7 +97,7 @@ std::string Placeholder(char letter, int length, tm const& time) {
   }
 }
 
-constexpr char kPlaceholderLetters[] = "dDhHmMsSyY";
+constexpr char PlaceholderLetters[] = "dDhHmMsSyY";
 
 }  // namespace
 
@@ -126,7 +126,7 @@ std::string ReplaceDate(std::string const& pattern, tm const& time) {
   result.reserve(pattern.size() + 16);
   std::size_t position = 0;
   while (position < pattern.size()) {
-    std::size_t found = pattern.find_first_of(kPlaceholderLetters, position);
+    std::size_t found = pattern.find_first_of(PlaceholderLetters, position);
     if (found == std::string::npos) {
       result.append(pattern, position, std::string::npos);
       break;

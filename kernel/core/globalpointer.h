@@ -2,9 +2,14 @@
 
 // A library-global holder of one replaceable platform-function object. A test swaps the
 // object for an interceptor while other threads may be calling through the holder, so the
-// holder has a small lock and callers take their own reference for the length of a call.
+// holder has a small lock and every call through operator-> holds its own reference to the
+// object until the call returns: a swap during a call never frees the object in use.
+//
+// Threading: every operation may be called from any thread at any time. The lock guards
+// only the held pointer; no object is called or released under it.
 
 #include <mutex>
+#include <utility>
 
 #include "kernel/core/exceptions.h"
 #include "kernel/core/exportable.h"
@@ -29,12 +34,23 @@ class GlobalPointer {
     return SmartPointer<I>(p);
   }
 
-  // The held object without a reference; throws NullReferenceException "p" when empty. Use
-  // Get where another thread may swap the object.
-  I* operator->() const {
-    std::lock_guard<std::mutex> guard(lock);
-    if (!p) throw NullReferenceException("p");
-    return p;
+  // One call through the holder: the temporary keeps a reference to the object until the
+  // end of the full expression that makes the call.
+  class Call {
+   public:
+    explicit Call(SmartPointer<I>&& held) : held(std::move(held)) {}
+    I* operator->() const { return held; }
+
+   private:
+    SmartPointer<I> held;
+  };
+
+  // Holder->Function(...) calls the held object, kept alive for the call; throws
+  // NullReferenceException "p" when the holder is empty.
+  Call operator->() const {
+    SmartPointer<I> held = Get();
+    if (!held) throw NullReferenceException("p");
+    return Call(std::move(held));
   }
 
   // The held object without a reference, possibly null.
@@ -83,11 +99,13 @@ class GlobalPointer {
   }
 
   // In one step: takes the held object out (its reference passes to the caller) and holds
-  // replacement as far as it implements I (with a reference of its own), or a new default
-  // object when replacement is null.
+  // replacement with a reference of its own, or a new default object when replacement is
+  // null. A replacement that does not implement I changes nothing and gives null, so the
+  // module keeps working functions.
   I* Exchange(IExportable* replacement) {
     I* installed = replacement ? dynamic_cast<I*>(replacement) : new Impl;
-    if (replacement && installed) installed->AddRef();
+    if (!installed) return nullptr;
+    if (replacement) installed->AddRef();
     std::lock_guard<std::mutex> guard(lock);
     I* old = p;
     p = installed;

@@ -10,7 +10,7 @@
 namespace Corvantis::Framework::Kernel {
 
 // clang-format off
-signed char const g_converter[256] = {
+signed char const HexDigitValues[256] = {
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
@@ -70,7 +70,7 @@ std::string FormatString(char const* format, ...) {
 std::string FormatString(char const* format, va_list arguments) {
   // Beyond this size a failing formatter is taken as an error of the format, not as a short
   // buffer, so that the loop ends.
-  constexpr unsigned int largestAttempt = 1u << 30;
+  constexpr unsigned int LargestAttempt = 1u << 30;
   std::string result;
   unsigned int size = 100;
   for (;;) {
@@ -80,7 +80,7 @@ std::string FormatString(char const* format, va_list arguments) {
       result.resize(static_cast<size_t>(length));
       return result;
     }
-    if (length < 0 && size >= largestAttempt) {
+    if (length < 0 && size >= LargestAttempt) {
       result.resize(std::strlen(result.c_str()));
       return result;
     }
@@ -238,7 +238,7 @@ bool GetRootAndRelative(std::string const& path, std::string& root, std::string&
 }
 
 int hex2nibble(char character) {
-  signed char value = g_converter[static_cast<unsigned char>(character)];
+  signed char value = HexDigitValues[static_cast<unsigned char>(character)];
   if (value < 0) throw std::bad_cast();
   return value;
 }
@@ -246,8 +246,8 @@ int hex2nibble(char character) {
 bool FromHex(std::string const& text, std::vector<unsigned char>& bytes) {
   if (text.size() % 2 != 0) return false;
   for (size_t i = 0; i < text.size(); i += 2) {
-    signed char high = g_converter[static_cast<unsigned char>(text[i])];
-    signed char low = g_converter[static_cast<unsigned char>(text[i + 1])];
+    signed char high = HexDigitValues[static_cast<unsigned char>(text[i])];
+    signed char low = HexDigitValues[static_cast<unsigned char>(text[i + 1])];
     if (high < 0 || low < 0) {
       bytes.clear();
       return false;
@@ -258,12 +258,12 @@ bool FromHex(std::string const& text, std::vector<unsigned char>& bytes) {
 }
 
 namespace {
-constexpr char hexDigits[] = "0123456789ABCDEF";
+constexpr char HexDigits[] = "0123456789ABCDEF";
 }
 
 void byteToHexAppend(unsigned char byte, std::string& text) {
-  text.push_back(hexDigits[byte >> 4]);
-  text.push_back(hexDigits[byte & 0x0F]);
+  text.push_back(HexDigits[byte >> 4]);
+  text.push_back(HexDigits[byte & 0x0F]);
 }
 
 std::string ToHex(std::vector<unsigned char> const& bytes) {

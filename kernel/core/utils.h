@@ -10,7 +10,7 @@
 namespace Corvantis::Framework::Kernel {
 
 // Hexadecimal digit values by byte (read as unsigned): 0 to 15 for a digit, -1 otherwise.
-extern signed char const g_converter[256];
+extern signed char const HexDigitValues[256];
 
 // Parses a non-negative decimal number with the results of a 32-bit long: values beyond
 // the 32-bit range fail and leave the clamped limit in value.

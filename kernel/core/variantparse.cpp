@@ -16,10 +16,10 @@ namespace Corvantis::Framework::Kernel {
 namespace {
 
 bool IsHexDigit(char c) {
-  return g_converter[static_cast<unsigned char>(c)] >= 0;
+  return HexDigitValues[static_cast<unsigned char>(c)] >= 0;
 }
 int HexValue(char c) {
-  return g_converter[static_cast<unsigned char>(c)];
+  return HexDigitValues[static_cast<unsigned char>(c)];
 }
 
 // rest starts with the opening quotation mark. The text ends at a single quotation mark or at

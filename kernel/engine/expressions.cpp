@@ -38,7 +38,7 @@ class EvaluationScope {
 
 namespace {
 
-constexpr char kFatalLine[] = "[CORE] FATAL ERROR!\r\n";
+constexpr char FatalLine[] = "[CORE] FATAL ERROR!\r\n";
 
 // The register that a "$" reference names by its second character; -1 for none of A to T.
 int RegisterIndex(std::string const& text) {
@@ -129,7 +129,7 @@ int StateMachine::EvalLambda(std::string const& text, Variant* result, char cons
       return kind == 1 ? 0 : kind;
     }
     unsigned int const code = reflector->QueryMessageCode(text.c_str());
-    if (code != kUnknownMessageCode) {
+    if (code != UnknownMessageCode) {
       *result = static_cast<int>(code);
       return 0;
     }
@@ -293,7 +293,7 @@ int StateMachine::QueryArgument(IVariant* object, char const* path, Variant* out
     held.Attach(Variant::ConvertTo<IExportable*>(object));
     auto* message = dynamic_cast<IMessage*>(static_cast<IExportable*>(held));
     if (!message) {
-      std::fputs(kFatalLine, stdout);
+      std::fputs(FatalLine, stdout);
       std::fflush(stdout);
       return 1;
     }
@@ -344,7 +344,7 @@ int StateMachine::QueryArgument(IVariant* object, char const* path, Variant* out
     }
     return 0;
   }
-  std::fputs(kFatalLine, stdout);
+  std::fputs(FatalLine, stdout);
   std::fflush(stdout);
   return 1;
 }

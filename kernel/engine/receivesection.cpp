@@ -70,7 +70,7 @@ void ReportUnreadArgument(IRequestDispatcher* dispatcher, std::string const& arg
 }
 
 void ReportVariableNotSet(IRequestDispatcher* dispatcher) {
-  ReportMachineHandlerError(dispatcher, HandlerErrors::VariableNotSet, kVariableNotSetText);
+  ReportMachineHandlerError(dispatcher, HandlerErrors::VariableNotSet, VariableNotSetText);
 }
 
 // One section match: the machine, the message and the send handle that every step shares.

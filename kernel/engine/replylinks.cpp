@@ -44,7 +44,7 @@ bool ValidateActivator(RegistryKeyWrapper& alternative, char const* machineName,
     if (GetSectionType(child->GetName()) != SectionType::Message) continue;
     unsigned int const code = reflection->QueryMessageCode(child->GetName());
     if (code == activatorCode) return true;
-    if (code == kUnknownMessageCode)
+    if (code == UnknownMessageCode)
       throw KernelException(
           "Ошибка загрузки машины состояний %s : Код сообщения в списке Verify %s не определен!", machineName,
           child->GetName());
@@ -146,7 +146,7 @@ void StateMachineLoader::MakeLinks(RegistryKeyWrapper const& receive, IProtocolR
         for (RegistryKeyWrapper& ignored : child) {
           if (GetSectionType(ignored->GetName()) != SectionType::Message) continue;
           unsigned int const code = reflection->QueryMessageCode(ignored->GetName());
-          if (code == kUnknownMessageCode)
+          if (code == UnknownMessageCode)
             throw KernelException(
                 "Ошибка загрузки машины состояний %s : Код сообщения в секции Verify\\Send\\Receive\\Ignore "
                 "%s не "
@@ -164,7 +164,7 @@ void StateMachineLoader::MakeLinks(RegistryKeyWrapper const& receive, IProtocolR
         for (RegistryKeyWrapper& reply : child) {
           if (GetSectionType(reply->GetName()) != SectionType::Message) continue;
           unsigned int const code = reflection->QueryMessageCode(reply->GetName());
-          if (code == kUnknownMessageCode)
+          if (code == UnknownMessageCode)
             throw KernelException(
                 "Ошибка загрузки машины состояний %s : Код сообщения в секции Verify\\Send\\Receive %s не "
                 "определен!",

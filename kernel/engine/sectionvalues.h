@@ -22,7 +22,7 @@ inline SmartPointer<Variant> CopyOfValue(IRegistryKey* key) {
 }
 
 // The report of a variable that a Store entry or a SetTo setting cannot set.
-inline constexpr char kVariableNotSetText[] =
+inline constexpr char VariableNotSetText[] =
     "Не удалось установить значение в переменную! Переменная в инструкции SetTo не указана?";
 
 }  // namespace Corvantis::Framework::Kernel

@@ -23,9 +23,9 @@ namespace {
 
 using Protocol::G1::HandlerErrors;
 
-constexpr char kReceive[] = "Receive";
-constexpr char kNegativePauseText[] = "Указано ошибочное значение паузы перед отправкой";
-constexpr char kUnknownMessageText[] = "Ошибка определения кода сообщения ";
+constexpr char ReceiveKey[] = "Receive";
+constexpr char NegativePauseText[] = "Указано ошибочное значение паузы перед отправкой";
+constexpr char UnknownMessageText[] = "Ошибка определения кода сообщения ";
 
 std::string MissingTargetText(std::string const& target) {
   return "Попытка отправки сообщения модулю (" + target + "), который не существует!";
@@ -45,7 +45,7 @@ void StateMachine::ProcessSendSection(RegistryKeyWrapper const& section, IReques
     return;
   }
   for (RegistryKeyWrapper& target : section) {
-    if (std::string(target->GetName()) == kReceive) continue;
+    if (std::string(target->GetName()) == ReceiveKey) continue;
     ProcessSend(target, dispatcher);
   }
 }
@@ -63,11 +63,11 @@ void StateMachine::ProcessSend(RegistryKeyWrapper const& key, IRequestDispatcher
     // A pause that gives no value cannot be waited: it counts as a wrong one.
     int const milliseconds = pause ? Variant::ConvertTo<int>(pause) : -1;
     if (pieces.size() == 2 && milliseconds < 0) {
-      ReportMachineHandlerError(dispatcher, HandlerErrors::NegativePause, kNegativePauseText);
+      ReportMachineHandlerError(dispatcher, HandlerErrors::NegativePause, NegativePauseText);
       return;
     }
     if (pieces.size() == 3 && !pause) {
-      ReportMachineHandlerError(dispatcher, HandlerErrors::NegativePause, kNegativePauseText);
+      ReportMachineHandlerError(dispatcher, HandlerErrors::NegativePause, NegativePauseText);
       return;
     }
     if (milliseconds > 0) {
@@ -91,7 +91,7 @@ void StateMachine::SendTo(std::string const& target, RegistryKeyWrapper const& l
   std::string const listName = list->GetName();
   for (RegistryKeyWrapper& entry : list) {
     std::string const written = entry->GetName();
-    if (written == kReceive) continue;
+    if (written == ReceiveKey) continue;
 
     std::string name = written;
     SmartPointer<IVariant> evaluated;
@@ -101,7 +101,7 @@ void StateMachine::SendTo(std::string const& target, RegistryKeyWrapper const& l
       object.Attach(Variant::ConvertTo<IExportable*>(evaluated));
       auto* received = dynamic_cast<IMessage*>(static_cast<IExportable*>(object));
       if (!received) {
-        ReportMachineHandlerError(dispatcher, HandlerErrors::TargetNotFound, kUnknownMessageText + written);
+        ReportMachineHandlerError(dispatcher, HandlerErrors::TargetNotFound, UnknownMessageText + written);
         return;
       }
       // The received message may still be read by others (other receivers of a broadcast,
@@ -120,7 +120,7 @@ void StateMachine::SendTo(std::string const& target, RegistryKeyWrapper const& l
     SmartPointer<IMessageInfo> info;
     info.Attach(reflector->QueryMessageDescriptor(name.c_str()));
     if (!info) {
-      ReportMachineHandlerError(dispatcher, HandlerErrors::MessageNotDescribed, kUnknownMessageText + name);
+      ReportMachineHandlerError(dispatcher, HandlerErrors::MessageNotDescribed, UnknownMessageText + name);
       return;
     }
     int const generation = entry.GetValue<int>();
@@ -170,7 +170,7 @@ void StateMachine::SendTo(std::string const& target, RegistryKeyWrapper const& l
       SmartPointer<IVariant> setTo;
       setTo.Attach(argument->GetSubKeyValue("SetTo"));
       if (setTo && !SetVariable(Variant::ConvertTo<std::string>(setTo), value)) {
-        ReportMachineHandlerError(dispatcher, HandlerErrors::VariableNotSet, kVariableNotSetText);
+        ReportMachineHandlerError(dispatcher, HandlerErrors::VariableNotSet, VariableNotSetText);
         return;
       }
     }
@@ -202,7 +202,7 @@ void StateMachine::PerformAction(IRegistryKey* alternative, IRequestDispatcher* 
   RegistryKeyWrapper send = chosen.QuerySubKey("Send");
   RegistryKeyWrapper raised = send ? RegistryKeyWrapper() : chosen.QuerySubKey("Raise");
   RegistryKeyWrapper const& action = send ? send : raised;
-  if (action) pendingReceive.Attach(action->GetSubKey(kReceive));
+  if (action) pendingReceive.Attach(action->GetSubKey(ReceiveKey));
   if (receiveStage < receiveStageCount && !(action && pendingReceive)) raise(Protocol::G1::Codes::Shift);
   if (send)
     ProcessSendSection(send, dispatcher);

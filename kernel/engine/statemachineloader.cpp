@@ -32,7 +32,7 @@ SmartPointer<IMessageFilter> LoadCanRaise(RegistryKeyWrapper const& canRaise, IP
   SmartPointer<IMessageFilter> filter = Adopt<IMessageFilter>(new MessageFilter());
   for (RegistryKeyWrapper& entry : canRaise) {
     unsigned int const code = reflection->QueryMessageCode(entry->GetName());
-    if (code == kUnknownMessageCode)
+    if (code == UnknownMessageCode)
       throw KernelException(
           "Ошибка загрузки машины состояний %s : Код сообщения в списке CanRaise %s не определен!",
           machineName, entry->GetName());
@@ -102,7 +102,7 @@ IStateMachine* StateMachineLoader::LoadStateMachine(char const* name, IRegistry*
         filter = LoadCanRaise(transition.QuerySubKey("CanRaise"), reflection, name);
 
       unsigned int const code = reflection->QueryMessageCode(activator);
-      if (code == kUnknownMessageCode)
+      if (code == UnknownMessageCode)
         throw KernelException(
             "Ошибка загрузки машины состояний %s : Код сообщения-активатора перехода %s не определен!", name,
             activator);

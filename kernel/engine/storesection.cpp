@@ -39,7 +39,7 @@ bool StateMachine::ProcessStoreSection(IMessage* message, RegistryKeyWrapper con
       return false;
     }
     if (!SetVariable(entry.GetValue<std::string>(), value)) {
-      ReportMachineHandlerError(dispatcher, HandlerErrors::VariableNotSet, kVariableNotSetText);
+      ReportMachineHandlerError(dispatcher, HandlerErrors::VariableNotSet, VariableNotSetText);
       return false;
     }
   }

@@ -41,16 +41,16 @@ std::string ToString(IVariant* value) {
       text = Variant::ConvertTo<std::string>(value);
       break;
   }
-  if (text.size() <= kValueTextLimit) return text;
+  if (text.size() <= ValueTextLimit) return text;
   size_t const length = quoted ? text.size() - 2 : text.size();
-  return "[" + std::to_string(length) + " bytes]" + text.substr(0, kValueTextLimit);
+  return "[" + std::to_string(length) + " bytes]" + text.substr(0, ValueTextLimit);
 }
 
 namespace {
 
 // Deeper nesting than this is not followed: only compiled code can nest messages at all,
 // and a message that holds itself would otherwise never end.
-constexpr size_t kDumpDepthLimit = 32;
+constexpr size_t DumpDepthLimit = 32;
 
 class MessageDump {
  public:
@@ -83,7 +83,7 @@ class MessageDump {
       std::string const innerIndent = indent + "  ";
       if (std::find(chain.begin(), chain.end(), static_cast<IMessage*>(inner)) != chain.end())
         text += innerIndent + "[the message above again: not repeated]\n";
-      else if (chain.size() >= kDumpDepthLimit)
+      else if (chain.size() >= DumpDepthLimit)
         text += innerIndent + "[nested too deep: not shown]\n";
       else
         Write(innerIndent, inner);

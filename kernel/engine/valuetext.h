@@ -10,7 +10,7 @@
 namespace Corvantis::Framework::Kernel {
 
 // Texts longer than this are cut behind a note of their full length.
-inline constexpr size_t kValueTextLimit = 512;
+inline constexpr size_t ValueTextLimit = 512;
 
 // Strings in double quotes, arrays and byte vectors behind their element count, a message
 // as "Message[]", any other value as its text form; "null pointer" for null. Throws

@@ -421,8 +421,8 @@ std::string SelectQuotedText(char const*& p) {
       p += 2;
     } else if (c == '\\' && p[1] == 'x') {
       // The second digit is looked at only after the first, so a NUL is never passed.
-      int const high = g_converter[static_cast<unsigned char>(p[2])];
-      int const low = high < 0 ? -1 : g_converter[static_cast<unsigned char>(p[3])];
+      int const high = HexDigitValues[static_cast<unsigned char>(p[2])];
+      int const low = high < 0 ? -1 : HexDigitValues[static_cast<unsigned char>(p[3])];
       if (low < 0) {
         text += "\\x";
         p += 2;

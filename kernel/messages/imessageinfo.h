@@ -84,12 +84,12 @@ inline int CheckSystemParamId(char const* name) {
     char const* name;
     int index;
   };
-  static constexpr HeaderField kFields[] = {
+  static constexpr HeaderField Fields[] = {
       {"SourceId", -2},       {"TargetId", -3}, {"Generation", -4}, {"Kind", -5},
       {"ArgumentsCount", -6}, {"Priority", -7}, {"SendTime", -8},
   };
   if (!name) return -1;
-  for (HeaderField const& field : kFields)
+  for (HeaderField const& field : Fields)
     if (std::strcmp(field.name, name) == 0) return field.index;
   return -1;
 }

@@ -17,16 +17,16 @@ class IRegistry;
 class IRegistryKey;
 
 // The result of a code query that found nothing.
-inline constexpr unsigned int kUnknownMessageCode = 0xFFFFFFFFu;
+inline constexpr unsigned int UnknownMessageCode = 0xFFFFFFFFu;
 
 class IProtocolReflection : public IExportable {
  public:
   // Connects the reflection to a registry and builds the name and code index.
   virtual void Load(IRegistry* registry) = 0;
   // "Protocol.Message", "Protocol.Default", "Default" or a bare message name; the code is the
-  // protocol number shifted left 16 plus the message number. kUnknownMessageCode when unknown.
+  // protocol number shifted left 16 plus the message number. UnknownMessageCode when unknown.
   virtual unsigned int QueryMessageCode(char const* name) = 0;
-  // The protocol number shifted left 16, or kUnknownMessageCode.
+  // The protocol number shifted left 16, or UnknownMessageCode.
   virtual unsigned int QueryProtocolCode(char const* name) = 0;
   // The full message name, or an empty text.
   virtual std::string QueryMessageName(unsigned int code) = 0;

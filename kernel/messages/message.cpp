@@ -6,7 +6,7 @@ namespace Corvantis::Framework::Kernel {
 
 namespace {
 
-constexpr char kIndexOutOfRange[] = "Индекс выходит за границы массива";
+constexpr char IndexOutOfRange[] = "Индекс выходит за границы массива";
 
 }  // namespace
 
@@ -113,7 +113,7 @@ IVariant* Message::GetArgument(unsigned int index) {
 }
 
 void Message::CheckSlot(unsigned int index) const {
-  if (index >= arguments.size()) throw OutOfRangeException(kIndexOutOfRange);
+  if (index >= arguments.size()) throw OutOfRangeException(IndexOutOfRange);
 }
 
 // The new occupant is in place before the old one is released, so a release that reaches

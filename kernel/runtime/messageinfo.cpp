@@ -82,7 +82,7 @@ IGenerationInfo* MessageInfo::Find(unsigned int generation) const {
 }
 
 void MessageInfo::AddGeneration(unsigned int generation, IGenerationInfo* info) {
-  if (generation > kMaxMessageGeneration) return;
+  if (generation > MaxMessageGeneration) return;
   if (generation >= generations.size()) generations.resize(generation + 1);
   generations[generation] = info;
 }

@@ -17,7 +17,7 @@ namespace Corvantis::Framework::Kernel {
 
 // The highest generation number a descriptor stores. Generations index a vector, so a
 // description naming generation 2147483647 must not make the kernel allocate gigabytes.
-inline constexpr unsigned int kMaxMessageGeneration = 1023;
+inline constexpr unsigned int MaxMessageGeneration = 1023;
 
 class ArgumentInfo : public Exportable<IArgumentInfo> {
  public:
@@ -75,7 +75,7 @@ class MessageInfo : public Exportable<IMessageInfo> {
   void SetProtocol(char const* text) override { protocol = text ? text : ""; }
   char const* GetName() const override { return name.c_str(); }
   void SetName(char const* text) override { name = text ? text : ""; }
-  // A generation above kMaxMessageGeneration is not stored.
+  // A generation above MaxMessageGeneration is not stored.
   void AddGeneration(unsigned int generation, IGenerationInfo* info) override;
   IGenerationInfo* QueryGeneration(unsigned int generation) override;
   bool HasGeneration(unsigned int generation) override;

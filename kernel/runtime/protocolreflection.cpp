@@ -19,8 +19,8 @@ namespace Corvantis::Framework::Kernel {
 
 namespace {
 
-constexpr char kProtocolsPath[] = "Kernel/Protocols";
-constexpr char kDefaultSuffix[] = ".Default";
+constexpr char ProtocolsPath[] = "Kernel/Protocols";
+constexpr char DefaultSuffix[] = ".Default";
 
 // Splits a dotted name at its last dot; false for a name without a dot.
 bool SplitAtLastDot(std::string_view text, std::string& head, std::string& tail) {
@@ -127,7 +127,7 @@ ProtocolReflection::Connection ProtocolReflection::Connect() const {
 
 SmartPointer<IRegistryKey> ProtocolReflection::OpenProtocols(Connection const& connection) {
   if (!connection.registry) return {};
-  return Adopt(connection.registry->Open(kProtocolsPath, false));
+  return Adopt(connection.registry->Open(ProtocolsPath, false));
 }
 
 void ProtocolReflection::RegisterName(uint64_t connectionEpoch, std::string const& name, unsigned int code) {
@@ -195,7 +195,7 @@ void ProtocolReflection::LoadProtocol(RegistryKeyWrapper const& protocol, std::v
   std::string const protocolName = protocol.Get()->GetName();
   for (RegistryKeyWrapper const& message : protocol.QuerySubKey("Messages"))
     RegisterMessage(message, protocolName, protocolCode, entries);
-  entries.push_back(IndexEntry{false, protocolCode, protocolName + kDefaultSuffix});
+  entries.push_back(IndexEntry{false, protocolCode, protocolName + DefaultSuffix});
   // Every generation of every enumeration and flag set.
   protocol.QuerySubKey("Enumerations").ForEachForEach<&FixEnum>();
   protocol.QuerySubKey("Flags").ForEachForEach<&FixFlag>();
@@ -209,7 +209,7 @@ void ProtocolReflection::RegisterMessage(RegistryKeyWrapper const& message, std:
 }
 
 unsigned int ProtocolReflection::QueryMessageCode(char const* name) {
-  if (!name) return kUnknownMessageCode;
+  if (!name) return UnknownMessageCode;
   {
     std::shared_lock guard(lock);
     auto const found = names.find(std::string_view(name));
@@ -218,11 +218,11 @@ unsigned int ProtocolReflection::QueryMessageCode(char const* name) {
   Connection const connection = Connect();
   RegistryLock registryLock;
   SmartPointer<IRegistryKey> protocols = OpenProtocols(connection);
-  if (!protocols) return kUnknownMessageCode;
+  if (!protocols) return UnknownMessageCode;
   std::string protocolName, messageName;
   if (SplitAtLastDot(name, protocolName, messageName)) {
     SmartPointer<IRegistryKey> protocol = SubKey(protocols, protocolName.c_str());
-    if (!protocol) return kUnknownMessageCode;
+    if (!protocol) return UnknownMessageCode;
     // A message the protocol does not describe has number 0: the protocol's own code.
     SmartPointer<IRegistryKey> message = MessageKey(protocol, messageName.c_str());
     unsigned int const code = ProtocolCodeOf(protocol) + (message ? ValueOf<unsigned int>(message) : 0u);
@@ -231,16 +231,16 @@ unsigned int ProtocolReflection::QueryMessageCode(char const* name) {
   }
   SmartPointer<IRegistryKey> message;
   SmartPointer<IRegistryKey> protocol = FindProtocolOfMessage(RegistryKeyWrapper(protocols), name, message);
-  if (!protocol) return kUnknownMessageCode;
+  if (!protocol) return UnknownMessageCode;
   return ProtocolCodeOf(protocol) + ValueOf<unsigned int>(message);
 }
 
 unsigned int ProtocolReflection::QueryProtocolCode(char const* name) {
-  if (!name) return kUnknownMessageCode;
+  if (!name) return UnknownMessageCode;
   Connection const connection = Connect();
   RegistryLock registryLock;
   SmartPointer<IRegistryKey> protocol = SubKey(OpenProtocols(connection), name);
-  return protocol ? ProtocolCodeOf(protocol) : kUnknownMessageCode;
+  return protocol ? ProtocolCodeOf(protocol) : UnknownMessageCode;
 }
 
 std::string ProtocolReflection::QueryMessageName(unsigned int code) {
@@ -466,8 +466,8 @@ void ProtocolReflection::LoadMessageInfo(RegistryKeyWrapper const& protocol,
   // Every child is a generation, "Priority" included (as the empty generation 0).
   for (RegistryKeyWrapper const& generationKey : message) {
     long long const number = GenerationNumber(generationKey.Get()->GetName());
-    // Generations index a vector: names outside 0 .. kMaxMessageGeneration are skipped.
-    if (number < 0 || number > static_cast<long long>(kMaxMessageGeneration)) continue;
+    // Generations index a vector: names outside 0 .. MaxMessageGeneration are skipped.
+    if (number < 0 || number > static_cast<long long>(MaxMessageGeneration)) continue;
     int const generationNumber = static_cast<int>(number);
     SmartPointer<IGenerationInfo> generation;
     generation.Attach(new GenerationInfo());

@@ -30,7 +30,7 @@ namespace Corvantis::Framework::Kernel::EngineTesting {
 inline constexpr std::chrono::seconds HangGuard{20};
 
 // Kernel = 0 and Probe = 0x70; Probe.Stray names no message and resolves to 0x700000.
-inline constexpr char kProtocols[] = R"(<root>: Kernel/Protocols
+inline constexpr char Protocols[] = R"(<root>: Kernel/Protocols
 Kernel : 0
   Messages
     TimeOut : 1
@@ -52,7 +52,7 @@ Other : 0x71
     Ping : 1
 )";
 
-// The codes of kProtocols.
+// The codes of Protocols.
 namespace Code {
 inline constexpr unsigned int TimeOut = 1, Start = 3, Stop = 4, Shift = 19, ResetWait = 20;
 inline constexpr unsigned int Probe = 0x700000, Ping = 0x700001, Pong = 0x700002, Ask = 0x700003,
@@ -64,7 +64,7 @@ inline constexpr unsigned int OtherPing = 0x710001;
 // connected to it.
 struct EngineRegistry {
   explicit EngineRegistry(char const* machines = nullptr) {
-    registry = RegistryFromTreeText(kProtocols);
+    registry = RegistryFromTreeText(Protocols);
     if (machines) MergeTreeText(registry, machines);
     reflection.Attach(new ProtocolReflection());
     reflection->Load(registry);

@@ -23,7 +23,7 @@
 namespace Corvantis::Framework::Kernel::MachineBus {
 
 // Wire = 0x74. Argument indexes follow the byte order of the names.
-inline constexpr char kWire[] = R"(<root>: Kernel/Protocols
+inline constexpr char Wire[] = R"(<root>: Kernel/Protocols
 Wire : 0x74
   Enumerations
     Level
@@ -184,7 +184,7 @@ inline std::string ArgumentText(IMessage* message, unsigned int index) {
 // Every machine of a test needs, in each state it reaches, the transition
 // "Wire.Fence : <that state>" with the handler "Fence": it tells rec and master that
 // everything before it was handled.
-inline constexpr char kFenceHandler[] = R"(
+inline constexpr char FenceHandler[] = R"(
   Fence : 4
     Send
       a : "rec"
@@ -195,11 +195,11 @@ inline constexpr char kFenceHandler[] = R"(
 
 class MachineBusTest : public ::testing::Test {
  protected:
-  // The protocols of kWire and the engine's probe protocols, then the given machine texts.
+  // The protocols of Wire and the engine's probe protocols, then the given machine texts.
   void Start(char const* machines, char const* machineName) {
     Stop();
     fenceCount = 0;
-    std::string text = std::string(kWire) + machines;
+    std::string text = std::string(Wire) + machines;
     // Texts are pieced together from fragments; a blank line would end a hive.
     for (size_t blank; (blank = text.find("\n\n")) != std::string::npos;) text.erase(blank, 1);
     fixture.emplace(text.c_str());

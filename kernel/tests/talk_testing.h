@@ -11,7 +11,7 @@ namespace Corvantis::Framework::Kernel::TalkTesting {
 
 // Talk = 0x72. Go and Ask carry N (0); Reply carries Mode (0), N (1) and Text (2); the flags of Mode are
 // numbered in key order: Fast 1, Loud 2, Slow 4.
-inline constexpr char kTalkProtocol[] = R"(<root>: Kernel/Protocols
+inline constexpr char TalkProtocol[] = R"(<root>: Kernel/Protocols
 Talk : 0x72
   Flags
     Mode

@@ -78,7 +78,7 @@ class SystemObjectTest : public testing::Test {
     api.Attach(new KernelApi());
     SmartPointer<IRegistry> registry;
     registry.Attach(api->GetRegistry());
-    MergeTreeText(registry, kRegistry);
+    MergeTreeText(registry, ProtocolsAndMachines);
     bus.Attach(new Dispatcher());
     ConnectRecorder("master", master);
     ConnectRecorder("peer", peer);
@@ -178,11 +178,14 @@ TEST_F(SystemObjectTest, AFailingHandlerIsReportedToTheSenderAndTheTransitionCom
     EXPECT_EQ(PeerMessages(expectedPeer.size()), expectedPeer);
     EXPECT_EQ(MasterReports(expectedMaster.size()), expectedMaster);
   }
-  // A message without a sender: the report goes to "master" alone, not to every object.
+  // A message without a sender: the report goes to every object of the bus, "master" and the
+  // peer among them, as the receiver thread sends it.
   bus->SendMessage("mod", Testing::NewMessage(Code::Fail));
   expectedMaster.push_back(cases[2].report);
   expectedMaster.push_back(Changed(Code::Fail, "Idle", "Idle"));
   EXPECT_EQ(MasterReports(expectedMaster.size()), expectedMaster);
+  expectedPeer.push_back(cases[2].report);
+  EXPECT_EQ(PeerMessages(expectedPeer.size()), expectedPeer);
   // The module goes on serving.
   Send(Code::Stop);
   expectedMaster.push_back(Changed(Code::Stop, "Idle", "End"));

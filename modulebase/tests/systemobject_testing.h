@@ -15,7 +15,7 @@
 
 namespace Corvantis::Framework::Kernel::SystemObjectTesting {
 
-inline constexpr char kModuleType[] = "Test.Module";
+inline constexpr char ModuleType[] = "Test.Module";
 
 // Probe (0x70) and Other (0x71) beside the Kernel protocol.
 namespace Code {
@@ -28,7 +28,7 @@ inline constexpr unsigned int OtherPing = 0x710001;
 // Idle -Ping/Ask-> Busy -Pong-> Idle; Idle -Fail/Noise/Leak-> Idle; Idle -Answer-> Waiting
 // (a time-out far beyond any test) -TimeOut-> Idle; Stop ends the machine from Idle and
 // Busy. Ping may send Pong only; Noise and Leak may send the Probe protocol only.
-inline constexpr char kRegistry[] = R"(<root>: Kernel/Protocols
+inline constexpr char ProtocolsAndMachines[] = R"(<root>: Kernel/Protocols
 Kernel : 0
   Messages
     TimeOut : 1
@@ -91,7 +91,7 @@ enum class Failure { Kernel, Standard, Integer };
 class TestModule
     : public SystemObject<TestModule, ISystemObject, void (TestModule::*)(IMessage*), IProtocolEndPoint> {
  public:
-  explicit TestModule(IKernelApi* api) : SystemObject(kModuleType, api) {}
+  explicit TestModule(IKernelApi* api) : SystemObject(ModuleType, api) {}
   ~TestModule() override { g_Timers.RemoveTimerAndWait(static_cast<IStateMachineContext*>(this)); }
 
   void LoadHandlers() override {

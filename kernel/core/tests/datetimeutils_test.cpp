@@ -48,8 +48,8 @@ class TimeZoneTest : public ::testing::Test {
 };
 
 // Moscow standard time without daylight saving, written so that no zone database is needed.
-constexpr char kMoscow[] = "MSK-3";
-constexpr char kUtc[] = "UTC0";
+constexpr char Moscow[] = "MSK-3";
+constexpr char Utc[] = "UTC0";
 
 struct PatternCase {
   char const* zone;
@@ -58,38 +58,38 @@ struct PatternCase {
   char8_t const* expected;
 };
 
-constexpr long long kSecond = 1000000000LL;
+constexpr long long Second = 1000000000LL;
 // 2016-03-05 07:04:09 Moscow, a Saturday.
-constexpr long long kSaturday = 1457150649LL * kSecond;
+constexpr long long Saturday = 1457150649LL * Second;
 // 2016-03-06 12:00:00 Moscow, a Sunday.
-constexpr long long kSunday = 1457254800LL * kSecond;
+constexpr long long Sunday = 1457254800LL * Second;
 // 2005-01-04 00:30, 2005-01-03 12:30 and 13:30 Moscow.
-constexpr long long kHalfPastMidnight = 1104787800LL * kSecond;
-constexpr long long kHalfPastNoon = 1104744600LL * kSecond;
-constexpr long long kHalfPastOne = 1104748200LL * kSecond;
+constexpr long long HalfPastMidnight = 1104787800LL * Second;
+constexpr long long HalfPastNoon = 1104744600LL * Second;
+constexpr long long HalfPastOne = 1104748200LL * Second;
 
 TEST_F(TimeZoneTest, PatternsAtFixedInstants) {
   const PatternCase cases[] = {
-      {kMoscow, kSaturday, "dd.MM.yyyy HH:mm:ss", u8"05.03.2016 07:04:09"},
-      {kUtc, kSaturday, "dd.MM.yyyy HH:mm:ss", u8"05.03.2016 04:04:09"},
-      {kMoscow, kSaturday, "d.M.y H:m:s", u8"5.3.16 7:4:9"},
-      {kMoscow, kSaturday, "DD/DDD/DDDD SS S YYYY YY Y", u8"05/Сб/Суббота 09 9 2016 16 16"},
-      {kMoscow, kSunday, "dddd, d MMMM yyyy", u8"Воскресенье, 6 Март 2016"},
-      {kMoscow, kSunday, "ddd MMM", u8"Вс Мар"},
-      {kMoscow, kHalfPastMidnight, "hh:mm h", u8"00:30 0"},
-      {kMoscow, kHalfPastNoon, "hh:mm h", u8"12:30 12"},
-      {kMoscow, kHalfPastOne, "hh:mm h HH", u8"01:30 1 13"},
-      {kMoscow, kHalfPastMidnight, "MMMM MMM", u8"Январь Янв"},
-      {kMoscow, kHalfPastNoon, "yy|y|yyy|yyyyy", u8"05|5|055|20055"},
-      {kMoscow, kHalfPastNoon, "ddddd", u8"Понедельник3"},
+      {Moscow, Saturday, "dd.MM.yyyy HH:mm:ss", u8"05.03.2016 07:04:09"},
+      {Utc, Saturday, "dd.MM.yyyy HH:mm:ss", u8"05.03.2016 04:04:09"},
+      {Moscow, Saturday, "d.M.y H:m:s", u8"5.3.16 7:4:9"},
+      {Moscow, Saturday, "DD/DDD/DDDD SS S YYYY YY Y", u8"05/Сб/Суббота 09 9 2016 16 16"},
+      {Moscow, Sunday, "dddd, d MMMM yyyy", u8"Воскресенье, 6 Март 2016"},
+      {Moscow, Sunday, "ddd MMM", u8"Вс Мар"},
+      {Moscow, HalfPastMidnight, "hh:mm h", u8"00:30 0"},
+      {Moscow, HalfPastNoon, "hh:mm h", u8"12:30 12"},
+      {Moscow, HalfPastOne, "hh:mm h HH", u8"01:30 1 13"},
+      {Moscow, HalfPastMidnight, "MMMM MMM", u8"Январь Янв"},
+      {Moscow, HalfPastNoon, "yy|y|yyy|yyyyy", u8"05|5|055|20055"},
+      {Moscow, HalfPastNoon, "ddddd", u8"Понедельник3"},
       // Every placeholder letter counts, also inside words; other letters stay.
-      {kMoscow, kSaturday, "Date", u8"5ate"},
-      {kMoscow, kSaturday, "[]: +", u8"[]: +"},
-      {kMoscow, kSaturday, "", u8""},
+      {Moscow, Saturday, "Date", u8"5ate"},
+      {Moscow, Saturday, "[]: +", u8"[]: +"},
+      {Moscow, Saturday, "", u8""},
       // Seconds are truncated toward zero: 1.5 s before the epoch is second -1.
-      {kUtc, -(kSecond + kSecond / 2), "yyyy-MM-dd HH:mm:ss", u8"1969-12-31 23:59:59"},
+      {Utc, -(Second + Second / 2), "yyyy-MM-dd HH:mm:ss", u8"1969-12-31 23:59:59"},
       // A fraction of a second never rounds up.
-      {kUtc, kSecond - 1, "ss", u8"00"},
+      {Utc, Second - 1, "ss", u8"00"},
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(std::string(c.zone) + " " + c.pattern);
@@ -125,8 +125,8 @@ TEST(TimePointToStringTest, NullPatternIsRefused) {
 }
 
 TEST_F(TimeZoneTest, ConcurrentCallsKeepTheirOwnTime) {
-  UseZone(kMoscow);
-  const long long instants[] = {kSaturday, kSunday, kHalfPastMidnight, kHalfPastOne};
+  UseZone(Moscow);
+  const long long instants[] = {Saturday, Sunday, HalfPastMidnight, HalfPastOne};
   const char* expected[] = {"05.03.2016 07:04:09", "06.03.2016 12:00:00", "04.01.2005 00:30:00",
                             "03.01.2005 13:30:00"};
   std::vector<std::string> mismatches[4];

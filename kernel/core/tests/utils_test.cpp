@@ -162,7 +162,7 @@ TEST(Hex, DigitTableAndNibbles) {
                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
                                             : -1;
-    ASSERT_EQ(g_converter[byte], expected) << byte;
+    ASSERT_EQ(HexDigitValues[byte], expected) << byte;
     if (expected < 0)
       EXPECT_THROW(Utils::hex2nibble(c), std::bad_cast);
     else

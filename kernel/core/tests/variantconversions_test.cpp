@@ -182,8 +182,8 @@ class VariantConversion : public ::testing::Test {
 };
 
 // 2016-12-15 16:03:47.005 UTC, and a present-day instant of about 1.7e12 ms.
-constexpr long long december2016 = 1481817827005LL * 1000000;
-constexpr long long presentDay = 1700000000000LL * 1000000;
+constexpr long long December2016 = 1481817827005LL * 1000000;
+constexpr long long PresentDay = 1700000000000LL * 1000000;
 
 TEST_F(VariantConversion, Matrix) {
   using T = Target;
@@ -202,7 +202,7 @@ TEST_F(VariantConversion, Matrix) {
       Throws("Array with a text", ArrayOf({Of("a")}), T::Int),
       Throws("Exportable", ExportedNull(), T::Int),
       {"TimePoint", Time(1500000000), T::Int, "1500"},
-      Throws("present-day TimePoint", Time(presentDay), T::Int,
+      Throws("present-day TimePoint", Time(PresentDay), T::Int,
              "Конверсия не определена: value out of int range"),
       {"Int64 low 32 bits", Of(4294967301LL), T::Int, "5"},
       {"UInt32 bits", Of(4294967295u), T::Int, "-1"},
@@ -237,7 +237,7 @@ TEST_F(VariantConversion, Matrix) {
       {"eight bytes all set", Of(Bytes(8, 0xFF)), T::Int64, "-1"},
       {"three bytes", Of(Bytes{0xFF, 0xFF, 0xFF}), T::Int64, "16777215"},
       Throws("nine bytes", Of(Bytes(9, 1)), T::Int64, "Конверсия не определена: более 8 байт на число"),
-      {"present-day TimePoint", Time(presentDay), T::Int64, "1700000000000"},
+      {"present-day TimePoint", Time(PresentDay), T::Int64, "1700000000000"},
       {"TimePoint truncated toward zero", Time(-1999999), T::Int64, "-1"},
       {"Array through its bytes", ArrayOf({Of(1), Of(0)}), T::Int64, "256"},
       {"Exportable without object", ExportedNull(), T::Int64, "0"},
@@ -287,7 +287,7 @@ TEST_F(VariantConversion, Matrix) {
       {"Array without a list", ArrayWithoutList(), T::Text, "{}"},
       {"Exportable without object", ExportedNull(), T::Text, "null"},
       {"Exportable with object", ExportedProbe(), T::Text, "<object>"},
-      {"TimePoint", Time(december2016), T::Text, "[2016.12.15 16:03:47.005]"},
+      {"TimePoint", Time(December2016), T::Text, "[2016.12.15 16:03:47.005]"},
 
       // byte vector
       {"Empty", Empty(), T::Bytes, "{}"},
@@ -358,7 +358,7 @@ TEST_F(VariantConversion, Matrix) {
       {"Int64", Of(-5LL), T::Elements, "{-5}"},
       {"UInt32", Of(7u), T::Elements, "{7}"},
       {"bytes as one element", Of(Bytes{1, 2}), T::Elements, "{{1, 2}}"},
-      {"TimePoint", Time(december2016), T::Elements, "{[2016.12.15 16:03:47.005]}"},
+      {"TimePoint", Time(December2016), T::Elements, "{[2016.12.15 16:03:47.005]}"},
       {"Array", ArrayOf({Of(1), Of("a")}), T::Elements, "{1, a}"},
       {"Array without a list", ArrayWithoutList(), T::Elements, "{}"},
       {"Exportable list", ExportedList({Of(1), Of(2)}), T::Elements, "{1, 2}"},
@@ -390,7 +390,7 @@ TEST_F(VariantConversion, Matrix) {
       {"Exportable list", ExportedList({Bool(true)}), T::Texts, "{True}"},
       {"Exportable without object", ExportedNull(), T::Texts, "{}"},
       Throws("Exportable that is no list", ExportedProbe(), T::Texts),
-      {"TimePoint in seven parts", Time(december2016), T::Texts, "{2016, 12, 15, 16, 03, 47, 005}"},
+      {"TimePoint in seven parts", Time(December2016), T::Texts, "{2016, 12, 15, 16, 03, 47, 005}"},
       Throws("bytes", Of(Bytes{1}), T::Texts),
   };
   int before = Probe::alive;

@@ -167,8 +167,8 @@ TEST(VariantParseTest, ArrayHolderReadsText) {
 // A literal nested far deeper than any stack would allow for a recursive release is read
 // and freed without overflowing the stack.
 TEST(VariantParseTest, DeeplyNestedArraysAreFreedWithoutRecursion) {
-  constexpr int kDepth = 300000;
-  std::string text = std::string(kDepth, '{') + "1" + std::string(kDepth, '}');
+  constexpr int Depth = 300000;
+  std::string text = std::string(Depth, '{') + "1" + std::string(Depth, '}');
   {
     Variant value;
     ASSERT_TRUE(value.Parse(text.c_str()));

@@ -13,7 +13,7 @@ namespace {
 
 using namespace EngineTesting;
 
-constexpr char kAlternatives[] = R"(<root>: Test/Verify
+constexpr char Alternatives[] = R"(<root>: Test/Verify
 IntZero : 0
   Probe.Pong
 Dash : "-"
@@ -39,7 +39,7 @@ Empty
 )";
 
 TEST(ActivatorValidation, AnAlternativeAcceptsByDashByNameOrByNamingNothing) {
-  EngineRegistry fixture{kAlternatives};
+  EngineRegistry fixture{Alternatives};
   struct Case {
     char const* alternative;
     unsigned int activator;

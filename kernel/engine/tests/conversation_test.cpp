@@ -18,7 +18,7 @@ using namespace ConversationTesting;
 using namespace TalkTesting;
 
 // Answers Ask with Reply (N as asked, Text "hello") and Ask2 with Reply2.
-constexpr char kTeller[] = R"(<root>: Kernel/StateMachines
+constexpr char Teller[] = R"(<root>: Kernel/StateMachines
 Test.Teller
   States
     Idle
@@ -45,7 +45,7 @@ Test.Teller
 )";
 
 // Answers Ask with Noise first, then Reply.
-constexpr char kNoisyTeller[] = R"(<root>: Kernel/StateMachines
+constexpr char NoisyTeller[] = R"(<root>: Kernel/StateMachines
 Test.Teller
   States
     Idle
@@ -63,7 +63,7 @@ Test.Teller
 )";
 
 // Answers Ask with two Replies, "more" and then "last".
-constexpr char kTwiceTeller[] = R"(<root>: Kernel/StateMachines
+constexpr char TwiceTeller[] = R"(<root>: Kernel/StateMachines
 Test.Teller
   States
     Idle
@@ -86,7 +86,7 @@ Test.Teller
 
 // Answers Ask with Reply when N is 1 or 2, else with Late: its Verify section tests the
 // message that started it.
-constexpr char kCheckingTeller[] = R"(<root>: Kernel/StateMachines
+constexpr char CheckingTeller[] = R"(<root>: Kernel/StateMachines
 Test.Teller
   States
     Idle
@@ -116,14 +116,14 @@ Test.Teller
 class ConversationTest : public ::testing::Test {
  protected:
   // Starts the teller at B and the asker at A, then sends Go with n to the asker.
-  void Talk(char const* asker, char const* teller = kTeller, int n = 7) {
-    conversation = std::make_unique<Conversation>((std::string(kTalkProtocol) + asker + teller).c_str());
+  void Talk(char const* asker, char const* teller = Teller, int n = 7) {
+    conversation = std::make_unique<Conversation>((std::string(TalkProtocol) + asker + teller).c_str());
     conversation->Start("Test.Teller", "B");
     conversation->Start("Test.Asker", "A");
     conversation->Send("A", TalkCode::Go, {Variant(n)});
   }
   // An asker that goes from Idle to Done on Go with its handler Ask, given in TreeText.
-  void AskOnce(char const* askHandler, char const* teller = kTeller) {
+  void AskOnce(char const* askHandler, char const* teller = Teller) {
     std::string const asker = std::string(R"(<root>: Kernel/StateMachines
 Test.Asker
   States
@@ -238,7 +238,7 @@ Test.Asker
         a : "B"
           Talk.Reply
 )",
-       kNoisyTeller);
+       NoisyTeller);
   ASSERT_TRUE(WaitFor("A Idle -> Done on 720001"));
   conversation->Send("A", TalkCode::Go, {Variant(0)});
   ASSERT_TRUE(WaitFor("A Done -> Final on 720001"));
@@ -263,7 +263,7 @@ TEST_F(ConversationTest, ContinueWaitsForTheNextReplyOfTheSameSection) {
           Store
             Text : "second"
 )",
-          kTwiceTeller);
+          TwiceTeller);
   // At the last stage every reply leads to the target; ResetWait leads back to waiting.
   ASSERT_TRUE(WaitFor("A Done -> Done on 14"));
   EXPECT_TRUE(Logged("A Idle -> Done on 720001"));
@@ -334,7 +334,7 @@ Test.Asker
     std::string answer;
   } const cases[] = {{1, "1"}, {2, "2"}, {3, std::to_string(TalkCode::Late)}};
   for (Case const& c : cases) {
-    Talk(asker, kCheckingTeller, c.n);
+    Talk(asker, CheckingTeller, c.n);
     ASSERT_TRUE(WaitFor("A Idle -> Done on 720001")) << c.n;
     EXPECT_EQ(Asked("answer"), c.answer) << c.n;
   }

@@ -17,7 +17,7 @@ namespace {
 using namespace EngineTesting;
 
 // A protocol with a flag set, an enumeration and messages that carry every kind of value.
-constexpr char kCalc[] = R"(<root>: Kernel/Protocols
+constexpr char Calc[] = R"(<root>: Kernel/Protocols
 Calc : 0x72
   Enumerations
     Color
@@ -111,7 +111,7 @@ class ExpressionTest : public ::testing::Test {
     message->SetArgument(static_cast<unsigned int>(info->PeekArgument(1, argument)->GetIndex()), value);
   }
 
-  EngineRegistry fixture{kCalc};
+  EngineRegistry fixture{Calc};
   SmartPointer<StateMachine> machine;
 };
 

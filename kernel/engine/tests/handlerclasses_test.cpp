@@ -10,7 +10,7 @@ namespace Corvantis::Framework::Kernel {
 namespace {
 
 // Every class byte that has a member of its own; all others select MatchMessageHandler.
-std::map<int, std::string> const kMembers = {
+std::map<int, std::string> const Members = {
     {2, "FastVerifyHandler"},
     {3, "VerifyHandler"},
     {4, "FastSendHandler"},
@@ -66,8 +66,8 @@ std::map<int, std::string> const kMembers = {
 TEST(HandlerClasses, EveryClassByteSelectsItsMember) {
   int matchers = 0;
   for (int value = 0; value < 256; ++value) {
-    auto found = kMembers.find(value);
-    std::string const expected = found == kMembers.end() ? "MatchMessageHandler" : found->second;
+    auto found = Members.find(value);
+    std::string const expected = found == Members.end() ? "MatchMessageHandler" : found->second;
     EXPECT_EQ(HandlerMemberName(static_cast<uint8_t>(value)), expected) << value;
     if (expected == "MatchMessageHandler") ++matchers;
   }
@@ -75,8 +75,8 @@ TEST(HandlerClasses, EveryClassByteSelectsItsMember) {
 }
 
 TEST(HandlerClasses, ValuesOfOneMemberShareOneFunction) {
-  for (auto const& [value, name] : kMembers) {
-    for (auto const& [other, otherName] : kMembers) {
+  for (auto const& [value, name] : Members) {
+    for (auto const& [other, otherName] : Members) {
       bool const same = StateMachine::MemberForClass(static_cast<unsigned char>(value)) ==
                         StateMachine::MemberForClass(static_cast<unsigned char>(other));
       EXPECT_EQ(same, name == otherName) << value << " " << other;

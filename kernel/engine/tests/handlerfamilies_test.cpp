@@ -13,7 +13,7 @@ namespace {
 
 using namespace MachineBus;
 
-constexpr char kFamilies[] = R"(
+constexpr char Families[] = R"(
 <root>: Kernel/StateMachines
 Test.Families
   States
@@ -64,7 +64,7 @@ class HandlerFamiliesTest : public MachineBusTest {
 };
 
 TEST_F(HandlerFamiliesTest, FastHandlersKeepTheLocalsOfTheLastNormalOne) {
-  Start((std::string(kFamilies) + kFenceHandler).c_str(), "Test.Families");
+  Start((std::string(Families) + FenceHandler).c_str(), "Test.Families");
   Send(With("Wire.Order", 4, "abc"));
   Send(With("Wire.Note", 0, "t1"));
   Send(Code::Reply);

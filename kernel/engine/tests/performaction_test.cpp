@@ -17,7 +17,7 @@ namespace {
 using namespace EngineTesting;
 using Lines = std::vector<std::string>;
 
-constexpr char kAlternatives[] = R"(
+constexpr char Alternatives[] = R"(
 <root>: Alternatives
 Again
   Continue
@@ -68,7 +68,7 @@ class PerformActionTest : public ::testing::Test {
     return lines;
   }
 
-  EngineRegistry fixture{(std::string(MachineBus::kWire) + kAlternatives).c_str()};
+  EngineRegistry fixture{(std::string(MachineBus::Wire) + Alternatives).c_str()};
   SmartPointer<StateMachine> machine;
   RecordingDispatcher dispatcher;
 };

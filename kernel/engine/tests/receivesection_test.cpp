@@ -18,7 +18,7 @@ namespace {
 using namespace EngineTesting;
 using namespace TalkTesting;
 
-constexpr char kSections[] = R"(<root>: Test/Sections
+constexpr char Sections[] = R"(<root>: Test/Sections
 Order
   b : "*"
     Talk.Reply
@@ -213,7 +213,7 @@ std::string Summary(RecordingDispatcher const& dispatcher, StateMachine* machine
 class ReceiveSectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MergeTreeText(fixture.registry, kSections);
+    MergeTreeText(fixture.registry, Sections);
     machine.Attach(new StateMachine(fixture.reflection));
   }
 
@@ -247,7 +247,7 @@ class ReceiveSectionTest : public ::testing::Test {
     for (Case const& c : cases) EXPECT_EQ(Run(c.section, c.message), c.outcome) << c.section;
   }
 
-  EngineRegistry fixture{kTalkProtocol};
+  EngineRegistry fixture{TalkProtocol};
   SmartPointer<StateMachine> machine;
   std::vector<std::pair<std::string, std::string>> locals;
 };

@@ -17,7 +17,7 @@ using namespace EngineTesting;
 
 // Idle leads to T on Ask (WithDefault, 2 stages), Ping (Shapes, 2 stages) and Pong (Checked,
 // 1 stage), in that order of their names.
-constexpr char kMachines[] = R"(<root>: Kernel/StateMachines
+constexpr char Machines[] = R"(<root>: Kernel/StateMachines
 Test.Links
   States
     Idle
@@ -109,7 +109,7 @@ class ReplyLinksTest : public ::testing::Test {
       EXPECT_EQ(Target(link.from, link.code), link.to) << link.from << " on " << std::hex << link.code;
   }
 
-  EngineRegistry fixture{kMachines};
+  EngineRegistry fixture{Machines};
   SmartPointer<IStateMachine> machine;
 };
 

@@ -12,7 +12,7 @@ using BuiltinsTesting::BuiltinsTest;
 using BuiltinsTesting::Case;
 
 // A message with described arguments in two generations.
-constexpr char kCarrier[] = R"(<root>: Kernel/Protocols
+constexpr char Carrier[] = R"(<root>: Kernel/Protocols
 Dump : 0x72
   Messages
     Carrier : 1
@@ -26,7 +26,7 @@ Dump : 0x72
 
 class SelectorFunctions : public BuiltinsTest {
  protected:
-  SelectorFunctions() : BuiltinsTest(kCarrier) {}
+  SelectorFunctions() : BuiltinsTest(Carrier) {}
 
   // Evaluates an expression that must give an object and keeps it in a context variable.
   void Keep(char const* name, char const* expression) {

@@ -36,7 +36,7 @@ Test.Send
     Send : "rec"
       Wire.Reply : 1
         Text : "raised"
-)") + kFenceHandler +
+)") + FenceHandler +
          go + R"(
     Store
       Kind : "?kind"

@@ -12,7 +12,7 @@ namespace {
 
 using namespace MachineBus;
 
-constexpr char kNothingToSet[] = "16: Обработчик поврежден: Секция Set не содержит переменных для установки!";
+constexpr char NothingToSet[] = "16: Обработчик поврежден: Секция Set не содержит переменных для установки!";
 
 class SetSectionTest : public MachineBusTest {};
 
@@ -41,9 +41,9 @@ TEST_F(SetSectionTest, AssignsInTheOrderOfTheNamesFromValuesAndExpressions) {
       {"    Set\n      ?t : \"<oneof: 1, 2>\"\n", "?t", "<oneof: 1, 2>", nullptr, true},
       {"    Set\n      ?m : \"?missing\"\n", "?m", "?missing", nullptr, true},
       // Nothing to set is a damaged handler; the Send section still runs.
-      {"    Set\n", "?a", "", kNothingToSet},
-      {"    Set : \"text\"\n", "?a", "", kNothingToSet},
-      {"", "?a", "", kNothingToSet},
+      {"    Set\n", "?a", "", NothingToSet},
+      {"    Set : \"text\"\n", "?a", "", NothingToSet},
+      {"", "?a", "", NothingToSet},
   };
   for (Case const& c : cases) {
     std::string const machine = std::string(R"(
@@ -58,7 +58,7 @@ Test.Set
           Handler : "Assign"
 <root>: Kernel/StateMachines/Handlers
 Test.Set
-)") + kFenceHandler + "  Assign : 37\n" +
+)") + FenceHandler + "  Assign : 37\n" +
                                 c.set + "    Send : \"rec\"\n      Wire.Reply : 1\n        Text : \"" +
                                 c.show + "\"\n";
     Start(machine.c_str(), "Test.Set");

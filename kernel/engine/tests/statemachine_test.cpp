@@ -18,7 +18,7 @@ using namespace EngineTesting;
 using Calls = std::vector<std::string>;
 
 // Busy is numbered 1, Idle 2 (the first target that Busy names) and End 3.
-constexpr char kBasic[] = R"(<root>: Kernel/StateMachines
+constexpr char Basic[] = R"(<root>: Kernel/StateMachines
 Test.Basic
   Options
     StartState : "Idle"
@@ -69,7 +69,7 @@ class StateMachineTest : public ::testing::Test {
     return state->GetStateId();
   }
 
-  EngineRegistry fixture{kBasic};
+  EngineRegistry fixture{Basic};
   SmartPointer<RecordingContext> context;
   RecordingDispatcher dispatcher;
 };
@@ -296,7 +296,7 @@ TEST_F(StateMachineTest, HandlerLookupFallsBackToTheProtocolThenZero) {
   }
 }
 
-constexpr char kPhaseHandlers[] = R"(<root>: Handlers
+constexpr char PhaseHandlers[] = R"(<root>: Handlers
 WithReceive : 5
   Send : "1"
     Receive
@@ -306,7 +306,7 @@ WithoutReceive : 5
 )";
 
 TEST_F(StateMachineTest, HandlerPrologueFollowsTheClassBits) {
-  MergeTreeText(fixture.registry, kPhaseHandlers);
+  MergeTreeText(fixture.registry, PhaseHandlers);
   SmartPointer<StateMachine> machine = Empty();
   SmartPointer<IState> a;
   a.Attach(machine->GetState("A"));

@@ -39,7 +39,7 @@ TEST(IdentifierParser, FirstOccurrenceWinsAndUnknownNamesGiveTheFallback) {
 }
 
 // Handler keys below one root, each a case of the stage count.
-constexpr char kHandlers[] = R"(<root>: Handlers
+constexpr char Handlers[] = R"(<root>: Handlers
 TwoStages : 5
   Send : "1"
     Receive
@@ -99,7 +99,7 @@ Text : "1"
 )";
 
 TEST(StateMachineHandler, CountsTheNestedReceiveStages) {
-  EngineRegistry fixture(kHandlers);
+  EngineRegistry fixture(Handlers);
   struct Case {
     char const* handler;
     unsigned int stages;
@@ -121,7 +121,7 @@ TEST(StateMachineHandler, CountsTheNestedReceiveStages) {
 }
 
 TEST(StateMachineHandler, KeyAccessClassByteAndActivatorAnswer) {
-  EngineRegistry fixture(kHandlers);
+  EngineRegistry fixture(Handlers);
   struct Case {
     char const* handler;
     bool activator;

@@ -14,7 +14,7 @@ namespace {
 
 using namespace EngineTesting;
 
-constexpr char kMachines[] = R"(<root>: Kernel/StateMachines
+constexpr char Machines[] = R"(<root>: Kernel/StateMachines
 Test.Full
   Options
     StartState : "Ready"
@@ -222,7 +222,7 @@ class StateMachineLoaderTest : public ::testing::Test {
     return Codes(filter);
   }
 
-  EngineRegistry fixture{kMachines};
+  EngineRegistry fixture{Machines};
 };
 
 TEST_F(StateMachineLoaderTest, StatesTakeTheirValuesAndAreNumberedInTheOrderMet) {

@@ -34,7 +34,7 @@ Test.Store
     Send : "rec"
       Wire.Note : 1
         Text : "$A"
-)") + kFenceHandler +
+)") + FenceHandler +
          orderHandler;
 }
 

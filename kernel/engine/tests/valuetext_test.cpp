@@ -81,7 +81,7 @@ TEST(ValueText, LongTextsAreCutBehindTheirLength) {
   for (auto& value : held) elements.push_back(value);
   std::string const whole = ToString(Held(Variant(elements)));
   ASSERT_EQ(whole.rfind("[1013 bytes]Array[200] : {100, 101, ", 0), 0u) << whole.substr(0, 60);
-  EXPECT_EQ(whole.size(), std::string("[1013 bytes]").size() + kValueTextLimit);
+  EXPECT_EQ(whole.size(), std::string("[1013 bytes]").size() + ValueTextLimit);
 
   // Byte vectors are never cut.
   std::string const bytes = ToString(Held(Variant(std::vector<unsigned char>(1000, 7))));

@@ -18,7 +18,7 @@ namespace {
 using namespace EngineTesting;
 using namespace TalkTesting;
 
-constexpr char kMachine[] = R"(<root>: Kernel/StateMachines
+constexpr char Machine[] = R"(<root>: Kernel/StateMachines
 Test.Verifying
   States
     Idle
@@ -141,7 +141,7 @@ class VerifyHandlersTest : public ::testing::Test {
     return value ? HeldObject(value) : nullptr;
   }
 
-  EngineRegistry fixture{(std::string(kTalkProtocol) + kMachine).c_str()};
+  EngineRegistry fixture{(std::string(TalkProtocol) + Machine).c_str()};
   SmartPointer<StateMachine> machine;
   SmartPointer<RecordingContext> context;
   RecordingDispatcher dispatcher;

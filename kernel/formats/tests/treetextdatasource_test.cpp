@@ -96,7 +96,7 @@ TEST_P(TreeTextLayout, GivesTheseHives) {
   EXPECT_EQ(Read(GetParam().text), GetParam().hives);
 }
 
-std::string const kDuplicateK = "Ключ K дублируется в источнике!";
+std::string const DuplicateK = "Ключ K дублируется в источнике!";
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, TreeTextLayout,
@@ -218,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TextCase{"a duplicate key fails its hive only",
                  "<root>: A\nK : 1\nL : 2\nK : 3\nM : 4\n<root>: B\nK : 1\n",
-                 {{"A", 1, kDuplicateK, false, ""}, Ok("B", "K=Int32 1\n")}},
-        TextCase{"a duplicate deeper down", "<root>: A\nP\n  K\n  K\n", {{"A", 1, kDuplicateK, false, ""}}},
+                 {{"A", 1, DuplicateK, false, ""}, Ok("B", "K=Int32 1\n")}},
+        TextCase{"a duplicate deeper down", "<root>: A\nP\n  K\n  K\n", {{"A", 1, DuplicateK, false, ""}}},
         TextCase{"the same name under other parents is no duplicate",
                  "<root>: A\nK\n  K\nL\n  K\n",
                  {Ok("A", "K=Empty\n  K=Empty\nL=Empty\n  K=Empty\n")}},

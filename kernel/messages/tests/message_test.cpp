@@ -55,7 +55,7 @@ class ForeignValue : public Exportable<IVariant> {
   VariantType GetType() const override { return VariantType::Int32; }
 };
 
-constexpr long long kSendTime = 1457150649123456789LL;
+constexpr long long SendTime = 1457150649123456789LL;
 
 // A message of code 9, generation 3, priority 5 with two slots, the second one filled.
 SmartPointer<IMessage> StampedMessage() {
@@ -63,7 +63,7 @@ SmartPointer<IMessage> StampedMessage() {
   message->SetPriority(5);
   message->SetSourceId("src");
   message->SetTargetId("dst");
-  message->SetSendTime(TimePoint(std::chrono::nanoseconds(kSendTime)));
+  message->SetSendTime(TimePoint(std::chrono::nanoseconds(SendTime)));
   message->SetArgumentTo(1, NewValue(77));
   return message;
 }
@@ -214,7 +214,7 @@ TEST(MessageTest, ClearKeepsTheHeader) {
   EXPECT_EQ(message->GetPriority(), 5);
   EXPECT_STREQ(message->GetSourceId(), "src");
   EXPECT_STREQ(message->GetTargetId(), "dst");
-  EXPECT_EQ(message->GetSendTime().time_since_epoch().count(), kSendTime);
+  EXPECT_EQ(message->GetSendTime().time_since_epoch().count(), SendTime);
   EXPECT_EQ(ArgumentOf(message, 0), "null");
 }
 
@@ -256,7 +256,7 @@ TEST(MessageTest, CloneHasItsOwnHeaderAndArgumentsSharingTheValues) {
   EXPECT_EQ(copy->GetPriority(), 5);
   EXPECT_STREQ(copy->GetSourceId(), "src");
   EXPECT_STREQ(copy->GetTargetId(), "dst");
-  EXPECT_EQ(copy->GetSendTime().time_since_epoch().count(), kSendTime);
+  EXPECT_EQ(copy->GetSendTime().time_since_epoch().count(), SendTime);
   EXPECT_EQ(copy->GetArgumentsCount(), 2u);
   EXPECT_EQ(ArgumentOf(copy, 0), "Empty");
 

@@ -157,7 +157,7 @@ TEST_F(DescriptorTest, UndescribedGenerationsGiveHeaderFieldsAndEmptyMessages) {
   struct Case {
     unsigned int generation;
     bool described;
-  } const cases[] = {{0, false}, {1, false}, {2, true}, {3, false}, {kMaxMessageGeneration, false}};
+  } const cases[] = {{0, false}, {1, false}, {2, true}, {3, false}, {MaxMessageGeneration, false}};
   for (Case const& c : cases) {
     EXPECT_EQ(info->HasGeneration(c.generation), c.described) << c.generation;
     EXPECT_EQ(Adopt(info->QueryGeneration(c.generation)) != nullptr, c.described) << c.generation;
@@ -196,11 +196,11 @@ TEST_F(DescriptorTest, AddGenerationReplacesItsSlotAndRefusesNumbersBeyondTheCap
   // A huge generation number from a description must not allocate a huge vector.
   info->AddGeneration(0x7FFFFFFF, first);
   info->AddGeneration(0xFFFFFFFF, first);
-  info->AddGeneration(kMaxMessageGeneration + 1, first);
+  info->AddGeneration(MaxMessageGeneration + 1, first);
   EXPECT_FALSE(info->HasGeneration(0x7FFFFFFF));
-  EXPECT_FALSE(info->HasGeneration(kMaxMessageGeneration + 1));
-  info->AddGeneration(kMaxMessageGeneration, first);
-  EXPECT_TRUE(info->HasGeneration(kMaxMessageGeneration));
+  EXPECT_FALSE(info->HasGeneration(MaxMessageGeneration + 1));
+  info->AddGeneration(MaxMessageGeneration, first);
+  EXPECT_TRUE(info->HasGeneration(MaxMessageGeneration));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ SmartPointer<T> Adopt(T* object) {
 
 // Two protocols with messages, an enumeration and a flag set. Keys sort byte-wise, so
 // "Kernel.Host" comes before "Other" and "Code" before "code".
-constexpr char kProtocols[] = R"(<root>: Kernel/Protocols
+constexpr char Protocols[] = R"(<root>: Kernel/Protocols
 Kernel.Host : 5
   Enumerations
     Mode
@@ -63,7 +63,7 @@ Other : 2
 
 class ProtocolReflectionTest : public ::testing::Test {
  protected:
-  void SetUp() override { Connect(kProtocols); }
+  void SetUp() override { Connect(Protocols); }
 
   void Connect(char const* text) {
     registry = RegistryFromTreeText(text);
@@ -93,14 +93,14 @@ TEST_F(ProtocolReflectionTest, NamesResolveToCodes) {
       // A message the protocol does not describe is the protocol's own code.
       {"Kernel.Host.Missing", 0x50000},
       {"Kernel.Host.Blank", 0x50000},
-      {"Nowhere.Message", kUnknownMessageCode},
+      {"Nowhere.Message", UnknownMessageCode},
       // Addition, not or: the message number carries into the protocol part.
       {"Other.Big", 0x30001},
       // A bare name resolves in the protocol that sorts first.
       {"Echo", 0x50007},
       {"Shared", 0x20004},
-      {"Unknown", kUnknownMessageCode},
-      {"", kUnknownMessageCode},
+      {"Unknown", UnknownMessageCode},
+      {"", UnknownMessageCode},
   };
   for (int round = 0; round < 2; ++round)
     for (Case const& c : cases) EXPECT_EQ(reflection->QueryMessageCode(c.name), c.code) << c.name;
@@ -129,8 +129,8 @@ TEST_F(ProtocolReflectionTest, ProtocolCodesAreReadFromTheRegistry) {
     unsigned int code;
   } const cases[] = {{"Kernel.Host", 0x50000},
                      {"Other", 0x20000},
-                     {"Kernel", kUnknownMessageCode},
-                     {"Kernel.Host.Echo", kUnknownMessageCode}};
+                     {"Kernel", UnknownMessageCode},
+                     {"Kernel.Host.Echo", UnknownMessageCode}};
   for (Case const& c : cases) EXPECT_EQ(reflection->QueryProtocolCode(c.name), c.code) << c.name;
 }
 
@@ -252,7 +252,7 @@ TEST_F(ProtocolReflectionTest, ExistenceChecks) {
 }
 
 // One generation exercising every type name, aliases and defaults.
-constexpr char kDescribed[] = R"(<root>: Kernel/Protocols
+constexpr char Described[] = R"(<root>: Kernel/Protocols
 Proto : 9
   Enumerations
     Mode
@@ -296,7 +296,7 @@ Proto : 9
 )";
 
 TEST_F(ProtocolReflectionTest, DescriptorsCarryTypesIndexesAndDefaults) {
-  Connect(kDescribed);
+  Connect(Described);
   SmartPointer<IMessageInfo> info;
   info.Attach(reflection->QueryMessageDescriptor("Proto.Typed"));
   ASSERT_TRUE(info);
@@ -408,8 +408,8 @@ TEST_F(ProtocolReflectionTest, ClearDisconnectsButKeepsRememberedValuesAndHanded
 
   reflection->Clear();
   EXPECT_FALSE(reflection->IsConnected());
-  EXPECT_EQ(reflection->QueryMessageCode("Kernel.Host.CreateInstance"), kUnknownMessageCode);
-  EXPECT_EQ(reflection->QueryMessageCode("Default"), kUnknownMessageCode);
+  EXPECT_EQ(reflection->QueryMessageCode("Kernel.Host.CreateInstance"), UnknownMessageCode);
+  EXPECT_EQ(reflection->QueryMessageCode("Default"), UnknownMessageCode);
   EXPECT_EQ(reflection->QueryMessageName(0x50003), "");
   SmartPointer<IMessageInfo> cleared;
   cleared.Attach(reflection->QueryMessageDescriptor("Kernel.Host.CreateInstance"));

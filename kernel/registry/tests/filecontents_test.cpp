@@ -188,11 +188,13 @@ TEST_F(FileContents, ExchangeHandsBackTheFormerObject) {
   EXPECT_NE(static_cast<Io::IIoPlatformApi*>(Io::Platform), first) << "a new default object is installed";
   EXPECT_EQ(first->Release(), 1);
 
-  // An object that is no file-access object leaves the kernel without one.
+  // An object that is no file-access object is refused: the kernel keeps the one it has.
+  Io::IIoPlatformApi* installed = Io::Platform;
   SmartPointer<IExportable> stranger;
   stranger.Attach(new Stranger());
   taken.Attach(Io::Platform.Exchange(stranger));
-  EXPECT_EQ(static_cast<Io::IIoPlatformApi*>(Io::Platform), nullptr);
+  EXPECT_EQ(taken, nullptr);
+  EXPECT_EQ(static_cast<Io::IIoPlatformApi*>(Io::Platform), installed);
 }
 
 }  // namespace

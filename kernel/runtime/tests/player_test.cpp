@@ -18,7 +18,7 @@ namespace {
 
 using Testing::RecordingObject;
 
-constexpr char kRegistry[] = R"(<root>: Kernel/Protocols
+constexpr char ProtocolsAndMachines[] = R"(<root>: Kernel/Protocols
 Kernel : 0
   Messages
     TimeOut : 1
@@ -52,7 +52,7 @@ class PlayerTest : public testing::Test {
     api.Attach(new CountingKernelApi());
     SmartPointer<IRegistry> registry;
     registry.Attach(api->GetRegistry());
-    MergeTreeText(registry, kRegistry);
+    MergeTreeText(registry, ProtocolsAndMachines);
     bus.Attach(new Dispatcher());
     master.Attach(new RecordingObject());
     ASSERT_TRUE(bus->Connect("master", static_cast<ICoreObject*>(master.operator->())));

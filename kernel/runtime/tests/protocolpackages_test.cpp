@@ -10,6 +10,8 @@
 #include "kernel/runtime/protocolreflection.h"
 #include "kernel/tests/registryfixture.h"
 
+#include "Corvantis.Framework.Kernel.Console.h"
+
 namespace Corvantis::Framework::Kernel {
 namespace {
 
@@ -136,6 +138,40 @@ std::vector<Package> const& Packages() {
         {"CreateInstanceAnswer", "IsCreated", 0},
         {"CreateInstanceAnswer", "ModuleId", 2},
         {"CreateInstanceAnswer", "ModuleType", 3}}},
+      // The codes as the compiled protocol header has them.
+      {"Corvantis.Waymark.Kernel.Console",
+       "Kernel.Console",
+       Console::Protocol::G1::DefaultId,
+       {{"Clear", Console::Protocol::G1::Codes::Clear},
+        {"Write", Console::Protocol::G1::Codes::Write},
+        {"WriteLine", Console::Protocol::G1::Codes::WriteLine},
+        {"NewLine", Console::Protocol::G1::Codes::NewLine},
+        {"WriteHeader", Console::Protocol::G1::Codes::WriteHeader},
+        {"WriteStatus", Console::Protocol::G1::Codes::WriteStatus},
+        {"CreateProgressBar", Console::Protocol::G1::Codes::CreateProgressBar},
+        {"MoveProgress", Console::Protocol::G1::Codes::MoveProgress},
+        {"SetProgress", Console::Protocol::G1::Codes::SetProgress},
+        {"WriteAction", Console::Protocol::G1::Codes::WriteAction},
+        {"WriteActionResult", Console::Protocol::G1::Codes::WriteActionResult},
+        {"Error", Console::Protocol::G1::Codes::Error},
+        {"GetLine", Console::Protocol::G1::Codes::GetLine},
+        {"GetLineAnswer", Console::Protocol::G1::Codes::GetLineAnswer}},
+       {{"Write", "Message", 0},
+        {"WriteLine", "Message", 0},
+        {"WriteHeader", "Color", 0},
+        {"WriteHeader", "Message", 1},
+        {"WriteHeader", "ShowTimeStamp", 2},
+        {"WriteHeader", "Tag", 3},
+        {"WriteStatus", "Color", 0},
+        {"WriteStatus", "Message", 1},
+        {"CreateProgressBar", "IsValueAbsolute", 0},
+        {"CreateProgressBar", "MaxValue", 1},
+        {"CreateProgressBar", "ShowValue", 2},
+        {"SetProgress", "Value", 0},
+        {"WriteAction", "Message", 0},
+        {"WriteActionResult", "Result", 0},
+        {"Error", "Result", 0},
+        {"GetLineAnswer", "Data", 0}}},
   };
   return packages;
 }
@@ -179,7 +215,7 @@ TEST_P(ProtocolPackageTest, EveryDeclaredMessageHasItsOwnCodeAndGenerationOne) {
     declared.insert(message.Get()->GetName());
     unsigned int const code = reflection->QueryMessageCode(name.c_str());
     EXPECT_NE(code, package.protocolCode) << name;
-    EXPECT_NE(code, kUnknownMessageCode) << name;
+    EXPECT_NE(code, UnknownMessageCode) << name;
     EXPECT_EQ(reflection->QueryMessageName(code), name);
     SmartPointer<IMessageInfo> info = Descriptor(name);
     ASSERT_TRUE(info) << name;
@@ -218,6 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Waymark, ProtocolPackageTest, ::testing::ValuesIn(Packa
 TEST(ProtocolPackageDefaultsTest, DefaultsAndEnumerationsResolve) {
   SmartPointer<IRegistry> registry = LoadProtocolPackage("Corvantis.Waymark.Kernel");
   LoadProtocolPackage("Corvantis.Waymark.Kernel.Host", registry);
+  LoadProtocolPackage("Corvantis.Waymark.Kernel.Console", registry);
   SmartPointer<ProtocolReflection> reflection;
   reflection.Attach(new ProtocolReflection());
   reflection->Load(registry);
@@ -233,6 +270,14 @@ TEST(ProtocolPackageDefaultsTest, DefaultsAndEnumerationsResolve) {
       {"Kernel.Host.CreateInstance", "ModuleId", VariantType::Empty, ""},
       {"Kernel.Host.CreateObserver", "Mode", VariantType::Int32, "1"},
       {"Kernel.HandlerError", "Code", VariantType::Int32, nullptr},
+      // What the console's generated classes preset, through the enumerations they name.
+      {"Kernel.Console.WriteHeader", "Color", VariantType::Int32, "7"},
+      {"Kernel.Console.WriteHeader", "ShowTimeStamp", VariantType::Boolean, "False"},
+      {"Kernel.Console.WriteStatus", "Color", VariantType::Int32, "15"},
+      {"Kernel.Console.CreateProgressBar", "IsValueAbsolute", VariantType::Boolean, "False"},
+      {"Kernel.Console.CreateProgressBar", "ShowValue", VariantType::Boolean, "True"},
+      {"Kernel.Console.WriteActionResult", "Result", VariantType::Int32, "0"},
+      {"Kernel.Console.Error", "Result", VariantType::Int32, nullptr},
   };
   for (Case const& c : cases) {
     SmartPointer<IMessageInfo> info;

@@ -13,7 +13,7 @@
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-constexpr char kProtocols[] = R"(<root>: Kernel/Protocols
+constexpr char Protocols[] = R"(<root>: Kernel/Protocols
 Kernel.Host : 5
   Enumerations
     Mode
@@ -74,7 +74,7 @@ void QueryRound(IProtocolReflection* reflection, int round, std::atomic<int>& fa
 }
 
 TEST(ProtocolReflectionThreadsTest, ConcurrentQueriesGetTheSingleThreadedAnswers) {
-  SmartPointer<IRegistry> registry = RegistryFromTreeText(kProtocols);
+  SmartPointer<IRegistry> registry = RegistryFromTreeText(Protocols);
   SmartPointer<ProtocolReflection> reflection;
   reflection.Attach(new ProtocolReflection());
   reflection->Load(registry);
@@ -90,7 +90,7 @@ TEST(ProtocolReflectionThreadsTest, ConcurrentQueriesGetTheSingleThreadedAnswers
 }
 
 TEST(ProtocolReflectionThreadsTest, QueriesRaceWithMergesAndReconnection) {
-  SmartPointer<IRegistry> registry = RegistryFromTreeText(kProtocols);
+  SmartPointer<IRegistry> registry = RegistryFromTreeText(Protocols);
   SmartPointer<ProtocolReflection> reflection;
   reflection.Attach(new ProtocolReflection());
   reflection->Load(registry);
@@ -103,7 +103,7 @@ TEST(ProtocolReflectionThreadsTest, QueriesRaceWithMergesAndReconnection) {
       while (!done.load()) {
         // Disconnected for a moment or not: an answer is the right one or "not found".
         unsigned int const code = reflection->QueryMessageCode("Kernel.Host.Echo");
-        if (code != 0x50007u && code != kUnknownMessageCode) wrong.fetch_add(1);
+        if (code != 0x50007u && code != UnknownMessageCode) wrong.fetch_add(1);
         std::string const name = reflection->QueryMessageName(0x20001);
         if (!name.empty() && name != "Other.Ping") wrong.fetch_add(1);
         SmartPointer<IMessageInfo> info;

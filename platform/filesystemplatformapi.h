@@ -1,0 +1,68 @@
+#pragma once
+
+// FileSystem::PlatformApi: the default file-system platform object, an emulation of the
+// Windows-style file, folder, path and search functions on POSIX, together with the C-stream
+// functions of the file-access interface. A module does not create it: it calls through
+// FileSystem::Platform (platform/platformpointers.h), which holds one from the moment the
+// module is loaded, and which a test may swap for a double.
+//
+// Beyond what ifilesystemplatformapi.h promises: _chdir follows the C library (0, or -1 with
+// errno); the stream functions refuse a null stream (EBADF) instead of crashing; the share
+// mode and template of CreateFileA are ignored.
+//
+// Threading: no state of its own; searches and open files live in tables of the deliverable
+// that are safe for concurrent calls.
+
+#include "platform/ifilesystemplatformapi.h"
+
+namespace Corvantis::Framework::Kernel::FileSystem {
+
+class PlatformApi : public Exportable<IPlatformApi> {
+ public:
+  // -- the C streams --
+  int fopen_s(FILE** file, char const* path, char const* mode) override;
+  unsigned int fread(void* buffer, unsigned int size, unsigned int count, FILE* file) override;
+  int feof(FILE* file) override;
+  int fclose(FILE* file) override;
+  int fseek(FILE* file, long offset, int origin) override;
+  long ftell(FILE* file) override;
+  void rewind(FILE* file) override;
+  unsigned int fwrite(void const* buffer, unsigned int size, unsigned int count, FILE* file) override;
+  int fflush(FILE* file) override;
+  FILE* _fsopen(char const* path, char const* mode, int share) override;
+  int _chdir(char const* path) override;
+
+  // -- paths --
+  char* PathCombineA(char* dst, char const* folder, char const* name) override;
+  BOOL PathCanonicalizeA(char* dst, char const* src) override;
+  char* PathFindFileNameA(char const* path) override;
+  BOOL PathRemoveFileSpecA(char* path) override;
+
+  // -- searches --
+  void* FindFirstFileExA(char const* pattern, _FINDEX_INFO_LEVELS level, void* data, _FINDEX_SEARCH_OPS operation,
+                         void* filter, DWORD flags) override;
+  void* FindFirstFileA(char const* pattern, _WIN32_FIND_DATAA* data) override;
+  BOOL FindNextFileA(void* search, _WIN32_FIND_DATAA* data) override;
+
+  // -- files and folders --
+  BOOL SetFileAttributesA(char const* path, DWORD value) override;
+  BOOL CreateDirectoryA(char const* path, _SECURITY_ATTRIBUTES* attributes) override;
+  BOOL CopyFileA(char const* from, char const* to, BOOL failIfExists) override;
+  BOOL DeleteFileA(char const* path) override;
+  BOOL RemoveDirectoryA(char const* path) override;
+  BOOL MoveFileA(char const* from, char const* to) override;
+  BOOL FindClose(void* search) override;
+  void* CreateFileA(char const* path, DWORD access, DWORD share, _SECURITY_ATTRIBUTES* attributes, DWORD disposition,
+                    DWORD flags, void* templateFile) override;
+  BOOL GetFileTime(void* handle, _FILETIME* creation, _FILETIME* access, _FILETIME* write) override;
+  DWORD GetFileSize(void* handle, DWORD* high) override;
+  DWORD GetFileAttributesA(char const* path) override;
+  int SHCreateDirectoryExA(void* window, char const* path, _SECURITY_ATTRIBUTES const* attributes) override;
+  DWORD GetCurrentDirectoryA(DWORD size, char* buffer) override;
+  BOOL SetCurrentDirectoryA(char const* path) override;
+
+  // The C library's rename: 0, or -1 with errno.
+  int rename(char const* from, char const* to);
+};
+
+}  // namespace Corvantis::Framework::Kernel::FileSystem

@@ -1,0 +1,116 @@
+#include "platform/search.h"
+
+#include <fnmatch.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+namespace Corvantis::Framework::Kernel::FileSystem {
+namespace {
+
+// The searches that are open in this deliverable, so that a stale or foreign handle is
+// refused rather than taken for a search.
+std::mutex g_SearchesLock;
+std::set<void*>& OpenSearches() {
+  static std::set<void*> searches;
+  return searches;
+}
+
+std::string FolderOf(std::string const& pattern) {
+  size_t const wild = pattern.find_first_of("*?");
+  std::string folder = pattern.substr(0, wild);
+  size_t const slash = folder.rfind('/');
+  return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+}
+
+void Fill(_WIN32_FIND_DATAA& data, char const* name, struct stat const& st, DWORD attributes) {
+  std::memset(&data, 0, sizeof data);
+  std::strncpy(data.cFileName, name, sizeof data.cFileName - 1);
+  data.dwFileAttributes = attributes;
+  data.ftCreationTime = ToFileTime(st.st_mtime);
+  data.ftLastAccessTime = ToFileTime(st.st_atime);
+  data.ftLastWriteTime = ToFileTime(st.st_mtime);
+  uint64_t const size = static_cast<uint64_t>(st.st_size);
+  data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+  data.nFileSizeLow = static_cast<DWORD>(size);
+}
+
+}  // namespace
+
+DWORD AttributesOf(struct stat const& st) {
+  if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return FILE_ATTRIBUTE_DEVICE;
+  if (S_ISREG(st.st_mode)) return FILE_ATTRIBUTE_NORMAL;
+  if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return FILE_ATTRIBUTE_SYSTEM;
+  if (S_ISLNK(st.st_mode)) return FILE_ATTRIBUTE_REPARSE_POINT;
+  return 0;
+}
+
+_FILETIME ToFileTime(long long secondsSince1970) {
+  constexpr long long SecondsFrom1601To1970 = 11644473600LL;
+  long long const seconds = secondsSince1970 + SecondsFrom1601To1970;
+  uint64_t const ticks = seconds < 0 ? 0 : static_cast<uint64_t>(seconds) * 10000000ULL;
+  return _FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
+Search::Search(std::string searchPattern) : pattern(std::move(searchPattern)), folder(FolderOf(pattern)) {
+  stream = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!stream) openError = errno;
+}
+
+Search::~Search() {
+  if (stream) ::closedir(stream);
+}
+
+bool Search::Next(_WIN32_FIND_DATAA& data) {
+  if (!stream) {
+    errno = openError ? openError : ERROR_NO_MORE_FILES;
+    return false;
+  }
+  for (;;) {
+    errno = 0;
+    dirent* entry = ::readdir(stream);
+    if (!entry) {
+      int const readError = errno;
+      ::closedir(stream);
+      stream = nullptr;
+      openError = 0;
+      errno = readError ? readError : matchedAny ? ERROR_NO_MORE_FILES : ERROR_FILE_NOT_FOUND;
+      return false;
+    }
+    std::string const path = folder + entry->d_name;
+    if (::fnmatch(pattern.c_str(), path.c_str(), FNM_NOESCAPE) != 0) continue;
+    struct stat link;
+    if (::lstat(path.c_str(), &link) != 0) continue;  // gone since it was read
+    struct stat target;
+    bool const followed = !S_ISLNK(link.st_mode) || (::stat(path.c_str(), &target) == 0 && !S_ISDIR(target.st_mode));
+    struct stat const& described = followed && S_ISLNK(link.st_mode) ? target : link;
+    Fill(data, entry->d_name, described, AttributesOf(described));
+    matchedAny = true;
+    return true;
+  }
+}
+
+bool Search::IsOpen(void* handle) {
+  std::lock_guard<std::mutex> guard(g_SearchesLock);
+  return OpenSearches().count(handle) != 0;
+}
+
+void* Search::Open(Search* search) {
+  std::lock_guard<std::mutex> guard(g_SearchesLock);
+  OpenSearches().insert(search);
+  return search;
+}
+
+bool Search::Close(void* handle) {
+  {
+    std::lock_guard<std::mutex> guard(g_SearchesLock);
+    if (!OpenSearches().erase(handle)) return false;
+  }
+  delete static_cast<Search*>(handle);
+  return true;
+}
+
+}  // namespace Corvantis::Framework::Kernel::FileSystem
