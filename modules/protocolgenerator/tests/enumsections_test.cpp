@@ -17,7 +17,7 @@ using Testing::Written;
 
 // Colors numbers values without a number by their position and takes a decimal text as its
 // number; Planned has values in generation 2 only, but its comment goes into every block.
-constexpr char kEnumerations[] = R"(<root>: Kernel\Protocols
+constexpr char EnumerationsDescription[] = R"(<root>: Kernel\Protocols
 Demo : 9
   Enumerations
     Colors
@@ -34,7 +34,7 @@ Demo : 9
 )";
 
 TEST(EnumerationSection, WritesTheEnumsThenTheirValidatorsAndConversions) {
-  RegistryKeyWrapper const protocol = ProtocolOf(kEnumerations);
+  RegistryKeyWrapper const protocol = ProtocolOf(EnumerationsDescription);
   EXPECT_EQ(Written([&](ProtocolExporter& e) { e.ExportEnums(protocol, 1); }), Expected(u8R"(
 #pragma region Enumerations
 /// <summary> ~
@@ -130,7 +130,7 @@ TEST(EnumerationSection, NothingWithoutEnumerationsAndOnlyCommentsForOtherGenera
   RegistryKeyWrapper const none = ProtocolOf("<root>: Kernel\\Protocols\nDemo : 9\n  Messages\n");
   EXPECT_EQ(Written([&](ProtocolExporter& e) { e.ExportEnums(none, 1); }), "");
 
-  RegistryKeyWrapper const protocol = ProtocolOf(kEnumerations);
+  RegistryKeyWrapper const protocol = ProtocolOf(EnumerationsDescription);
   EXPECT_EQ(Written([&](ProtocolExporter& e) { e.ExportEnums(protocol, 3); }), Expected(u8R"(
 #pragma region Enumerations
 /// <summary> ~
@@ -144,7 +144,7 @@ TEST(EnumerationSection, NothingWithoutEnumerationsAndOnlyCommentsForOtherGenera
 )"));
 }
 
-constexpr char kFlags[] = R"(<root>: Kernel\Protocols
+constexpr char FlagsDescription[] = R"(<root>: Kernel\Protocols
 Demo : 9
   Flags
     Access
@@ -161,7 +161,7 @@ Demo : 9
 )";
 
 TEST(FlagSection, WritesEachFlagSetWithItsOperatorMaskTestAndValidator) {
-  RegistryKeyWrapper const protocol = ProtocolOf(kFlags);
+  RegistryKeyWrapper const protocol = ProtocolOf(FlagsDescription);
   EXPECT_EQ(Written([&](ProtocolExporter& e) { e.ExportFlags(protocol, 1); }), Expected(u8R"(
 #pragma region Flags
 

@@ -18,7 +18,7 @@ using Testing::Written;
 
 // Generations written in descending order, a used protocol with an enumeration and a flag
 // set, and a Fail message, which adds the macro block.
-constexpr char kTiny[] = R"(<root>: Kernel\Protocols
+constexpr char TinyDescription[] = R"(<root>: Kernel\Protocols
 Tiny.Fail : 9
   Generations : {2, 1}
   Namespace : "Demo.Space"
@@ -34,7 +34,7 @@ Tiny.Fail : 9
 )";
 
 TEST(HeaderFrame, WritesTheWholeHeaderAroundTheGenerationBlocks) {
-  RegistryKeyWrapper const protocol = ProtocolOf(kTiny);
+  RegistryKeyWrapper const protocol = ProtocolOf(TinyDescription);
   EXPECT_EQ(Written([&](ProtocolExporter& e) { e.ExportHeader(protocol, "Demo.Space"); }), Expected(u8R"(
 // Demo.Space
 

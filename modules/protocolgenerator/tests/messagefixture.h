@@ -7,7 +7,7 @@
 
 namespace Corvantis::Framework::Kernel::ProtocolGenerator::Testing {
 
-inline constexpr char kMessages[] = R"(<root>: Kernel\Protocols
+inline constexpr char MessagesDescription[] = R"(<root>: Kernel\Protocols
 Demo : 9
   Enumerations
     Colors

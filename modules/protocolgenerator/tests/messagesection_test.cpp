@@ -17,7 +17,7 @@ using Testing::ProtocolOf;
 using Testing::Written;
 
 TEST(MessageSection, WritesOneClassPerMessageOfTheGeneration) {
-  RegistryKeyWrapper const protocol = ProtocolOf(Testing::kMessages);
+  RegistryKeyWrapper const protocol = ProtocolOf(Testing::MessagesDescription);
   EXPECT_EQ(Written([&](ProtocolExporter& e) { e.ExportMessages(protocol, 1); }), Expected(u8R"(
 //Сообщения
 BEGIN_MESSAGE(Close,3,0)
@@ -111,7 +111,7 @@ END_MESSAGE(); // Stat
 }
 
 TEST(MessageSection, EachGenerationWritesItsOwnArguments) {
-  RegistryKeyWrapper const protocol = ProtocolOf(Testing::kMessages);
+  RegistryKeyWrapper const protocol = ProtocolOf(Testing::MessagesDescription);
   EXPECT_EQ(Written([&](ProtocolExporter& e) { e.ExportMessages(protocol, 2); }), Expected(u8R"(
 //Сообщения
 // Copies a file

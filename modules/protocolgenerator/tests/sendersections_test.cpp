@@ -53,7 +53,7 @@ void ExpectPieces(Section section, PieceCase const* begin, PieceCase const* end)
 }
 
 TEST(WrapperSection, OneMethodPerRequestOfTheGeneration) {
-  RegistryKeyWrapper const protocol = ProtocolOf(Testing::kMessages);
+  RegistryKeyWrapper const protocol = ProtocolOf(Testing::MessagesDescription);
   EXPECT_EQ(Written([&](ProtocolExporter& e) { e.ExportWrappers(protocol, 1); }), Expected(u8R"(
 
 BEGIN_WRAPPER()
@@ -120,7 +120,7 @@ TEST(WrapperSection, ParametersAndBodies) {
 }
 
 TEST(ImplementationSection, SendAndRaiseForEveryMessageOfTheGeneration) {
-  RegistryKeyWrapper const protocol = ProtocolOf(Testing::kMessages);
+  RegistryKeyWrapper const protocol = ProtocolOf(Testing::MessagesDescription);
   EXPECT_EQ(Written([&](ProtocolExporter& e) { e.ExportImplementations(protocol, 1); }), Expected(u8R"(
 BEGIN_IMPLEMENTATION()
   /// <summary> ~

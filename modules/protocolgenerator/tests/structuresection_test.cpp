@@ -14,7 +14,7 @@ using Testing::Expected;
 using Testing::ProtocolOf;
 using Testing::Written;
 
-constexpr char kStructures[] = R"(<root>: Kernel\Protocols
+constexpr char StructuresDescription[] = R"(<root>: Kernel\Protocols
 Demo : 9
   Structures
     Future
@@ -33,7 +33,7 @@ Demo : 9
 )";
 
 TEST(StructureSection, WritesAClassPerStructureOfTheGeneration) {
-  RegistryKeyWrapper const protocol = ProtocolOf(kStructures);
+  RegistryKeyWrapper const protocol = ProtocolOf(StructuresDescription);
   EXPECT_EQ(Written([&](ProtocolExporter& e) { e.ExportStructures(protocol, 1); }), Expected(u8R"(
 //Структуры
 // A point, exactly

@@ -91,7 +91,7 @@ TEST(TypeMapping, StringLiteralsAreEscapedWhereCppNeedsIt) {
 }
 
 // A protocol declaring one type of each kind and using another that declares more.
-constexpr char kTypes[] = R"(<root>: Kernel\Protocols
+constexpr char TypesDescription[] = R"(<root>: Kernel\Protocols
 Sample : 9
   Enumerations
     Own
@@ -111,7 +111,7 @@ Sample : 9
 )";
 
 TEST(TypeMapping, MembershipLooksAtTheProtocolAndThenAtTheProtocolsItUses) {
-  RegistryKeyWrapper const protocol = Testing::ProtocolOf(kTypes);
+  RegistryKeyWrapper const protocol = Testing::ProtocolOf(TypesDescription);
   struct Case {
     char const* name;
     bool enumeration, flag, structure;
