@@ -60,12 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
                         {"-module", "Corvantis.Examples.Relay"},
                         0,
                         EndedWell},
-        // Without the echo unit no ball comes back: the relay gives up after its time-out.
+        // Without the echo unit no ball comes back: the relay gives up after its time-out and
+        // leaves the exit code 1 (the relay is the third address the run hands out).
         DeclarativeCase{"ExampleRelayWithoutItsEchoGivesUp",
                         HOST_OBJECT_FIXTURES_DIR,
                         {"-silent", "-module", "Corvantis.Examples.Relay"},
                         1,
-                        Line(Red, "FATAL", "Эхо не вернуло мяч")},
+                        Line(Red, "FATAL", "Module 3 set the exit code 1")},
         DeclarativeCase{"UnitWithoutAStateMachineCannotBeCreated",
                         HOST_OBJECT_FIXTURES_DIR,
                         {"-silent", "-module", "Fixture.Host.NoMachine"},
