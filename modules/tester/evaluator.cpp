@@ -1,0 +1,288 @@
+#include "modules/tester/evaluator.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "kernel/core/utils.h"
+#include "kernel/messages/message.h"
+#include "modulebase/stringutils.h"
+
+namespace Corvantis::Framework::Kernel::Tester {
+
+namespace {
+
+using ArrayTransformer = std::string (*)(std::vector<unsigned char> const&);
+std::atomic<ArrayTransformer> g_ArrayTransformer{&DefaultArrayTransformer};
+
+ExpressionFunction g_Functions[static_cast<int>(Transformators::Mul) + 1] = {};
+
+constexpr size_t PrintLimit = 512;
+
+bool IsExpressionText(std::string const& trimmed) {
+  return trimmed.size() >= 2 && trimmed.front() == '<' && trimmed.back() == '>';
+}
+
+// Lowers the depth on every way out of an expression.
+class DepthGuard {
+ public:
+  explicit DepthGuard(int& depth) : depth(depth) { ++depth; }
+  ~DepthGuard() { Leave(); }
+  void Leave() {
+    if (active) --depth;
+    active = false;
+  }
+
+ private:
+  int& depth;
+  bool active = true;
+};
+
+// A copy of a stored value that evaluation may change.
+Variant CopyOf(IVariant* value) { return Variant(value); }
+
+}  // namespace
+
+Evaluator::Evaluator(EvaluationScope& scope, IProtocolReflection* reflection)
+    : scope(scope), reflection(reflection) {}
+
+void Evaluator::RegisterFunction(Transformators name, ExpressionFunction function) {
+  auto const index = static_cast<size_t>(name);
+  if (index < std::size(g_Functions)) g_Functions[index] = function;
+}
+
+int Evaluator::TryEvalVariable(Variant& value, char const* context, int generation) {
+  if (depth > MaxDepth) return 57;
+  if (value.GetType() != VariantType::String) return 0;
+  std::string const trimmed = Utils::Trim(Variant::Access<std::string>(&value));
+  if (!IsExpressionText(trimmed)) return 0;
+  DepthGuard guard(depth);
+  std::string const inner = trimmed.substr(1, trimmed.size() - 2);
+  size_t const colon = inner.find(':');
+  if (colon != std::string::npos) {
+    std::string const name = Utils::Trim(inner.substr(0, colon));
+    std::string arguments = inner.substr(colon + 1);
+    Transformators const function = g_TransformatorsParser[name];
+    if (function != Transformators::Unknown) {
+      if (function == Transformators::MakeByteVector) Utils::TrimLeft(arguments);
+      ExpressionFunction call = g_Functions[static_cast<size_t>(function)];
+      // A function of the table that this build does not provide: its operands are wrong.
+      if (!call) return 51;
+      Variant result(value);
+      int const code = call(*this, arguments, result, context, generation);
+      if (code == 0) value = result;
+      return code;
+    }
+    if (IsFlag(name)) {
+      guard.Leave();
+      return EvalFlags(name, arguments, value, context, generation);
+    }
+    return ResolveName(inner, value, context, generation);
+  }
+  if (!inner.empty() && inner[0] == 'm') {
+    size_t const blank = inner.find(' ');
+    if (blank != std::string::npos) {
+      std::string const head = Utils::Trim(inner.substr(0, blank));
+      if (head == "makedate" || head == "maketime" || head == "makedatetime") return 51;
+    }
+  }
+  return ResolveName(inner, value, context, generation);
+}
+
+// Called with the depth raised for this expression; lowers it before the look-ups that
+// cannot nest.
+int Evaluator::ResolveName(std::string const& name, Variant& value, char const* context, int generation) {
+  std::string address = scope.AddressOf(name);
+  if (address.size() > 1 && address[0] == ':') address = ":" + EvalString(address.substr(1), true);
+  if (address != ":") {
+    value = address;
+    return 0;
+  }
+  if (IVariant* stored = FindVariable(name)) {
+    Variant copy = CopyOf(stored);
+    int const code = TryEvalVariable(copy, context, generation);
+    if (code == 0) value = copy;
+    return code;
+  }
+  if (!reflection) return 0;
+  unsigned int const code = reflection->QueryMessageCode(name.c_str());
+  if (code != UnknownMessageCode) {
+    value = code;
+    return 0;
+  }
+  int number = 0;
+  if (reflection->QueryEnumValueCode(context ? context : "", name.c_str(), generation, number) ||
+      reflection->QueryEnumValueCode(name.c_str(), generation, number))
+    value = number;
+  return 0;
+}
+
+int Evaluator::EvalFlags(std::string const& type, std::string const& members, Variant& value,
+                         char const* context, int generation) {
+  int mask = 0;
+  for (std::string const& piece : Utils::Split(members, ',')) {
+    std::string const full = type + "." + Utils::Trim(piece);
+    int bit = 0;
+    if (!reflection || !(reflection->QueryEnumValueCode(context ? context : "", full.c_str(), generation, bit) ||
+                         reflection->QueryEnumValueCode(full.c_str(), generation, bit)))
+      return 29;
+    mask |= bit;
+  }
+  value = mask;
+  return 0;
+}
+
+bool Evaluator::IsFlag(std::string const& name) {
+  if (!reflection || name.empty() || name.find('.') != std::string::npos) return false;
+  return reflection->IsFlagExists(name.c_str());
+}
+
+std::string Evaluator::EvalString(std::string const& text, bool lookup) {
+  if (text.empty()) return text;
+  Variant temporary;
+  if (!temporary.Parse(text)) {
+    if (TryEvalVariable(temporary, "", 1) != 0) return text;
+    return temporary.ConvertTo<std::string>();
+  }
+  if (lookup) {
+    if (IVariant* stored = FindVariable(text)) {
+      Variant copy = CopyOf(stored);
+      if (TryEvalVariable(copy, "", 1) == 0) return copy.ConvertTo<std::string>();
+    }
+  }
+  return text;
+}
+
+std::string Evaluator::EvalVariable(std::string const& text) {
+  if (!text.empty() && text.front() == '<' && text.back() == '>') return EvalString(text, false);
+  return text;
+}
+
+int Evaluator::EvalNum(std::string const& text, bool lookup) {
+  if (text.empty()) return 0;
+  Variant temporary;
+  if (!temporary.Parse(text)) {
+    if (TryEvalVariable(temporary, "", 1) != 0) return 0;
+    return temporary.ConvertTo<int>();
+  }
+  if (lookup && temporary.GetType() == VariantType::String) {
+    IVariant* stored = FindVariable(text);
+    if (!stored) return 0;
+    Variant copy = CopyOf(stored);
+    if (TryEvalVariable(copy, "", 1) != 0) return 0;
+    return copy.ConvertTo<int>();
+  }
+  return temporary.ConvertTo<int>();
+}
+
+SmartPointer<Variant> Evaluator::SelectString(std::string const& text, char const* context, int generation) {
+  SmartPointer<Variant> value;
+  value.Attach(new Variant());
+  if (!value->Parse(text) && TryEvalVariable(*value, context, generation) != 0) value.Release();
+  return value;
+}
+
+int Evaluator::EvalTimeOut(std::string const& text) {
+  std::string name = Utils::Trim(text);
+  if (!name.empty() && name.front() == '<') name.erase(0, 1);
+  if (!name.empty() && name.back() == '>') name.pop_back();
+  std::string number = text;
+  if (IVariant* stored = FindVariable(name)) number = Variant::ConvertTo<std::string>(stored);
+  if (number == "0") return 0;
+  char const* start = number.c_str();
+  char* end = nullptr;
+  errno = 0;
+  long long const read = std::strtoll(start, &end, 10);
+  if (end == start || read == 0 || errno == ERANGE || read < INT_MIN || read > INT_MAX) return -1;
+  for (char const* rest = end; *rest; ++rest)
+    if (static_cast<signed char>(*rest) > 32) return -1;
+  return static_cast<int>(read);
+}
+
+int Evaluator::CheckRange(int value, std::string const& lower, std::string const& upper) {
+  if (lower.empty() || (lower.front() != '(' && lower.front() != '[')) return 2;
+  if (upper.empty() || (upper.back() != ')' && upper.back() != ']')) return 2;
+  bool const lowerOpen = lower.front() == '(';
+  bool const upperOpen = upper.back() == ')';
+  std::string const lowerText = EvalString(lower.substr(1), false);
+  std::string const upperText = EvalString(upper.substr(0, upper.size() - 1), false);
+  auto bound = [](std::string const& text, long long unbounded) -> long long {
+    if (text == "..") return unbounded;
+    return std::strtol(text.c_str(), nullptr, 10) ;
+  };
+  // Bounds are read as 32-bit numbers, as the values they are compared with.
+  auto const low = static_cast<int>(bound(lowerText, INT_MIN));
+  auto const high = static_cast<int>(bound(upperText, INT_MAX));
+  bool const aboveLow = lowerOpen ? value > low : value >= low;
+  bool const belowHigh = upperOpen ? value < high : value <= high;
+  return aboveLow && belowHigh ? 0 : 1;
+}
+
+bool Evaluator::SetVariable(std::string name, IVariant* value) {
+  if (name.empty()) return false;
+  if (name.size() >= 2 && name.front() == '<' && name.back() == '>') {
+    name = name.substr(1, name.size() - 2);
+    if (name.empty()) return false;
+  }
+  variables[name] = SmartPointer<IVariant>(value);
+  return true;
+}
+
+bool Evaluator::SetVariable(std::string const& name, std::string const& text) {
+  SmartPointer<IVariant> value;
+  value.Attach(new Variant(text));
+  return SetVariable(name, value);
+}
+
+IVariant* Evaluator::FindVariable(std::string const& name) const {
+  auto found = variables.find(name);
+  return found == variables.end() ? nullptr : found->second.operator->();
+}
+
+std::string DefaultArrayTransformer(std::vector<unsigned char> const& bytes) {
+  Variant value(bytes);
+  return "Array[" + std::to_string(bytes.size()) + "] : " + value.ConvertTo<std::string>();
+}
+
+std::string HexArrayTransformer(std::vector<unsigned char> const& bytes) {
+  return "Array[" + std::to_string(bytes.size()) + "] : " + Utils::ToHex(bytes);
+}
+
+void SetPrintByteArraysAsHex(bool hex) {
+  g_ArrayTransformer.store(hex ? &HexArrayTransformer : &DefaultArrayTransformer);
+}
+
+std::string ToString(IVariant* value) {
+  if (!value) return "null pointer";
+  std::string text;
+  switch (value->GetType()) {
+    case VariantType::String:
+      text = "\"" + Variant::Access<std::string>(value) + "\"";
+      break;
+    case VariantType::ByteVector:
+      return g_ArrayTransformer.load()(Variant::Access<std::vector<unsigned char>>(value));
+    case VariantType::Array: {
+      auto const items = Variant::ConvertTo<ExportableEnumeration<IVariant>>(value);
+      text = "Array[" + std::to_string(items.GetCount()) + "] : " + Variant::ConvertTo<std::string>(value);
+      break;
+    }
+    case VariantType::Exportable: {
+      SmartPointer<IExportable> held;
+      held.Attach(Variant::ConvertTo<IExportable*>(value));
+      if (dynamic_cast<IMessage*>(held.operator->())) {
+        text = "Message[]";
+        break;
+      }
+      text = Variant::ConvertTo<std::string>(value);
+      break;
+    }
+    default:
+      text = Variant::ConvertTo<std::string>(value);
+  }
+  if (text.size() <= PrintLimit) return text;
+  size_t const length = value->GetType() == VariantType::String ? text.size() - 2 : text.size();
+  return "[" + std::to_string(length) + " bytes]" + text.substr(0, PrintLimit);
+}
+
+}  // namespace Corvantis::Framework::Kernel::Tester

@@ -1,0 +1,101 @@
+// The step interpreter: walks the steps of the script's Script section, announces each on the
+// console, parses its step text and runs its command. Steps that complete at once follow each
+// other in one loop inside one handler call, however many there are; a step that waits for
+// messages raises its event and returns, and the state machine brings the loop back.
+#include "modules/tester/machine.h"
+
+namespace Corvantis::Framework::Kernel::Tester {
+
+namespace {
+
+constexpr char NotParsed[] = "Command could not be parsed correctly ";
+constexpr char NotSupported[] = "Command not supported";
+
+// The failure text of a construction that needs at least one subkey, or null.
+char const* MissingBodyText(CommandKind kind) {
+  switch (kind) {
+    case CommandKind::Set:
+      return "You should define at least one variable in Set construction!";
+    case CommandKind::Repeat:
+      return "You should define at least one variable in Repeat construction!";
+    case CommandKind::IsEqual:
+      return "Необходимо указать как минимум одно сравнение в инструкции IsEqual";
+    case CommandKind::If:
+      return "You should define at least one variable in If construction!";
+    case CommandKind::SetOption:
+      return "You should define at least one option in SetOption construction!";
+    case CommandKind::Switch:
+      return "You should define at least one variable in Switch construction!";
+    case CommandKind::Dispatch:
+      return "You should define at least one filter in Dispatch construction!";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void Machine::CheckNextCommand() {
+  while (!m_finished) {
+    if (!(m_step != m_stepsEnd)) {
+      CompleteExecution();
+      return;
+    }
+    CheckConnectedModules();
+    RegistryKeyWrapper const step = *m_step;
+    std::string const text = step.GetValue<std::string>();
+    m_console.NewLine();
+    Header(std::string(step->GetName()) + " : " + text, "CMD", 7);
+    if (!ExtractCommand(text, m_values, OwnAddress(), m_command)) {
+      Fail(TesterErrors::MalformedStep, NotParsed + text);
+      return;
+    }
+    if (ExecuteStep(step, text) == StepResult::Handled || m_finished) return;
+    ++m_step;
+  }
+}
+
+Machine::StepResult Machine::ExecuteStep(RegistryKeyWrapper const& step, std::string const& text) {
+  CommandKind const kind = m_command.kind;
+  if (char const* missing = MissingBodyText(kind); missing && step->GetSubKeysCount() == 0) {
+    Fail(TesterErrors::MalformedStep, missing);
+    return StepResult::Handled;
+  }
+  switch (kind) {
+    case CommandKind::DumpCall:
+      return StepResult::Next;
+    case CommandKind::Call:
+    case CommandKind::GrantMQ:
+      Fail(TesterErrors::CommandNotSupported, NotSupported);
+      return StepResult::Handled;
+    case CommandKind::CreateInstance:
+      ProcessCreateInstanceCommand(step);
+      return StepResult::Next;
+    default:
+      break;
+  }
+  if (static_cast<int>(kind) < 0 || static_cast<int>(kind) > static_cast<int>(CommandKind::CreateInstance)) {
+    Fail(TesterErrors::CommandNotSupported, NotSupported);
+    return StepResult::Handled;
+  }
+  // A command that this tester does not run yet reads as a step it cannot parse.
+  Fail(TesterErrors::MalformedStep, NotParsed + text);
+  return StepResult::Handled;
+}
+
+void Machine::MoveToNextStep() {
+  ++m_step;
+  if (m_step != m_stepsEnd)
+    m_events.RaiseSuccess();
+  else
+    CompleteExecution();
+}
+
+void Machine::CompleteExecution() {
+  m_console.NewLine();
+  m_console.WriteStatus("[TEST SCRIPT COMPLETED]", static_cast<Console::Protocol::G1::TextColors>(10));
+  m_console.NewLine();
+  m_events.RaiseEndOfFile();
+}
+
+}  // namespace Corvantis::Framework::Kernel::Tester

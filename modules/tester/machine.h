@@ -1,0 +1,201 @@
+#pragma once
+
+// The tester: a module that runs one test script against modules under test on a logic bus
+// of its own and ends the host process with the result. It lives on the child bus of the
+// application's host object ("master"), has the host create the console ("console") and the
+// text I/O module ("io"), reads the script named by the option -script, the data file
+// Data/data.ytx beside it and the data set named by -dataset, loads the modules of the
+// script's Modules section onto its logic bus and plays the steps of its Script section one
+// after another, announcing each on the console. A run ends through Fail (the failure code
+// becomes the exit code) or at the end of the script (exit code 0).
+//
+// Threading: everything runs on the tester's receiver thread, one message at a time, under
+// the module base's object mutex; the tester has no lock of its own. Its state machine is
+// driven by events that it raises to itself (protocol Kernel.Tester).
+
+#include <chrono>
+#include <exception>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "Corvantis.Framework.Kernel.Console.h"
+#include "Corvantis.Framework.Kernel.Host.h"
+#include "Corvantis.Framework.Kernel.System.Io.h"
+#include "Corvantis.Framework.Kernel.Tester.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/registry/registrykeywrapper.h"
+#include "modulebase/systemobject.h"
+#include "modules/tester/evaluator.h"
+#include "modules/tester/steptext.h"
+
+namespace Corvantis::Framework::Kernel::Tester {
+
+inline constexpr char UnitName[] = "Corvantis.Framework.Kernel.Tester";
+
+using TesterErrors = Protocol::G1::TesterErrors;
+
+class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IMessage*), IProtocolEndPoint>,
+                private EvaluationScope {
+ public:
+  explicit Machine(IKernelApi* api);
+  ~Machine() override;
+
+  void OnConnected() override;
+  void LoadHandlers() override;
+
+  // Reports a failed test: a FAIL line on the console and, for the first failure of the run
+  // only, the event Fail, the release of interceptors and the exit code sent to the host.
+  // Nothing of the script runs after it.
+  void Fail(TesterErrors code, std::string const& text);
+  void Fail(int code, std::string const& text) { Fail(static_cast<TesterErrors>(code), text); }
+  bool IsFinished() const { return m_finished; }
+
+  // The bus address of a module alias; see EvaluationScope.
+  std::string AddressOf(std::string const& name) override;
+
+  Evaluator& Values() { return m_values; }
+
+ private:
+  // -- message entries bound to the state machine's transitions (machine.cpp) --
+  void StartHandlerSystem(IMessage* message);
+  void CreateInstanceAnswerHandlerSystem(IMessage* message);
+  void LoadScriptHandlerSystem(IMessage* message);
+  void LoadDataYtxSystem(IMessage* message);
+  void LoadDataYtxHandlerSystem(IMessage* message);
+  void ScanScriptForProceduresSystem(IMessage* message);
+  void IoErrorHandlerSystem(IMessage* message);
+  void FileOpenedHandlerSystem(IMessage* message);
+  void CompatibleHandlerSystem(IMessage* message);
+  void ReceiveHandlerSystem(IMessage* message);
+  void ReceiveAsyncHandlerSystem(IMessage* message);
+  void WaitEventTimeoutSystem(IMessage* message);
+  void GlobalCrashHandlerSystem(IMessage* message);
+  void EndOfFileHandlerSystem(IMessage* message);
+  void TimeOutHandlerSystem(IMessage* message);
+  void BeginSkipHandlerSystem(IMessage* message);
+  void ProcedureFileOpenedHandlerSystem(IMessage* message);
+  void LoadDataSetHandlerSystem(IMessage* message);
+  void UpdateReciveTimeoutHandlerSystem(IMessage* message);
+  void CompareAnswerSystem(IMessage* message);
+  // Runs body unless the run has ended; what it throws fails the run with code 17.
+  template <class Body>
+  void Guarded(char const* handler, Body&& body);
+
+  // -- start-up and end of a run (machine.cpp) --
+  void StartHandler();
+  void CreateInstanceAnswerHandler(Host::Protocol::G1::CreateInstanceAnswer const& answer);
+  void IoErrorHandler();
+  void CompatibleHandler();
+  void UpdateReciveTimeoutHandler();
+  void WaitEventTimeout();
+  void GlobalCrashHandler(IMessage* report);
+  void EndOfFileHandler();
+  void SetProcessExitCode(int code);
+  void Clear();
+  void ReleaseInterceptors();
+
+  // -- script, data file and data sets (scriptloading.cpp) --
+  void LoadScriptHandler(Host::Protocol::G1::GetCommandLineOptionAnswer const& answer);
+  void FileOpenedHandler(System::Io::Protocol::G1::GetTextFileContentAnswer const& answer);
+  void LoadDataYtx(Host::Protocol::G1::CreateLogicBusAnswer const& answer);
+  void LoadDataYtxHandler(System::Io::Protocol::G1::GetTextFileContentAnswer const& answer);
+  void LoadDataSetHandler();
+  bool LoadDataVariable(std::string const& name, IVariant* value);
+  // The first hive of text parsed under root, or a failure already reported (empty key).
+  void ScanScriptForProcedures();
+  void ProcedureFileOpenedHandler(System::Io::Protocol::G1::GetTextFileContentAnswer const& answer);
+
+  // -- step interpreter (interpreter.cpp) --
+  enum class StepResult { Next, Handled };
+  void CheckNextCommand();
+  StepResult ExecuteStep(RegistryKeyWrapper const& step, std::string const& text);
+  void MoveToNextStep();
+  void CompleteExecution();
+
+  // -- modules under test (modulesundertest.cpp) --
+  bool LoadModulesForTest();
+  bool CheckProtocol(IVariant* generations, std::string const& moduleType, char const* address,
+                     char const* protocol);
+  void CheckConnectedModules();
+  void ProcessCreateInstanceCommand(RegistryKeyWrapper const& step);
+
+  // -- message filters (filters.cpp) --
+  IMessageFilter* LoadFilter(RegistryKeyWrapper const& key, TesterErrors& error, bool allowAnyAndNone);
+
+  // -- console forms (messagedump.cpp) --
+  void DumpMessage(std::string const& indent, IMessage* message);
+  std::string QueryMessageArgumentName(std::string const& fullName, unsigned int code, int generation,
+                                       int index);
+  void Header(std::string const& text, char const* tag, int colour, bool timeStamp = true);
+
+  IMqController* Bus() const { return GetOwnMqController(); }
+  std::string OwnAddress() const { return GetUnicalId(); }
+
+  Host::Protocol::G1::Wrapper m_host;
+  Console::Protocol::G1::Wrapper m_console;
+  System::Io::Protocol::G1::Wrapper m_io;
+  Protocol::G1::Implementation m_events;
+  Protocol::G2::Implementation m_eventsG2;
+  int m_receiveMode = 2;
+  SmartPointer<IProtocolReflection> m_reflector;
+  RegistryKeyWrapper m_modulesKey;
+  RegistryKeyWrapper m_dataSetKey;
+  RegistryKeyWrapper m_defaultDataSetKey;
+  RegistryKeyWrapper m_scriptKey;
+  RegistryKeyWrapper m_dataRoot;
+  RegistryKeyWrapperIterator m_step;
+  RegistryKeyWrapperIterator m_stepsEnd;
+  int m_waitTimeOut = 0;
+  int m_procedureScanPos = 0;
+  int m_skipCount = 0;
+  std::unordered_map<std::string, std::string> m_moduleAddresses;
+  std::unordered_map<std::string, std::string> m_moduleTypes;
+  TesterCommand m_command;
+  std::unordered_map<std::string, std::chrono::system_clock::time_point> m_timers;
+  std::string m_hostAddress = "master";
+  std::string m_logicBusId;
+  std::string m_callStepPath;
+  std::string m_scriptFolder;
+  Evaluator m_values;
+  std::set<std::string> m_unloadedModules;
+  std::set<std::string> m_watchedModules;
+  std::unordered_map<std::string, std::set<std::string>> m_interceptors;
+  std::unordered_map<std::string, SmartPointer<IMessageFilter>> m_moduleFilters;
+  std::unordered_map<std::string, std::set<std::string>> m_interceptorTargets;
+  std::set<std::string> m_observed;
+  std::set<std::string> m_observedOutput;
+  std::string m_dataSetName = "Default";
+  int m_localCounter = 0;
+  bool m_awaitingScriptOption = true;
+  bool m_printFilteredMessages = true;
+  bool m_dumpProcedureCalls = false;
+  std::string m_scriptPath;
+  std::unordered_map<std::string, SmartPointer<IRegistryKey>> m_procedures;
+  SmartPointer<IRegistryKey> m_procedureKey;
+  std::unordered_map<std::string, SmartPointer<IMessageFilter>> m_dispatchFilters;
+  std::string m_argumentError;
+  int m_argumentErrorCode = 0;
+  // Names of message arguments by (code << 32 | index); copies, so that a registry change
+  // never leaves the cache pointing at freed names.
+  std::unordered_map<unsigned long long, std::string> m_argumentNames;
+  // Set by the first Fail and at the end of the script: no handler does anything afterwards.
+  bool m_finished = false;
+};
+
+template <class Body>
+inline void Machine::Guarded(char const* handler, Body&& body) {
+  if (m_finished) return;
+  try {
+    body();
+  } catch (std::exception const& failure) {
+    Fail(TesterErrors::EvaluationError,
+         std::string("Unexpected exception in ") + handler + " " + failure.what());
+  } catch (...) {
+    // Whatever a handler lets escape ends the run with a code instead of leaving it waiting.
+    Fail(TesterErrors::EvaluationError, std::string("Unexpected exception in ") + handler);
+  }
+}
+
+}  // namespace Corvantis::Framework::Kernel::Tester

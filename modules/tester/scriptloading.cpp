@@ -1,0 +1,200 @@
+// Start-up of a run: the options script and dataset, the script's text and sections, the
+// data file beside it and the data set's variables.
+#include "kernel/core/utils.h"
+#include "kernel/registry/registryhive.h"
+#include "modules/tester/machine.h"
+#include "modules/tester/treetexterrors.h"
+
+namespace Corvantis::Framework::Kernel::Tester {
+
+namespace {
+
+constexpr char ScriptNotSet[] = "test script was not set with command line option -script <file name>";
+constexpr char ScriptNotLoaded[] = "Test script was not loaded correcty!";
+constexpr char BadDataSetName[] = "Имя набора данных задано некорректно";
+
+// The folder of a path: up to its last "/" or "\", or "." without either.
+std::string FolderOf(std::string const& path) {
+  size_t const separator = path.find_last_of("/\\");
+  return separator == std::string::npos ? "." : path.substr(0, separator);
+}
+
+// The hives of a text parsed under the given root line, the first of them, or nothing.
+struct ParsedText {
+  SmartPointer<IEnumeration<IRegistryHive*>> hives;
+  SmartPointer<IRegistryHive> first;
+};
+
+}  // namespace
+
+void Machine::LoadScriptHandler(Host::Protocol::G1::GetCommandLineOptionAnswer const& answer) {
+  if (!m_awaitingScriptOption) {
+    if (answer.GetIsOptionSet()) m_dataSetName = answer.GetOptionValue();
+    m_io.GetTextFileContent(m_scriptPath);
+    return;
+  }
+  if (!answer.GetIsOptionSet()) {
+    Fail(TesterErrors::ScriptNotSet, ScriptNotSet);
+    return;
+  }
+  m_scriptPath = answer.GetOptionValue();
+  if (m_scriptPath.empty()) {
+    Fail(TesterErrors::ScriptNotLoaded, ScriptNotSet);
+    return;
+  }
+  Header("Loading:" + m_scriptPath, "TESTER", 7);
+  m_scriptFolder = FolderOf(m_scriptPath);
+  m_awaitingScriptOption = false;
+  m_host.GetCommandLineOption("dataset");
+}
+
+void Machine::FileOpenedHandler(System::Io::Protocol::G1::GetTextFileContentAnswer const& answer) {
+  std::string const data = answer.GetData();
+  if (data.empty()) {
+    Fail(TesterErrors::ScriptNotParsed, ScriptNotLoaded);
+    return;
+  }
+  SmartPointer<IEnumeration<IRegistryHive*>> hives;
+  hives.Attach(ParseTreeText(("<root> : Test\n" + data).c_str()));
+  if (!hives || hives->GetCount() == 0) {
+    Fail(TesterErrors::ScriptNotParsed, ScriptNotLoaded);
+    return;
+  }
+  SmartPointer<IRegistryHive> hive;
+  hive.Attach(hives->GetItem(0));
+  if (!hive) {
+    Fail(TesterErrors::ScriptNotParsed, "Test script was not loaded correcty! Treetext parser error (wrong hive).");
+    return;
+  }
+  if (hive->GetParseResult() != TreeTextParserErrors::NoError) {
+    Fail(TesterErrors::ScriptNotParsed,
+         std::string(ScriptNotLoaded) + " " +
+             FormatTreeTextParserError(static_cast<int>(hive->GetParseResult()), hive->GetParserMessage()));
+    return;
+  }
+  RegistryKeyWrapper const root = RegistryKeyWrapper::Adopt(hive->GetData());
+  m_modulesKey = root.QuerySubKey("Modules");
+  m_scriptKey = root.QuerySubKey("Script");
+  RegistryKeyWrapper const dataSets = root.QuerySubKey("Datasets");
+  if (!m_scriptKey) {
+    Fail(TesterErrors::ScriptNotParsed, "Test script was not loaded correcty! No script section found in script.");
+    return;
+  }
+  m_stepsEnd = m_scriptKey.end();
+  m_step = m_scriptKey.begin();
+  if (m_dataSetName.empty()) {
+    Fail(TesterErrors::ScriptNotSet, BadDataSetName);
+    return;
+  }
+  if (dataSets) {
+    m_defaultDataSetKey = dataSets.QuerySubKey("Default");
+    m_dataSetKey = dataSets.QuerySubKey(m_dataSetName.c_str());
+    if (!m_defaultDataSetKey) {
+      Fail(TesterErrors::DataSetMissing, "Набор данных Default не определен");
+      return;
+    }
+    if (!m_dataSetKey) {
+      Fail(TesterErrors::DataSetMissing, "Указанный пользователем набор данных " + m_dataSetName + " не определен");
+      return;
+    }
+    // The set Default may be empty; any other selected set must hold variables.
+    if (m_dataSetName != "Default" && m_dataSetKey->GetSubKeysCount() == 0) {
+      Fail(TesterErrors::DataSetEmpty, "Ошибка формата набора данных " + m_dataSetName);
+      return;
+    }
+  }
+  m_host.CreateLogicBus(GetUnicalId());
+}
+
+void Machine::LoadDataYtx(Host::Protocol::G1::CreateLogicBusAnswer const& answer) {
+  char const* source = answer.GetSourceId();
+  m_hostAddress = source ? source : "";
+  m_logicBusId = answer.GetLogicBusId();
+  m_values.SetVariable("bus", m_logicBusId);
+  Header("Checking test script.", "TESTER", 15);
+  m_io.GetTextFileContent(m_scriptFolder + "/Data/data.ytx");
+}
+
+void Machine::LoadDataYtxHandler(System::Io::Protocol::G1::GetTextFileContentAnswer const& answer) {
+  if (m_defaultDataSetKey) {
+    SmartPointer<IEnumeration<IRegistryHive*>> hives;
+    hives.Attach(ParseTreeText(("<root> : Data\n" + answer.GetData()).c_str()));
+    if (!hives || hives->GetCount() == 0) {
+      Fail(TesterErrors::EvaluationError, "Data file format error! Step in parent script : " + m_callStepPath);
+      return;
+    }
+    SmartPointer<IRegistryHive> hive;
+    hive.Attach(hives->GetItem(0));
+    if (!hive) {
+      Fail(TesterErrors::EvaluationError, "Treetext parser error (wrong data hive). ");
+      return;
+    }
+    if (hive->GetParseResult() != TreeTextParserErrors::NoError) {
+      Fail(TesterErrors::ScriptNotParsed,
+           FormatTreeTextParserError(static_cast<int>(hive->GetParseResult()), hive->GetParserMessage()));
+      return;
+    }
+    m_dataRoot = RegistryKeyWrapper::Adopt(hive->GetData());
+  }
+  ScanScriptForProcedures();
+}
+
+void Machine::LoadDataSetHandler() {
+  if (m_dataSetName.empty()) {
+    Fail(TesterErrors::ScriptNotSet, BadDataSetName);
+    return;
+  }
+  if (m_defaultDataSetKey) {
+    Header("Активация набора данных " + m_dataSetName, "TESTER", 7);
+    for (RegistryKeyWrapper variable : m_defaultDataSetKey) {
+      std::string const name = variable->GetName();
+      if (name.empty()) {
+        Fail(TesterErrors::DataSetEmpty, "Неверное имя переменной в наборе данных Default");
+        return;
+      }
+      SmartPointer<IVariant> value;
+      value.Attach(variable->GetValue());
+      if (!LoadDataVariable(name, value)) {
+        Fail(TesterErrors::DataSetVariableNotLoaded, "Не смогли загрузить переменную" + name + " из набора данных");
+        return;
+      }
+    }
+    if (m_dataSetKey.Get() != m_defaultDataSetKey.Get()) {
+      for (RegistryKeyWrapper variable : m_dataSetKey) {
+        std::string const name = variable->GetName();
+        if (name.empty()) {
+          Fail(TesterErrors::DataSetEmpty, "Неверное имя переменной в наборе данных " + m_dataSetName);
+          return;
+        }
+        SmartPointer<IVariant> value;
+        value.Attach(variable->GetValue());
+        if (!LoadDataVariable(name, value)) {
+          Fail(TesterErrors::DataSetVariableNotLoaded,
+               "Не смогли загрузить переменную " + name + " из набора данных");
+          return;
+        }
+      }
+    }
+  } else if (m_dataSetName != "Default") {
+    Fail(TesterErrors::DataSetMissing, "Наборы данных в скрипте отсутствуют");
+    return;
+  }
+  if (!LoadModulesForTest()) return;
+  m_dataRoot = RegistryKeyWrapper();
+  m_events.RaiseCompatible();
+}
+
+bool Machine::LoadDataVariable(std::string const& name, IVariant* value) {
+  if (!value || value->GetType() != VariantType::String) return m_values.SetVariable(name, value);
+  std::string const text = Variant::Access<std::string>(value);
+  if (text.size() < 2 || text.front() != '[' || text.back() != ']') return m_values.SetVariable(name, value);
+  if (!m_dataRoot) return false;
+  std::string const path = Utils::ReplaceAll(m_values.EvalString(text.substr(1, text.size() - 2), false), ".", "\\");
+  if (path.empty() || !m_dataRoot.IsKeyExists(path)) return false;
+  SmartPointer<IVariant> found;
+  found.Attach(m_dataRoot.GetKeyValue(path));
+  if (!found) return false;
+  return m_values.SetVariable(name, found);
+}
+
+}  // namespace Corvantis::Framework::Kernel::Tester

@@ -1,0 +1,170 @@
+// Script values: references, variables, numbers, time-outs, ranges and the printed form.
+#include "modules/tester/evaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "kernel/runtime/protocolreflection.h"
+#include "kernel/tests/registryfixture.h"
+
+namespace Corvantis::Framework::Kernel::Tester {
+namespace {
+
+class Aliases : public EvaluationScope {
+ public:
+  std::string AddressOf(std::string const& name) override {
+    if (!name.empty() && name[0] == ':') return name;
+    auto found = addresses.find(name);
+    return found == addresses.end() ? ":" : found->second;
+  }
+  std::map<std::string, std::string> addresses{{"io", "io"}, {"self", "tester"}, {"", ""}};
+};
+
+constexpr char ProbeProtocols[] = R"(<root>: Kernel/Protocols
+Probe : 0x70
+  Enumerations
+    Level
+      1
+        High : 9
+  Flags
+    Mode
+      1
+        Read : 1
+        Write : 4
+  Messages
+    Ping : 1
+      1
+)";
+
+class EvaluatorTest : public ::testing::Test {
+ protected:
+  EvaluatorTest() : registry(RegistryFromTreeText(ProbeProtocols)), evaluator(aliases, nullptr) {
+    reflection.Attach(new ProtocolReflection());
+    reflection->Load(registry);
+    evaluator.SetReflection(reflection);
+    evaluator.SetVariable("five", "5");
+    evaluator.SetVariable("chain", "<five>");
+    evaluator.SetVariable("loop", "<loop>");
+    evaluator.SetVariable("seven", "7");
+    SmartPointer<IVariant> number;
+    number.Attach(new Variant(5000));
+    evaluator.SetVariable("<wait>", number);
+  }
+  Aliases aliases;
+  SmartPointer<IRegistry> registry;
+  SmartPointer<IProtocolReflection> reflection;
+  Evaluator evaluator;
+};
+
+struct ReferenceCase {
+  char const* text;
+  int code;
+  VariantType type;
+  char const* result;
+};
+
+TEST_F(EvaluatorTest, ResolvesReferences) {
+  ReferenceCase const cases[] = {
+      {"<>", 0, VariantType::String, ""},
+      {"<self>", 0, VariantType::String, "tester"},
+      {"<io>", 0, VariantType::String, "io"},
+      {"<:io>", 0, VariantType::String, ":io"},
+      {"<five>", 0, VariantType::String, "5"},
+      {"<chain>", 0, VariantType::String, "5"},
+      {"<Probe.Ping>", 0, VariantType::UInt32, "7340033"},
+      {"<Level.High>", 0, VariantType::Int32, "9"},
+      {"<Mode:Read, Write>", 0, VariantType::Int32, "5"},
+      {"<Mode:Read, Exec>", 29, VariantType::String, "<Mode:Read, Exec>"},
+      {"<nothing>", 0, VariantType::String, "<nothing>"},
+      {"  <nothing>  ", 0, VariantType::String, "  <nothing>  "},
+      {"<makedate 2020.01.01>", 51, VariantType::String, "<makedate 2020.01.01>"},
+      {"<loop>", 57, VariantType::String, "<loop>"},
+      {"plain", 0, VariantType::String, "plain"},
+  };
+  for (ReferenceCase const& c : cases) {
+    Variant value(c.text);
+    EXPECT_EQ(evaluator.TryEvalVariable(value, "", 1), c.code) << c.text;
+    EXPECT_EQ(value.GetType(), c.type) << c.text;
+    EXPECT_EQ(value.ConvertTo<std::string>(), c.result) << c.text;
+    EXPECT_EQ(evaluator.Depth(), 0) << c.text;
+  }
+}
+
+TEST_F(EvaluatorTest, EvaluatesTextsAndNumbers) {
+  EXPECT_EQ(evaluator.EvalString("five", true), "5");
+  EXPECT_EQ(evaluator.EvalString("five", false), "five");
+  EXPECT_EQ(evaluator.EvalString("\"quoted\"", true), "\"quoted\"");
+  EXPECT_EQ(evaluator.EvalString("0x10", true), "0x10");
+  EXPECT_EQ(evaluator.EvalString("<loop>", true), "<loop>");
+  EXPECT_EQ(evaluator.EvalVariable("<five>"), "5");
+  EXPECT_EQ(evaluator.EvalVariable("five"), "five");
+  EXPECT_EQ(evaluator.EvalNum("nothing", true), 0);
+  EXPECT_EQ(evaluator.EvalNum("<seven>", false), 7);
+  EXPECT_EQ(evaluator.EvalNum("seven", true), 7);
+  EXPECT_EQ(evaluator.EvalNum("12", false), 12);
+  SmartPointer<Variant> typed = evaluator.SelectString("\"a\"", "", 1);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->GetType(), VariantType::String);
+  EXPECT_EQ(typed->ConvertTo<std::string>(), "a");
+  EXPECT_FALSE(evaluator.SelectString("<loop>", "", 1));
+}
+
+TEST_F(EvaluatorTest, ReadsTimeOuts) {
+  std::pair<char const*, int> const cases[] = {
+      {"5000", 5000}, {" 5000 ", 5000}, {"<wait>", 5000}, {"wait", 5000}, {"0", 0},    {"00", -1},
+      {" 0", -1},     {"0x10", -1},     {"12a", -1},      {"<7>", -1},    {"-20", -20}, {"99999999999", -1},
+      {"", -1},
+  };
+  for (auto const& [text, expected] : cases) EXPECT_EQ(evaluator.EvalTimeOut(text), expected) << text;
+}
+
+TEST_F(EvaluatorTest, ChecksRanges) {
+  struct RangeCase {
+    int value;
+    char const* lower;
+    char const* upper;
+    int result;
+  } const cases[] = {
+      {5, "[1", "5)", 1},      {5, "[1", "5]", 0},          {1, "(1", "5]", 1},    {1, "[1", "5]", 0},
+      {-2147483647 - 1, "(..", "0]", 1}, {-2147483647 - 1, "[..", "0]", 0}, {2147483647, "[0", "..]", 0},
+      {5, "1", "5]", 2},       {5, "[1", "5", 2},           {5, "[<five>", "<five>]", 0},
+  };
+  for (RangeCase const& c : cases)
+    EXPECT_EQ(evaluator.CheckRange(c.value, c.lower, c.upper), c.result) << c.value << " " << c.lower << "," << c.upper;
+}
+
+TEST_F(EvaluatorTest, StoresVariablesUnderTheirBareName) {
+  EXPECT_TRUE(evaluator.SetVariable("<x>", "1"));
+  EXPECT_TRUE(evaluator.HasVariable("x"));
+  EXPECT_FALSE(evaluator.SetVariable("", "1"));
+  EXPECT_FALSE(evaluator.SetVariable("<>", "1"));
+}
+
+TEST(PrintedForm, OfEachKindOfValue) {
+  SmartPointer<Variant> text;
+  text.Attach(new Variant(std::string(600, 'a')));
+  std::string const cut = ToString(text);
+  EXPECT_EQ(cut, "[600 bytes]\"" + std::string(511, 'a'));
+  Variant bytes(std::vector<unsigned char>{1, 2, 255});
+  EXPECT_EQ(ToString(&bytes), "Array[3] : {1, 2, 255}");
+  SetPrintByteArraysAsHex(true);
+  EXPECT_EQ(ToString(&bytes), "Array[3] : 0102FF");
+  Variant none(std::vector<unsigned char>{});
+  EXPECT_EQ(ToString(&none), "Array[0] : ");
+  SetPrintByteArraysAsHex(false);
+  EXPECT_EQ(ToString(&none), "Array[0] : {}");
+  Variant big(std::vector<unsigned char>(1000, 7));
+  EXPECT_EQ(ToString(&big).size(), DefaultArrayTransformer(std::vector<unsigned char>(1000, 7)).size());
+  Variant array;
+  array.Parse("{1, \"b\"}");
+  EXPECT_EQ(ToString(&array), "Array[2] : {1, b}");
+  Variant quoted("x");
+  EXPECT_EQ(ToString(&quoted), "\"x\"");
+  EXPECT_EQ(ToString(nullptr), "null pointer");
+  Variant number(12);
+  EXPECT_EQ(ToString(&number), "12");
+}
+
+}  // namespace
+}  // namespace Corvantis::Framework::Kernel::Tester
