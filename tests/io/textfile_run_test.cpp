@@ -18,8 +18,8 @@ namespace {
 using namespace HostOutput;
 
 // How long a run may take before it counts as hung; a run takes well under a second.
-char const kRunLimitSeconds[] = "120";
-char const kFileName[] = "Corvantis.Examples.TextFile.txt";
+char const RunLimitSeconds[] = "120";
+char const FileName[] = "Corvantis.Examples.TextFile.txt";
 
 class TextFileExample : public testing::Test {
  protected:
@@ -35,14 +35,14 @@ class TextFileExample : public testing::Test {
 
   ProgramRun RunExample() {
     return RunProgram({"timeout",
-                       {kRunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
+                       {RunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
                         "-silent", "-module", "Corvantis.Examples.TextFile"},
                        folder,
                        ""});
   }
 
   std::string FileBytes() {
-    std::ifstream in(folder + "/" + kFileName, std::ios::binary);
+    std::ifstream in(folder + "/" + FileName, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
@@ -60,7 +60,7 @@ TEST_F(TextFileExample, WritesItsFileIntoTheWorkingFolderAndEndsWell) {
 }
 
 TEST_F(TextFileExample, AFileThatCannotBeWrittenEndsWithExitCodeOne) {
-  std::filesystem::create_directory(folder + "/" + kFileName);
+  std::filesystem::create_directory(folder + "/" + FileName);
   ProgramRun const run = RunExample();
   EXPECT_EQ(run.exitStatus, 1);
   std::regex const address(R"(Module [0-9]+ )");
