@@ -21,6 +21,13 @@ namespace Corvantis
 
           BEGIN_PROTOCOL(8, 1)
             
+            #pragma region Enumerations
+            #pragma endregion
+            
+            #pragma region Flags
+            
+            #pragma endregion
+            
             //Структуры
             #pragma region Messages and wrappers
             
@@ -2173,7 +2180,7 @@ namespace Corvantis
               /// <param name="dateCreation"></param>
               /// <param name="dateMod"></param>
               /// <param name="size"></param>
-              void SendGetFileInfoAnswer(address target, Attributes attr, const timestamp_t & dateCreation, const timestamp_t & dateMod, int size)
+              void SendGetFileInfoAnswer(address target, Attributes attr, timestamp_t dateCreation, timestamp_t dateMod, int size)
               {
                 G2::GetFileInfoAnswer cmd;
                 cmd.SetAttr(attr);
@@ -2189,7 +2196,7 @@ namespace Corvantis
               /// <param name="dateCreation"></param>
               /// <param name="dateMod"></param>
               /// <param name="size"></param>
-              void RaiseGetFileInfoAnswer(Attributes attr, const timestamp_t & dateCreation, const timestamp_t & dateMod, int size)
+              void RaiseGetFileInfoAnswer(Attributes attr, timestamp_t dateCreation, timestamp_t dateMod, int size)
               {
                 G2::GetFileInfoAnswer cmd;
                 cmd.SetAttr(attr);
@@ -2560,17 +2567,8 @@ namespace Corvantis
             #pragma endregion
           END_PROTOCOL()
           
-
           } // пространство имен Protocol
         } // пространство имен FileSystem
       } // пространство имен Kernel
     } // пространство имен Framework
   } // пространство имен Corvantis
-#pragma region Macro
-#ifdef USE_KERNEL_FILESYSTEM_HELPERS
-#define FAIL_IF(cond, code) if (cond) {\
-                             m_Protocol.RaiseFail(Protocol::G1::FileSystemErrors::code);\
-                             return;\
-                           }
-#endif
-#pragma endregion
