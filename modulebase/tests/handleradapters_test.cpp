@@ -193,6 +193,8 @@ class HandlerAdaptersTest : public testing::TestWithParam<AdapterCase> {
   }
   void TearDown() override {
     bus->Clear();
+    // The module's machine holds the module until it stops: stop it so that both are freed.
+    module->ProcessMessage(Testing::NewMessage(4));
     module.Release();
     api->Stop();
   }
