@@ -55,7 +55,10 @@ TEST_F(ConsoleLibrary, ExportsItsEntryPointsAndABlobFollowedByItsLength) {
   auto const* blob = Symbol<unsigned char const*>("metadata");
   auto const* size = Symbol<std::uint32_t const*>("metadata_size");
   ASSERT_TRUE(blob && size);
-  EXPECT_EQ(reinterpret_cast<unsigned char const*>(size), blob + *size)
+  // The length lies right behind the blob, so it need not be aligned: read it byte-wise.
+  std::uint32_t length = 0;
+  std::memcpy(&length, size, sizeof length);
+  EXPECT_EQ(reinterpret_cast<unsigned char const*>(size), blob + length)
       << "the length lies right behind the blob";
   EXPECT_EQ(std::memcmp(blob, "YBC", 3), 0);
 
