@@ -12,6 +12,7 @@
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
 #include "modulebase/systemobject.h"
+#include "testing/basics.h"
 #include "testing/recordingobject.h"
 #include "testing/registryfixture.h"
 
