@@ -212,6 +212,9 @@ TEST_P(HandlerAdaptersTest, AnswersThePeer) {
   peer->OwnDispatcher()->SendMessage("mod", request);
   ASSERT_TRUE(peer->WaitFor(1));
   EXPECT_EQ(Describe(peer->Received()[0]), GetParam().answer);
+  // Stop ends the machine, which lets go of the module: the request's report, then Stop's.
+  peer->OwnDispatcher()->SendEvent("mod", Kernel::Protocol::G1::Codes::Stop, 1, 0);
+  EXPECT_TRUE(master->WaitFor(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(
