@@ -3,8 +3,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -40,10 +38,7 @@ class KernelMetadata : public ::testing::Test {
     auto const* size = static_cast<std::uint32_t const*>(dlsym(library, "metadata_size"));
     ASSERT_NE(image, nullptr);
     ASSERT_NE(size, nullptr);
-    // The length lies right behind the blob, so it need not be aligned: read it byte-wise.
-    std::uint32_t length = 0;
-    std::memcpy(&length, size, sizeof length);
-    bytes.assign(image, image + length);
+    bytes.assign(image, image + *size);
   }
   void TearDown() override {
     if (library) dlclose(library);
