@@ -53,9 +53,10 @@ TEST_F(FileSystemBus, ExistenceInformationAndComparisonsReadTheTree) {
   TemporaryTree::Write(files.tree + "/a-copy.txt", "alpha");
   TemporaryTree::Write(files.tree + "/a-longer.txt", "alpha!");
   std::filesystem::copy(files.tree + "/sub", files.root + "/sub-copy", std::filesystem::copy_options::recursive);
-  // Folder times a second apart, so that the folders' own times differ and their files' do not.
-  for (auto [folder, seconds] : {std::pair<std::string, long>{files.tree, 2000}, {files.tree + "/sub", 3000},
-                                 {files.root + "/sub-copy", 4000}}) {
+  // The compared files share one time; the folders' own times differ.
+  for (auto [folder, seconds] : {std::pair<std::string, long>{files.tree + "/a.txt", 1000},
+                                 {files.tree + "/a-copy.txt", 1000}, {files.tree + "/a-longer.txt", 1000},
+                                 {files.tree, 2000}, {files.tree + "/sub", 3000}, {files.root + "/sub-copy", 4000}}) {
     ::utimbuf const times{seconds, seconds};
     ASSERT_EQ(::utime(folder.c_str(), &times), 0);
   }

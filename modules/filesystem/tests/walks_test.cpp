@@ -198,7 +198,8 @@ TEST_F(Walks, FoldersCompareByTheSelectedTestsWhateverTheListingOrder) {
   RecursiveCopyDirectory(files.tree, copy);
   std::filesystem::create_directory_symlink(files.outside, copy + "/toOutside");
   std::filesystem::create_symlink(files.tree + "/missing", copy + "/dangling");
-  auto const all = static_cast<CompareTests>(15);
+  // The copies are younger than the tree's files, so their times are left out.
+  auto const all = CompareTests::Content | CompareTests::Size | CompareTests::SubFolders;
   EXPECT_TRUE(CFolderComprasion::Compare(files.tree, copy, all).GetEqual());
   std::list<std::string> forward, reversed, subfolders;
   FileEnumerator(files.tree, forward, subfolders, "*");
