@@ -12,6 +12,7 @@
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
 #include "modulebase/systemobject.h"
+#include "testing/basics.h"
 #include "testing/recordingobject.h"
 #include "testing/registryfixture.h"
 
@@ -193,6 +194,8 @@ class HandlerAdaptersTest : public testing::TestWithParam<AdapterCase> {
   }
   void TearDown() override {
     bus->Clear();
+    // The module's machine holds the module until it stops: stop it so that both are freed.
+    module->ProcessMessage(Testing::NewMessage(4));
     module.Release();
     api->Stop();
   }
@@ -209,6 +212,9 @@ TEST_P(HandlerAdaptersTest, AnswersThePeer) {
   peer->OwnDispatcher()->SendMessage("mod", request);
   ASSERT_TRUE(peer->WaitFor(1));
   EXPECT_EQ(Describe(peer->Received()[0]), GetParam().answer);
+  // Stop ends the machine, which lets go of the module: the request's report, then Stop's.
+  peer->OwnDispatcher()->SendEvent("mod", Kernel::Protocol::G1::Codes::Stop, 1, 0);
+  EXPECT_TRUE(master->WaitFor(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(
