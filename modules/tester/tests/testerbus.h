@@ -267,12 +267,33 @@ class TesterBusTest : public ::testing::Test {
     return lines;
   }
 
-  // The Test.Echo protocol of the echo module and its image record.
+  // The Test.Echo protocol that the echo module sends back.
   static constexpr char TestProtocols[] = R"(
 <root>: Kernel/Protocols
 Test.Echo : 0x7E
+  Enumerations
+    Level
+      1
+        High : 9
+        Low : 1
+  Flags
+    Mode
+      1
+        Read : 1
+        Write : 4
   Messages
     Ping : 1
+      1
+        Count : int
+        Data
+        Inner
+        Items
+        Mode : Mode
+        Name : string
+        When : timestamp_t
+      2
+        Code : int
+    Pong : 2
       1
         Text : string
 )";
