@@ -108,8 +108,8 @@ void BM_Bus_PingPong(benchmark::State& state) {
   for (auto _ : state) {
     SmartPointer<PairFactory> factory;
     factory.Attach(new PairFactory());
-    SmartPointer<Ids> ids;
-    ids.Attach(new Ids());
+    SmartPointer<Testing::CountingIds> ids;
+    ids.Attach(new Testing::CountingIds());
     SmartPointer<MessageBus> bus;
     bus.Attach(new MessageBus(factory, ids));
     bus->CreateInstance("Test.Echo", 1, "e");

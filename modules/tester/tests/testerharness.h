@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,11 +25,12 @@
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/runtime/kernelapi.h"
 #include "kernel/runtime/messagebus.h"
-#include "kernel/tests/registryfixture.h"
-#include "kernel/tests/roadfakes.h"
 #include "modules/host/machine.h"
 #include "modules/host/tests/hosttesting.h"
 #include "modules/tester/machine.h"
+#include "testing/countingids.h"
+#include "testing/recordingobject.h"
+#include "testing/registryfixture.h"
 
 namespace Corvantis::Framework::Kernel::Tester::Testing {
 
@@ -59,6 +62,32 @@ class EchoModule : public Kernel::Testing::RecordingObject {
   bool IsProtocolSupported(char const* protocol, int generation) override {
     return std::string(protocol) == "Kernel.Console" && generation == 1;
   }
+};
+
+// The console stand-in: records what it is asked to write and tells when the fence came.
+class ConsoleRecorder : public Kernel::Testing::RecordingObject {
+ public:
+  ConsoleRecorder() {
+    handler = [this](IMessage* message) {
+      if (message->GetKind() == FenceCode) {
+        std::lock_guard<std::mutex> guard(lock);
+        fenced = true;
+        arrived.notify_all();
+      }
+      return false;
+    };
+  }
+  // Sends the fence through the object's own handle and waits until it has been recorded.
+  bool Fence() {
+    OwnDispatcher()->SendEvent(GetUnicalId(), FenceCode, 1, 0);
+    std::unique_lock<std::mutex> guard(lock);
+    return arrived.wait_for(guard, std::chrono::seconds(60), [&] { return fenced; });
+  }
+
+ private:
+  std::mutex lock;
+  std::condition_variable arrived;
+  bool fenced = false;
 };
 
 // The text I/O stand-in: GetTextFileContent reads the file; an unreadable one is an Error.
@@ -103,7 +132,7 @@ class TesterFactory : public Exportable<IFactory> {
       return static_cast<ICoreObject*>(new Host::Machine(api, std::chrono::milliseconds(5)));
     if (name == UnitName) return static_cast<ICoreObject*>(static_cast<ISystemObject*>(new Machine(api)));
     if (name == "Corvantis.Framework.Kernel.Console" && consoleAvailable) {
-      console.Attach(new Kernel::Testing::RecordingObject());
+      console.Attach(new ConsoleRecorder());
       return console.Copy();
     }
     if (name == "Corvantis.Framework.Kernel.System.Io") return new FileReader();
@@ -118,7 +147,7 @@ class TesterFactory : public Exportable<IFactory> {
   void Clear() override {}
   bool ActivateLoadedUnit(char const*, int) override { return true; }
 
-  SmartPointer<Kernel::Testing::RecordingObject> Console() {
+  SmartPointer<ConsoleRecorder> Console() {
     std::lock_guard<std::mutex> guard(lock);
     return console;
   }
@@ -127,21 +156,7 @@ class TesterFactory : public Exportable<IFactory> {
  private:
   std::mutex lock;
   IKernelApi* api;
-  SmartPointer<Kernel::Testing::RecordingObject> console;
-};
-
-class Ids : public Exportable<IUnicalIdGenerator> {
- public:
-  char const* GetUnicalId() override {
-    std::lock_guard<std::mutex> guard(lock);
-    last = std::to_string(++next);
-    return last.c_str();
-  }
-
- private:
-  std::mutex lock;
-  int next = 0;
-  std::string last;
+  SmartPointer<ConsoleRecorder> console;
 };
 
 // What a run left: its exit code, the text the host keeps, and the console lines ("[TAG] text"
@@ -176,11 +191,11 @@ class TesterHarness {
     for (char const* package : {"Corvantis.Waymark.Kernel", "Corvantis.Waymark.Kernel.Host",
                                 "Corvantis.Waymark.Kernel.Console", "Corvantis.Waymark.Kernel.System.Io",
                                 "Corvantis.Waymark.Kernel.Tester"})
-      LoadProtocolPackage(package, registry);
+      Kernel::Testing::LoadProtocolPackage(package, registry);
     std::ifstream metadata(TESTER_METADATA, std::ios::binary);
     std::stringstream text;
     text << metadata.rdbuf();
-    MergeTreeText(registry, (text.str() + TestProtocols).c_str());
+    Kernel::Testing::MergeTreeText(registry, (text.str() + TestProtocols).c_str());
 
     std::vector<Host::Testing::RecordedOption> recorded{{"module", Variant(UnitName)}};
     std::vector<std::string> raw{"/opt/app/Corvantis.Framework.Kernel.ConsoleHost", "-module", UnitName};
@@ -193,8 +208,8 @@ class TesterHarness {
 
     factory.Attach(new TesterFactory(api));
     factory->consoleAvailable = withConsole;
-    SmartPointer<Ids> ids;
-    ids.Attach(new Ids());
+    SmartPointer<Kernel::Testing::CountingIds> ids;
+    ids.Attach(new Kernel::Testing::CountingIds());
     bus.Attach(new MessageBus(factory, ids));
     bus->CreateInstance("Corvantis.Framework.Kernel.Host", 1, "host");
     bus->CreateMq("host");
@@ -224,11 +239,8 @@ class TesterHarness {
   // The lines the console stand-in got, after a fence behind everything the tester sent.
   std::vector<std::string> ConsoleLines() {
     std::vector<std::string> lines;
-    SmartPointer<Kernel::Testing::RecordingObject> console = factory->Console();
-    if (!console) return lines;
-    size_t const before = console->Count();
-    console->OwnDispatcher()->SendEvent(console->GetUnicalId(), FenceCode, 1, 0);
-    if (!console->WaitFor(before + 1)) return lines;
+    SmartPointer<ConsoleRecorder> console = factory->Console();
+    if (!console || !console->Fence()) return lines;
     namespace Codes = Console::Protocol::G1::Codes;
     for (SmartPointer<IMessage> const& message : console->Received()) {
       MessageWrapper wrapper(message);
