@@ -135,7 +135,8 @@ TEST_F(TesterRun, ATextOtherThanTheAwaitedOneFailsWith7) {
   ASSERT_GE(lines.size(), 2u) << Show(lines);
   std::string const reason = "Assertion failed. Awaiting argument Data value: \"second line\", accepted:\"first line\"";
   EXPECT_EQ(lines[lines.size() - 2], "[FAIL] " + reason) << Show(lines);
-  EXPECT_EQ(lines.back(), "[FATAL] " + reason) << Show(lines);
+  // The host's own line about the exit code closes the output.
+  EXPECT_EQ(lines.back().rfind("[FATAL] ", 0), 0u) << Show(lines);
 }
 
 TEST_F(TesterRun, AMissingFileIsReportedAsTheIoModulesError) {
