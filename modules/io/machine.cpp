@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "kernel/core/variant.h"
-#include "kernel/messages/kernelprotocol.h"
 #include "modules/io/wholefile.h"
 
 namespace Corvantis::Framework::Kernel::System::Io {
@@ -15,7 +14,6 @@ namespace Corvantis::Framework::Kernel::System::Io {
 namespace {
 
 namespace Codes = Protocol::G1::Codes;
-namespace KernelCodes = Kernel::Protocol::G1::Codes;
 
 // The state names of the module's machine.
 constexpr char Idle[] = "Idle";
