@@ -49,6 +49,9 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   // Drops a time-out that a wait already left behind before the state machine sees it, and
   // sends the run's exit code only once the message that ended the run has been handled.
   bool ProcessMessage(IMessage* message) override;
+  // A run that ends inside the message being handled sends its exit code while the tester
+  // can still send.
+  void OnMachineStopped() override;
 
   // Reports a failed test: a FAIL line on the console and, for the first failure of the run
   // only, the event Fail, the release of interceptors and the exit code sent to the host.
@@ -244,7 +247,8 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   bool m_finished = false;
   // The name of the procedure being expanded, as the call resolved it.
   std::string m_callName;
-  // For each step an expansion inserted, the procedures it lies in, outermost first.
+  // For each step an expansion inserted (by its path below the Script key), the procedures it
+  // lies in, outermost first.
   std::unordered_map<std::string, std::vector<std::string>> m_procedureChains;
   int m_expansions = 0;
   // The exit code to send to the host once the current message has been handled: every line

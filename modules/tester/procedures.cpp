@@ -241,9 +241,15 @@ bool Machine::InstrumentProcedure(bool justRead) {
   // The procedures this call is nested in, innermost last: a call of one of them again would
   // never end.
   std::vector<std::string> chain;
-  for (std::string const& part : Utils::Split(path, '\\')) {
-    auto known = m_procedureChains.find(part);
-    if (known != m_procedureChains.end()) chain = known->second;
+  for (std::string enclosing = path;;) {
+    auto known = m_procedureChains.find(enclosing);
+    if (known != m_procedureChains.end()) {
+      chain = known->second;
+      break;
+    }
+    size_t const up = enclosing.rfind('\\');
+    if (up == std::string::npos) break;
+    enclosing.resize(up);
   }
   for (std::string const& caller : chain) {
     if (caller != m_callName) continue;
@@ -345,7 +351,8 @@ bool Machine::InstrumentProcedure(bool justRead) {
   RegistryKeyWrapper const parent = separator == std::string::npos ? m_scriptKey : m_scriptKey[path.substr(0, separator)];
   chain.push_back(m_callName);
   std::string const prefix = callName + "-" + declared + "-";
-  for (RegistryKeyWrapper step : body) m_procedureChains[prefix + step->GetName()] = chain;
+  std::string const parentPath = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+  for (RegistryKeyWrapper step : body) m_procedureChains[parentPath + prefix + step->GetName()] = chain;
   MoveSubKeys(body, parent, prefix);
   call.SetValue<std::string>("Dump" + TextOf(call));
   m_step = m_scriptKey.begin();

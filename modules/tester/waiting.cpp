@@ -28,6 +28,11 @@ bool Machine::ProcessMessage(IMessage* message) {
   return finished;
 }
 
+void Machine::OnMachineStopped() {
+  SendExitCode();
+  SystemObject::OnMachineStopped();
+}
+
 void Machine::EnterWait() {
   m_inWaitEvent = true;
   m_waitEntered = std::chrono::steady_clock::now();
