@@ -19,10 +19,13 @@ void Machine::OnConnected() {
 }
 
 void Machine::LoadHandlers() {
-  AddEventHandler("Init", "Init", Codes::HexStringToVector, &Machine::Adapt<&Machine::HexStringToVectorHandler>);
+  AddEventHandler("Init", "Init", Codes::HexStringToVector,
+                  &Machine::Adapt<&Machine::HexStringToVectorHandler>);
   AddEventHandler("Init", "Init", Codes::StringToVector, &Machine::Adapt<&Machine::StringToVectorHandler>);
-  AddEventHandler("Init", "Init", Codes::VectorToHexString, &Machine::Adapt<&Machine::VectorToHexStringHandler>);
-  AddEventHandler("Init", "Init", Codes::StringToHexString, &Machine::Adapt<&Machine::StringToHexStringHandler>);
+  AddEventHandler("Init", "Init", Codes::VectorToHexString,
+                  &Machine::Adapt<&Machine::VectorToHexStringHandler>);
+  AddEventHandler("Init", "Init", Codes::StringToHexString,
+                  &Machine::Adapt<&Machine::StringToHexStringHandler>);
 }
 
 void Machine::HexStringToVectorHandler(Protocol::G1::HexStringToVector const& request) {

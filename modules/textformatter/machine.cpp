@@ -57,6 +57,8 @@ void Machine::SetTemplateHandler(Protocol::G1::SetTemplate const& request) {
   templateText = std::move(text);
 }
 
-void Machine::ResetHandler() { variables.clear(); }
+void Machine::ResetHandler() {
+  variables.clear();
+}
 
 }  // namespace Corvantis::Framework::Kernel::TextFormatter

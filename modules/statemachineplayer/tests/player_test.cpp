@@ -86,8 +86,8 @@ class PlayerModule : public Testing::ModuleBusTest {
     Testing::KeepUnitMapped(library);
     handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL);
     ASSERT_TRUE(handle) << dlerror();
-    createInstanceEx = reinterpret_cast<UnitExports::CreateInstanceExFunction>(
-        dlsym(handle, UnitExports::CreateInstanceEx));
+    createInstanceEx =
+        reinterpret_cast<UnitExports::CreateInstanceExFunction>(dlsym(handle, UnitExports::CreateInstanceEx));
     ASSERT_TRUE(createInstanceEx);
   }
 
@@ -158,8 +158,9 @@ TEST_F(PlayerModule, TheFactoryGetsNoObjectAndAnUndescribedMachineFailsItsConnec
   byType.Attach(factory->CreateInstance(UnitName, 1));
   EXPECT_FALSE(byType);
   // The library's own metadata is merged: its image, and no machine of its own.
-  EXPECT_NE(Testing::RegistryText(api, "Corvantis\\Images/Corvantis.Framework.Kernel.StateMachinePlayer/Goal"),
-            "<none>");
+  EXPECT_NE(
+      Testing::RegistryText(api, "Corvantis\\Images/Corvantis.Framework.Kernel.StateMachinePlayer/Goal"),
+      "<none>");
   SmartPointer<IRegistry> registry;
   registry.Attach(api->GetRegistry());
   SmartPointer<IRegistryKey> machine;
