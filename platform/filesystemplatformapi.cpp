@@ -209,7 +209,14 @@ BOOL PlatformApi::RemoveDirectoryA(char const* path) {
 
 BOOL PlatformApi::MoveFileA(char const* from, char const* to) {
   if (!from || !to) return Fail(EINVAL, FALSE);
-  return ::rename(from, to) == 0 ? TRUE : FALSE;
+  if (::rename(from, to) == 0) return TRUE;
+  // A file moves to another file system as a copy whose source is then removed; a folder
+  // does not (EXDEV).
+  if (errno != EXDEV) return FALSE;
+  struct stat st;
+  if (::lstat(from, &st) != 0 || !S_ISREG(st.st_mode)) return Fail(EXDEV, FALSE);
+  if (!CopyWholeFile(from, to, false)) return FALSE;
+  return ::unlink(from) == 0 ? TRUE : FALSE;
 }
 
 void* PlatformApi::CreateFileA(char const* path, DWORD access, DWORD, _SECURITY_ATTRIBUTES*, DWORD disposition,

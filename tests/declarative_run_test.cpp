@@ -1,10 +1,12 @@
 // Units without compiled code run end to end: the console host starts the real kernel and
 // host object, which creates the unit; the kernel's built-in player plays its state machine.
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <string>
 #include <vector>
 
+#include "kernel/core/terminaltext.h"
 #include "tests/hostoutput.h"
 #include "tests/hostrun.h"
 
@@ -15,8 +17,28 @@ using namespace HostOutput;
 // How long a run may take before it counts as hung; a run takes well under a second.
 char const RunLimitSeconds[] = "120";
 
-// What a verbose run prints when its application ends with code 0.
-std::string const EndedWell = Banner + Loading + Starting + Started + Unloading + Exit(0);
+// What the relay writes through the console module: its header, one action line per ball
+// closed with its mark, and its result.
+namespace Relay {
+std::string const Normal = "\x1b[0;40m\x1b[0;37m";
+std::string const BrightWhite = "\x1b[0;40m\x1b[1;37m";
+std::string const BrightGreen = "\x1b[0;40m\x1b[1;32m";
+std::string const BrightRed = "\x1b[0;40m\x1b[1;31m";
+// "[RELAY] Реле: три мяча для эха" is 30 bytes: its stamp starts at byte 61.
+std::string const Header =
+    BrightWhite + "[RELAY] Реле: три мяча для эха" + std::string(30, ' ') + "[TS]\n" + Normal;
+std::string Ball(int number, std::string const& colour, char const* mark) {
+  return "Мяч " + std::to_string(number) + " подан эху" + std::string(74, ' ') + "[" + colour + mark +
+         Normal + "]\n";
+}
+std::string const Played = Header + Ball(1, BrightGreen, " OK ") + Ball(2, BrightGreen, " OK ") +
+                           Ball(3, BrightGreen, " OK ") + BrightGreen + "Мяч отыгран трижды\n" + Normal;
+// Without its echo the first ball never comes back.
+std::string const GaveUp = Header + Ball(1, BrightRed, "FAIL") + BrightRed + "Эхо не вернуло мяч\n" + Normal;
+}  // namespace Relay
+
+// What a verbose run of the relay prints: the host's lines around the relay's.
+std::string const RelayPlayed = Banner + Loading + Starting + Started + Relay::Played + Unloading + Exit(0);
 
 struct DeclarativeCase {
   char const* name;
@@ -53,19 +75,20 @@ INSTANTIATE_TEST_SUITE_P(
                         {"-silent", "-module", "Corvantis.Examples.Countdown"},
                         0,
                         ""},
-        // The relay asks its host object for the echo, plays it the ball three times and
-        // leaves the exit code 0: the README's main job, word for word.
+        // The relay asks its host object for the console module and the echo, plays the echo
+        // the ball three times, writing its progress, and leaves the exit code 0: the
+        // README's main job, word for word. A pipe gets the Windows-1251 bytes themselves.
         DeclarativeCase{"ExampleRelayPlaysItsEchoThreeTimes",
                         CORVANTIS_OUTPUT_DIR,
                         {"-module", "Corvantis.Examples.Relay"},
                         0,
-                        EndedWell},
+                        RelayPlayed},
         // Without the echo unit no ball comes back: the relay gives up after its time-out.
         DeclarativeCase{"ExampleRelayWithoutItsEchoGivesUp",
                         HOST_OBJECT_FIXTURES_DIR,
                         {"-silent", "-module", "Corvantis.Examples.Relay"},
                         1,
-                        Line(Red, "FATAL", "Эхо не вернуло мяч")},
+                        Relay::GaveUp + Line(Red, "FATAL", "Эхо не вернуло мяч")},
         DeclarativeCase{"UnitWithoutAStateMachineCannotBeCreated",
                         HOST_OBJECT_FIXTURES_DIR,
                         {"-silent", "-module", "Fixture.Host.NoMachine"},
@@ -74,5 +97,27 @@ INSTANTIATE_TEST_SUITE_P(
                              "Описатель машины состояний Fixture.Host.NoMachine поврежден или недоступен! "
                              "Загрузка прервана")}),
     [](testing::TestParamInfo<DeclarativeCase> const& info) { return std::string(info.param.name); });
+
+// A person at a UTF-8 terminal reads the relay's texts and the host's own lines in UTF-8: the
+// same run as on a pipe, with every Windows-1251 text converted.
+TEST(DeclarativeRunOnTerminal, ExampleRelayWritesUtf8ToAUtf8Terminal) {
+  locale_t const utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  if (utf8 == static_cast<locale_t>(0)) GTEST_SKIP() << "no C.UTF-8 locale here";
+  freelocale(utf8);
+  ProgramRun const run = RunOnTerminal(
+      {"timeout",
+       {RunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
+        "-module", "Corvantis.Examples.Relay"},
+       "",
+       ""},
+      {"LC_ALL=C.UTF-8", "TERM=dumb"});
+  ASSERT_NE(run.exitStatus, -1) << "no pseudo-terminal";
+  EXPECT_EQ(run.exitStatus, 0);
+  // The host clears a terminal before its banner.
+  std::string const clear = "\x1b[H\x1b[2J\x1b[3J";
+  EXPECT_EQ(WithoutTimeStamps(run.out),
+            clear + Corvantis::Framework::Kernel::TerminalText::Cp1251ToUtf8(RelayPlayed));
+  EXPECT_NE(run.out.find(reinterpret_cast<char const*>(u8"Мяч отыгран трижды")), std::string::npos);
+}
 
 }  // namespace

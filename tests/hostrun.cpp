@@ -1,9 +1,12 @@
 #include "tests/hostrun.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,7 +37,87 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err) {
   }
 }
 
+// The caller's environment with PATH replaced when searchPath is given, and with the entries
+// of extra in place of those of the same names.
+std::vector<std::string> ChildEnvironment(ProgramLaunch const& launch, std::vector<std::string> extra) {
+  if (!launch.searchPath.empty()) extra.push_back("PATH=" + launch.searchPath);
+  auto const replaced = [&](char const* entry) {
+    for (std::string const& given : extra) {
+      std::size_t const name = given.find('=') + 1;  // 0 without '='
+      if (name != 0 && std::strncmp(entry, given.c_str(), name) == 0) return true;
+    }
+    return false;
+  };
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry)
+    if (!replaced(*entry)) environment.push_back(*entry);
+  environment.insert(environment.end(), extra.begin(), extra.end());
+  return environment;
+}
+
+int Status(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
 }  // namespace
+
+ProgramRun RunOnTerminal(ProgramLaunch const& launch, std::vector<std::string> const& extra) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(launch.program.c_str()));
+  for (auto const& arg : launch.args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = ChildEnvironment(launch, extra);
+  std::vector<char*> envp;
+  for (auto& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  ProgramRun run;
+  int const master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0) return run;
+  char const* name = grantpt(master) == 0 && unlockpt(master) == 0 ? ptsname(master) : nullptr;
+  int const terminal = name ? open(name, O_RDWR | O_NOCTTY) : -1;
+  if (terminal < 0) {
+    close(master);
+    return run;
+  }
+  termios mode{};
+  tcgetattr(terminal, &mode);
+  cfmakeraw(&mode);
+  tcsetattr(terminal, TCSANOW, &mode);
+
+  pid_t const child = fork();
+  if (child == 0) {
+    setsid();
+    dup2(terminal, STDIN_FILENO);
+    dup2(terminal, STDOUT_FILENO);
+    dup2(terminal, STDERR_FILENO);
+    close(terminal);
+    close(master);
+    if (!launch.workingDirectory.empty() && chdir(launch.workingDirectory.c_str()) != 0) _exit(126);
+    environ = envp.data();
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(terminal);
+  // The terminal's far end reports EIO once the child and everything it started have closed it.
+  char buffer[4096];
+  for (;;) {
+    ssize_t const n = read(master, buffer, sizeof buffer);
+    if (n > 0)
+      run.out.append(buffer, static_cast<size_t>(n));
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
+      break;
+  }
+  close(master);
+  run.exitStatus = Status(child);
+  return run;
+}
 
 ProgramRun RunProgram(ProgramLaunch const& launch) {
   std::vector<char*> argv;
@@ -43,10 +126,7 @@ ProgramRun RunProgram(ProgramLaunch const& launch) {
   argv.push_back(nullptr);
 
   // The child's environment is made before the fork: the child only swaps it in.
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry; ++entry)
-    if (launch.searchPath.empty() || std::strncmp(*entry, "PATH=", 5) != 0) environment.push_back(*entry);
-  if (!launch.searchPath.empty()) environment.push_back("PATH=" + launch.searchPath);
+  std::vector<std::string> environment = ChildEnvironment(launch, {});
   std::vector<char*> envp;
   for (auto& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -71,9 +151,6 @@ ProgramRun RunProgram(ProgramLaunch const& launch) {
   close(outPipe[1]);
   close(errPipe[1]);
   Drain(outPipe[0], errPipe[0], run.out, run.err);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) run.exitStatus = 128 + WTERMSIG(status);
+  run.exitStatus = Status(child);
   return run;
 }

@@ -18,3 +18,9 @@ struct ProgramLaunch {
 };
 
 ProgramRun RunProgram(ProgramLaunch const& launch);
+
+// Runs the program with a pseudo-terminal as its standard input, output and error, as a
+// person at a terminal would, with the entries of environment ("NAME=value") added to the
+// caller's. The terminal is raw, so out holds the bytes exactly as the program wrote them;
+// err stays empty. exitStatus is -1 when no terminal could be had.
+ProgramRun RunOnTerminal(ProgramLaunch const& launch, std::vector<std::string> const& environment);

@@ -81,6 +81,10 @@ void Message::SetSendTime(std::chrono::system_clock::time_point const& time) {
   if (sendTime != time) sendTime = time;
 }
 
+void Message::Reduce(unsigned int start, unsigned int) {
+  if (start < arguments.size()) SetArgumentsCount(start);
+}
+
 void Message::Clear() {
   SetArgumentsCount(0);
 }

@@ -85,6 +85,11 @@ class Message : public Exportable<IMessage> {
   void SetArgument(unsigned int index, IVariant* value) override;
   void SetArgumentTo(unsigned int index, IVariant* value) override;
 
+  // Lowers the argument count to start: the arguments from start on (start to end - 1, and
+  // any beyond end, which would otherwise be lost unreleased) are released. A start at or
+  // beyond the count changes nothing; the count never grows here.
+  void Reduce(unsigned int start, unsigned int end);
+
  private:
   void CheckSlot(unsigned int index) const;
   void Store(unsigned int index, IVariant* adopted) noexcept;

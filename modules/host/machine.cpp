@@ -14,6 +14,7 @@
 #include "kernel/core/variant.h"
 #include "modules/host/commandline.h"
 #include "modules/host/hostprotocol.h"
+#include "Corvantis.Framework.Kernel.SchemeLoader.h"
 
 namespace Corvantis::Framework::Kernel::Host {
 
@@ -21,6 +22,7 @@ namespace {
 
 namespace KernelCodes = Kernel::Protocol::G1::Codes;
 namespace HostCodes = Protocol::G1::Codes;
+namespace SchemeCodes = SchemeLoader::Protocol::G1::Codes;
 using Protocol::G1::ObserverKind;
 using Protocol::G1::ProtocolGeneration;
 
@@ -129,6 +131,11 @@ bool Machine::ProcessMessage(IMessage* message) {
       case HostCodes::CreateLogicBus:
         OnCreateLogicBus(message);
         return false;
+      case SchemeCodes::CreateSchemeAnswer:
+        if (IsSchemeLoader(message)) OnSchemeCreated();
+        return false;
+      case SchemeCodes::Fail:
+        return IsSchemeLoader(message) && OnSchemeFailed(message);
       case HostCodes::GetCommandLineOptions:
       case HostCodes::QueryRegistryKey:
       case HostCodes::QuerySubKeysCount:
@@ -171,7 +178,8 @@ bool Machine::OnStart() {
   SmartPointer<IRegistry> registry;
   registry.Attach(api->GetRegistry());
   std::vector<std::string> const types = CommandLine(registry).GetOptionValues(ModuleOption);
-  if (types.empty()) {
+  bool const schemeNamed = CommandLine(registry).GetOptionText(SchemeOption).has_value();
+  if (types.empty() && !schemeNamed) {
     status.Fail(ExitCodes::NoModule, "No module to run: give -module <type> on the command line");
     return Close();
   }
@@ -199,6 +207,7 @@ bool Machine::OnStart() {
     start->SetSourceId(MasterAddress);
     bus->SendMessage(address.c_str(), start);
   }
+  if (schemeNamed) return StartScheme(bus, modules);
   watch.Start(bus, modules, [this] {
     // Handled on the object's own thread like every request.
     SendEventRd(GetUnicalId(), HostCodes::CloseHost, ProtocolGeneration, 0);
@@ -280,6 +289,8 @@ void Machine::OnCreateInstance(IMessage* request) {
           bus->CreateInstance(type.c_str(), generation, wanted.empty() ? nullptr : wanted.c_str());
       address = used ? used : "";
       created = true;
+      // What the scheme loader creates belongs to the scheme the application waits for.
+      if (!schemeLoader.empty() && schemeLoader == request->GetSourceId()) watched.push_back(address);
     } catch (...) {
       failure = DescribeException(std::current_exception());
     }

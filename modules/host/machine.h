@@ -21,6 +21,11 @@ inline constexpr char UnitName[] = "Corvantis.Framework.Kernel.Host";
 inline constexpr char MasterAddress[] = "master";
 // The command-line option that names the module or modules to run.
 inline constexpr char ModuleOption[] = "module";
+// The command-line options that name a scheme to bring up (scheme.cpp).
+inline constexpr char SchemeOption[] = "scheme";
+inline constexpr char SchemeIdOption[] = "schemeid";
+inline constexpr char SchemeFileOption[] = "schemefile";
+inline constexpr char ConfigFileOption[] = "configfile";
 // The registry key that the console host reads the exit code and its text from.
 inline constexpr char EnvironmentKey[] = "Kernel/Host/Environment";
 
@@ -46,6 +51,15 @@ class Machine : public ObjectBase<ICoreObject> {
   void OnCreateInstance(IMessage* request);
   void OnCreateObserver(IMessage* request);
   void OnCreateLogicBus(IMessage* request);
+  // -- the scheme named on the command line (scheme.cpp) --
+  // Creates the scheme loader and asks it for the scheme, the modules given beside it
+  // running already; true when the object has left its bus because that failed.
+  bool StartScheme(IMqController* bus, std::vector<std::string> const& modules);
+  // The scheme is up: from now on the application ends when its instances have all left.
+  void OnSchemeCreated();
+  // The loader's Fail ends the application with its error number and text.
+  bool OnSchemeFailed(IMessage* report);
+  bool IsSchemeLoader(IMessage* message) const;
   // Sends answer to the sender of request, on the bus that request came by.
   void Reply(IMessage* request, IMessage* answer);
   void ReplyFail(IMessage* request);
@@ -55,6 +69,10 @@ class Machine : public ObjectBase<ICoreObject> {
   ExitStatus status;
   bool started = false;
   DepartureWatch watch;
+  // The scheme loader's address, and the modules and scheme instances to watch once the
+  // scheme is up.
+  std::string schemeLoader;
+  std::vector<std::string> watched;
 };
 
 }  // namespace Corvantis::Framework::Kernel::Host

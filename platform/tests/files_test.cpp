@@ -238,6 +238,27 @@ TEST_F(Files, DeleteMoveAndWorkingDirectory) {
   EXPECT_EQ(api._chdir(before.c_str()), 0);
 }
 
+// Moving to another file system copies the file and removes the source.
+TEST_F(Files, AFileMovesToAnotherFileSystem) {
+  struct stat here {}, there {};
+  if (::stat(root.c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
+    GTEST_SKIP() << "no second file system to move to";
+  std::string const away = "/dev/shm/" + root.filename().string();
+  Write("f", "moved", 0640);
+  ASSERT_EQ(api.MoveFileA(At("f").c_str(), away.c_str()), TRUE) << std::strerror(errno);
+  EXPECT_FALSE(std::filesystem::exists(At("f")));
+  std::ifstream in(away);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "moved");
+  struct stat moved {};
+  ::stat(away.c_str(), &moved);
+  EXPECT_EQ(moved.st_mode & 07777, 0640u);
+  std::filesystem::remove(away);
+  Folder("dir");
+  EXPECT_EQ(api.MoveFileA(At("dir").c_str(), (away + "dir").c_str()), FALSE);
+  EXPECT_EQ(errno, EXDEV);
+  EXPECT_TRUE(std::filesystem::is_directory(At("dir")));
+}
+
 TEST_F(Files, StreamsOpenReadAndRefuseNullStreams) {
   Write("f", "abc");
   FILE* file = nullptr;

@@ -169,6 +169,9 @@ TEST_F(PlatformPointers, CallsAndSwapsAtOnce) {
   stop.store(true);
   for (auto& caller : callers) caller.join();
   EXPECT_EQ(destroyed.load(), swaps - 1) << "every replacement but the one held is gone";
+  IExportable* last = ApiEndpoint("CommonApi", nullptr);
+  last->Release();
+  EXPECT_EQ(destroyed.load(), swaps);
 }
 
 }  // namespace

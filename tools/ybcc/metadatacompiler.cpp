@@ -61,22 +61,25 @@ std::vector<unsigned char> CompileTreeText(std::string const& text) {
 std::string EmitCppSource(std::vector<unsigned char> const& image, std::string const& origin) {
   if (image.size() > std::numeric_limits<std::uint32_t>::max())
     throw CompileError("the image is 4 GiB or larger");
-  std::string size = std::to_string(image.size());
+  std::string const size = std::to_string(image.size());
   std::string out;
   out += "// Generated from " + origin + " by the metadata build tool: do not edit.\n";
+  out += "// The image and its length, declared in the header, laid out by the assembler so that the\n";
+  out += "// length lies right behind the image's last byte: two C++ variables may be padded apart.\n";
   out += "#include \"kernel/unit/unitmetadata.h\"\n\n";
-  // Visibility and linkage come from the declarations in the header.
-  out += "extern \"C\" {\n";
-  out += "unsigned char const metadata[" + size + "] = {";
+  out += "asm(\".pushsection .rodata\\n\"\n";
+  out += "    \".globl metadata\\n.type metadata, @object\\n.size metadata, " + size + "\\n\"\n";
+  out += "    \"metadata:\\n\"\n";
   char byte[8];
   for (std::size_t i = 0; i < image.size(); ++i) {
-    out += (i % 16 == 0) ? "\n   " : "";
-    std::snprintf(byte, sizeof(byte), " 0x%02X,", image[i]);
+    std::snprintf(byte, sizeof(byte), "0x%02X", image[i]);
+    out += i % 16 == 0 ? "    \".byte " : ",";
     out += byte;
+    if (i % 16 == 15 || i + 1 == image.size()) out += "\\n\"\n";
   }
-  out += "\n};\n";
-  out += "std::uint32_t const metadata_size = " + size + "u;\n";
-  out += "}\n";
+  out += "    \".globl metadata_size\\n.type metadata_size, @object\\n.size metadata_size, 4\\n\"\n";
+  out += "    \"metadata_size:\\n.long " + size + "\\n\"\n";
+  out += "    \".popsection\\n\");\n";
   return out;
 }
 

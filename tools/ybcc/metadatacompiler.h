@@ -23,7 +23,8 @@ std::string Utf8ToCp1251(std::string const& text);
 // the text has no hive or a hive fails to parse, naming it by its root path.
 std::vector<unsigned char> CompileTreeText(std::string const& text);
 
-// A C++ source defining the exported data `metadata` (the image) and `metadata_size`.
+// A C++ source defining the exported data `metadata` (the image) and `metadata_size`, its
+// length as a 32-bit little-endian number directly behind the image's last byte.
 // origin names the TreeText file in the source's header comment.
 std::string EmitCppSource(std::vector<unsigned char> const& image, std::string const& origin);
 

@@ -205,6 +205,33 @@ TEST(MessageTest, ResizingReleasesExactlyTheCutSlotsInOrder) {
   EXPECT_EQ(released, (std::vector<int>{1, 2, 3, 0, 9}));
 }
 
+TEST(MessageTest, ReduceReleasesTheDroppedSlotsAndNeverGrows) {
+  struct Case {
+    unsigned int start, end;
+    unsigned int countAfter;
+    std::vector<int> released;
+  } const cases[] = {
+      {2, 5, 2, {2, 3, 4}},
+      {2, 3, 2, {2, 3, 4}},  // the slots beyond end go too, released rather than lost
+      {0, 5, 0, {0, 1, 2, 3, 4}},
+      {5, 5, 5, {}},
+      {7, 9, 5, {}},
+  };
+  for (Case const& c : cases) {
+    std::vector<int> released;
+    Message message(1, 1, 5);
+    for (int i = 0; i < 5; ++i) {
+      SmartPointer<Variant> probe;
+      probe.Attach(new Probe(i, released));
+      message.SetArgumentTo(static_cast<unsigned int>(i), probe);
+    }
+    message.Reduce(c.start, c.end);
+    EXPECT_EQ(message.GetArgumentsCount(), c.countAfter) << c.start << ".." << c.end;
+    EXPECT_EQ(released, c.released) << c.start << ".." << c.end;
+    message.Clear();
+  }
+}
+
 TEST(MessageTest, ClearKeepsTheHeader) {
   auto message = StampedMessage();
   message->Clear();

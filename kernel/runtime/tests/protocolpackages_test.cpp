@@ -11,6 +11,7 @@
 #include "kernel/tests/registryfixture.h"
 
 #include "Corvantis.Framework.Kernel.Console.h"
+#include "Corvantis.Framework.Kernel.System.Io.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
@@ -172,6 +173,53 @@ std::vector<Package> const& Packages() {
         {"WriteActionResult", "Result", 0},
         {"Error", "Result", 0},
         {"GetLineAnswer", "Data", 0}}},
+      // The codes as the compiled protocol header has them.
+      {"Corvantis.Waymark.Kernel.System.Io",
+       "Kernel.System.Io",
+       System::Io::Protocol::G1::DefaultId,
+       {{"OpenTextFileForWrite", System::Io::Protocol::G1::Codes::OpenTextFileForWrite},
+        {"IncreaseIndentation", System::Io::Protocol::G1::Codes::IncreaseIndentation},
+        {"DecreaseIndentation", System::Io::Protocol::G1::Codes::DecreaseIndentation},
+        {"Write", System::Io::Protocol::G1::Codes::Write},
+        {"NewLine", System::Io::Protocol::G1::Codes::NewLine},
+        {"WriteLine", System::Io::Protocol::G1::Codes::WriteLine},
+        {"CloseFile", System::Io::Protocol::G1::Codes::CloseFile},
+        {"FileNotOpened", System::Io::Protocol::G1::Codes::FileNotOpened},
+        {"FileOpened", System::Io::Protocol::G1::Codes::FileOpened},
+        {"GetTextFileContent", System::Io::Protocol::G1::Codes::GetTextFileContent},
+        {"GetTextFileContentAnswer", System::Io::Protocol::G1::Codes::GetTextFileContentAnswer},
+        {"Error", System::Io::Protocol::G1::Codes::Error},
+        {"FileClosed", System::Io::Protocol::G1::Codes::FileClosed},
+        {"OpenTextFileForRead", System::Io::Protocol::G1::Codes::OpenTextFileForRead},
+        {"ReadLine", System::Io::Protocol::G1::Codes::ReadLine},
+        {"ReadLineAnswer", System::Io::Protocol::G1::Codes::ReadLineAnswer},
+        {"Read", System::Io::Protocol::G1::Codes::Read},
+        {"ReadAnswer", System::Io::Protocol::G1::Codes::ReadAnswer},
+        {"EndOfFile", System::Io::Protocol::G1::Codes::EndOfFile},
+        {"SetTextFileContent", System::Io::Protocol::G1::Codes::SetTextFileContent},
+        {"SetTextFileContentAnswer", System::Io::Protocol::G1::Codes::SetTextFileContentAnswer},
+        {"GetFileContent", System::Io::Protocol::G1::Codes::GetFileContent},
+        {"GetFileContentAnswer", System::Io::Protocol::G1::Codes::GetFileContentAnswer},
+        {"SetFileContent", System::Io::Protocol::G1::Codes::SetFileContent},
+        {"SetFileContentAnswer", System::Io::Protocol::G1::Codes::SetFileContentAnswer}},
+       {{"OpenTextFileForWrite", "Mode", 0},
+        {"OpenTextFileForWrite", "Path", 1},
+        {"IncreaseIndentation", "Value", 0},
+        {"DecreaseIndentation", "Value", 0},
+        {"Write", "Value", 0},
+        {"WriteLine", "Value", 0},
+        {"GetTextFileContent", "Path", 0},
+        {"GetTextFileContentAnswer", "Data", 0},
+        {"Error", "Code", 0},
+        {"OpenTextFileForRead", "Path", 0},
+        {"ReadLineAnswer", "Line", 0},
+        {"ReadAnswer", "Value", 0},
+        {"SetTextFileContent", "Content", 0},
+        {"SetTextFileContent", "Name", 1},
+        {"GetFileContent", "Path", 0},
+        {"GetFileContentAnswer", "Data", 0},
+        {"SetFileContent", "Data", 0},
+        {"SetFileContent", "Path", 1}}},
   };
   return packages;
 }

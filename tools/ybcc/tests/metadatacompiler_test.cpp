@@ -74,13 +74,16 @@ TEST(MetadataCompiler, TheSourceExportsTheImageAndItsLength) {
   std::string const source = Compiler::EmitCppSource({0x59, 0x42, 0x43, 0xFF}, "Unit.ytx");
   EXPECT_EQ(source,
             "// Generated from Unit.ytx by the metadata build tool: do not edit.\n"
+            "// The image and its length, declared in the header, laid out by the assembler so that the\n"
+            "// length lies right behind the image's last byte: two C++ variables may be padded apart.\n"
             "#include \"kernel/unit/unitmetadata.h\"\n\n"
-            "extern \"C\" {\n"
-            "unsigned char const metadata[4] = {\n"
-            "    0x59, 0x42, 0x43, 0xFF,\n"
-            "};\n"
-            "std::uint32_t const metadata_size = 4u;\n"
-            "}\n");
+            "asm(\".pushsection .rodata\\n\"\n"
+            "    \".globl metadata\\n.type metadata, @object\\n.size metadata, 4\\n\"\n"
+            "    \"metadata:\\n\"\n"
+            "    \".byte 0x59,0x42,0x43,0xFF\\n\"\n"
+            "    \".globl metadata_size\\n.type metadata_size, @object\\n.size metadata_size, 4\\n\"\n"
+            "    \"metadata_size:\\n.long 4\\n\"\n"
+            "    \".popsection\\n\");\n");
 }
 
 }  // namespace

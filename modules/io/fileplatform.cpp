@@ -1,0 +1,58 @@
+#include "modules/io/fileplatform.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace Corvantis::Framework::Kernel::System::Io {
+
+namespace {
+
+// The most bytes one platform call moves: its counts are 32-bit.
+constexpr std::size_t MaxChunk = std::size_t(1) << 30;
+
+}  // namespace
+
+int LastFailure() {
+  return errno != 0 ? errno : EIO;
+}
+
+bool IsUsablePath(std::string const& path) {
+  return path.find('\0') == std::string::npos;
+}
+
+int WriteAll(FilePlatformApi& api, void const* data, std::size_t size, FILE* file) {
+  auto const* bytes = static_cast<unsigned char const*>(data);
+  while (size > 0) {
+    std::size_t const chunk = std::min(size, MaxChunk);
+    errno = 0;
+    std::size_t const written = api.fwrite(bytes, 1, static_cast<unsigned int>(chunk), file);
+    if (written != chunk) return LastFailure();
+    bytes += chunk;
+    size -= chunk;
+  }
+  return 0;
+}
+
+std::size_t ReadAll(FilePlatformApi& api, void* data, std::size_t size, FILE* file) {
+  auto* bytes = static_cast<unsigned char*>(data);
+  std::size_t done = 0;
+  errno = 0;
+  while (done < size) {
+    std::size_t const chunk = std::min(size - done, MaxChunk);
+    std::size_t const read = api.fread(bytes + done, 1, static_cast<unsigned int>(chunk), file);
+    done += read;
+    if (read != chunk) break;
+  }
+  return done;
+}
+
+void CreateParentFolder(FilePlatformApi&, std::string const& path) {
+  std::size_t const divider = path.rfind('/');
+  if (divider == std::string::npos || divider == 0) return;
+  // mkdir under the process's umask; an existing folder makes it fail and stays untouched.
+  ::mkdir(path.substr(0, divider).c_str(), 0777);
+}
+
+}  // namespace Corvantis::Framework::Kernel::System::Io

@@ -1,0 +1,49 @@
+#pragma once
+
+// The file functions through which the text-file I/O module reaches its output file and the
+// whole files it transfers: a replaceable platform object, so that a test tool can take the
+// place of the file system. The module keeps its own object (see Machine); the functions
+// here are what its file code shares on top of it.
+//
+// Every function takes the platform object to call and returns 0 on success or the C
+// library's error number of the failing step, never 0 for a failure.
+//
+// Threading: each function runs on the calling thread only and keeps nothing; the caller
+// holds a reference to the platform object for the length of the call.
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "kernel/registry/ioplatformapi.h"
+
+namespace Corvantis::Framework::Kernel::System::Io {
+
+// The interface of the module's platform object and its standard implementation.
+using FilePlatformApi = Kernel::Io::IIoPlatformApi;
+using StandardFilePlatformApi = Kernel::Io::PlatformApi;
+// The API id under which the platform object of a live module is replaced.
+inline constexpr char FilePlatformApiId[] = "FileSystem";
+
+// errno when it names a failure, else EIO: a failed call always gives a number that says so,
+// even when a replacement platform object left errno alone.
+int LastFailure();
+
+// Whether the text can name a file at all: a path holding a zero byte would reach the system
+// cut short, naming another file than the one asked for.
+bool IsUsablePath(std::string const& path);
+
+// Writes size bytes at data to file, in as many calls as the platform's 32-bit counts need.
+// 0, or the error number of the first short write.
+int WriteAll(FilePlatformApi& api, void const* data, std::size_t size, FILE* file);
+
+// Reads up to size bytes from file into data the same way; the number read, which is short
+// only at the end of the file or after a read error (errno then says which).
+std::size_t ReadAll(FilePlatformApi& api, void* data, std::size_t size, FILE* file);
+
+// Creates the folder that holds path, one level only, when path names one: the text before
+// its last "/", unless that "/" is the first character. A folder that exists already is left
+// as it is, mode included; a missing parent is not made (the later open then fails).
+void CreateParentFolder(FilePlatformApi& api, std::string const& path);
+
+}  // namespace Corvantis::Framework::Kernel::System::Io

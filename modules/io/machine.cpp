@@ -1,0 +1,329 @@
+#include "modules/io/machine.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <vector>
+
+#include "kernel/core/variant.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "modules/io/wholefile.h"
+
+namespace Corvantis::Framework::Kernel::System::Io {
+
+namespace {
+
+namespace Codes = Protocol::G1::Codes;
+namespace KernelCodes = Kernel::Protocol::G1::Codes;
+
+// The state names of the module's machine.
+constexpr char Idle[] = "Idle";
+constexpr char LockFile[] = "LockFile";
+constexpr char UpdateFile[] = "UpdateFile";
+constexpr char ReadFile[] = "ReadFile";
+constexpr char End[] = "End";
+
+bool HasSender(char const* requester) {
+  return requester && *requester;
+}
+
+}  // namespace
+
+Machine::Machine(IKernelApi* api) : SystemObject(UnitName, api) {}
+
+Machine::~Machine() {
+  CloseEverything();
+}
+
+IExportable* Machine::SetPlatformApiEndpoint(char const* apiId, IExportable* api) {
+  if (!apiId || std::strcmp(apiId, FilePlatformApiId) != 0) return nullptr;
+  return platform.Exchange(api);
+}
+
+void Machine::OnConnected() {
+  SystemObject::OnConnected();
+  protocol.SetModuleId(GetUnicalId(), this);
+}
+
+void Machine::LoadHandlers() {
+  AddEventHandler(Idle, Idle, Codes::GetTextFileContent, &Machine::GetTextFileContentHandler1System);
+  AddEventHandler(Idle, Idle, Codes::GetFileContent, &Machine::GetFileContentHandler1System);
+  AddEventHandler(Idle, Idle, Codes::SetTextFileContent, &Machine::SetTextFileContentHandler1System);
+  AddEventHandler(Idle, Idle, Codes::SetFileContent, &Machine::SetFileContentHandler1System);
+  AddEventHandler(Idle, LockFile, Codes::OpenTextFileForWrite, &Machine::OpenTextFileForWriteHandler1System);
+  AddEventHandler(UpdateFile, UpdateFile, Codes::IncreaseIndentation, &Machine::IncreaseIndentationHandler1System);
+  AddEventHandler(UpdateFile, UpdateFile, Codes::DecreaseIndentation, &Machine::DecreaseIndentationHandler1System);
+  AddEventHandler(UpdateFile, UpdateFile, Codes::NewLine, &Machine::NewLineHandlerSystem);
+  AddEventHandler(UpdateFile, UpdateFile, Codes::Write, &Machine::WriteHandler1System);
+  AddEventHandler(UpdateFile, UpdateFile, Codes::WriteLine, &Machine::WriteLineHandler1System);
+  AddEventHandler(UpdateFile, Idle, Codes::CloseFile, &Machine::CloseFileHandler1System);
+  AddEventHandler(Idle, ReadFile, Codes::OpenTextFileForRead, &Machine::OpenTextFileForReadHandler1System);
+  AddEventHandler(ReadFile, ReadFile, Codes::ReadLine, &Machine::ReadLineHandler1System);
+  AddEventHandler(ReadFile, ReadFile, Codes::Read, &Machine::ReadHandler1System);
+  AddEventHandler(ReadFile, Idle, Codes::CloseFile, &Machine::CloseFileHandler1System);
+  // Whatever a state names but serves no other way.
+  for (char const* state : {Idle, ReadFile, UpdateFile})
+    AddEventHandler(state, state, 0, &Machine::ErrorHandlerSystem);
+  // Every way to the end, Kernel.Stop or Kernel.ModuleFailedOnEvent, closes what is open.
+  for (char const* state : {Idle, LockFile, UpdateFile, ReadFile})
+    AddEventHandler(state, End, 0, &Machine::EndHandlerSystem);
+}
+
+// -- adapters --
+
+void Machine::GetTextFileContentHandler1System(IMessage* message) {
+  GetTextFileContentHandler(Protocol::G1::GetTextFileContent(message));
+}
+
+void Machine::GetFileContentHandler1System(IMessage* message) {
+  GetFileContentHandler(Protocol::G1::GetFileContent(message));
+}
+
+void Machine::SetTextFileContentHandler1System(IMessage* message) {
+  SetTextFileContentHandler(Protocol::G1::SetTextFileContent(message));
+}
+
+void Machine::SetFileContentHandler1System(IMessage* message) {
+  SetFileContentHandler(Protocol::G1::SetFileContent(message));
+}
+
+void Machine::OpenTextFileForWriteHandler1System(IMessage* message) {
+  OpenTextFileForWriteHandler(Protocol::G1::OpenTextFileForWrite(message));
+}
+
+void Machine::IncreaseIndentationHandler1System(IMessage* message) {
+  IncreaseIndentationHandler(Protocol::G1::IncreaseIndentation(message));
+}
+
+void Machine::DecreaseIndentationHandler1System(IMessage* message) {
+  DecreaseIndentationHandler(Protocol::G1::DecreaseIndentation(message));
+}
+
+void Machine::WriteHandler1System(IMessage* message) {
+  WriteHandler(Protocol::G1::Write(message));
+}
+
+void Machine::WriteLineHandler1System(IMessage* message) {
+  WriteLineHandler(Protocol::G1::WriteLine(message));
+}
+
+void Machine::NewLineHandlerSystem(IMessage*) {
+  NewLineHandler();
+}
+
+void Machine::CloseFileHandler1System(IMessage* message) {
+  CloseFileHandler(message->GetSourceId());
+}
+
+void Machine::OpenTextFileForReadHandler1System(IMessage* message) {
+  OpenTextFileForReadHandler(Protocol::G1::OpenTextFileForRead(message));
+}
+
+void Machine::ReadLineHandler1System(IMessage* message) {
+  ReadLineHandler(message->GetSourceId());
+}
+
+void Machine::ReadHandler1System(IMessage* message) {
+  ReadHandler(message->GetSourceId());
+}
+
+void Machine::ErrorHandlerSystem(IMessage* message) {
+  if ((message->GetKind() >> 16) == static_cast<unsigned int>(Protocol::G1::ModuleId))
+    AnswerError(message->GetSourceId(), NotServedInThisState);
+}
+
+void Machine::EndHandlerSystem(IMessage*) {
+  CloseEverything();
+}
+
+// -- whole files --
+
+void Machine::GetTextFileContentHandler(Protocol::G1::GetTextFileContent const& request) {
+  try {
+    std::string content;
+    int const failure = ReadWholeFile(*Platform(), request.GetPath(), content);
+    if (failure != 0) return AnswerError(request.GetSourceId(), failure);
+    if (HasSender(request.GetSourceId())) protocol.SendGetTextFileContentAnswer(request.GetSourceId(), content);
+  } catch (std::bad_alloc const&) {
+    AnswerError(request.GetSourceId(), ENOMEM);
+  }
+}
+
+void Machine::GetFileContentHandler(Protocol::G1::GetFileContent const& request) {
+  try {
+    std::vector<unsigned char> content;
+    int const failure = ReadWholeFile(*Platform(), request.GetPath(), content);
+    if (failure != 0) return AnswerError(request.GetSourceId(), failure);
+    if (HasSender(request.GetSourceId())) protocol.SendGetFileContentAnswer(request.GetSourceId(), std::move(content));
+  } catch (std::bad_alloc const&) {
+    AnswerError(request.GetSourceId(), ENOMEM);
+  }
+}
+
+void Machine::SetTextFileContentHandler(Protocol::G1::SetTextFileContent const& request) {
+  try {
+    std::string const content = request.GetContent();
+    int const failure = WriteWholeFile(*Platform(), request.GetName(), content.data(), content.size());
+    if (failure != 0) return AnswerError(request.GetSourceId(), failure);
+    if (HasSender(request.GetSourceId())) protocol.SendSetTextFileContentAnswer(request.GetSourceId());
+  } catch (std::bad_alloc const&) {
+    AnswerError(request.GetSourceId(), ENOMEM);
+  }
+}
+
+void Machine::SetFileContentHandler(Protocol::G1::SetFileContent const& request) {
+  try {
+    std::vector<unsigned char> const content = request.GetData();
+    std::string const path = request.GetPath();
+    SmartPointer<FilePlatformApi> const files = Platform();
+    int failure = IsUsablePath(path) ? 0 : EINVAL;
+    if (failure == 0) {
+      CreateParentFolder(*files, path);
+      failure = WriteWholeFile(*files, path, content.data(), content.size());
+    }
+    if (failure != 0) return AnswerError(request.GetSourceId(), failure);
+    if (HasSender(request.GetSourceId())) protocol.SendSetFileContentAnswer(request.GetSourceId());
+  } catch (std::bad_alloc const&) {
+    AnswerError(request.GetSourceId(), ENOMEM);
+  }
+}
+
+// -- writing --
+
+void Machine::OpenTextFileForWriteHandler(Protocol::G1::OpenTextFileForWrite const& request) {
+  char const* requester = request.GetSourceId();
+  bool append = false;
+  std::string path;
+  try {
+    append = request.GetMode() == Protocol::G1::TextFileOpenMode::Append;
+    path = request.GetPath();
+  } catch (std::exception const&) {
+    // A mode that is neither Rewrite nor Append, or a request without its arguments: nothing
+    // is opened and the module goes back to Idle, ready for the next request.
+    AnswerError(requester, EINVAL);
+    protocol.RaiseFileNotOpened();
+    return;
+  }
+  bool opened = false;
+  try {
+    opened = writer.Open(*Platform(), path, append) == 0;
+  } catch (std::exception const&) {
+    // Answered as a failed open: the module must not stay in LockFile.
+    opened = false;
+  }
+  if (opened) {
+    if (HasSender(requester)) protocol.SendFileOpened(requester);
+    protocol.RaiseFileOpened();
+  } else {
+    if (HasSender(requester)) protocol.SendFileNotOpened(requester);
+    protocol.RaiseFileNotOpened();
+  }
+}
+
+void Machine::IncreaseIndentationHandler(Protocol::G1::IncreaseIndentation const& request) {
+  int const refused = writer.IncreaseIndentation(request.GetValue());
+  if (refused != 0) AnswerError(request.GetSourceId(), refused);
+}
+
+void Machine::DecreaseIndentationHandler(Protocol::G1::DecreaseIndentation const& request) {
+  int const refused = writer.DecreaseIndentation(request.GetValue());
+  if (refused != 0) AnswerError(request.GetSourceId(), refused);
+}
+
+void Machine::WriteHandler(Protocol::G1::Write const& request) {
+  writer.Write(*Platform(), request.GetValue());
+}
+
+void Machine::WriteLineHandler(Protocol::G1::WriteLine const& request) {
+  writer.WriteLine(*Platform(), request.GetValue());
+}
+
+void Machine::NewLineHandler() {
+  writer.NewLine(*Platform());
+}
+
+void Machine::CloseFileHandler(char const* requester) {
+  int const failure = writer.Close(*Platform());
+  reader.Close();
+  // The file is closed either way; a failure to keep what was written is said first.
+  if (failure != 0) AnswerError(requester, failure);
+  if (HasSender(requester)) protocol.SendFileClosed(requester);
+}
+
+// -- reading --
+
+void Machine::OpenTextFileForReadHandler(Protocol::G1::OpenTextFileForRead const& request) {
+  char const* requester = request.GetSourceId();
+  bool opened = false;
+  try {
+    opened = reader.Open(request.GetPath());
+  } catch (std::exception const&) {
+    // A request without its path: answered as a failed open, so the module goes back to Idle.
+    opened = false;
+  }
+  if (opened) {
+    if (HasSender(requester)) protocol.SendFileOpened(requester);
+    return;
+  }
+  if (HasSender(requester)) protocol.SendFileNotOpened(requester);
+  protocol.RaiseFileNotOpened();
+}
+
+void Machine::ReadLineHandler(char const* requester) {
+  std::string line;
+  switch (reader.ReadLine(line)) {
+    case TextReader::Outcome::Read:
+      if (HasSender(requester)) protocol.SendReadLineAnswer(requester, line);
+      return;
+    case TextReader::Outcome::EndOfFile:
+      if (HasSender(requester)) protocol.SendEndOfFile(requester);
+      return;
+    case TextReader::Outcome::Failure:
+      AnswerError(requester, ReadFailed);
+      return;
+  }
+}
+
+void Machine::ReadHandler(char const* requester) {
+  std::string token;
+  switch (reader.ReadToken(token)) {
+    case TextReader::Outcome::Read: {
+      if (!HasSender(requester)) return;
+      Variant value;
+      value.Parse(token);
+      Protocol::G1::ReadAnswer answer;
+      answer.SetArgument_variant(0, &value);
+      SendMessage(requester, answer);
+      return;
+    }
+    case TextReader::Outcome::EndOfFile:
+      if (HasSender(requester)) protocol.SendEndOfFile(requester);
+      return;
+    case TextReader::Outcome::Failure:
+      AnswerError(requester, ReadFailed);
+      return;
+  }
+}
+
+// -- shared --
+
+SmartPointer<FilePlatformApi> Machine::Platform() const {
+  SmartPointer<FilePlatformApi> held = platform.Get();
+  if (!held) throw NullReferenceException("p");
+  return held;
+}
+
+void Machine::AnswerError(char const* requester, int code) {
+  if (HasSender(requester)) protocol.SendError(requester, code);
+}
+
+void Machine::CloseEverything() {
+  if (writer.IsOpen()) {
+    // The machine is ending and nobody waits for an answer: what can be kept is kept.
+    if (SmartPointer<FilePlatformApi> const files = platform.Get()) writer.Close(*files);
+  }
+  reader.Close();
+}
+
+}  // namespace Corvantis::Framework::Kernel::System::Io

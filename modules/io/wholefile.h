@@ -1,0 +1,30 @@
+#pragma once
+
+// Whole-file transfers of the text-file I/O module: a file read into memory as it is, and a
+// block of memory written as a file's whole content. Bytes pass unchanged both ways; text and
+// bytes differ only in the container.
+//
+// Each returns 0 on success or the C library's error number of the failing step (2 for a
+// missing file or folder, 13 for a denied access, 21 for a folder given as the file, 28 for a
+// full disk, 12 when the content does not fit in memory); a failure leaves the output empty.
+// The file is closed on every path.
+//
+// Threading: the functions keep nothing; each runs on the calling thread only, and the caller
+// holds a reference to the platform object for the length of the call.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "modules/io/fileplatform.h"
+
+namespace Corvantis::Framework::Kernel::System::Io {
+
+int ReadWholeFile(FilePlatformApi& api, std::string const& path, std::string& content);
+int ReadWholeFile(FilePlatformApi& api, std::string const& path, std::vector<unsigned char>& content);
+
+// Creates the file or empties it, then writes the size bytes at data. Success means that
+// every byte was handed to the system and the file was closed without a failure.
+int WriteWholeFile(FilePlatformApi& api, std::string const& path, void const* data, std::size_t size);
+
+}  // namespace Corvantis::Framework::Kernel::System::Io

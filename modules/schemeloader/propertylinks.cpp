@@ -1,0 +1,159 @@
+#include <regex>
+
+#include "modules/schemeloader/properties.h"
+
+namespace Corvantis::Framework::Kernel::SchemeLoader {
+
+namespace {
+
+std::string TextOf(RegistryKeyWrapper const& key, char const* name) {
+  return key.GetSubKeyValue<std::string>(name, std::string());
+}
+
+// A role belongs to a subscheme option when it is the option's name or begins with it
+// followed by ".", never when the option's name is only the start of a longer word.
+bool RoleOfOption(std::string const& role, std::string const& option) {
+  if (role.compare(0, option.size(), option) != 0) return false;
+  return role.size() == option.size() || role[option.size()] == '.';
+}
+
+}  // namespace
+
+void Properties::StoreLink(RegistryKeyWrapper const& declaration, std::string const& role,
+                           std::string const& peerAddress) {
+  auto existing = values.find(role);
+  if (declaration && declaration->IsSubKeyExists("Dimension")) {
+    std::string const joined =
+        existing == values.end() ? peerAddress : Variant::ConvertTo<std::string>(existing->second) + "|" + peerAddress;
+    SmartPointer<IVariant> value;
+    value.Attach(new Variant(joined));
+    values[role] = value;
+    return;
+  }
+  if (existing != values.end()) return;
+  SmartPointer<IVariant> value;
+  value.Attach(new Variant(peerAddress));
+  values.emplace(role, value);
+}
+
+void Properties::AddLink(std::string const& peerAddress, std::string const& role, std::string const& peerType) {
+  if (!image) {
+    validation.AddErrorMessage("  - Роль " + role + " недопустима для данного источника");
+    return;
+  }
+  bool grouped = false;
+  image["Instances"].VisitChildren([&](RegistryKeyWrapper const& option) {
+    if (grouped || !RoleOfOption(role, option->GetName())) return;
+    size_t const dot = role.find('.');
+    linkGroups[option->GetName()][dot == std::string::npos ? role : role.substr(dot + 1)] = peerAddress;
+    grouped = true;
+  });
+  if (grouped) return;
+
+  RegistryKeyWrapper const connections = image["Connections"];
+  auto variative = [&](std::string const& line) {
+    if (!AddVariativeLink(peerAddress, role, peerType)) validation.AddErrorMessage(line);
+  };
+  std::string const roleRefused = "  - Роль " + role + " недопустима для данного источника";
+  if (!connections) return variative(roleRefused);
+  bool const anyRole = connections.GetValue<std::string>() == "Any";
+  if (anyRole) {
+    StoreLink(RegistryKeyWrapper(), role, peerAddress);
+    return;
+  }
+  RegistryKeyWrapper const declaration = connections.QuerySubKey(role.c_str());
+  if (!declaration) return variative(roleRefused);
+
+  RegistryKeyWrapper const types = declaration.QuerySubKey("Type");
+  if (!types || types->GetSubKeysCount() == 0) {
+    StoreLink(declaration, role, peerAddress);
+    return;
+  }
+  RegistryKeyWrapper const peer = types.QuerySubKey(peerType.c_str());
+  if (!peer)
+    return variative("  - Тип модуля " + peerType + " для роли " + role + " недопустим для данного источника");
+  StoreLink(declaration, role, peerAddress);
+  RegistryKeyWrapper const declared = image["Properties"];
+  peer.VisitChildren([&](RegistryKeyWrapper const& property) {
+    std::string const name = property->GetName();
+    RegistryKeyWrapper const propertyDeclaration = declared ? declared.QuerySubKey(name.c_str()) : RegistryKeyWrapper();
+    if (!propertyDeclaration) {
+      validation.AddErrorMessage("  - Автовыводимых свойств для роли " + role + " и типа " + peerType +
+                                 " не существует!");
+      return;
+    }
+    if (propertyDeclaration.GetValue<std::string>() != "auto") return;
+    SmartPointer<IVariant> value;
+    value.Attach(property->GetValue());
+    SetProperty(name, value);
+  });
+}
+
+bool Properties::AddVariativeLink(std::string const& peerAddress, std::string const& role,
+                                  std::string const& peerType) {
+  bool taken = false;
+  if (image) {
+    image["Links"].VisitChildren([&](RegistryKeyWrapper const& category) {
+      if (taken) return;
+      RegistryKeyWrapper const types = category.QuerySubKey("Type");
+      if (types && !types->IsSubKeyExists(peerType.c_str())) return;
+      if (category->IsSubKeyExists("Role")) {
+        try {
+          std::regex const pattern(TextOf(category, "Role"), std::regex::ECMAScript);
+          if (!std::regex_match(role, pattern)) return;
+        } catch (std::regex_error const& error) {
+          validation.AddErrorMessage("  - В ограничениях категории " + std::string(category->GetName()) + " роль " +
+                                     role + " содержит некорректное правило. Error: " + error.what());
+          return;
+        }
+      }
+      linkGroups[category->GetName()][role] = peerAddress;
+      taken = true;
+    });
+  }
+  if (!taken) validation.AddErrorMessage("  - Для роли " + role + " не найдено подходящего правила в секции Links ");
+  return taken;
+}
+
+bool Properties::GetAutogeneratedModules(std::string const& owner, AutogeneratedModules& modules,
+                                         SharedInstances const& shared) {
+  if (!image) return true;
+  bool wellFormed = true;
+  image["Connections"].VisitChildren([&](RegistryKeyWrapper const& role) {
+    if (!wellFormed || role.GetValue<std::string>() != "auto") return;
+    std::string const name = role->GetName();
+    if (values.count(name)) return;
+    RegistryKeyWrapper const typeKey = role.QuerySubKey("Type");
+    if (!typeKey) {
+      wellFormed = false;
+      return;
+    }
+    std::string type = typeKey.GetValue<std::string>();
+    if (type.empty()) {
+      if (typeKey->GetSubKeysCount() != 1) {
+        wellFormed = false;
+        return;
+      }
+      type = typeKey.GetChildName(0);
+    }
+    int const generation = role.GetSubKeyValue<int>("Generation", 1);
+    bool const hasPublic = role->IsSubKeyExists("Public");
+    if (role->IsSubKeyExists("Private") && TextOf(role, "Private") == "False") {
+      for (auto const& [address, sharedType] : shared) {
+        if (sharedType != type) continue;
+        SmartPointer<IVariant> value;
+        value.Attach(new Variant(address));
+        values.emplace(name, value);
+        return;
+      }
+      if (!hasPublic) {
+        wellFormed = false;
+        return;
+      }
+    }
+    modules.push_back(AutogeneratedModule{generation, type, name, owner, hasPublic && TextOf(role, "Public") == "True"});
+  });
+  return wellFormed;
+}
+
+}  // namespace Corvantis::Framework::Kernel::SchemeLoader

@@ -1,0 +1,135 @@
+#include "kernel/core/utils.h"
+#include "modules/schemeloader/machine.h"
+#include "modules/schemeloader/schemeerrors.h"
+
+namespace Corvantis::Framework::Kernel::SchemeLoader {
+
+namespace {
+
+SmartPointer<IVariant> ValueOf(RegistryKeyWrapper const& key) {
+  SmartPointer<IVariant> value;
+  value.Attach(key->GetValue());
+  return value;
+}
+
+bool IsBracketed(std::string const& text, char first, char last) {
+  return text.size() >= 2 && text.front() == first && text.back() == last;
+}
+
+}  // namespace
+
+void Machine::SetPropertyValue(std::string const& address, std::string const& name, IVariant* value,
+                               std::string const& instanceName) {
+  if (auto record = propertyRecords.find(instanceName); record != propertyRecords.end()) {
+    record->second->SetProperty(name, value);
+    return;
+  }
+  implementation.SendSetProperty(address.c_str(), name, value);
+}
+
+void Machine::LoadPropertyValue(RegistryKeyWrapper const& propertyKey, std::string const& text,
+                                std::string const& address, std::string const& instanceName) {
+  SmartPointer<IVariant> value;
+  if (IsBracketed(text, '[', ']')) {
+    std::string const path = Utils::ReplaceAll(text.substr(1, text.size() - 2), ".", "\\");
+    if (configuration && !path.empty() && configuration.IsKeyExists(path))
+      value.Attach(configuration.GetKeyValue(path));
+    else if (propertyKey->IsSubKeyExists("Default"))
+      value.Attach(propertyKey->GetSubKeyValue("Default"));
+  } else if (IsBracketed(text, '<', '>')) {
+    value.Attach(new Variant(EvalOption(text, false)));
+  }
+  if (!value) {
+    SmartPointer<Variant> parsed;
+    parsed.Attach(new Variant());
+    parsed->Parse(text);
+    value = parsed.p;
+  }
+  SetPropertyValue(address, propertyKey->GetName(), value, instanceName);
+}
+
+bool Machine::ProcessCollectionItems(std::string const& propertyName, RegistryKeyWrapper const& itemsKey,
+                                     std::string const& address, std::string const& instanceName) {
+  auto record = propertyRecords.find(instanceName);
+  bool const recorded = record != propertyRecords.end();
+  bool const hasDefaults = itemsKey->IsSubKeyExists("Default");
+  if (!recorded) {
+    int const count = static_cast<int>(itemsKey->GetSubKeysCount()) - (hasDefaults ? 1 : 0);
+    implementation.SendSetCollectionItemsCount(address.c_str(), count, propertyName);
+  }
+  auto invalid = [&](std::string const& name) {
+    RaiseFail(ErrorNumber(Errors::InvalidPropertyValue), "Неверное значение свойства " + name);
+    return false;
+  };
+  CollectionItem defaults;
+  bool failed = false;
+  itemsKey["Default"].VisitChildren([&](RegistryKeyWrapper const& element) {
+    if (failed) return;
+    SmartPointer<IVariant> value = ValueOf(element);
+    if (!value || value->GetType() == VariantType::Empty) failed = !invalid(element->GetName());
+    else defaults[element->GetName()] = value;
+  });
+  if (failed) return false;
+
+  int orderNumber = 0;
+  itemsKey.VisitChildren([&](RegistryKeyWrapper const& item) {
+    if (failed || std::string(item->GetName()) == "Default") return;
+    CollectionItem elements = defaults;
+    item.VisitChildren([&](RegistryKeyWrapper const& element) {
+      if (failed) return;
+      SmartPointer<IVariant> value = ValueOf(element);
+      if (!value || value->GetType() == VariantType::Empty) failed = !invalid(element->GetName());
+      else elements[element->GetName()] = value;
+    });
+    if (failed) return;
+    for (auto& [name, value] : elements) {
+      if (value->GetType() != VariantType::String) continue;
+      std::string const text = Variant::ConvertTo<std::string>(value);
+      if (!IsBracketed(text, '[', ']') || !configuration) continue;
+      std::string const path = Utils::ReplaceAll(text.substr(1, text.size() - 2), ".", "\\");
+      if (path.empty() || !configuration.IsKeyExists(path)) continue;
+      value.Attach(configuration.GetKeyValue(path));
+    }
+    if (recorded) {
+      record->second->SetCollectionProperty(item->GetName(), elements);
+    } else {
+      for (auto const& [name, value] : elements)
+        implementation.SendSetCollectionItemProperty(address.c_str(), item->GetName(), propertyName, orderNumber, name,
+                                                     value);
+    }
+    ++orderNumber;
+  });
+  return !failed;
+}
+
+std::unique_ptr<Properties> Machine::MakeRecord(std::string const& type, bool withLinksAndCollections) const {
+  RegistryKeyWrapper const image = const_cast<Machine*>(this)->OpenRegistryKey("Corvantis/Images/" + type);
+  if (!image) return nullptr;
+  bool const keeps = image->IsSubKeyExists("Connections") || image->IsSubKeyExists("Properties") ||
+                     (withLinksAndCollections && (image->IsSubKeyExists("Links") || image->IsSubKeyExists("Collections")));
+  if (!keeps) return nullptr;
+  auto record = std::make_unique<Properties>(image);
+  record->Activate();
+  return record;
+}
+
+bool Machine::CollectAutogenerated(std::string const& key, Properties& record, std::string const& failText) {
+  AutogeneratedModules found;
+  if (!record.GetAutogeneratedModules(key, found, sharedInstances)) {
+    RaiseFail(ErrorNumber(Errors::InvalidModuleDescription), failText);
+    return false;
+  }
+  autogenerated.splice(autogenerated.end(), found);
+  return true;
+}
+
+std::string Machine::ValidateRecords() {
+  std::string text;
+  for (auto const& [key, record] : propertyRecords) {
+    ValidationResult const result = record->Validate();
+    if (!result.IsValid()) text += "Инициатор " + key + "\n" + result.ErrorMessage();
+  }
+  return text;
+}
+
+}  // namespace Corvantis::Framework::Kernel::SchemeLoader

@@ -1,0 +1,69 @@
+// The example application that writes a text file through the text-file I/O module, run by
+// the console host in a working folder of its own.
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/hostoutput.h"
+#include "tests/hostrun.h"
+
+namespace {
+
+using namespace HostOutput;
+
+// How long a run may take before it counts as hung; a run takes well under a second.
+char const kRunLimitSeconds[] = "120";
+char const kFileName[] = "Corvantis.Examples.TextFile.txt";
+
+class TextFileExample : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "corvantis-textfile-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    folder = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+  ProgramRun RunExample() {
+    return RunProgram({"timeout",
+                       {kRunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
+                        "-silent", "-module", "Corvantis.Examples.TextFile"},
+                       folder,
+                       ""});
+  }
+
+  std::string FileBytes() {
+    std::ifstream in(folder + "/" + kFileName, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  std::string folder;
+};
+
+TEST_F(TextFileExample, WritesItsFileIntoTheWorkingFolderAndEndsWell) {
+  ProgramRun const run = RunExample();
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  // Lines end in a line feed alone, the indentation is two blanks, the letters are
+  // Windows-1251 bytes (this source is compiled to that code page).
+  EXPECT_EQ(FileBytes(), "Corvantis\n  Framework\n  Привет\n");
+}
+
+TEST_F(TextFileExample, AFileThatCannotBeWrittenEndsWithItsText) {
+  std::filesystem::create_directory(folder + "/" + kFileName);
+  ProgramRun const run = RunExample();
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(WithoutTimeStamps(run.out), Line(Red, "FATAL", "Файл не записан"));
+  EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
