@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/benchfixtures.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/messages/message.h"
 #include "kernel/registry/registry.h"
 #include "kernel/runtime/protocolreflection.h"
 #include "kernel/formats/treetextdatasource.h"
 #include "kernel/core/variant.h"
+#include "testing/registryfixture.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ Probe : 0x70
     Ping : 1
 )";
 
-struct Fixture : BenchFixtures::TreeTextRegistry {
-  Fixture() : TreeTextRegistry({Protocols}) {
+struct Fixture : Testing::ReflectedRegistry {
+  Fixture() : ReflectedRegistry({Protocols}) {
     machine.Attach(new StateMachine(reflection));
     machine->SetVariable("?a", "first");
     machine->SetVariable("?b", "second");

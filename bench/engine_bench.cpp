@@ -6,7 +6,6 @@
 #include <map>
 #include <string>
 
-#include "bench/benchfixtures.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/statemachineloader.h"
 #include "kernel/engine/timerspool.h"
@@ -16,11 +15,13 @@
 #include "kernel/runtime/protocolreflection.h"
 #include "kernel/api/istate.h"
 #include "kernel/formats/treetextdatasource.h"
+#include "testing/nullmachinecontext.h"
+#include "testing/registryfixture.h"
 
 namespace {
 
 using namespace Corvantis::Framework::Kernel;
-using BenchFixtures::QuietContext;
+using Testing::NullMachineContext;
 
 constexpr char Protocols[] = R"(<root>: Kernel/Protocols
 Probe : 0x70
@@ -30,8 +31,8 @@ Probe : 0x70
 )";
 constexpr unsigned int Ping = 0x700001, Pong = 0x700002;
 
-struct Fixture : BenchFixtures::TreeTextRegistry {
-  explicit Fixture(std::string const& machines) : TreeTextRegistry({Protocols, machines}) {}
+struct Fixture : Testing::ReflectedRegistry {
+  explicit Fixture(std::string const& machines) : ReflectedRegistry({Protocols, machines}) {}
 
   SmartPointer<IStateMachine> Load(char const* name) {
     SmartPointer<StateMachineLoader> loader;
@@ -54,8 +55,8 @@ std::string PingPong(bool timed) {
 void BM_CompiledTransition(benchmark::State& state) {
   Fixture fixture(PingPong(state.range(0) != 0));
   SmartPointer<IStateMachine> machine = fixture.Load("Bench.PingPong");
-  SmartPointer<QuietContext> context;
-  context.Attach(new QuietContext());
+  SmartPointer<NullMachineContext> context;
+  context.Attach(new NullMachineContext());
   machine->Start(context);
   SmartPointer<IMessage> ping, pong;
   ping.Attach(new Message(static_cast<int>(Ping), 1));

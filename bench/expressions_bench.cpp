@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/benchfixtures.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/statemachineloader.h"
 #include "kernel/engine/timerspool.h"
@@ -17,11 +16,15 @@
 #include "kernel/api/irequestdispatcher.h"
 #include "kernel/runtime/protocolreflection.h"
 #include "kernel/formats/treetextdatasource.h"
+#include "testing/nullmachinecontext.h"
+#include "testing/registryfixture.h"
+#include "testing/requestdispatchers.h"
 
 namespace {
 
 using namespace Corvantis::Framework::Kernel;
-using BenchFixtures::QuietContext;
+using Testing::NullDispatcher;
+using Testing::NullMachineContext;
 
 constexpr char Texts[] = R"(<root>: Kernel/Protocols
 Bench : 0x75
@@ -58,8 +61,8 @@ Bench.Send
       Count : "?n"
 )";
 
-struct Fixture : BenchFixtures::TreeTextRegistry {
-  Fixture() : TreeTextRegistry({Texts}) {}
+struct Fixture : Testing::ReflectedRegistry {
+  Fixture() : ReflectedRegistry({Texts}) {}
 
   // An Order with Count 3 whose Inner is a Note with Text "deep".
   SmartPointer<IMessage> Order() {
@@ -76,19 +79,6 @@ struct Fixture : BenchFixtures::TreeTextRegistry {
     order->SetArgument(1, &inner);
     return order;
   }
-};
-
-// Counts what it is given and keeps nothing.
-class CountingDispatcher : public Exportable<IRequestDispatcher> {
- public:
-  bool SendMessage(char const*, IMessage*) override { return ++sent > 0; }
-  bool GetIsPostponeFilter() const override { return false; }
-  void SetIsPostponeFilter(bool const&) override {}
-  void SetFilter(IMessageFilter*) override {}
-  void Disconnect() override {}
-  char const* GetAddress() const override { return "self"; }
-  bool SendEvent(char const*, unsigned int, int, int) override { return ++sent > 0; }
-  long sent = 0;
 };
 
 char const* const Expressions[] = {"?msg.Inner.Text", "<Mode: A, B>", "$A[1]", "plain text"};
@@ -122,13 +112,13 @@ void BM_DeclarativeSend(benchmark::State& state) {
   loader.Attach(new StateMachineLoader());
   SmartPointer<IStateMachine> machine;
   machine.Attach(loader->LoadStateMachine("Bench.Send", fixture.registry, fixture.reflection));
-  SmartPointer<QuietContext> context;
-  context.Attach(new QuietContext());
-  CountingDispatcher dispatcher;
+  SmartPointer<NullMachineContext> context;
+  context.Attach(new NullMachineContext());
+  NullDispatcher dispatcher;
   machine->Start(context);
   SmartPointer<IMessage> order = fixture.Order();
   for (auto _ : state) machine->HandleEvent(order, &dispatcher);
-  state.SetItemsProcessed(static_cast<int64_t>(dispatcher.sent));
+  state.SetItemsProcessed(static_cast<int64_t>(dispatcher.SentCount()));
   machine->Stop();
   StopTimersPool();
 }

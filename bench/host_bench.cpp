@@ -13,6 +13,7 @@
 #include "kernel/api/iapplicationhost.h"
 #include "kernel/api/ifactory.h"
 #include "kernel/api/ikernelapi.h"
+#include "testing/countingids.h"
 
 namespace Kernel = Corvantis::Framework::Kernel;
 
@@ -26,18 +27,6 @@ std::string BuildFolder() {
   self = self.substr(0, self.rfind('/'));
   return self.substr(0, self.rfind('/'));
 }
-
-class Ids : public Kernel::Exportable<Kernel::IUnicalIdGenerator> {
- public:
-  char const* GetUnicalId() override {
-    last = std::to_string(++next);
-    return last.c_str();
-  }
-
- private:
-  int next = 0;
-  std::string last;
-};
 
 void BM_StartToStopOfALeavingApplication(benchmark::State& state) {
   std::string const build = BuildFolder();
@@ -60,8 +49,8 @@ void BM_StartToStopOfALeavingApplication(benchmark::State& state) {
   Kernel::SmartPointer<Kernel::IFactory> factory;
   factory.Attach(api->GetStandardFactory());
   factory->SetSystemRoot(root.c_str());
-  Kernel::SmartPointer<Ids> ids;
-  ids.Attach(new Ids());
+  Kernel::SmartPointer<Kernel::Testing::CountingIds> ids;
+  ids.Attach(new Kernel::Testing::CountingIds());
   std::vector<std::string> texts{"/bench/Corvantis.Framework.Kernel.ConsoleHost", "-host", "Fixture.Leaver"};
   std::vector<char*> argv;
   for (auto& text : texts) argv.push_back(text.data());

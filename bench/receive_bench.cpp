@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "bench/benchfixtures.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/messages/message.h"
 #include "kernel/registry/registry.h"
@@ -14,10 +13,13 @@
 #include "kernel/api/irequestdispatcher.h"
 #include "kernel/runtime/protocolreflection.h"
 #include "kernel/formats/treetextdatasource.h"
+#include "testing/registryfixture.h"
+#include "testing/requestdispatchers.h"
 
 namespace {
 
 using namespace Corvantis::Framework::Kernel;
+using Testing::NullDispatcher;
 
 constexpr char Protocols[] = R"(<root>: Kernel/Protocols
 Bench : 0x76
@@ -43,19 +45,8 @@ std::string Section(int count, bool regexp) {
   return text;
 }
 
-class QuietDispatcher : public Exportable<IRequestDispatcher> {
- public:
-  bool SendMessage(char const*, IMessage*) override { return true; }
-  bool GetIsPostponeFilter() const override { return false; }
-  void SetIsPostponeFilter(bool const&) override {}
-  void SetFilter(IMessageFilter*) override {}
-  void Disconnect() override {}
-  char const* GetAddress() const override { return "self"; }
-  bool SendEvent(char const*, unsigned int, int, int) override { return true; }
-};
-
-struct Fixture : BenchFixtures::TreeTextRegistry {
-  explicit Fixture(std::string const& sections) : TreeTextRegistry({Protocols, sections}) {
+struct Fixture : Testing::ReflectedRegistry {
+  explicit Fixture(std::string const& sections) : ReflectedRegistry({Protocols, sections}) {
     machine.Attach(new StateMachine(reflection));
     section = RegistryKeyWrapper::Adopt(registry->Open("Bench/Sections/S", false));
   }
@@ -78,7 +69,7 @@ struct Fixture : BenchFixtures::TreeTextRegistry {
 void BM_ReceiveMatch(benchmark::State& state) {
   Fixture fixture(Section(static_cast<int>(state.range(0)), state.range(1) != 0));
   SmartPointer<IMessage> reply = fixture.Reply("hello");
-  QuietDispatcher dispatcher;
+  NullDispatcher dispatcher;
   for (auto _ : state) fixture.machine->ProcessReceiveSection(reply, fixture.section, &dispatcher);
 }
 BENCHMARK(BM_ReceiveMatch)->ArgsProduct({{1, 8, 32}, {0, 1}})->ArgNames({"alternatives", "regexp"});
@@ -87,7 +78,7 @@ void BM_RegexpSubjectLength(benchmark::State& state) {
   Fixture fixture(Section(1, true));
   std::string const text = "h" + std::string(static_cast<size_t>(state.range(0)), 'e') + "o";
   SmartPointer<IMessage> reply = fixture.Reply(text);
-  QuietDispatcher dispatcher;
+  NullDispatcher dispatcher;
   for (auto _ : state) fixture.machine->ProcessReceiveSection(reply, fixture.section, &dispatcher);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }

@@ -24,6 +24,8 @@
 #include "kernel/runtime/kernelapi.h"
 #include "kernel/runtime/messagebus.h"
 #include "modules/schemeloader/machine.h"
+#include "testing/countingids.h"
+#include "testing/inprocessunit.h"
 
 namespace {
 
@@ -109,30 +111,6 @@ class StandInHost : public ObjectBase<ICoreObject> {
   IMqController* Child() const { return GetOwnMqController(); }
 };
 
-class InProcessUnit : public Exportable<IExtension> {
- public:
-  explicit InProcessUnit(std::function<IObject*(IKernelApi*)> make) : make(std::move(make)) {}
-  int Load(std::string const&, IKernelApi*) override { return UnitLoaded; }
-  IObject* CreateInstance(IKernelApi* api) override { return make(api); }
-
- private:
-  std::function<IObject*(IKernelApi*)> make;
-};
-
-class Addresses : public Exportable<IUnicalIdGenerator> {
- public:
-  char const* GetUnicalId() override {
-    std::lock_guard<std::mutex> guard(lock);
-    text = std::to_string(++next);
-    return text.c_str();
-  }
-
- private:
-  std::mutex lock;
-  long next = 0;
-  std::string text;
-};
-
 std::string SchemeText() {
   std::string text = "<root>: Corvantis\\Images\nBench.Plain\n  Generations : {1}\n<root>: Kernel/Schemes\nLarge\n"
                      "  Default\n    Instances\n";
@@ -169,7 +147,7 @@ struct Bus {
       host.Attach(new StandInHost());
       return static_cast<ICoreObject*>(host.Copy());
     });
-    ids.Attach(new Addresses());
+    ids.Attach(new Testing::CountingIds());
     top.Attach(new MessageBus(factory, ids));
     top->CreateInstance("Bench.Host", 0, "host");
     top->CreateMq("host");
@@ -183,8 +161,8 @@ struct Bus {
     api->Stop();
   }
   void Add(char const* type, std::function<IObject*(IKernelApi*)> make) {
-    SmartPointer<InProcessUnit> unit;
-    unit.Attach(new InProcessUnit(std::move(make)));
+    SmartPointer<Testing::InProcessUnit> unit;
+    unit.Attach(new Testing::InProcessUnit(std::move(make)));
     factory->AddExtension(type, unit);
   }
   void Send(std::string const& target, IMessage* message) {
@@ -194,7 +172,7 @@ struct Bus {
 
   SmartPointer<KernelApi> api;
   SmartPointer<IFactory> factory;
-  SmartPointer<Addresses> ids;
+  SmartPointer<Testing::CountingIds> ids;
   SmartPointer<MessageBus> top;
   SmartPointer<StandInHost> host;
 };

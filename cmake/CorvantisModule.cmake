@@ -10,7 +10,8 @@
 #   metadata/<Unit.Name>.ytx       the unit's TreeText metadata, compiled to Ybc and embedded
 #   tests/*.cpp                    the module's GoogleTest cases, in the program <target>_tests
 # and makes the unit library <Unit.Name>.so in the output folder. LINK libraries join the
-# core library publicly; TEST_LINK libraries join the test program only. The protocol packages
+# core library publicly; the test program links the test-support library (testing/) and the
+# TEST_LINK libraries. The protocol packages
 # (protocols/) are built before the unit, so a unit that names them among its dependencies
 # always finds them beside itself; TEST_DEPENDS names further targets the tests need built.
 function(corvantis_module target)
@@ -38,7 +39,7 @@ function(corvantis_module target)
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
   if(CORVANTIS_BUILD_TESTS AND tests)
     corvantis_test(${target}_tests ${tests})
-    target_link_libraries(${target}_tests PRIVATE ${target}_core ${ARG_TEST_LINK})
+    target_link_libraries(${target}_tests PRIVATE ${target}_core corvantis_testing ${ARG_TEST_LINK})
     add_dependencies(${target}_tests ${target} ${ARG_TEST_DEPENDS})
   endif()
 endfunction()

@@ -11,7 +11,7 @@ namespace Corvantis::Framework::Kernel::TerminalText {
 namespace {
 
 // The code points of the bytes 0x80 to 0xBF; 0xC0 to 0xFF are U+0410 to U+044F in order.
-constexpr std::uint16_t kUpperHalf[64] = {
+constexpr std::uint16_t UpperHalf[64] = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 0x88
     0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
@@ -52,7 +52,7 @@ std::string Cp1251ToUtf8(std::string_view text) {
     if (byte < 0x80)
       out += c;
     else if (byte < 0xC0)
-      AppendUtf8(out, kUpperHalf[byte - 0x80]);
+      AppendUtf8(out, UpperHalf[byte - 0x80]);
     else
       AppendUtf8(out, 0x0410u + (byte - 0xC0u));
   }

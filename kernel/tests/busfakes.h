@@ -1,10 +1,10 @@
 #pragma once
 
-// Stand-ins for what a message bus works with: a factory that makes recording objects by
-// type, an id generator, and a platform interceptor.
+// Stand-ins for what a message bus works with, for the tests of the bus itself: a factory
+// that makes logging objects by type and a platform interceptor. The fakes that other folders
+// share (the log, the address source) are in testing/.
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -18,49 +18,9 @@
 #include "kernel/messages/messagefilter.h"
 #include "kernel/api/objectbase.h"
 #include "kernel/api/iplatforminterceptor.h"
+#include "testing/buslog.h"
 
 namespace Corvantis::Framework::Kernel::Testing {
-
-// Long enough never to run out on a healthy run; only a hang reaches it.
-inline constexpr std::chrono::seconds BusHangGuard{20};
-
-// What bus objects of one test saw, and how many of them are alive.
-class BusLog {
- public:
-  void Add(std::string const& entry) {
-    {
-      std::lock_guard<std::mutex> guard(lock);
-      entries.push_back(entry);
-    }
-    changed.notify_all();
-  }
-  std::vector<std::string> Entries() {
-    std::lock_guard<std::mutex> guard(lock);
-    return entries;
-  }
-  // Waits until an entry equal to text was added; false when none comes.
-  bool WaitFor(std::string const& text, size_t count = 1) {
-    std::unique_lock<std::mutex> guard(lock);
-    return changed.wait_for(guard, BusHangGuard, [&] {
-      size_t seen = 0;
-      for (auto const& entry : entries) seen += entry == text;
-      return seen >= count;
-    });
-  }
-  size_t CountOf(std::string const& text) {
-    std::lock_guard<std::mutex> guard(lock);
-    size_t seen = 0;
-    for (auto const& entry : entries) seen += entry == text;
-    return seen;
-  }
-
-  std::atomic<int> alive{0};
-
- private:
-  std::mutex lock;
-  std::condition_variable changed;
-  std::vector<std::string> entries;
-};
 
 // The code that makes a BusObject leave its bus.
 inline constexpr unsigned int LeaveCode = 0x00050001;
@@ -155,22 +115,6 @@ class FakeInterceptor : public BusObjectOf<IPlatformInterceptor> {
   char const* GetApiId() override { return "CommonApi"; }
 
   SmartPointer<IExportable> endpoint;
-};
-
-// Hands out "1", "2", ... unless told to repeat a text.
-class CountingIds : public Exportable<IUnicalIdGenerator> {
- public:
-  char const* GetUnicalId() override {
-    std::lock_guard<std::mutex> guard(lock);
-    last = repeat.empty() ? std::to_string(++next) : repeat;
-    return last.c_str();
-  }
-  std::string repeat;
-
- private:
-  std::mutex lock;
-  int next = 0;
-  std::string last;
 };
 
 // One call of ConnectToApiEndpoint as the factory received it.

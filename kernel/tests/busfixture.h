@@ -9,6 +9,8 @@
 
 #include "kernel/runtime/messagebus.h"
 #include "kernel/tests/busfakes.h"
+#include "testing/buslog.h"
+#include "testing/countingids.h"
 
 namespace Corvantis::Framework::Kernel::Testing {
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "kernel/engine/timerspool.h"
+// Stand-ins for the tests of the state-machine engine: an owner that records every call the
+// machine makes, and registries with a small protocol set and machine descriptions read from
+// TreeText. The fakes that other folders share (send handles, the null context) are in
+// testing/.
 
-// Stand-ins for the tests of the state-machine engine: an owning object that records every
-// call the machine makes, a send handle that records what it is given, and registries with
-// a small protocol set and machine descriptions read from TreeText.
-
-#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -14,20 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "kernel/core/exportable.h"
-#include "kernel/messages/message.h"
-#include "kernel/messages/messagefilter.h"
 #include "kernel/api/objectbase.h"
-#include "kernel/registry/registry.h"
-#include "kernel/api/irequestdispatcher.h"
-#include "kernel/runtime/protocolreflection.h"
-#include "kernel/tests/registryfixture.h"
+#include "kernel/core/exportable.h"
 #include "kernel/core/variant.h"
+#include "kernel/engine/timerspool.h"
+#include "kernel/messages/messagefilter.h"
+#include "testing/basics.h"
+#include "testing/nullmachinecontext.h"
+#include "testing/registryfixture.h"
 
 namespace Corvantis::Framework::Kernel::EngineTesting {
-
-// Long enough never to run out on a healthy run; only a hang reaches it.
-inline constexpr std::chrono::seconds HangGuard{20};
 
 // Kernel = 0 and Probe = 0x70; Probe.Stray names no message and resolves to 0x700000.
 inline constexpr char Protocols[] = R"(<root>: Kernel/Protocols
@@ -62,16 +56,8 @@ inline constexpr unsigned int OtherPing = 0x710001;
 
 // The protocols, then the given machine descriptions, in one registry with a reflection
 // connected to it.
-struct EngineRegistry {
-  explicit EngineRegistry(char const* machines = nullptr) {
-    registry = RegistryFromTreeText(Protocols);
-    if (machines) MergeTreeText(registry, machines);
-    reflection.Attach(new ProtocolReflection());
-    reflection->Load(registry);
-  }
-
-  SmartPointer<IRegistry> registry;
-  SmartPointer<IProtocolReflection> reflection;
+struct EngineRegistry : Testing::ReflectedRegistry {
+  explicit EngineRegistry(char const* machines = nullptr) : ReflectedRegistry({Protocols, machines ? machines : ""}) {}
 };
 
 // The codes of a filter, in the order added; "null" for no filter.
@@ -86,12 +72,6 @@ inline std::string Codes(IMessageFilter* filter) {
   return "{" + text + "}";
 }
 
-// The count that an object's next AddRef would return, without changing it.
-inline int32_t RefCount(IExportable* object) {
-  object->AddRef();
-  return object->Release();
-}
-
 // The object that an Exportable value holds, for comparison only: no reference is kept.
 inline IExportable* HeldObject(IVariant* value) {
   SmartPointer<IExportable> object;
@@ -99,14 +79,8 @@ inline IExportable* HeldObject(IVariant* value) {
   return object;
 }
 
-inline SmartPointer<IMessage> NewMessage(unsigned int code) {
-  SmartPointer<IMessage> message;
-  message.Attach(new Message(static_cast<int>(code), 1));
-  return message;
-}
-
 // Records every call of the machine as one line of text, in order.
-class RecordingContext : public Exportable<IStateMachineContext> {
+class RecordingContext : public Testing::NullMachineContext {
  public:
   // Runs inside OnTransition, for tests of failing compiled handlers.
   std::function<void(short, short, IMessage*)> onTransition;
@@ -116,17 +90,6 @@ class RecordingContext : public Exportable<IStateMachineContext> {
   // A machine's time-out may still be firing into this context: withdraw it and wait for
   // a call under way before the members it uses go.
   ~RecordingContext() override { g_Timers.RemoveTimerAndWait(this); }
-
-  char const* GetType() const override { return "Test.Context"; }
-  char const* GetUnicalId() const override { return "7"; }
-  bool ProcessMessage(IMessage*) override { return false; }
-  void SetRequestDispatcher(char const*, IRequestDispatcher*) override {}
-  void SetMqController(char const*, IMqController*) override {}
-  void SetUnicalId(char const*) override {}
-  IRequestDispatcher* GetRequestDispatcher() override { return nullptr; }
-  bool IsGenerationSupported(int) override { return true; }
-  bool IsProtocolSupported(char const*, int) override { return true; }
-  IExportable* SetPlatformApiEndpoint(char const*, IExportable*) override { return nullptr; }
 
   void RaiseTimeOut() override {
     {
@@ -173,7 +136,7 @@ class RecordingContext : public Exportable<IStateMachineContext> {
   }
   bool WaitForTimeOuts(int count) {
     std::unique_lock<std::mutex> guard(lock);
-    return raised.wait_for(guard, HangGuard, [&] { return timeOuts >= count; });
+    return raised.wait_for(guard, Testing::HangGuard, [&] { return timeOuts >= count; });
   }
   int TimeOuts() {
     std::lock_guard<std::mutex> guard(lock);
@@ -190,36 +153,6 @@ class RecordingContext : public Exportable<IStateMachineContext> {
   std::condition_variable raised;
   std::vector<std::string> calls;
   int timeOuts = 0;
-};
-
-// A send handle that keeps every message it is given, with its target.
-class RecordingDispatcher : public Exportable<IRequestDispatcher> {
- public:
-  struct Sent {
-    std::string target;
-    SmartPointer<IMessage> message;
-  };
-
-  bool SendMessage(char const* target, IMessage* message) override {
-    if (message->GetSourceId()[0] == '\0') message->SetSourceId(GetAddress());
-    message->SetTargetId(target);
-    sent.push_back(Sent{target, SmartPointer<IMessage>(message)});
-    return true;
-  }
-  bool GetIsPostponeFilter() const override { return postpone; }
-  void SetIsPostponeFilter(bool const& value) override { postpone = value; }
-  void SetFilter(IMessageFilter*) override {}
-  void Disconnect() override {}
-  char const* GetAddress() const override { return "7"; }
-  bool SendEvent(char const* target, unsigned int code, int generation, int priority) override {
-    SmartPointer<IMessage> message;
-    message.Attach(new Message(static_cast<int>(code), generation));
-    message->SetPriority(priority);
-    return SendMessage(target, message);
-  }
-
-  std::vector<Sent> sent;
-  bool postpone = false;
 };
 
 }  // namespace Corvantis::Framework::Kernel::EngineTesting

@@ -1,8 +1,8 @@
 #pragma once
 
-// Stand-ins and helpers of the unit-loading tests: a kernel facade that offers what units
-// use of it (a registry and vendor sources), the system roots that the fixture units are
-// built into, and a player stand-in.
+// Stand-ins and helpers of the unit-loading tests: the system roots that the fixture units
+// are built into and a player stand-in. The kernel facade they load units with is
+// Testing::NullKernelApi (testing/nullkernelapi.h).
 
 #include <dlfcn.h>
 
@@ -10,12 +10,8 @@
 #include <string>
 
 #include "kernel/core/exceptions.h"
-#include "kernel/api/ikernelapi.h"
 #include "kernel/api/objectbase.h"
-#include "kernel/registry/registry.h"
-#include "kernel/registry/registrykeywrapper.h"
 #include "kernel/runtime/playercreator.h"
-#include "kernel/unit/vendordatasource.h"
 
 namespace Corvantis::Framework::Kernel::FactoryTesting {
 
@@ -28,38 +24,6 @@ inline std::string const SchemePresentRoot = FixtureRoot("schemehost-present");
 inline std::string const SchemeNoExportRoot = FixtureRoot("schemehost-noexport");
 inline std::string const SchemeUnopenableRoot = FixtureRoot("schemehost-unopenable");
 inline std::string const SchemeMissingRoot = FixtureRoot("schemehost-missing");
-
-// A kernel facade with its own registry; the operations that units do not use throw.
-class FakeKernelApi : public Exportable<IKernelApi> {
- public:
-  FakeKernelApi() { registry.Attach(new Registry()); }
-
-  IVendorDataSource* CreateVendorDataSource() override { return new VendorDataSource(); }
-  IRegistry* GetRegistry() override { return registry.Copy(); }
-
-  IStateMachine* LoadStateMachine(char const*) override { Unused(); }
-  IFactory* GetStandardFactory() override { Unused(); }
-  IApplicationHost* StartApplication(IFactory*, IUnicalIdGenerator*, int, char**) override { Unused(); }
-  IEnumeration<IRegistryHive*>* ParseTreeText(char const*) override { Unused(); }
-  void Stop() override { Unused(); }
-  IProtocolReflection* GetReflector() override { Unused(); }
-  void LoadTreeTextDataSource(char const*) override { Unused(); }
-  IEnumeration<IRegistryHive*>* LoadTreeTextFile(char const*) override { Unused(); }
-  IEnumeration<IRegistryHive*>* LoadYbcFile(char const*) override { Unused(); }
-  void WriteYbcFile(char const*, IEnumeration<IRegistryHive*>*) override { Unused(); }
-  void LoadYbcDataSource(char const*) override { Unused(); }
-  void WriteTreeTextFile(char const*, IEnumeration<IRegistryHive*>*) override { Unused(); }
-  void LoadPackage(char const*) override { Unused(); }
-
-  // The key at path, or an empty wrapper.
-  RegistryKeyWrapper Key(char const* path) { return RegistryKeyWrapper::Adopt(registry->Open(path, false)); }
-  bool HasKey(char const* path) { return !Key(path).IsEmpty(); }
-
- private:
-  [[noreturn]] static void Unused() { throw std::logic_error("not offered to units in these tests"); }
-
-  SmartPointer<IRegistry> registry;
-};
 
 // The object that the player stand-in creates: its type tells the unit it plays.
 class PlayerStandIn : public Exportable<IObject> {

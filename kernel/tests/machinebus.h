@@ -6,21 +6,26 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "kernel/engine/statemachine.h"
-#include "kernel/engine/statemachineloader.h"
 #include "kernel/engine/timerspool.h"
-#include "kernel/api/ifactory.h"
-#include "kernel/api/ikernelapi.h"
 #include "kernel/runtime/messagebus.h"
 #include "kernel/tests/engine_testing.h"
-#include "kernel/tests/roadfakes.h"
+#include "testing/basics.h"
+#include "testing/countingids.h"
+#include "testing/machinefactory.h"
+#include "testing/machineobject.h"
+#include "testing/recordingobject.h"
 
 namespace Corvantis::Framework::Kernel::MachineBus {
+
+using Testing::CountingIds;
+using Testing::MachineFactory;
+using Testing::MachineObject;
+using Testing::RecordingObject;
 
 // Wire = 0x74. Argument indexes follow the byte order of the names.
 inline constexpr char Wire[] = R"(<root>: Kernel/Protocols
@@ -53,118 +58,6 @@ Wire : 0x74
 namespace Code {
 inline constexpr unsigned int Order = 0x740001, Reply = 0x740002, Fence = 0x740003, Note = 0x740004;
 }
-
-// Runs one machine for its owner: every message goes to HandleEvent under the object's lock.
-class MachineObject : public ObjectBase<IStateMachineContext> {
- public:
-  MachineObject(char const* type, IRegistry* registry, IProtocolReflection* reflection)
-      : ObjectBase<IStateMachineContext>(type) {
-    SmartPointer<StateMachineLoader> loader;
-    loader.Attach(new StateMachineLoader());
-    machine.Attach(loader->LoadStateMachine(type, registry, reflection));
-  }
-  ~MachineObject() override { g_Timers.RemoveTimerAndWait(this); }
-
-  bool ProcessMessage(IMessage* message) override {
-    std::lock_guard<std::mutex> guard(lock);
-    if (machine) machine->HandleEvent(message, requestDispatcher);
-    return false;
-  }
-  void OnConnected() override {
-    std::lock_guard<std::mutex> guard(lock);
-    if (machine && !machine->GetIsStarted()) machine->Start(this);
-  }
-  // Runs inspect with the machine, between two messages.
-  template <class F>
-  void Inspect(F inspect) {
-    std::lock_guard<std::mutex> guard(lock);
-    if (auto* running = dynamic_cast<StateMachine*>(static_cast<IStateMachine*>(machine))) inspect(*running);
-  }
-  // Stops the machine, which lets go of its owner.
-  void Finish() {
-    std::lock_guard<std::mutex> guard(lock);
-    if (machine) machine->Stop();
-    machine.Release();
-  }
-
-  bool IsGenerationSupported(int) override { return true; }
-  bool IsProtocolSupported(char const*, int) override { return true; }
-  void RaiseTimeOut() override { SendEventRd(address.c_str(), 1, 1, 0); }
-  void SetFilter(bool postpone, IMessageFilter* filter) override {
-    ObjectBase<IStateMachineContext>::SetFilter(postpone, filter);
-  }
-  void SetOutboxFilter(IMessageFilter*, char const*, char const*) override {}
-  void OnTransition(short, short, IMessage*) override {}
-  void OnMachineStarted() override {}
-  void OnMachineStopped() override {}
-  void RegisterTransition(char const*, char const*, unsigned int) override {}
-  int GetTimeOutOvveride() override { return -1; }
-
- private:
-  std::mutex lock;
-  SmartPointer<IStateMachine> machine;
-};
-
-// A recording object that owns a child bus.
-class Owner : public Testing::RecordingObject {
- public:
-  SmartPointer<IMqController> Child() const { return SmartPointer<IMqController>(mqController); }
-};
-
-// Makes the owner ("Test.Owner"), recorders ("Test.Recorder") and, for any other type, the
-// machine of that name.
-class MachineFactory : public Exportable<IFactory> {
- public:
-  MachineFactory(IRegistry* registry, IProtocolReflection* reflection)
-      : registry(registry), reflection(reflection) {}
-
-  char const* GetSystemRoot() const override { return ""; }
-  void SetSystemRoot(char const*) override {}
-  IObject* CreateInstance(char const* type, int) override {
-    std::lock_guard<std::mutex> guard(lock);
-    std::string const name = type;
-    if (name == "Test.Owner") {
-      owner.Attach(new Owner());
-      return owner.Copy();
-    }
-    if (name == "Test.Recorder") {
-      recorder.Attach(new Testing::RecordingObject());
-      return recorder.Copy();
-    }
-    machine.Attach(new MachineObject(type, registry, reflection));
-    return machine.Copy();
-  }
-  bool ColdLoad(char const*, int) override { return true; }
-  int ConnectToApiEndpoint(char const*, IExportable*, char const*) override { return 1; }
-  int ConnectToApiEndpoint(char const*, IExportable*, IExportable*) override { return 1; }
-  void LoadApplicationPackage(char const*) override {}
-  void AddExtension(char const*, IExtension*) override {}
-  void Clear() override {}
-  bool ActivateLoadedUnit(char const*, int) override { return true; }
-
-  SmartPointer<Owner> owner;
-  SmartPointer<Testing::RecordingObject> recorder;
-  SmartPointer<MachineObject> machine;
-
- private:
-  std::mutex lock;
-  SmartPointer<IRegistry> registry;
-  SmartPointer<IProtocolReflection> reflection;
-};
-
-class IdSequence : public Exportable<IUnicalIdGenerator> {
- public:
-  char const* GetUnicalId() override {
-    std::lock_guard<std::mutex> guard(lock);
-    last = "id" + std::to_string(++next);
-    return last.c_str();
-  }
-
- private:
-  std::mutex lock;
-  int next = 0;
-  std::string last;
-};
 
 // One HandlerError as "<code>: <text>".
 inline std::string ErrorLine(IMessage* report) {
@@ -204,11 +97,19 @@ class MachineBusTest : public ::testing::Test {
     for (size_t blank; (blank = text.find("\n\n")) != std::string::npos;) text.erase(blank, 1);
     fixture.emplace(text.c_str());
     factory.Attach(new MachineFactory(fixture->registry, fixture->reflection));
-    ids.Attach(new IdSequence());
+    factory->AddMaker("Test.Owner", [this] {
+      owner.Attach(new RecordingObject());
+      return owner.Copy();
+    });
+    factory->AddMaker("Test.Recorder", [this] {
+      recorder.Attach(new RecordingObject());
+      return recorder.Copy();
+    });
+    ids.Attach(new CountingIds("id"));
     bus.Attach(new MessageBus(factory, ids));
     bus->CreateInstance("Test.Owner", 0, "M");
     ASSERT_FALSE(std::string(bus->CreateMq("M")).empty());
-    child = factory->owner->Child();
+    child = owner->Controller();
     ASSERT_TRUE(child);
     child->CreateInstance("Test.Recorder", 0, "rec");
     child->CreateInstance(machineName, 0, "machine");
@@ -220,21 +121,26 @@ class MachineBusTest : public ::testing::Test {
   }
 
   void Stop() {
-    if (factory && factory->machine) factory->machine->Finish();
+    if (factory) factory->ShutdownAll();
     if (bus) bus->Stop();
     child.Release();
     bus.Release();
+    owner.Release();
+    recorder.Release();
     factory.Release();
     ids.Release();
     fixture.reset();
   }
 
+  // The machine object at "machine".
+  SmartPointer<MachineObject> Machine() { return factory->Find("machine"); }
+
   // A message from rec to the machine.
   SmartPointer<IMessage> Send(IMessage* message) {
-    factory->recorder->OwnDispatcher()->SendMessage("machine", message);
+    recorder->OwnDispatcher()->SendMessage("machine", message);
     return SmartPointer<IMessage>(message);
   }
-  SmartPointer<IMessage> Send(unsigned int code) { return Send(EngineTesting::NewMessage(code)); }
+  SmartPointer<IMessage> Send(unsigned int code) { return Send(Testing::NewMessage(code)); }
   // A Wire message of generation 1 with its described defaults.
   SmartPointer<IMessage> Build(char const* name) {
     SmartPointer<IMessageInfo> info;
@@ -252,7 +158,7 @@ class MachineBusTest : public ::testing::Test {
     for (int round = 0; round < 2; ++round) {
       size_t const fences = ++fenceCount;
       Send(Code::Fence);
-      auto seen = [&](Testing::RecordingObject* object) {
+      auto seen = [&](RecordingObject* object) {
         for (;;) {
           auto const got = object->Received();
           size_t count = 0;
@@ -261,26 +167,29 @@ class MachineBusTest : public ::testing::Test {
           if (!object->WaitFor(got.size() + 1)) return false;
         }
       };
-      ASSERT_TRUE(seen(factory->recorder));
-      ASSERT_TRUE(seen(factory->owner));
+      ASSERT_TRUE(seen(recorder));
+      ASSERT_TRUE(seen(owner));
     }
   }
   std::vector<SmartPointer<IMessage>> Received() {
     std::vector<SmartPointer<IMessage>> messages;
-    for (auto const& message : factory->recorder->Received())
+    for (auto const& message : recorder->Received())
       if (message->GetKind() != Code::Fence) messages.push_back(message);
     return messages;
   }
   std::vector<std::string> Errors() {
     std::vector<std::string> lines;
-    for (auto const& message : factory->owner->Received())
+    for (auto const& message : owner->Received())
       if (message->GetKind() == 18) lines.push_back(ErrorLine(message));
     return lines;
   }
 
   std::optional<EngineTesting::EngineRegistry> fixture;
   SmartPointer<MachineFactory> factory;
-  SmartPointer<IdSequence> ids;
+  // The owner "M" of the child bus, which is "master" inside it, and the recorder "rec".
+  SmartPointer<RecordingObject> owner;
+  SmartPointer<RecordingObject> recorder;
+  SmartPointer<CountingIds> ids;
   SmartPointer<MessageBus> bus;
   SmartPointer<IMqController> child;
   size_t fenceCount = 0;

@@ -23,8 +23,9 @@
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
 #include "kernel/tests/loadedkernel.h"
-#include "kernel/tests/roadfakes.h"
 #include "kernel/tests/variant_describe.h"
+#include "testing/basics.h"
+#include "testing/recordingobject.h"
 
 namespace Corvantis::Framework::Kernel::Testing {
 

@@ -1,10 +1,8 @@
 #pragma once
 
-// Small bus objects and stand-ins used by the tests of the message road.
+// Stand-ins of the message road's own parts, for its tests: receiver threads without a thread
+// and a bus that only records. The fakes that other folders share are in testing/.
 
-#include <chrono>
-#include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,83 +13,6 @@
 #include "kernel/runtime/ireciverthread.h"
 
 namespace Corvantis::Framework::Kernel::Testing {
-
-// Long enough never to fire on a healthy run; only a hang reaches it.
-inline constexpr std::chrono::seconds HangGuard{20};
-
-inline SmartPointer<IMessage> NewMessage(unsigned int code, int priority = 0, char const* source = "") {
-  SmartPointer<IMessage> message;
-  message.Attach(new Message(static_cast<int>(code), 1));
-  message->SetPriority(priority);
-  message->SetSourceId(source);
-  return message;
-}
-
-inline SmartPointer<IMessageFilter> NewFilter(std::initializer_list<int> codes, bool exclusive = false) {
-  SmartPointer<IMessageFilter> filter;
-  filter.Attach(MakeMessageFilter(codes, exclusive));
-  return filter;
-}
-
-// A bus object that records what it processes. The handler, when set, runs first on the
-// receiver thread; its result is the object's "finished" answer.
-class RecordingObject : public ObjectBase<ICoreObject> {
- public:
-  explicit RecordingObject(bool acceptAllOnConnect = true)
-      : ObjectBase<ICoreObject>("Test.Recording"), acceptAll(acceptAllOnConnect) {}
-
-  std::function<bool(IMessage*)> handler;
-
-  bool ProcessMessage(IMessage* message) override {
-    {
-      std::lock_guard<std::mutex> guard(lock);
-      received.emplace_back(message);
-    }
-    changed.notify_all();
-    return handler ? handler(message) : false;
-  }
-
-  bool IsGenerationSupported(int) override { return true; }
-  bool IsProtocolSupported(char const*, int) override { return true; }
-
-  void OnConnected() override {
-    ++connectedCalls;
-    if (acceptAll) requestDispatcher->SetFilter(NewFilter({0}));
-  }
-
-  // Waits until at least count messages were processed; false when that never happens.
-  bool WaitFor(size_t count) {
-    std::unique_lock<std::mutex> guard(lock);
-    return changed.wait_for(guard, HangGuard, [&] { return received.size() >= count; });
-  }
-
-  std::vector<unsigned int> Codes() {
-    std::lock_guard<std::mutex> guard(lock);
-    std::vector<unsigned int> codes;
-    for (auto const& message : received) codes.push_back(message->GetKind());
-    return codes;
-  }
-
-  std::vector<SmartPointer<IMessage>> Received() {
-    std::lock_guard<std::mutex> guard(lock);
-    return received;
-  }
-
-  size_t Count() {
-    std::lock_guard<std::mutex> guard(lock);
-    return received.size();
-  }
-
-  IRequestDispatcher* OwnDispatcher() const { return requestDispatcher; }
-
-  int connectedCalls = 0;
-
- private:
-  bool acceptAll;
-  std::mutex lock;
-  std::condition_variable changed;
-  std::vector<SmartPointer<IMessage>> received;
-};
 
 // One delivery seen by a FakeReceiver: which receiver, and the message object itself.
 struct Delivery {
@@ -167,11 +88,5 @@ class CaptureBus : public Exportable<IMessageBus> {
   std::vector<std::string> targets;
   std::vector<SmartPointer<IMessage>> messages;
 };
-
-// The count that an object's next AddRef would return, without changing it.
-inline int32_t RefCount(IExportable* object) {
-  object->AddRef();
-  return object->Release();
-}
 
 }  // namespace Corvantis::Framework::Kernel::Testing

@@ -11,9 +11,9 @@
 
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
-#include "kernel/tests/registryfixture.h"
-#include "kernel/tests/roadfakes.h"
 #include "modulebase/systemobject.h"
+#include "testing/recordingobject.h"
+#include "testing/registryfixture.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace AdapterProbe::Protocol {
@@ -63,7 +63,7 @@ namespace {
 
 using namespace AdapterProbe::Protocol;
 
-inline constexpr char kRegistry[] = R"(<root>: Kernel/Protocols
+inline constexpr char ProtocolsAndMachines[] = R"(<root>: Kernel/Protocols
 Kernel : 0
   Messages
     Stop : 4
@@ -181,7 +181,7 @@ class HandlerAdaptersTest : public testing::TestWithParam<AdapterCase> {
     api.Attach(new KernelApi());
     SmartPointer<IRegistry> registry;
     registry.Attach(api->GetRegistry());
-    MergeTreeText(registry, kRegistry);
+    Testing::MergeTreeText(registry, ProtocolsAndMachines);
     bus.Attach(new Dispatcher());
     master.Attach(new Testing::RecordingObject());
     ASSERT_TRUE(bus->Connect("master", static_cast<ICoreObject*>(master.operator->())));
@@ -209,6 +209,9 @@ TEST_P(HandlerAdaptersTest, AnswersThePeer) {
   peer->OwnDispatcher()->SendMessage("mod", request);
   ASSERT_TRUE(peer->WaitFor(1));
   EXPECT_EQ(Describe(peer->Received()[0]), GetParam().answer);
+  // Stop ends the machine, which lets go of the module: the request's report, then Stop's.
+  peer->OwnDispatcher()->SendEvent("mod", Kernel::Protocol::G1::Codes::Stop, 1, 0);
+  EXPECT_TRUE(master->WaitFor(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(

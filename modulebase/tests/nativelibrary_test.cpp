@@ -11,8 +11,9 @@
 #include "kernel/messages/messagewrapper.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
-#include "kernel/tests/registryfixture.h"
-#include "kernel/tests/roadfakes.h"
+#include "testing/basics.h"
+#include "testing/recordingobject.h"
+#include "testing/registryfixture.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
@@ -93,7 +94,7 @@ class NativeLibraryTest : public testing::Test {
     api.Attach(new KernelApi());
     SmartPointer<IRegistry> registry;
     registry.Attach(api->GetRegistry());
-    MergeTreeText(registry, Image);
+    Testing::MergeTreeText(registry, Image);
     bus.Attach(new Dispatcher());
     for (auto* recorder : {&master, &peer}) recorder->Attach(new RecordingObject());
     ASSERT_TRUE(bus->Connect("master", static_cast<ICoreObject*>(master.operator->())));

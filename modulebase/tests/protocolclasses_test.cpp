@@ -14,7 +14,7 @@
 #include "Corvantis.Framework.Kernel.System.Io.h"
 #include "Corvantis.Framework.Kernel.Tester.h"
 #include "Corvantis.Framework.Kernel.h"
-#include "kernel/tests/roadfakes.h"
+#include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

@@ -10,15 +10,21 @@
 #include "kernel/engine/timerspool.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
-#include "kernel/tests/registryfixture.h"
-#include "kernel/tests/roadfakes.h"
 #include "modulebase/tests/systemobject_testing.h"
+#include "testing/basics.h"
+#include "testing/recordingmqcontroller.h"
+#include "testing/recordingobject.h"
+#include "testing/registryfixture.h"
+#include "testing/requestdispatchers.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace SystemObjectTesting;
+using Testing::MergeTreeText;
+using Testing::RecordingMqController;
 using Testing::RecordingObject;
+using Testing::SentMessage;
 
 // One report as text: "code: args..." with texts quoted and messages by their code.
 std::string Describe(IMessage* message) {
@@ -43,34 +49,6 @@ std::string Describe(IMessage* message) {
   }
   return text;
 }
-
-// The controller of a child bus that only keeps what is delivered into it, as "target
-// from source".
-class ChildBusRecord : public Exportable<IMqController> {
- public:
-  bool SendMessage(char const* target, IMessage* message) override {
-    deliveries.push_back(std::string(target) + " from " + message->GetSourceId());
-    return true;
-  }
-  char const* CreateInstance(char const*, int, char const*) override { return ""; }
-  char const* CreateMq(char const*) override { return ""; }
-  bool HasAddress(char const*) const override { return false; }
-  char const* RegisterAsInterceptor(char const*, char const*) override { return ""; }
-  char const* RegisterAsInterceptor(char const*, char const*, IMessageFilter*) override { return ""; }
-  bool RegisterObserver(char const*, char const*) override { return false; }
-  bool RegisterObserver(char const*, char const*, IMessageFilter*) override { return false; }
-  void RegisterSendTrafficObserver(char const*, char const*) override {}
-  void RegisterSendTrafficObserver(char const*, char const*, IMessageFilter*) override {}
-  void MqEmulation(char const*, char const*, IMqController*) override {}
-  bool IsUnitSupportsGeneration(char const*, int) override { return false; }
-  bool IsUnitSupportsProtocol(char const*, char const*, int) override { return false; }
-  bool ColdLoad(char const*, int) override { return false; }
-  void Stop() override {}
-  int ConnectToApiEndpoint(char const*, char const*) override { return 0; }
-  int DisconnectFromApiEndpoint(char const*, char const*) override { return 0; }
-
-  std::vector<std::string> deliveries;
-};
 
 class SystemObjectTest : public testing::Test {
  protected:
@@ -247,18 +225,23 @@ TEST_F(SystemObjectTest, MessagesForTheControlledBusGoInAsMasterOrOutThroughTheO
       {"2", "5", 0, nullptr, nullptr},  // not an address the module intercepts
   };
   ConnectModule();
-  SmartPointer<ChildBusRecord> child;
-  child.Attach(new ChildBusRecord());
+  SmartPointer<RecordingMqController> child;
+  child.Attach(new RecordingMqController());
   module->SetMqController("child", child);
   size_t peerSeen = 0;
+  size_t childSeen = 0;
   for (Case const& c : cases) {
-    child->deliveries.clear();
     MessageWrapper message(Code::Ping, 1, 0);
     int const result = c.source ? module->SendMessageToControlledBus(c.target, c.source, message.GetMessage())
                                 : module->SendMessageToControlledBus(c.target, message.GetMessage());
     EXPECT_EQ(result, c.result) << c.target;
-    EXPECT_EQ(child->deliveries, c.child ? std::vector<std::string>{c.child} : std::vector<std::string>{})
-        << c.target;
+    // What was delivered into the child bus this time, as "target from source".
+    std::vector<std::string> delivered;
+    std::vector<SentMessage> const sent = child->Sent();
+    for (size_t i = childSeen; i < sent.size(); ++i)
+      delivered.push_back(sent[i].target + " from " + sent[i].message->GetSourceId());
+    childSeen = sent.size();
+    EXPECT_EQ(delivered, c.child ? std::vector<std::string>{c.child} : std::vector<std::string>{}) << c.target;
     if (c.peer) {
       ASSERT_TRUE(peer->WaitFor(++peerSeen));
       EXPECT_STREQ(peer->Received().back()->GetSourceId(), c.peer);

@@ -17,8 +17,8 @@ namespace {
 using namespace HostOutput;
 
 // How long a run may take before it counts as hung; a run takes well under a second.
-char const kRunLimitSeconds[] = "120";
-char const kFileName[] = "Corvantis.Examples.TextFile.txt";
+char const RunLimitSeconds[] = "120";
+char const FileName[] = "Corvantis.Examples.TextFile.txt";
 
 class TextFileExample : public testing::Test {
  protected:
@@ -34,14 +34,14 @@ class TextFileExample : public testing::Test {
 
   ProgramRun RunExample() {
     return RunProgram({"timeout",
-                       {kRunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
+                       {RunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
                         "-silent", "-module", "Corvantis.Examples.TextFile"},
                        folder,
                        ""});
   }
 
   std::string FileBytes() {
-    std::ifstream in(folder + "/" + kFileName, std::ios::binary);
+    std::ifstream in(folder + "/" + FileName, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
@@ -59,7 +59,7 @@ TEST_F(TextFileExample, WritesItsFileIntoTheWorkingFolderAndEndsWell) {
 }
 
 TEST_F(TextFileExample, AFileThatCannotBeWrittenEndsWithItsText) {
-  std::filesystem::create_directory(folder + "/" + kFileName);
+  std::filesystem::create_directory(folder + "/" + FileName);
   ProgramRun const run = RunExample();
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(WithoutTimeStamps(run.out), Line(Red, "FATAL", "Файл не записан"));

@@ -65,9 +65,12 @@ std::string EmitCppSource(std::vector<unsigned char> const& image, std::string c
   std::string out;
   out += "// Generated from " + origin + " by the metadata build tool: do not edit.\n";
   out += "// The image and its length, declared in the header, laid out by the assembler so that the\n";
-  out += "// length lies right behind the image's last byte: two C++ variables may be padded apart.\n";
+  out += "// length lies right behind the image's last byte, aligned: two C++ variables may be padded\n";
+  out += "// apart.\n";
   out += "#include \"kernel/unit/unitmetadata.h\"\n\n";
-  out += "asm(\".pushsection .rodata\\n\"\n";
+  // The image starts where its end, and so the length behind it, falls on a 4-byte boundary.
+  std::string const lead = std::to_string((4 - image.size() % 4) % 4);
+  out += "asm(\".pushsection .rodata\\n.balign 4\\n.skip " + lead + "\\n\"\n";
   out += "    \".globl metadata\\n.type metadata, @object\\n.size metadata, " + size + "\\n\"\n";
   out += "    \"metadata:\\n\"\n";
   char byte[8];

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "kernel/runtime/requestdispatcher.h"
-#include "kernel/tests/roadfakes.h"
+#include "testing/basics.h"
+#include "testing/recordingobject.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

@@ -10,11 +10,13 @@
 #include "kernel/engine/transformators.h"
 #include "kernel/messages/imessageinfo.h"
 #include "kernel/tests/engine_testing.h"
+#include "testing/registryfixture.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace EngineTesting;
+using Testing::MergeTreeText;
 
 // A protocol with a flag set, an enumeration and messages that carry every kind of value.
 constexpr char Calc[] = R"(<root>: Kernel/Protocols

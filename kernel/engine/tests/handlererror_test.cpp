@@ -4,19 +4,23 @@
 
 #include "kernel/tests/engine_testing.h"
 #include "kernel/core/variant.h"
+#include "testing/basics.h"
+#include "testing/requestdispatchers.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace EngineTesting;
+using Testing::RefCount;
+using Testing::RecordingDispatcher;
 
 TEST(HandlerError, ReportGoesToMasterWithTheCodeAndTheText) {
   RecordingDispatcher dispatcher;
   ReportMachineHandlerError(&dispatcher, Protocol::G1::HandlerErrors::VariableNotSet,
                             "Переменная не указана");
-  ASSERT_EQ(dispatcher.sent.size(), 1u);
-  EXPECT_EQ(dispatcher.sent[0].target, "master");
-  IMessage* report = dispatcher.sent[0].message;
+  ASSERT_EQ(dispatcher.Sent().size(), 1u);
+  EXPECT_EQ(dispatcher.Sent()[0].target, "master");
+  IMessage* report = dispatcher.Sent()[0].message;
   EXPECT_EQ(report->GetKind(), 18u);
   EXPECT_EQ(report->GetGeneration(), 1);
   EXPECT_EQ(report->GetPriority(), 0);

@@ -3,11 +3,13 @@
 #include "kernel/engine/statemachine.h"
 #include "kernel/tests/engine_testing.h"
 #include "kernel/core/variant.h"
+#include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace EngineTesting;
+using Testing::NewMessage;
 
 class MachineVariables : public ::testing::Test {
  protected:

@@ -10,12 +10,14 @@
 #include "kernel/registry/registrykeywrapper.h"
 #include "kernel/tests/engine_testing.h"
 #include "kernel/tests/machinebus.h"
+#include "testing/requestdispatchers.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace EngineTesting;
 using Lines = std::vector<std::string>;
+using Testing::RecordingDispatcher;
 
 constexpr char Alternatives[] = R"(
 <root>: Alternatives
@@ -60,7 +62,7 @@ class PerformActionTest : public ::testing::Test {
   // "<target> <code in hex> <priority>" for every message sent.
   Lines Sent() {
     Lines lines;
-    for (auto const& sent : dispatcher.sent) {
+    for (auto const& sent : dispatcher.Sent()) {
       char line[64];
       std::snprintf(line, sizeof line, " %x %d", sent.message->GetKind(), sent.message->GetPriority());
       lines.push_back(sent.target + line);
@@ -90,7 +92,7 @@ TEST_F(PerformActionTest, TheFirstActionPresentRunsAndTheStageEventsGoFirst) {
   };
   RegistryKeyWrapper const marker = Key("OnlyReceive/Send/Receive");
   for (Case const& c : cases) {
-    dispatcher.sent.clear();
+    dispatcher.Clear();
     machine->SetPendingReceiveSection(marker.Get());
     machine->SetReceiveStage(c.stage);
     machine->SetReceiveStageCount(c.count);
@@ -112,7 +114,7 @@ TEST_F(PerformActionTest, ASendSectionWithOnlyItsReceivePartSendsNothing) {
   machine->ProcessSendSection(RegistryKeyWrapper(), &dispatcher);
   machine->SendTo("7", RegistryKeyWrapper(), &dispatcher);
   machine->PerformAction(nullptr, &dispatcher);
-  EXPECT_TRUE(dispatcher.sent.empty());
+  EXPECT_TRUE(dispatcher.Sent().empty());
 }
 
 }  // namespace

@@ -11,12 +11,18 @@
 #include "kernel/registry/registrykeywrapper.h"
 #include "kernel/tests/engine_testing.h"
 #include "kernel/tests/talk_testing.h"
+#include "testing/basics.h"
+#include "testing/registryfixture.h"
+#include "testing/requestdispatchers.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace EngineTesting;
 using namespace TalkTesting;
+using Testing::NewMessage;
+using Testing::RecordingDispatcher;
+using Testing::MergeTreeText;
 
 constexpr char Sections[] = R"(<root>: Test/Sections
 Order
@@ -189,7 +195,7 @@ DefaultStore
 // What one match did: the reports and events it sent, then the local variables it set.
 std::string Summary(RecordingDispatcher const& dispatcher, StateMachine* machine) {
   std::string text;
-  for (auto const& sent : dispatcher.sent) {
+  for (auto const& sent : dispatcher.Sent()) {
     IMessage* message = sent.message;
     if (message->GetKind() == 18) {
       SmartPointer<IVariant> code, report;

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "kernel/engine/lambda.h"
-#include "kernel/tests/engine_testing.h"
 #include "kernel/tests/variant_describe.h"
 #include "kernel/core/variant.h"
+#include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-using EngineTesting::RefCount;
+using Testing::RefCount;
 using Testing::DescribeLiteral;
 
 SmartPointer<Variant> Value(Variant const& value) {

@@ -68,8 +68,9 @@ Test.Set
     ASSERT_EQ(received.size(), 1u) << c.set;
     std::string shown = ArgumentText(received[0], 2);
     if (c.raw) {
-      factory->machine->Inspect([&](StateMachine& machine) {
-        IVariant* value = machine.PeekLocalVariable(c.show + 1);
+      Machine()->Inspect([&](IStateMachine* machine) {
+        auto* running = dynamic_cast<StateMachine*>(machine);
+        IVariant* value = running ? running->PeekLocalVariable(c.show + 1) : nullptr;
         shown = value ? Variant::ConvertTo<std::string>(value) : "none";
       });
     }

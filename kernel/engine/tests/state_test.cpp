@@ -6,11 +6,13 @@
 #include "kernel/core/exceptions.h"
 #include "kernel/messages/messagefilter.h"
 #include "kernel/tests/engine_testing.h"
+#include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace EngineTesting;
+using Testing::RefCount;
 
 SmartPointer<State> NamedState(char const* name) {
   SmartPointer<State> state;

@@ -10,12 +10,19 @@
 #include "kernel/engine/timerspool.h"
 #include "kernel/core/exceptions.h"
 #include "kernel/tests/engine_testing.h"
+#include "testing/basics.h"
+#include "testing/registryfixture.h"
+#include "testing/requestdispatchers.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace EngineTesting;
 using Calls = std::vector<std::string>;
+using Testing::NewMessage;
+using Testing::RefCount;
+using Testing::RecordingDispatcher;
+using Testing::MergeTreeText;
 
 // Busy is numbered 1, Idle 2 (the first target that Busy names) and End 3.
 constexpr char Basic[] = R"(<root>: Kernel/StateMachines

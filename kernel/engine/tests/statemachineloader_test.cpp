@@ -8,11 +8,15 @@
 #include "kernel/registry/registrykeywrapper.h"
 #include "kernel/api/istate.h"
 #include "kernel/tests/engine_testing.h"
+#include "testing/basics.h"
+#include "testing/requestdispatchers.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace EngineTesting;
+using Testing::NewMessage;
+using Testing::RecordingDispatcher;
 
 constexpr char Machines[] = R"(<root>: Kernel/StateMachines
 Test.Full

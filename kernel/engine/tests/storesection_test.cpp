@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kernel/tests/machinebus.h"
+#include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
@@ -146,7 +147,7 @@ TEST_F(StoreSectionTest, AFailingEntryIsReportedAndEndsTheHandler) {
 )";
     Start(StoreMachine(handler.c_str()).c_str(), "Test.Store");
     if (c.trigger == Trigger::Full) Send(Order());
-    if (c.trigger == Trigger::Sparse) Send(EngineTesting::NewMessage(Code::Order));
+    if (c.trigger == Trigger::Sparse) Send(Testing::NewMessage(Code::Order));
     if (c.trigger == Trigger::Undescribed) Send(0x7F0001);
     Send(Code::Reply);
     Settle();

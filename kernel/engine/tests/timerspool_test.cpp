@@ -8,11 +8,13 @@
 #include <thread>
 
 #include "kernel/tests/engine_testing.h"
+#include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace EngineTesting;
+using Testing::HangGuard;
 
 // Owners that append their name to one shared list when their time-out is raised.
 class Journal {

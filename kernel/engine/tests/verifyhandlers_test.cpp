@@ -11,12 +11,16 @@
 #include "kernel/api/istate.h"
 #include "kernel/tests/engine_testing.h"
 #include "kernel/tests/talk_testing.h"
+#include "testing/basics.h"
+#include "testing/requestdispatchers.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace EngineTesting;
 using namespace TalkTesting;
+using Testing::NewMessage;
+using Testing::RecordingDispatcher;
 
 constexpr char Machine[] = R"(<root>: Kernel/StateMachines
 Test.Verifying
@@ -115,10 +119,10 @@ class VerifyHandlersTest : public ::testing::Test {
   // Handles message and answers what was reported and which of the names are local
   // variables now, as "error <code>: <text>; " and "<name>=<text>; ".
   std::string Handle(IMessage* message) {
-    dispatcher.sent.clear();
+    dispatcher.Clear();
     machine->HandleEvent(message, &dispatcher);
     std::string text;
-    for (auto const& sent : dispatcher.sent) {
+    for (auto const& sent : dispatcher.Sent()) {
       SmartPointer<IVariant> code, report;
       code.Attach(sent.message->GetArgument(0));
       report.Attach(sent.message->GetArgument(1));

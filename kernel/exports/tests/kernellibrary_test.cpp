@@ -20,9 +20,9 @@
 #include "kernel/messages/iprotocolreflection.h"
 #include "kernel/registry/registry.h"
 #include "kernel/api/istatemachine.h"
-#include "kernel/tests/busfakes.h"
 #include "kernel/tests/loadedkernel.h"
-#include "kernel/tests/roadfakes.h"
+#include "testing/basics.h"
+#include "testing/countingids.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
@@ -150,7 +150,7 @@ TEST_F(KernelLibraryTest, RepeatedStartAndStopLeavesNoThreadBehind) {
     library.unload();
   }
   // Threads that ended themselves may still be on their way out.
-  auto const giveUp = std::chrono::steady_clock::now() + BusHangGuard;
+  auto const giveUp = std::chrono::steady_clock::now() + HangGuard;
   while (ThreadCount() > baseline && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
   EXPECT_LE(ThreadCount(), baseline);
   api.Attach(library.load());

@@ -4,7 +4,7 @@
 
 #include "kernel/messages/messagefilter.h"
 #include "kernel/messages/messagewrapper.h"
-#include "kernel/tests/roadfakes.h"
+#include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "kernel/registry/registry.h"
-#include "kernel/tests/registryfixture.h"
+#include "testing/registryfixture.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
+
+using Testing::MergeTreeText;
+using Testing::RegistryFromTreeText;
 
 template <class T>
 SmartPointer<T> Adopt(T* object) {

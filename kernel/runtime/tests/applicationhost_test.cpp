@@ -14,6 +14,8 @@
 #include "kernel/registry/registry.h"
 #include "kernel/runtime/hostsignal.h"
 #include "kernel/tests/busfakes.h"
+#include "testing/buslog.h"
+#include "testing/countingids.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

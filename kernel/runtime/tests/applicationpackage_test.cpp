@@ -5,15 +5,17 @@
 #include "kernel/runtime/factory.h"
 #include "kernel/tests/factory_testing.h"
 #include "kernel/formats/treetextdatasource.h"
+#include "testing/nullkernelapi.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace FactoryTesting;
+using Testing::NullKernelApi;
 
 struct Factory {
   explicit Factory(std::string const& root) {
-    api.Attach(new FakeKernelApi());
+    api.Attach(new NullKernelApi(NullKernelApi::Unoffered::Throw));
     factory.Attach(new StandardFactory(api));
     factory->SetSystemRoot(root.c_str());
   }
@@ -27,7 +29,7 @@ struct Factory {
     registry->AddSource(source);
   }
 
-  SmartPointer<FakeKernelApi> api;
+  SmartPointer<NullKernelApi> api;
   SmartPointer<StandardFactory> factory;
 };
 

@@ -10,6 +10,8 @@
 #include "kernel/messages/messagewrapper.h"
 #include "kernel/runtime/hostsignal.h"
 #include "kernel/tests/roadfakes.h"
+#include "testing/basics.h"
+#include "testing/recordingobject.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

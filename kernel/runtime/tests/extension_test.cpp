@@ -5,11 +5,13 @@
 #include <string>
 
 #include "kernel/tests/factory_testing.h"
+#include "testing/nullkernelapi.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace FactoryTesting;
+using Testing::NullKernelApi;
 
 struct LibraryCase {
   char const* name;
@@ -39,8 +41,8 @@ TEST(Extension, LoadBindsTheLibraryExportsAndMergesItsMetadata) {
   };
   for (LibraryCase const& c : cases) {
     SCOPED_TRACE(c.name);
-    SmartPointer<FakeKernelApi> api;
-    api.Attach(new FakeKernelApi());
+    SmartPointer<NullKernelApi> api;
+    api.Attach(new NullKernelApi(NullKernelApi::Unoffered::Throw));
     SmartPointer<Extension> unit;
     unit.Attach(new Extension(c.unit));
     int result = -1;

@@ -5,11 +5,13 @@
 #include "kernel/runtime/factory.h"
 #include "kernel/tests/factory_testing.h"
 #include "kernel/tests/fixtures/fixtureapi.h"
+#include "testing/nullkernelapi.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace FactoryTesting;
+using Testing::NullKernelApi;
 using Fixtures::FixtureApiId;
 using Fixtures::IFixtureApi;
 
@@ -48,11 +50,11 @@ class EndpointObject : public ObjectBase<ICoreObject> {
 
 struct Factory {
   Factory() {
-    api.Attach(new FakeKernelApi());
+    api.Attach(new NullKernelApi(NullKernelApi::Unoffered::Throw));
     factory.Attach(new StandardFactory(api));
     factory->SetSystemRoot(UnitsRoot.c_str());
   }
-  SmartPointer<FakeKernelApi> api;
+  SmartPointer<NullKernelApi> api;
   SmartPointer<StandardFactory> factory;
 };
 

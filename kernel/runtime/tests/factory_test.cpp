@@ -6,20 +6,22 @@
 
 #include "kernel/tests/factory_testing.h"
 #include "kernel/formats/treetextdatasource.h"
+#include "testing/nullkernelapi.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace FactoryTesting;
+using Testing::NullKernelApi;
 
 // A fresh factory over its own registry, with its system root set.
 struct FactoryUnderTest {
   explicit FactoryUnderTest(std::string const& root = UnitsRoot) {
-    api.Attach(new FakeKernelApi());
+    api.Attach(new NullKernelApi(NullKernelApi::Unoffered::Throw));
     factory.Attach(new StandardFactory(api));
     factory->SetSystemRoot(root.c_str());
   }
-  SmartPointer<FakeKernelApi> api;
+  SmartPointer<NullKernelApi> api;
   SmartPointer<StandardFactory> factory;
 };
 

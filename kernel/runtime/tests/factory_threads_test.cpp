@@ -8,19 +8,21 @@
 
 #include "kernel/runtime/factory.h"
 #include "kernel/tests/factory_testing.h"
+#include "testing/nullkernelapi.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace FactoryTesting;
+using Testing::NullKernelApi;
 
 struct Factory {
   Factory() {
-    api.Attach(new FakeKernelApi());
+    api.Attach(new NullKernelApi(NullKernelApi::Unoffered::Throw));
     factory.Attach(new StandardFactory(api));
     factory->SetSystemRoot(UnitsRoot.c_str());
   }
-  SmartPointer<FakeKernelApi> api;
+  SmartPointer<NullKernelApi> api;
   SmartPointer<StandardFactory> factory;
 };
 

@@ -12,6 +12,8 @@
 
 #include "kernel/runtime/messagebus.h"
 #include "kernel/tests/busfixture.h"
+#include "testing/basics.h"
+#include "testing/buslog.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
@@ -151,7 +153,7 @@ TEST_F(ChildBusTest, AnOwnerThatStopsItsChildBusEndsItsOwnThread) {
   bus->Stop();
   made.clear();
   // The owner's worker ends on its own; it holds the owner until then.
-  auto const giveUp = std::chrono::steady_clock::now() + BusHangGuard;
+  auto const giveUp = std::chrono::steady_clock::now() + HangGuard;
   while (log.alive.load() != 0 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
   EXPECT_EQ(log.alive.load(), 0);
 }

@@ -61,7 +61,7 @@ TEST_F(MessageBusTest, CreateInstanceAddressesEveryObjectOnce) {
 
 TEST_F(MessageBusTest, AGeneratorThatOnlyRepeatsTakenAddressesFails) {
   Create("Test.A", "7");
-  ids->repeat = "7";
+  ids->Repeat("7");
   try {
     Create("Test.A", nullptr);
     ADD_FAILURE() << "no exception";

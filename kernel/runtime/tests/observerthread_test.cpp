@@ -10,6 +10,7 @@
 #include "kernel/runtime/interceptorthread.h"
 #include "kernel/runtime/requestdispatcher.h"
 #include "kernel/tests/roadfakes.h"
+#include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

@@ -10,13 +10,15 @@
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
 #include "kernel/api/istatemachine.h"
-#include "kernel/tests/registryfixture.h"
-#include "kernel/tests/roadfakes.h"
+#include "testing/basics.h"
+#include "testing/recordingobject.h"
+#include "testing/registryfixture.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using Testing::RecordingObject;
+using Testing::MergeTreeText;
 
 constexpr char ProtocolsAndMachines[] = R"(<root>: Kernel/Protocols
 Kernel : 0

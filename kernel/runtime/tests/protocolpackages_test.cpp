@@ -8,13 +8,15 @@
 #include "kernel/registry/registry.h"
 #include "kernel/registry/registrykeywrapper.h"
 #include "kernel/runtime/protocolreflection.h"
-#include "kernel/tests/registryfixture.h"
+#include "testing/registryfixture.h"
 
 #include "Corvantis.Framework.Kernel.Console.h"
 #include "Corvantis.Framework.Kernel.System.Io.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
+
+using Testing::LoadProtocolPackage;
 
 struct MessageCode {
   char const* name;

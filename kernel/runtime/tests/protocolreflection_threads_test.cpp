@@ -8,10 +8,13 @@
 #include "kernel/messages/message.h"
 #include "kernel/registry/registry.h"
 #include "kernel/runtime/protocolreflection.h"
-#include "kernel/tests/registryfixture.h"
+#include "testing/registryfixture.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
+
+using Testing::MergeTreeText;
+using Testing::RegistryFromTreeText;
 
 constexpr char Protocols[] = R"(<root>: Kernel/Protocols
 Kernel.Host : 5

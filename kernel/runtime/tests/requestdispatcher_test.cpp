@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "kernel/tests/roadfakes.h"
+#include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

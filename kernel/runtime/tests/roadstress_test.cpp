@@ -14,7 +14,7 @@
 #include "kernel/messages/messagewrapper.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/reciverthread.h"
-#include "kernel/tests/roadfakes.h"
+#include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

@@ -8,11 +8,13 @@
 #include "kernel/runtime/player.h"
 #include "kernel/runtime/playercreator.h"
 #include "kernel/tests/factory_testing.h"
+#include "testing/nullkernelapi.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace FactoryTesting;
+using Testing::NullKernelApi;
 
 struct PackageCase {
   char const* name;
@@ -44,8 +46,8 @@ TEST(YbcPackage, LoadMergesThePackageAndBindsItsObjects) {
   };
   for (PackageCase const& c : cases) {
     SCOPED_TRACE(c.name);
-    SmartPointer<FakeKernelApi> api;
-    api.Attach(new FakeKernelApi());
+    SmartPointer<NullKernelApi> api;
+    api.Attach(new NullKernelApi(NullKernelApi::Unoffered::Throw));
     SmartPointer<YbcPackage> package;
     package.Attach(new YbcPackage(c.unit));
     EXPECT_EQ(package->Load(c.root, api), c.result);
@@ -60,8 +62,8 @@ TEST(YbcPackage, LoadMergesThePackageAndBindsItsObjects) {
 
 TEST(YbcPackage, WithoutAPlayerADeclarativeUnitGivesNoObject) {
   PlayerCreator const builtIn = InstallPlayerCreator(nullptr);
-  SmartPointer<FakeKernelApi> api;
-  api.Attach(new FakeKernelApi());
+  SmartPointer<NullKernelApi> api;
+  api.Attach(new NullKernelApi(NullKernelApi::Unoffered::Throw));
   SmartPointer<YbcPackage> package;
   package.Attach(new YbcPackage("Fixture.Declarative"));
   ASSERT_EQ(package->Load(UnitsRoot, api), UnitLoaded);
@@ -72,8 +74,8 @@ TEST(YbcPackage, WithoutAPlayerADeclarativeUnitGivesNoObject) {
 // Without a stand-in the unit's object is the kernel's own player, typed by the unit; it is
 // not connected here, so its machine is never asked for.
 TEST(YbcPackage, ByDefaultADeclarativeUnitIsPlayedByTheBuiltInPlayer) {
-  SmartPointer<FakeKernelApi> api;
-  api.Attach(new FakeKernelApi());
+  SmartPointer<NullKernelApi> api;
+  api.Attach(new NullKernelApi(NullKernelApi::Unoffered::Throw));
   SmartPointer<YbcPackage> package;
   package.Attach(new YbcPackage("Fixture.Declarative"));
   ASSERT_EQ(package->Load(UnitsRoot, api), UnitLoaded);
@@ -95,8 +97,8 @@ TEST(YbcPackage, ProtocolPackagesAreKnownByTheirPrefix) {
 // The scheme host is bound once per process: a second unit gets the same creation function
 // and the library's metadata again.
 TEST(DeclarativeModuleBase, SchemeHostLibraryStaysLoadedAfterBinding) {
-  SmartPointer<FakeKernelApi> api;
-  api.Attach(new FakeKernelApi());
+  SmartPointer<NullKernelApi> api;
+  api.Attach(new NullKernelApi(NullKernelApi::Unoffered::Throw));
   SmartPointer<IRegistry> registry;
   registry.Attach(api->GetRegistry());
   std::string const library = SchemePresentRoot + SchemeHostLibraryFile;

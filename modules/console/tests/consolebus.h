@@ -13,8 +13,8 @@
 #include "Corvantis.Framework.Kernel.Console.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
-#include "kernel/tests/roadfakes.h"
 #include "modules/console/machine.h"
+#include "testing/recordingobject.h"
 
 namespace Corvantis::Framework::Kernel::Console::Testing {
 

@@ -55,6 +55,7 @@ TEST_F(ConsoleLibrary, ExportsItsEntryPointsAndABlobFollowedByItsLength) {
   auto const* blob = Symbol<unsigned char const*>("metadata");
   auto const* size = Symbol<std::uint32_t const*>("metadata_size");
   ASSERT_TRUE(blob && size);
+  ASSERT_EQ(reinterpret_cast<std::uintptr_t>(size) % alignof(std::uint32_t), 0u) << "the length is aligned";
   EXPECT_EQ(reinterpret_cast<unsigned char const*>(size), blob + *size)
       << "the length lies right behind the blob";
   EXPECT_EQ(std::memcmp(blob, "YBC", 3), 0);
@@ -113,8 +114,11 @@ TEST_F(ConsoleLibrary, ApiEndpointSwapsTheObjectsItsMachinesCall) {
   EXPECT_EQ(transcript->Text(), "<12>intercepted\n<7>");
 
   // A null object puts a new default object in place and hands back the one installed.
-  EXPECT_EQ(endpoint("Console", nullptr), static_cast<IExportable*>(console.Detach()));
-  EXPECT_EQ(endpoint("CommonApi", nullptr), static_cast<IExportable*>(common.Detach()));
+  SmartPointer<IExportable> returned;
+  returned.Attach(endpoint("Console", nullptr));
+  EXPECT_EQ(returned, static_cast<IExportable*>(console.operator->()));
+  returned.Attach(endpoint("CommonApi", nullptr));
+  EXPECT_EQ(returned, static_cast<IExportable*>(common.operator->()));
   bus->Clear();
   made.Release();
 }

@@ -15,7 +15,7 @@ namespace {
 using namespace std::chrono;
 
 // 9 h 5 min 3.042 s on 2016-12-15, universal time.
-system_clock::time_point const kMorning = system_clock::from_time_t(1481792703) + milliseconds(42);
+system_clock::time_point const Morning = system_clock::from_time_t(1481792703) + milliseconds(42);
 
 class LocalTimeInUtc : public testing::Test {
  protected:
@@ -39,8 +39,8 @@ class LocalTimeInUtc : public testing::Test {
 };
 
 TEST_F(LocalTimeInUtc, TimeStampHasTwoDigitFieldsAndTruncatedMilliseconds) {
-  EXPECT_EQ(PrintTimeStamp(kMorning), "[09:05:03.042]");
-  EXPECT_EQ(PrintTimeStamp(kMorning + microseconds(999)), "[09:05:03.042]");
+  EXPECT_EQ(PrintTimeStamp(Morning), "[09:05:03.042]");
+  EXPECT_EQ(PrintTimeStamp(Morning + microseconds(999)), "[09:05:03.042]");
   EXPECT_EQ(PrintTimeStamp(system_clock::from_time_t(1481846399) + milliseconds(999)), "[23:59:59.999]");
 }
 
@@ -60,7 +60,7 @@ TEST_F(LocalTimeInUtc, HeaderLinePadsToTheTimeStampColumn) {
       {"empty", "", "", true, "[] " + std::string(57, ' ') + "[09:05:03.042]\n"},
   };
   for (auto const& c : cases)
-    EXPECT_EQ(HeaderLine(c.tag, c.message, c.stamp, kMorning), c.expected) << c.name;
+    EXPECT_EQ(HeaderLine(c.tag, c.message, c.stamp, Morning), c.expected) << c.name;
 }
 
 std::string Bar(int filled) {

@@ -6,15 +6,15 @@
 #include <chrono>
 #include <thread>
 
-#include "modules/host/tests/hostfakes.h"
+#include "testing/recordingmqcontroller.h"
 
 namespace Corvantis::Framework::Kernel::Host {
 namespace {
 
-using Testing::FakeMqController;
+using Kernel::Testing::RecordingMqController;
 
 // Lets the watch look at the bus a few more times; gives up after a generous deadline.
-bool WaitForLookups(FakeMqController& bus, long count) {
+bool WaitForLookups(RecordingMqController& bus, long count) {
   auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (bus.Lookups() < count) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -26,10 +26,10 @@ bool WaitForLookups(FakeMqController& bus, long count) {
 class Watch : public ::testing::Test {
  protected:
   void SetUp() override {
-    bus.Attach(new FakeMqController());
+    bus.Attach(new RecordingMqController());
     for (char const* type : {"A", "B"}) bus->CreateInstance(type, 1, type);
   }
-  SmartPointer<FakeMqController> bus;
+  SmartPointer<RecordingMqController> bus;
   std::atomic<int> calls{0};
 };
 

@@ -11,22 +11,28 @@
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/messagewrapper.h"
 #include "modules/host/hostprotocol.h"
-#include "modules/host/tests/hostfakes.h"
 #include "modules/host/tests/hosttesting.h"
+#include "testing/nullkernelapi.h"
+#include "testing/recordingmqcontroller.h"
+#include "testing/requestdispatchers.h"
 
 namespace Corvantis::Framework::Kernel::Host {
 namespace {
 
 using namespace Testing;
+using Kernel::Testing::NullKernelApi;
+using Kernel::Testing::RecordingDispatcher;
+using Kernel::Testing::RecordingMqController;
+using Kernel::Testing::SentMessage;
 namespace HostCodes = Protocol::G1::Codes;
 namespace KernelCodes = Kernel::Protocol::G1::Codes;
 
 class HostMachine : public ::testing::Test {
  protected:
   void SetUp() override {
-    api.Attach(new FakeKernelApi());
-    own.Attach(new FakeRequestDispatcher("1"));
-    bus.Attach(new FakeMqController());
+    api.Attach(new NullKernelApi());
+    own.Attach(new RecordingDispatcher("1"));
+    bus.Attach(new RecordingMqController());
     machine.Attach(new Machine(api, std::chrono::milliseconds(1)));
     // As the kernel connects the main object and then gives it its child bus.
     machine->SetUnicalId("1");
@@ -48,20 +54,20 @@ class HostMachine : public ::testing::Test {
   Environment Env() { return ReadEnvironment(api->registry); }
   std::vector<std::string> CreatedTypes() {
     std::vector<std::string> types;
-    for (auto const& creation : bus->creations) types.push_back(creation.type);
+    for (auto const& creation : bus->Creations()) types.push_back(creation.type);
     return types;
   }
 
-  SmartPointer<FakeKernelApi> api;
-  SmartPointer<FakeRequestDispatcher> own;
-  SmartPointer<FakeMqController> bus;
+  SmartPointer<NullKernelApi> api;
+  SmartPointer<RecordingDispatcher> own;
+  SmartPointer<RecordingMqController> bus;
   SmartPointer<Machine> machine;
 };
 
 TEST_F(HostMachine, TakesEveryMessageFromItsFirstConnection) {
-  ASSERT_TRUE(own->filter);
+  ASSERT_TRUE(own->Filter());
   for (int code : {KernelCodes::Start, KernelCodes::StateChanged, HostCodes::CreateInstance, 0x2E0005})
-    EXPECT_TRUE(own->filter->Check(code)) << code;
+    EXPECT_TRUE(own->Filter()->Check(code)) << code;
 }
 
 struct NoModuleCase {
@@ -83,7 +89,7 @@ TEST_F(HostMachine, StartWithoutModuleEndsAtOnceAskingForOne) {
     SetUp();
     RecordCommandLine(api->registry, c.options, c.raw);
     EXPECT_TRUE(DeliverStart());
-    EXPECT_TRUE(bus->creations.empty());
+    EXPECT_TRUE(bus->Creations().empty());
     EXPECT_EQ(own->Disconnects(), 1);
     Environment env = Env();
     EXPECT_EQ(env.exitCode, ExitCodes::NoModule);
@@ -115,12 +121,12 @@ TEST_F(HostMachine, StartCreatesEveryNamedModuleThenStartsEachAsMaster) {
     GiveModules(c.value, c.raw);
     EXPECT_FALSE(DeliverStart());
     EXPECT_EQ(CreatedTypes(), c.types);
-    ASSERT_EQ(bus->sent.size(), c.types.size());
+    ASSERT_EQ(bus->Sent().size(), c.types.size());
     for (size_t i = 0; i < c.types.size(); ++i) {
-      EXPECT_EQ(bus->creations[i].generation, 1);
-      EXPECT_FALSE(bus->creations[i].hadAddress);
-      Sent const& start = bus->sent[i];
-      EXPECT_EQ(start.target, bus->creations[i].address);
+      EXPECT_EQ(bus->Creations()[i].generation, 1);
+      EXPECT_FALSE(bus->Creations()[i].hadAddress);
+      SentMessage const start = bus->Sent()[i];
+      EXPECT_EQ(start.target, bus->Creations()[i].address);
       EXPECT_EQ(start.message->GetKind(), static_cast<unsigned int>(KernelCodes::Start));
       EXPECT_EQ(start.message->GetGeneration(), 1);
       EXPECT_EQ(start.message->GetArgumentsCount(), 0u);
@@ -132,11 +138,11 @@ TEST_F(HostMachine, StartCreatesEveryNamedModuleThenStartsEachAsMaster) {
 }
 
 TEST_F(HostMachine, ModuleThatCannotBeCreatedEndsWithTheKernelsText) {
-  bus->failingTypes = {"Fixture.Broken"};
+  bus->Refuse("Fixture.Broken");
   GiveModules(Variant(std::list<std::string>{"Fixture.A", "Fixture.Broken"}),
               {"host", "-module", "Fixture.A", "Fixture.Broken"});
   EXPECT_TRUE(DeliverStart());
-  EXPECT_TRUE(bus->sent.empty()) << "a module was started although the application could not be built";
+  EXPECT_TRUE(bus->Sent().empty()) << "a module was started although the application could not be built";
   EXPECT_EQ(own->Disconnects(), 1);
   Environment env = Env();
   EXPECT_EQ(env.exitCode, ExitCodes::ModuleNotCreated);
@@ -147,16 +153,16 @@ TEST_F(HostMachine, ClosesItselfOnceEveryStartedModuleHasLeft) {
   GiveModules(Variant(std::list<std::string>{"Fixture.A", "Fixture.B"}),
               {"host", "-module", "Fixture.A", "Fixture.B"});
   ASSERT_FALSE(DeliverStart());
-  ASSERT_EQ(bus->creations.size(), 2u);
+  ASSERT_EQ(bus->Creations().size(), 2u);
   // Modules that the host object creates on request are not waited for.
   ASSERT_FALSE(
       Deliver(MakeRequest(HostCodes::CreateInstance, {Variant(1), Variant("console"), Variant("Fixture.C")},
-                          bus->creations[0].address)));
-  bus->Leave(bus->creations[0].address);
-  bus->Leave(bus->creations[1].address);
+                          bus->Creations()[0].address)));
+  bus->Leave(bus->Creations()[0].address);
+  bus->Leave(bus->Creations()[1].address);
   ASSERT_TRUE(own->WaitForSent());
 
-  std::vector<Sent> sent = own->Taken();
+  std::vector<SentMessage> sent = own->Sent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].target, "1");
   EXPECT_EQ(sent[0].message->GetKind(), static_cast<unsigned int>(HostCodes::CloseHost));
@@ -268,9 +274,9 @@ TEST_F(HostMachine, CommandLineOptionTellsNotGivenFromGivenEmpty) {
     SetUp();
     RecordCommandLine(api->registry, c.options, c.raw);
     EXPECT_FALSE(Deliver(MakeRequest(HostCodes::GetCommandLineOption, {Variant(c.asked)}, "7")));
-    ASSERT_EQ(bus->sent.size(), 1u);
-    EXPECT_EQ(bus->sent[0].target, "7");
-    IMessage* answer = bus->sent[0].message;
+    ASSERT_EQ(bus->Sent().size(), 1u);
+    EXPECT_EQ(bus->Sent()[0].target, "7");
+    IMessage* answer = bus->Sent()[0].message;
     EXPECT_EQ(answer->GetKind(), static_cast<unsigned int>(HostCodes::GetCommandLineOptionAnswer));
     EXPECT_STREQ(answer->GetSourceId(), "master");
     Protocol::G1::GetCommandLineOptionAnswer read(answer);
@@ -284,8 +290,8 @@ TEST_F(HostMachine, RequestByTheTopBusIsAnsweredThere) {
   RecordCommandLine(api->registry, {{"script", Variant("a.ytx")}}, {"host", "-script", "a.ytx"});
   EXPECT_FALSE(
       Deliver(MakeRequest(HostCodes::GetCommandLineOption, {Variant("script")}, "environment", "1")));
-  EXPECT_TRUE(bus->sent.empty());
-  std::vector<Sent> sent = own->Taken();
+  EXPECT_TRUE(bus->Sent().empty());
+  std::vector<SentMessage> sent = own->Sent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].target, "environment");
   EXPECT_STREQ(sent[0].message->GetSourceId(), "1");
@@ -304,7 +310,7 @@ struct CreateCase {
 };
 
 TEST_F(HostMachine, CreateInstanceAnswersEachRequestInOrder) {
-  bus->failingTypes = {"Fixture.Broken"};
+  bus->Refuse("Fixture.Broken");
   CreateCase const cases[] = {
       {"new address",
        {Variant(1), Variant(""), Variant("Fixture.A")},
@@ -342,19 +348,19 @@ TEST_F(HostMachine, CreateInstanceAnswersEachRequestInOrder) {
   for (CreateCase const& c : cases)
     EXPECT_FALSE(Deliver(MakeRequest(HostCodes::CreateInstance, c.request, "loader"))) << c.name;
 
-  ASSERT_EQ(bus->sent.size(), std::size(cases));
+  ASSERT_EQ(bus->Sent().size(), std::size(cases));
   size_t made = 0;
   for (size_t i = 0; i < std::size(cases); ++i) {
     CreateCase const& c = cases[i];
     SCOPED_TRACE(c.name);
     if (c.created) {
-      ASSERT_LT(made, bus->creations.size());
-      auto const& creation = bus->creations[made++];
+      ASSERT_LT(made, bus->Creations().size());
+      auto const creation = bus->Creations()[made++];
       EXPECT_EQ(creation.type, c.type);
       EXPECT_EQ(creation.generation, c.generation);
       EXPECT_EQ(creation.hadAddress, c.hadAddress);
     }
-    Sent const& answer = bus->sent[i];
+    SentMessage const answer = bus->Sent()[i];
     EXPECT_EQ(answer.target, "loader");
     EXPECT_STREQ(answer.message->GetSourceId(), "master");
     EXPECT_EQ(answer.message->GetKind(), static_cast<unsigned int>(HostCodes::CreateInstanceAnswer));
@@ -364,7 +370,7 @@ TEST_F(HostMachine, CreateInstanceAnswersEachRequestInOrder) {
     EXPECT_EQ(read.GetModuleId(), c.moduleId);
     EXPECT_EQ(read.GetModuleType(), c.type);
   }
-  EXPECT_EQ(made, bus->creations.size());
+  EXPECT_EQ(made, bus->Creations().size());
   EXPECT_EQ(own->Disconnects(), 0) << "a failed request is the requester's business";
   EXPECT_FALSE(Env().exitCode);
 }
@@ -384,23 +390,23 @@ TEST_F(HostMachine, CreateObserverRegistersByMode) {
     SetUp();
     EXPECT_FALSE(Deliver(
         MakeRequest(HostCodes::CreateObserver, {Variant(c.mode), Variant("X"), Variant("O")}, "loader")));
-    EXPECT_EQ(bus->observers, c.registered);
-    ASSERT_EQ(bus->sent.size(), 1u);
-    EXPECT_EQ(bus->sent[0].target, "loader");
-    EXPECT_EQ(bus->sent[0].message->GetKind(), static_cast<unsigned int>(HostCodes::CreateObserverAnswer));
+    EXPECT_EQ(bus->Observers(), c.registered);
+    ASSERT_EQ(bus->Sent().size(), 1u);
+    EXPECT_EQ(bus->Sent()[0].target, "loader");
+    EXPECT_EQ(bus->Sent()[0].message->GetKind(), static_cast<unsigned int>(HostCodes::CreateObserverAnswer));
   }
 }
 
 TEST_F(HostMachine, CreateLogicBusIsOwnedByTheNamedMasterOrTheRequester) {
   EXPECT_FALSE(Deliver(MakeRequest(HostCodes::CreateLogicBus, {Variant("tester")}, "tester")));
   EXPECT_FALSE(Deliver(MakeRequest(HostCodes::CreateLogicBus, {Variant("")}, "9")));
-  EXPECT_EQ(bus->owners, (std::vector<std::string>{"tester", "9"}));
-  ASSERT_EQ(bus->sent.size(), 2u);
+  EXPECT_EQ(bus->Owners(), (std::vector<std::string>{"tester", "9"}));
+  ASSERT_EQ(bus->Sent().size(), 2u);
   using Protocol::G1::CreateLogicBusAnswer;
-  EXPECT_EQ(bus->sent[0].target, "tester");
-  EXPECT_EQ(CreateLogicBusAnswer(bus->sent[0].message).GetLogicBusId(), "bus-for-tester");
-  EXPECT_EQ(bus->sent[1].target, "9");
-  EXPECT_EQ(CreateLogicBusAnswer(bus->sent[1].message).GetLogicBusId(), "bus-for-9");
+  EXPECT_EQ(bus->Sent()[0].target, "tester");
+  EXPECT_EQ(CreateLogicBusAnswer(bus->Sent()[0].message).GetLogicBusId(), "bus-for-tester");
+  EXPECT_EQ(bus->Sent()[1].target, "9");
+  EXPECT_EQ(CreateLogicBusAnswer(bus->Sent()[1].message).GetLogicBusId(), "bus-for-9");
 }
 
 TEST_F(HostMachine, ReportsOfTheChildrenAreTakenQuietly) {
@@ -419,8 +425,8 @@ TEST_F(HostMachine, ReportsOfTheChildrenAreTakenQuietly) {
       MakeRequest(KernelCodes::StateChanged, {}, ""),
   };
   for (auto const& report : reports) EXPECT_FALSE(Deliver(report)) << std::hex << report->GetKind();
-  EXPECT_TRUE(bus->sent.empty());
-  EXPECT_TRUE(own->Taken().empty());
+  EXPECT_TRUE(bus->Sent().empty());
+  EXPECT_TRUE(own->Sent().empty());
   EXPECT_EQ(own->Disconnects(), 0);
 }
 
@@ -433,9 +439,9 @@ TEST_F(HostMachine, RequestsItCannotServeAreAnsweredWithFail) {
                   {Variant(std::chrono::system_clock::now()), Variant(""), Variant("Fixture.A")}, "7"),
   };
   for (auto const& request : requests) EXPECT_FALSE(Deliver(request)) << std::hex << request->GetKind();
-  EXPECT_TRUE(bus->creations.empty());
-  ASSERT_EQ(bus->sent.size(), requests.size());
-  for (Sent const& answer : bus->sent) {
+  EXPECT_TRUE(bus->Creations().empty());
+  ASSERT_EQ(bus->Sent().size(), requests.size());
+  for (SentMessage const& answer : bus->Sent()) {
     EXPECT_EQ(answer.target, "7");
     EXPECT_EQ(answer.message->GetKind(), static_cast<unsigned int>(HostCodes::Fail));
   }
@@ -445,7 +451,7 @@ TEST_F(HostMachine, StartComesOnce) {
   GiveModules(Variant("Fixture.A"), {"host", "-module", "Fixture.A"});
   EXPECT_FALSE(DeliverStart());
   EXPECT_FALSE(DeliverStart());
-  EXPECT_EQ(bus->creations.size(), 1u);
+  EXPECT_EQ(bus->Creations().size(), 1u);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
 #include "kernel/tests/loadedkernel.h"
-#include "kernel/tests/roadfakes.h"
 #include "modules/io/machine.h"
+#include "testing/recordingobject.h"
 
 namespace Corvantis::Framework::Kernel::System::Io::Testing {
 

@@ -8,8 +8,8 @@
 
 #include "kernel/formats/ybcdatasource.h"
 #include "kernel/runtime/kernelapi.h"
-#include "kernel/tests/registryfixture.h"
 #include "modules/schemeloader/machine.h"
+#include "testing/registryfixture.h"
 
 namespace Corvantis::Framework::Kernel::SchemeLoader {
 namespace {
@@ -37,7 +37,7 @@ TEST(LoaderMetadata, EveryMessageTheMachineNamesIsKnownToThePackages) {
   registry.Attach(api->GetRegistry());
   for (char const* package :
        {"Corvantis.Waymark.Kernel", "Corvantis.Waymark.Kernel.Host", "Corvantis.Waymark.Kernel.SchemeLoader"})
-    LoadProtocolPackage(package, registry);
+    Kernel::Testing::LoadProtocolPackage(package, registry);
   api->LoadYbcDataSource(SCHEMELOADER_METADATA_IMAGE);
   SmartPointer<IProtocolReflection> reflection;
   reflection.Attach(api->GetReflector());

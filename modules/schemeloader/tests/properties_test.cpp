@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/tests/registryfixture.h"
+#include "testing/registryfixture.h"
 
 namespace Corvantis::Framework::Kernel::SchemeLoader {
 namespace {
@@ -78,7 +78,7 @@ AnyRole
 
 class PropertiesTest : public testing::Test {
  protected:
-  void SetUp() override { registry = RegistryFromTreeText(Images); }
+  void SetUp() override { registry = Kernel::Testing::RegistryFromTreeText(Images); }
 
   Properties Record(char const* type) {
     Properties record(RegistryKeyWrapper::Adopt(registry->Open((std::string("Corvantis/Images/") + type).c_str(), false)));

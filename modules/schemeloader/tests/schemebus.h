@@ -25,8 +25,11 @@
 #include "kernel/messages/messagefilter.h"
 #include "kernel/runtime/kernelapi.h"
 #include "kernel/runtime/messagebus.h"
-#include "kernel/tests/registryfixture.h"
 #include "modules/schemeloader/machine.h"
+#include "testing/basics.h"
+#include "testing/countingids.h"
+#include "testing/inprocessunit.h"
+#include "testing/registryfixture.h"
 
 namespace Corvantis::Framework::Kernel::SchemeLoader::Testing {
 
@@ -243,31 +246,6 @@ class StandInHost : public ObjectBase<ICoreObject> {
   IProtocolReflection* reflection;
 };
 
-// A unit served by the test program itself.
-class InProcessUnit : public Exportable<IExtension> {
- public:
-  explicit InProcessUnit(std::function<IObject*(IKernelApi*)> make) : make(std::move(make)) {}
-  int Load(std::string const&, IKernelApi*) override { return UnitLoaded; }
-  IObject* CreateInstance(IKernelApi* api) override { return make(api); }
-
- private:
-  std::function<IObject*(IKernelApi*)> make;
-};
-
-class Addresses : public Exportable<IUnicalIdGenerator> {
- public:
-  char const* GetUnicalId() override {
-    std::lock_guard<std::mutex> guard(lock);
-    text = std::to_string(++next);
-    return text.c_str();
-  }
-
- private:
-  std::mutex lock;
-  int next = 0;
-  std::string text;
-};
-
 class SchemeBus : public testing::Test {
  protected:
   // images: module images and schemes in TreeText; behaviours: the module types that the
@@ -278,9 +256,9 @@ class SchemeBus : public testing::Test {
     registry.Attach(api->GetRegistry());
     for (char const* package : {"Corvantis.Waymark.Kernel", "Corvantis.Waymark.Kernel.Host",
                                 "Corvantis.Waymark.Kernel.SchemeLoader"})
-      LoadProtocolPackage(package, registry);
+      Kernel::Testing::LoadProtocolPackage(package, registry);
     api->LoadYbcDataSource(SCHEMELOADER_METADATA_IMAGE);
-    MergeTreeText(registry, registryText);
+    Kernel::Testing::MergeTreeText(registry, registryText);
     reflection.Attach(api->GetReflector());
 
     factory.Attach(api->GetStandardFactory());
@@ -296,7 +274,7 @@ class SchemeBus : public testing::Test {
         return static_cast<ICoreObject*>(new SchemeModule(name, chosen, &log, reflection));
       });
     }
-    ids.Attach(new Addresses());
+    ids.Attach(new Kernel::Testing::CountingIds());
     top.Attach(new MessageBus(factory, ids));
     top->CreateInstance("Test.Host", 0, "host");
     top->CreateMq("host");
@@ -319,8 +297,8 @@ class SchemeBus : public testing::Test {
   }
 
   void Add(std::string const& type, std::function<IObject*(IKernelApi*)> make) {
-    SmartPointer<InProcessUnit> unit;
-    unit.Attach(new InProcessUnit(std::move(make)));
+    SmartPointer<Kernel::Testing::InProcessUnit> unit;
+    unit.Attach(new Kernel::Testing::InProcessUnit(std::move(make)));
     factory->AddExtension(type.c_str(), unit);
   }
 
@@ -342,7 +320,7 @@ class SchemeBus : public testing::Test {
   SmartPointer<KernelApi> api;
   SmartPointer<IProtocolReflection> reflection;
   SmartPointer<IFactory> factory;
-  SmartPointer<Addresses> ids;
+  SmartPointer<Kernel::Testing::CountingIds> ids;
   SmartPointer<MessageBus> top;
   SmartPointer<StandInHost> host;
   SmartPointer<IMqController> child;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "kernel/tests/registryfixture.h"
 #include "modules/schemeloader/properties.h"
+#include "testing/registryfixture.h"
 
 namespace Corvantis::Framework::Kernel::SchemeLoader {
 namespace {
@@ -27,7 +27,7 @@ TEST_P(ValidationTable, AddsItsLines) {
   ValidationCase const& c = GetParam();
   std::string text = std::string("<root>: Corvantis\\Images\nT\n") + c.declaration;
   if (*c.value) text += std::string("<root>: Values\nV\n  P : ") + c.value + "\n";
-  SmartPointer<IRegistry> registry = RegistryFromTreeText(text.c_str());
+  SmartPointer<IRegistry> registry = Kernel::Testing::RegistryFromTreeText(text.c_str());
   Properties record(RegistryKeyWrapper::Adopt(registry->Open("Corvantis/Images/T", false)));
   record.Activate();
   if (*c.value) {
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](testing::TestParamInfo<ValidationCase> const& info) { return std::string(info.param.name); });
 
 TEST(Validation, ABoolTextBecomesABooleanAndRunningTwiceRepeatsTheLines) {
-  SmartPointer<IRegistry> registry = RegistryFromTreeText(
+  SmartPointer<IRegistry> registry = Kernel::Testing::RegistryFromTreeText(
       "<root>: Corvantis\\Images\nT\n  Properties\n    B : \"optional\"\n      Type : \"bool\"\n"
       "    M : \"mandatory\"\n");
   Properties record(RegistryKeyWrapper::Adopt(registry->Open("Corvantis/Images/T", false)));

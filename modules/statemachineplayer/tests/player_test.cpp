@@ -19,7 +19,7 @@ namespace {
 using Testing::Describe;
 
 // Kick: the machine sends itself Echo at "<Self>"; Echo: it tells the peer its own address.
-constexpr char kPlayed[] = R"(<root>: Kernel/Protocols
+constexpr char Played[] = R"(<root>: Kernel/Protocols
 Kernel : 0
   Messages
     TimeOut : 1
@@ -77,7 +77,7 @@ class PlayerModule : public Testing::ModuleBusTest {
     // The machine reaches the registry as Ybc only, before anything reads the protocols.
     ybcPath = ::testing::TempDir() + "Test.Played." + std::to_string(::getpid()) + ".ybc";
     SmartPointer<IEnumeration<IRegistryHive*>> hives;
-    hives.Attach(api->ParseTreeText(kPlayed));
+    hives.Attach(api->ParseTreeText(Played));
     ASSERT_TRUE(hives);
     api->WriteYbcFile(ybcPath.c_str(), hives);
     api->LoadYbcDataSource(ybcPath.c_str());

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "kernel/runtime/protocolreflection.h"
-#include "kernel/tests/registryfixture.h"
+#include "testing/registryfixture.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
 namespace {
@@ -39,7 +39,7 @@ Probe : 0x70
 
 class EvaluatorTest : public ::testing::Test {
  protected:
-  EvaluatorTest() : registry(RegistryFromTreeText(ProbeProtocols)), evaluator(aliases, nullptr) {
+  EvaluatorTest() : registry(Kernel::Testing::RegistryFromTreeText(ProbeProtocols)), evaluator(aliases, nullptr) {
     reflection.Attach(new ProtocolReflection());
     reflection->Load(registry);
     evaluator.SetReflection(reflection);

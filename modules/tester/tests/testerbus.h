@@ -21,11 +21,12 @@
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/runtime/kernelapi.h"
 #include "kernel/runtime/messagebus.h"
-#include "kernel/tests/registryfixture.h"
-#include "kernel/tests/roadfakes.h"
 #include "modules/host/machine.h"
 #include "modules/host/tests/hosttesting.h"
 #include "modules/tester/machine.h"
+#include "testing/countingids.h"
+#include "testing/recordingobject.h"
+#include "testing/registryfixture.h"
 
 namespace Corvantis::Framework::Kernel::Tester::Testing {
 
@@ -128,20 +129,6 @@ class TesterFactory : public Exportable<IFactory> {
   SmartPointer<Kernel::Testing::RecordingObject> console;
 };
 
-class Ids : public Exportable<IUnicalIdGenerator> {
- public:
-  char const* GetUnicalId() override {
-    std::lock_guard<std::mutex> guard(lock);
-    last = std::to_string(++next);
-    return last.c_str();
-  }
-
- private:
-  std::mutex lock;
-  int next = 0;
-  std::string last;
-};
-
 // What a run left: its exit code, the text the host keeps, and the console lines ("[TAG] text"
 // for headers, the text alone for lines and status lines, "" for an empty line).
 struct Outcome {
@@ -185,11 +172,11 @@ class TesterBusTest : public ::testing::Test {
     for (char const* package : {"Corvantis.Waymark.Kernel", "Corvantis.Waymark.Kernel.Host",
                                 "Corvantis.Waymark.Kernel.Console", "Corvantis.Waymark.Kernel.System.Io",
                                 "Corvantis.Waymark.Kernel.Tester"})
-      LoadProtocolPackage(package, registry);
+      Kernel::Testing::LoadProtocolPackage(package, registry);
     std::ifstream metadata(TESTER_METADATA, std::ios::binary);
     std::stringstream text;
     text << metadata.rdbuf();
-    MergeTreeText(registry, (text.str() + TestProtocols).c_str());
+    Kernel::Testing::MergeTreeText(registry, (text.str() + TestProtocols).c_str());
 
     std::vector<Host::Testing::RecordedOption> recorded{{"module", Variant(UnitName)}};
     std::vector<std::string> raw{"/opt/app/Corvantis.Framework.Kernel.ConsoleHost", "-module", UnitName};
@@ -202,8 +189,8 @@ class TesterBusTest : public ::testing::Test {
 
     factory.Attach(new TesterFactory(api));
     factory->consoleAvailable = withConsole;
-    SmartPointer<Ids> ids;
-    ids.Attach(new Ids());
+    SmartPointer<Kernel::Testing::CountingIds> ids;
+    ids.Attach(new Kernel::Testing::CountingIds());
     bus.Attach(new MessageBus(factory, ids));
     bus->CreateInstance("Corvantis.Framework.Kernel.Host", 1, "host");
     bus->CreateMq("host");

@@ -75,15 +75,19 @@ TEST(MetadataCompiler, TheSourceExportsTheImageAndItsLength) {
   EXPECT_EQ(source,
             "// Generated from Unit.ytx by the metadata build tool: do not edit.\n"
             "// The image and its length, declared in the header, laid out by the assembler so that the\n"
-            "// length lies right behind the image's last byte: two C++ variables may be padded apart.\n"
+            "// length lies right behind the image's last byte, aligned: two C++ variables may be padded\n"
+            "// apart.\n"
             "#include \"kernel/unit/unitmetadata.h\"\n\n"
-            "asm(\".pushsection .rodata\\n\"\n"
+            "asm(\".pushsection .rodata\\n.balign 4\\n.skip 0\\n\"\n"
             "    \".globl metadata\\n.type metadata, @object\\n.size metadata, 4\\n\"\n"
             "    \"metadata:\\n\"\n"
             "    \".byte 0x59,0x42,0x43,0xFF\\n\"\n"
             "    \".globl metadata_size\\n.type metadata_size, @object\\n.size metadata_size, 4\\n\"\n"
             "    \"metadata_size:\\n.long 4\\n\"\n"
             "    \".popsection\\n\");\n");
+  // Five bytes start three bytes past a boundary, so that the length behind them is aligned.
+  EXPECT_NE(Compiler::EmitCppSource({1, 2, 3, 4, 5}, "Unit.ytx").find(".balign 4\\n.skip 3\\n"),
+            std::string::npos);
 }
 
 }  // namespace
