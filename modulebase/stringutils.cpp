@@ -37,4 +37,17 @@ bool EndsWith(std::string const& text, std::string const& suffix) {
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+std::string ToUpper(std::string const& text) {
+  std::string upper = text;
+  // Only ASCII letters change: the bytes of the system's code page above 0x7F stay, whatever
+  // locale the process runs in.
+  for (char& byte : upper)
+    if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
+  return upper;
+}
+
+bool CheckBounds(std::string const& text, char first, char last) {
+  return !text.empty() && text.front() == first && text.back() == last;
+}
+
 }  // namespace Corvantis::Framework::Kernel::Utils

@@ -19,6 +19,19 @@ std::string TrimEnd(std::string const& text);
 bool StartsWith(std::string const& text, std::string const& prefix);
 bool EndsWith(std::string const& text, std::string const& suffix);
 
+// Every byte passed through the C library's toupper in the "C" locale: only ASCII letters
+// change.
+std::string ToUpper(std::string const& text);
+
+// True when the text's first byte is first and its last byte is last (one byte can be
+// both); false for an empty text.
+bool CheckBounds(std::string const& text, char first, char last);
+
+// The text is wrapped in angle brackets: "<a.b>".
+inline bool IsExpression(std::string const& text) {
+  return CheckBounds(text, '<', '>');
+}
+
 inline bool IsStringEmpty(std::string const& text) {
   return text.empty();
 }

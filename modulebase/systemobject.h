@@ -27,6 +27,7 @@
 #include "kernel/api/istate.h"
 #include "kernel/api/istatemachine.h"
 #include "kernel/core/variant.h"
+#include "modulebase/moduleimage.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -34,8 +35,6 @@ namespace Corvantis::Framework::Kernel {
 namespace SystemObjectTexts {
 inline constexpr char MasterAddress[] = "master";
 inline constexpr char SelfAddress[] = "self";
-inline constexpr char ImagesKey[] = "Corvantis\\Images/";
-inline constexpr char ProtocolsKey[] = "Protocols\\";
 inline constexpr char KernelExceptionKind[] = "KernelException";
 inline constexpr char StdExceptionKind[] = "std::exception";
 inline constexpr char UnknownKind[] = "Unknown";
@@ -75,19 +74,11 @@ class SystemObject : public ObjectBase<I>, public EndPoint {
   }
 
   bool IsGenerationSupported(int generation) override {
-    RegistryKeyPointer image = OpenImageKey();
-    if (!image) return false;
-    SmartPointer<IVariant> value;
-    value.Attach(image->GetSubKeyValue("Generations"));
-    return value && CheckGeneration(generation, value);
+    return ModuleImage::SupportsGeneration(kernelApi, machineName.c_str(), generation);
   }
 
   bool IsProtocolSupported(char const* protocol, int generation) override {
-    RegistryKeyPointer image = OpenImageKey();
-    if (!image || !protocol) return false;
-    SmartPointer<IVariant> value;
-    value.Attach(image->GetKeyValue((std::string(SystemObjectTexts::ProtocolsKey) + protocol).c_str()));
-    return value && CheckGeneration(generation, value);
+    return ModuleImage::SupportsProtocol(kernelApi, machineName.c_str(), protocol, generation);
   }
 
   // Called from the timers pool's thread. An object whose machine has stopped has let go of
@@ -212,23 +203,7 @@ class SystemObject : public ObjectBase<I>, public EndPoint {
   void OverrideTimeOut(int milliseconds) { timeOutOverride.store(milliseconds); }
 
   static bool CheckGeneration(int generation, IVariant* value) {
-    if (!value) return false;
-    switch (value->GetType()) {
-      case VariantType::Int32:
-        return Variant::ConvertTo<int>(value) == generation;
-      case VariantType::Array: {
-        ExportableEnumeration<IVariant> items = Variant::ConvertTo<ExportableEnumeration<IVariant>>(value);
-        for (int32_t i = 0; i < items.GetCount(); ++i) {
-          SmartPointer<IVariant> item;
-          item.Attach(items.GetItem(i));
-          if (item && item->GetType() == VariantType::Int32 && Variant::ConvertTo<int>(item) == generation)
-            return true;
-        }
-        return false;
-      }
-      default:
-        return false;
-    }
+    return ModuleImage::CheckGeneration(generation, value);
   }
 
   // The registry key at path, created when missing, with one reference for the caller.
@@ -357,13 +332,6 @@ class SystemObject : public ObjectBase<I>, public EndPoint {
     else
       return false;
     return true;
-  }
-
-  RegistryKeyPointer OpenImageKey() {
-    RegistryKeyPointer key;
-    if (!kernelApi) return key;
-    key.Attach(OpenKey((std::string(SystemObjectTexts::ImagesKey) + machineName).c_str()));
-    return key;
   }
 
   SmartPointer<IStateMachine> stateMachine;

@@ -302,19 +302,16 @@ namespace Corvantis
               }
             END_MESSAGE(); // QuerySubKeysCountAnswer
 
-            BEGIN_MESSAGE(SetHostProcessExitCode,9,2)
+            BEGIN_MESSAGE(SetHostProcessExitCode,9,1)
               /// <summary>
               /// Инициализация сообщений
               /// </summary>
               void InitializeMessage()
               {
                 SetExitCode(0);
-                SetMessage("");
               }
               // Документации нет
               ARGUMENT(0, int, ExitCode);
-              // Документации нет
-              ARGUMENT(1, string, Message);
             END_MESSAGE(); // SetHostProcessExitCode
 
             
@@ -410,12 +407,10 @@ namespace Corvantis
               }
               
               /// <param name="exitCode"></param>
-              /// <param name="message"></param>
-              void SetHostProcessExitCode(int exitCode = 0, string message = "") const
+              void SetHostProcessExitCode(int exitCode = 0) const
               {
                 G1::SetHostProcessExitCode cmd;
                 cmd.SetExitCode(exitCode);
-                cmd.SetMessage(message);
                 m_RequestDispatcher->SendMessage(m_sModuleId.c_str(), cmd);
               }
               
@@ -849,24 +844,20 @@ namespace Corvantis
               /// Отправка события SetHostProcessExitCode по адресу
               /// </summary>
               /// <param name="exitCode"></param>
-              /// <param name="message"></param>
-              void SendSetHostProcessExitCode(address target, int exitCode = 0, const string & message = "")
+              void SendSetHostProcessExitCode(address target, int exitCode = 0)
               {
                 G1::SetHostProcessExitCode cmd;
                 cmd.SetExitCode(exitCode);
-                cmd.SetMessage(message);
                 m_RequestDispatcher->SendMessage(target, cmd);
               }
               /// <summary> 
               /// Отправка события SetHostProcessExitCode самому себе
               /// </summary>
               /// <param name="exitCode"></param>
-              /// <param name="message"></param>
-              void RaiseSetHostProcessExitCode(int exitCode = 0, const string & message = "")
+              void RaiseSetHostProcessExitCode(int exitCode = 0)
               {
                 G1::SetHostProcessExitCode cmd;
                 cmd.SetExitCode(exitCode);
-                cmd.SetMessage(message);
                 m_RequestDispatcher->SendMessage(m_sModuleId.c_str(), cmd);
               }
               

@@ -74,6 +74,8 @@ class ModuleBusTest : public ::testing::Test {
 
   void TearDown() override {
     bus->Clear();
+    // A module's machine holds the module until it stops: stop it so that both are freed.
+    if (module) module->ProcessMessage(Testing::NewMessage(4));
     module.Release();
     api->Stop();
   }

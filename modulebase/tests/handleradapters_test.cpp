@@ -12,6 +12,7 @@
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
 #include "modulebase/systemobject.h"
+#include "testing/basics.h"
 #include "testing/recordingobject.h"
 #include "testing/registryfixture.h"
 
@@ -193,6 +194,8 @@ class HandlerAdaptersTest : public testing::TestWithParam<AdapterCase> {
   }
   void TearDown() override {
     bus->Clear();
+    // The module's machine holds the module until it stops: stop it so that both are freed.
+    module->ProcessMessage(Testing::NewMessage(4));
     module.Release();
     api->Stop();
   }

@@ -460,7 +460,7 @@ TEST(ProtocolClasses, WrapperSendsToItsPeerAndReleasesTheMessage) {
 
   HostG1::SetHostProcessExitCode exit(endpoint.log[2].message);
   EXPECT_EQ(exit.GetExitCode(), 4);
-  EXPECT_EQ(exit.GetMessage(), "");
+  EXPECT_EQ(exit.GetMessage()->GetArgumentsCount(), 1u) << "the exit code alone";
 
   EXPECT_EQ(HostG1::CreateObserver(endpoint.log[3].message).GetMode(), HostG1::ObserverKind::Input);
 

@@ -69,6 +69,30 @@ TEST(SharedModuleCode, TrimEndAndAffixTests) {
   EXPECT_TRUE(Utils::IsStringNotEmpty(" "));
 }
 
+TEST(SharedModuleCode, ToUpperChangesAsciiLettersOnly) {
+  EXPECT_EQ(Utils::ToUpper("Kernel_FileSystem.x1"), "KERNEL_FILESYSTEM.X1");
+  EXPECT_EQ(Utils::ToUpper("Привет"), "Привет") << "code-page letters stay as they are";
+  EXPECT_EQ(Utils::ToUpper(""), "");
+}
+
+TEST(SharedModuleCode, CheckBoundsLooksAtTheFirstAndLastByte) {
+  struct Case {
+    char const* text;
+    char first, last;
+    bool bounded;
+  } const cases[] = {
+      {"<>", '<', '>', true},   {"<a.b>", '<', '>', true}, {"<", '<', '<', true},
+      {"<", '<', '>', false},   {"", '<', '>', false},     {"a>", '<', '>', false},
+      {"<a", '<', '>', false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(std::string("[") + c.text + "] " + c.first + c.last);
+    EXPECT_EQ(Utils::CheckBounds(c.text, c.first, c.last), c.bounded);
+  }
+  EXPECT_TRUE(Utils::IsExpression("<x>"));
+  EXPECT_FALSE(Utils::IsExpression("<"));
+}
+
 TEST(SharedModuleCode, StrcpySCopiesOnlyWhatFitsWithItsZero) {
   struct Case {
     char const* source;

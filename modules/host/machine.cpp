@@ -34,7 +34,7 @@ namespace ModuleFailedOnEvent {
 constexpr unsigned int EventKind = 0, ExceptionKind = 1, ExceptionMessage = 2;
 }
 namespace SetHostProcessExitCode {
-constexpr unsigned int ExitCode = 0, Message = 1;
+constexpr unsigned int ExitCode = 0;
 }
 namespace GetCommandLineOption {
 constexpr unsigned int Option = 0;
@@ -257,10 +257,8 @@ void Machine::WriteEnvironment() {
 void Machine::OnSetExitCode(IMessage* request) {
   namespace Args = Slots::SetHostProcessExitCode;
   int const code = ReadArgument<int>(request, Args::ExitCode, ExitCodes::Success);
-  std::string details = ReadArgument<std::string>(request, Args::Message, "");
-  if (details.empty())
-    details = "Module " + std::string(request->GetSourceId()) + " set the exit code " + std::to_string(code);
-  status.Set(code, details);
+  // The request carries the code alone: a module that wants to say why says it on the console.
+  status.Set(code, "Module " + std::string(request->GetSourceId()) + " set the exit code " + std::to_string(code));
 }
 
 void Machine::OnGetCommandLineOption(IMessage* request) {

@@ -178,13 +178,13 @@ void Machine::GlobalCrashHandler(IMessage* report) {
   DumpMessage("", report);
   m_finished = true;
   ReleaseInterceptors();
-  SetProcessExitCode(-1, "Devastating mistake!");
+  SetProcessExitCode(-1);
 }
 
 void Machine::EndOfFileHandler() {
   m_finished = true;
   ReleaseInterceptors();
-  SetProcessExitCode(0, "");
+  SetProcessExitCode(0);
 }
 
 void Machine::Fail(TesterErrors code, std::string const& text) {
@@ -195,11 +195,12 @@ void Machine::Fail(TesterErrors code, std::string const& text) {
   m_finished = true;
   m_events.RaiseFail(code);
   ReleaseInterceptors();
-  SetProcessExitCode(static_cast<int>(code), text);
+  SetProcessExitCode(static_cast<int>(code));
 }
 
-void Machine::SetProcessExitCode(int code, std::string const& text) {
-  m_host.SetHostProcessExitCode(code, text);
+// The reason stands on the console already: the host takes the code alone.
+void Machine::SetProcessExitCode(int code) {
+  m_host.SetHostProcessExitCode(code);
   m_host.CloseHost();
   // What the tester holds stays until it is destroyed: a handler that is still running, or a
   // message already queued, may read it.

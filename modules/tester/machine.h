@@ -92,7 +92,7 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   void WaitEventTimeout();
   void GlobalCrashHandler(IMessage* report);
   void EndOfFileHandler();
-  void SetProcessExitCode(int code, std::string const& text);
+  void SetProcessExitCode(int code);
   void Clear();
   void ReleaseInterceptors();
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include "tests/hostoutput.h"
@@ -58,11 +59,13 @@ TEST_F(TextFileExample, WritesItsFileIntoTheWorkingFolderAndEndsWell) {
   EXPECT_EQ(FileBytes(), "Corvantis\n  Framework\n  Привет\n");
 }
 
-TEST_F(TextFileExample, AFileThatCannotBeWrittenEndsWithItsText) {
+TEST_F(TextFileExample, AFileThatCannotBeWrittenEndsWithExitCodeOne) {
   std::filesystem::create_directory(folder + "/" + FileName);
   ProgramRun const run = RunExample();
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(WithoutTimeStamps(run.out), Line(Red, "FATAL", "Файл не записан"));
+  std::regex const address(R"(Module [0-9]+ )");
+  EXPECT_EQ(std::regex_replace(WithoutTimeStamps(run.out), address, "Module N "),
+            Line(Red, "FATAL", "Module N set the exit code 1"));
   EXPECT_EQ(run.err, "");
 }
 

@@ -126,7 +126,6 @@ std::vector<Package> const& Packages() {
         {"IsProtocolSupported", 0x50018},
         {"IsProtocolSupportedAnswer", 0x50019}},
        {{"SetHostProcessExitCode", "ExitCode", 0},
-        {"SetHostProcessExitCode", "Message", 1},
         {"GetCommandLineOption", "Option", 0},
         {"GetCommandLineOptionAnswer", "IsOptionSet", 0},
         {"GetCommandLineOptionAnswer", "OptionValue", 2},

@@ -191,9 +191,6 @@ struct ExitCase {
 Step SetExit(int code) {
   return {HostCodes::SetHostProcessExitCode, {Variant(code)}, false};
 }
-Step SetExit(int code, char const* message) {
-  return {HostCodes::SetHostProcessExitCode, {Variant(code), Variant(message)}, false};
-}
 Step Failed(int event, char const* text) {
   return {KernelCodes::ModuleFailedOnEvent,
           {Variant(event), Variant("std::exception [RT]"), Variant(text)},
@@ -205,15 +202,14 @@ Step const KernelStop{KernelCodes::Stop, {}, true};
 TEST_F(HostMachine, ExitCodeIsTheLastGivenUntilTheFirstFailureOrClose) {
   ExitCase const cases[] = {
       {"stopped by the kernel", {KernelStop}, 0, std::nullopt},
-      {"code with its text", {SetExit(3, "disk full"), CloseHost}, 3, "disk full"},
-      {"code without text", {SetExit(3), CloseHost}, 3, "Module 7 set the exit code 3"},
-      {"code taken back", {SetExit(3, "disk full"), SetExit(0), KernelStop}, 0, std::nullopt},
-      {"last code counts", {SetExit(3, "first"), SetExit(9, "second"), CloseHost}, 9, "second"},
+      {"code", {SetExit(3), CloseHost}, 3, "Module 7 set the exit code 3"},
+      {"code taken back", {SetExit(3), SetExit(0), KernelStop}, 0, std::nullopt},
+      {"last code counts", {SetExit(3), SetExit(9), CloseHost}, 9, "Module 7 set the exit code 9"},
       {"module failed on start",
        {Failed(KernelCodes::Start, "boom")},
        ExitCodes::ModuleFailed,
        "Module 7 failed on message 0x3 (std::exception [RT]): boom"},
-      {"failure after a code", {SetExit(3, "first"), Failed(KernelCodes::Start, "boom")}, 3, "first"},
+      {"failure after a code", {SetExit(3), Failed(KernelCodes::Start, "boom")}, 3, "Module 7 set the exit code 3"},
   };
   for (ExitCase const& c : cases) {
     SCOPED_TRACE(c.name);

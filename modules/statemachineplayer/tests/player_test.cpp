@@ -93,6 +93,8 @@ class PlayerModule : public Testing::ModuleBusTest {
 
   void TearDown() override {
     ModuleBusTest::TearDown();
+    // A player's machine holds the player until it stops: stop each so that both are freed.
+    for (auto& player : players) player->ProcessMessage(Testing::NewMessage(Stop));
     players.clear();
     if (handle) dlclose(handle);
     std::remove(ybcPath.c_str());

@@ -198,11 +198,11 @@ TEST_F(TesterBusTest, ALongRunOfStepsCompletes) {
   EXPECT_TRUE(HasLine(run, "[CMD] S2999 : DumpCall"));
 }
 
-TEST_F(TesterBusTest, ARunWithoutItsConsoleEndsWithTheReason) {
+// With no console to say why, the exit code is what the run leaves.
+TEST_F(TesterBusTest, ARunWithoutItsConsoleEndsWithItsExitCode) {
   std::string const path = Write("t.ytx", PassingScript);
   Outcome const run = RunTester({{"script", path.c_str()}}, false);
-  EXPECT_EQ(run.exitCode, 15);
-  EXPECT_NE(run.details.find("Corvantis.Framework.Kernel.Console"), std::string::npos) << run.details;
+  EXPECT_EQ(run.exitCode, 15) << run.details;
 }
 
 TEST_F(TesterBusTest, ACreateInstanceStepAddsAModule) {
