@@ -1,7 +1,5 @@
 #include "modules/io/fileplatform.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 
@@ -48,11 +46,11 @@ std::size_t ReadAll(FilePlatformApi& api, void* data, std::size_t size, FILE* fi
   return done;
 }
 
-void CreateParentFolder(FilePlatformApi&, std::string const& path) {
+void CreateParentFolder(FilePlatformApi& api, std::string const& path) {
   std::size_t const divider = path.rfind('/');
   if (divider == std::string::npos || divider == 0) return;
-  // mkdir under the process's umask; an existing folder makes it fail and stays untouched.
-  ::mkdir(path.substr(0, divider).c_str(), 0777);
+  // The result does not matter here: a folder that could not be made fails the open behind.
+  api.CreateDirectoryA(path.substr(0, divider).c_str(), nullptr);
 }
 
 }  // namespace Corvantis::Framework::Kernel::System::Io

@@ -1,9 +1,9 @@
 #pragma once
 
 // The file functions through which the text-file I/O module reaches its output file and the
-// whole files it transfers: a replaceable platform object, so that a test tool can take the
-// place of the file system. The module keeps its own object (see Machine); the functions
-// here are what its file code shares on top of it.
+// whole files it transfers: the replaceable file-system platform object (platform/), so that
+// a test tool can take the place of the file system. Which object a module object calls is
+// the Machine's choice; the functions here are what its file code shares on top of it.
 //
 // Every function takes the platform object to call and returns 0 on success or the C
 // library's error number of the failing step, never 0 for a failure.
@@ -15,15 +15,16 @@
 #include <cstdio>
 #include <string>
 
-#include "kernel/registry/ioplatformapi.h"
+#include "platform/filesystemplatformapi.h"
+#include "platform/ifilesystemplatformapi.h"
 
 namespace Corvantis::Framework::Kernel::System::Io {
 
 // The interface of the module's platform object and its standard implementation.
-using FilePlatformApi = Kernel::Io::IIoPlatformApi;
-using StandardFilePlatformApi = Kernel::Io::PlatformApi;
+using FilePlatformApi = FileSystem::IPlatformApi;
+using StandardFilePlatformApi = FileSystem::PlatformApi;
 // The API id under which the platform object of a live module is replaced.
-inline constexpr char FilePlatformApiId[] = "FileSystem";
+inline constexpr char const* FilePlatformApiId = FileSystem::ApiId;
 
 // errno when it names a failure, else EIO: a failed call always gives a number that says so,
 // even when a replacement platform object left errno alone.

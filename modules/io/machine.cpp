@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "kernel/core/variant.h"
-#include "kernel/messages/kernelprotocol.h"
 #include "modules/io/wholefile.h"
 
 namespace Corvantis::Framework::Kernel::System::Io {
@@ -15,7 +14,6 @@ namespace Corvantis::Framework::Kernel::System::Io {
 namespace {
 
 namespace Codes = Protocol::G1::Codes;
-namespace KernelCodes = Kernel::Protocol::G1::Codes;
 
 // The state names of the module's machine.
 constexpr char Idle[] = "Idle";
@@ -38,30 +36,36 @@ Machine::~Machine() {
 
 IExportable* Machine::SetPlatformApiEndpoint(char const* apiId, IExportable* api) {
   if (!apiId || std::strcmp(apiId, FilePlatformApiId) != 0) return nullptr;
-  return platform.Exchange(api);
+  return platform.Swap(api);
 }
 
 void Machine::OnConnected() {
   SystemObject::OnConnected();
-  protocol.SetModuleId(GetUnicalId(), this);
+  BindToSelf(protocol);
 }
 
 void Machine::LoadHandlers() {
-  AddEventHandler(Idle, Idle, Codes::GetTextFileContent, &Machine::GetTextFileContentHandler1System);
-  AddEventHandler(Idle, Idle, Codes::GetFileContent, &Machine::GetFileContentHandler1System);
-  AddEventHandler(Idle, Idle, Codes::SetTextFileContent, &Machine::SetTextFileContentHandler1System);
-  AddEventHandler(Idle, Idle, Codes::SetFileContent, &Machine::SetFileContentHandler1System);
-  AddEventHandler(Idle, LockFile, Codes::OpenTextFileForWrite, &Machine::OpenTextFileForWriteHandler1System);
-  AddEventHandler(UpdateFile, UpdateFile, Codes::IncreaseIndentation, &Machine::IncreaseIndentationHandler1System);
-  AddEventHandler(UpdateFile, UpdateFile, Codes::DecreaseIndentation, &Machine::DecreaseIndentationHandler1System);
-  AddEventHandler(UpdateFile, UpdateFile, Codes::NewLine, &Machine::NewLineHandlerSystem);
-  AddEventHandler(UpdateFile, UpdateFile, Codes::Write, &Machine::WriteHandler1System);
-  AddEventHandler(UpdateFile, UpdateFile, Codes::WriteLine, &Machine::WriteLineHandler1System);
-  AddEventHandler(UpdateFile, Idle, Codes::CloseFile, &Machine::CloseFileHandler1System);
-  AddEventHandler(Idle, ReadFile, Codes::OpenTextFileForRead, &Machine::OpenTextFileForReadHandler1System);
-  AddEventHandler(ReadFile, ReadFile, Codes::ReadLine, &Machine::ReadLineHandler1System);
-  AddEventHandler(ReadFile, ReadFile, Codes::Read, &Machine::ReadHandler1System);
-  AddEventHandler(ReadFile, Idle, Codes::CloseFile, &Machine::CloseFileHandler1System);
+  AddEventHandler(Idle, Idle, Codes::GetTextFileContent,
+                  &Machine::Adapt<&Machine::GetTextFileContentHandler>);
+  AddEventHandler(Idle, Idle, Codes::GetFileContent, &Machine::Adapt<&Machine::GetFileContentHandler>);
+  AddEventHandler(Idle, Idle, Codes::SetTextFileContent,
+                  &Machine::Adapt<&Machine::SetTextFileContentHandler>);
+  AddEventHandler(Idle, Idle, Codes::SetFileContent, &Machine::Adapt<&Machine::SetFileContentHandler>);
+  AddEventHandler(Idle, LockFile, Codes::OpenTextFileForWrite,
+                  &Machine::Adapt<&Machine::OpenTextFileForWriteHandler>);
+  AddEventHandler(UpdateFile, UpdateFile, Codes::IncreaseIndentation,
+                  &Machine::Adapt<&Machine::IncreaseIndentationHandler>);
+  AddEventHandler(UpdateFile, UpdateFile, Codes::DecreaseIndentation,
+                  &Machine::Adapt<&Machine::DecreaseIndentationHandler>);
+  AddEventHandler(UpdateFile, UpdateFile, Codes::NewLine, &Machine::Adapt<&Machine::NewLineHandler>);
+  AddEventHandler(UpdateFile, UpdateFile, Codes::Write, &Machine::Adapt<&Machine::WriteHandler>);
+  AddEventHandler(UpdateFile, UpdateFile, Codes::WriteLine, &Machine::Adapt<&Machine::WriteLineHandler>);
+  AddEventHandler(UpdateFile, Idle, Codes::CloseFile, &Machine::Adapt<&Machine::CloseFileHandler>);
+  AddEventHandler(Idle, ReadFile, Codes::OpenTextFileForRead,
+                  &Machine::Adapt<&Machine::OpenTextFileForReadHandler>);
+  AddEventHandler(ReadFile, ReadFile, Codes::ReadLine, &Machine::Adapt<&Machine::ReadLineHandler>);
+  AddEventHandler(ReadFile, ReadFile, Codes::Read, &Machine::Adapt<&Machine::ReadHandler>);
+  AddEventHandler(ReadFile, Idle, Codes::CloseFile, &Machine::Adapt<&Machine::CloseFileHandler>);
   // Whatever a state names but serves no other way.
   for (char const* state : {Idle, ReadFile, UpdateFile})
     AddEventHandler(state, state, 0, &Machine::ErrorHandlerSystem);
@@ -70,63 +74,7 @@ void Machine::LoadHandlers() {
     AddEventHandler(state, End, 0, &Machine::EndHandlerSystem);
 }
 
-// -- adapters --
-
-void Machine::GetTextFileContentHandler1System(IMessage* message) {
-  GetTextFileContentHandler(Protocol::G1::GetTextFileContent(message));
-}
-
-void Machine::GetFileContentHandler1System(IMessage* message) {
-  GetFileContentHandler(Protocol::G1::GetFileContent(message));
-}
-
-void Machine::SetTextFileContentHandler1System(IMessage* message) {
-  SetTextFileContentHandler(Protocol::G1::SetTextFileContent(message));
-}
-
-void Machine::SetFileContentHandler1System(IMessage* message) {
-  SetFileContentHandler(Protocol::G1::SetFileContent(message));
-}
-
-void Machine::OpenTextFileForWriteHandler1System(IMessage* message) {
-  OpenTextFileForWriteHandler(Protocol::G1::OpenTextFileForWrite(message));
-}
-
-void Machine::IncreaseIndentationHandler1System(IMessage* message) {
-  IncreaseIndentationHandler(Protocol::G1::IncreaseIndentation(message));
-}
-
-void Machine::DecreaseIndentationHandler1System(IMessage* message) {
-  DecreaseIndentationHandler(Protocol::G1::DecreaseIndentation(message));
-}
-
-void Machine::WriteHandler1System(IMessage* message) {
-  WriteHandler(Protocol::G1::Write(message));
-}
-
-void Machine::WriteLineHandler1System(IMessage* message) {
-  WriteLineHandler(Protocol::G1::WriteLine(message));
-}
-
-void Machine::NewLineHandlerSystem(IMessage*) {
-  NewLineHandler();
-}
-
-void Machine::CloseFileHandler1System(IMessage* message) {
-  CloseFileHandler(message->GetSourceId());
-}
-
-void Machine::OpenTextFileForReadHandler1System(IMessage* message) {
-  OpenTextFileForReadHandler(Protocol::G1::OpenTextFileForRead(message));
-}
-
-void Machine::ReadLineHandler1System(IMessage* message) {
-  ReadLineHandler(message->GetSourceId());
-}
-
-void Machine::ReadHandler1System(IMessage* message) {
-  ReadHandler(message->GetSourceId());
-}
+// -- what no handler of its own serves --
 
 void Machine::ErrorHandlerSystem(IMessage* message) {
   if ((message->GetKind() >> 16) == static_cast<unsigned int>(Protocol::G1::ModuleId))
@@ -144,7 +92,8 @@ void Machine::GetTextFileContentHandler(Protocol::G1::GetTextFileContent const& 
     std::string content;
     int const failure = ReadWholeFile(*Platform(), request.GetPath(), content);
     if (failure != 0) return AnswerError(request.GetSourceId(), failure);
-    if (HasSender(request.GetSourceId())) protocol.SendGetTextFileContentAnswer(request.GetSourceId(), content);
+    if (HasSender(request.GetSourceId()))
+      protocol.SendGetTextFileContentAnswer(request.GetSourceId(), content);
   } catch (std::bad_alloc const&) {
     AnswerError(request.GetSourceId(), ENOMEM);
   }
@@ -155,7 +104,8 @@ void Machine::GetFileContentHandler(Protocol::G1::GetFileContent const& request)
     std::vector<unsigned char> content;
     int const failure = ReadWholeFile(*Platform(), request.GetPath(), content);
     if (failure != 0) return AnswerError(request.GetSourceId(), failure);
-    if (HasSender(request.GetSourceId())) protocol.SendGetFileContentAnswer(request.GetSourceId(), std::move(content));
+    if (HasSender(request.GetSourceId()))
+      protocol.SendGetFileContentAnswer(request.GetSourceId(), std::move(content));
   } catch (std::bad_alloc const&) {
     AnswerError(request.GetSourceId(), ENOMEM);
   }
@@ -243,7 +193,8 @@ void Machine::NewLineHandler() {
   writer.NewLine(*Platform());
 }
 
-void Machine::CloseFileHandler(char const* requester) {
+void Machine::CloseFileHandler(Protocol::G1::CloseFile const& request) {
+  char const* requester = request.GetSourceId();
   int const failure = writer.Close(*Platform());
   reader.Close();
   // The file is closed either way; a failure to keep what was written is said first.
@@ -270,7 +221,8 @@ void Machine::OpenTextFileForReadHandler(Protocol::G1::OpenTextFileForRead const
   protocol.RaiseFileNotOpened();
 }
 
-void Machine::ReadLineHandler(char const* requester) {
+void Machine::ReadLineHandler(Protocol::G1::ReadLine const& request) {
+  char const* requester = request.GetSourceId();
   std::string line;
   switch (reader.ReadLine(line)) {
     case TextReader::Outcome::Read:
@@ -285,7 +237,8 @@ void Machine::ReadLineHandler(char const* requester) {
   }
 }
 
-void Machine::ReadHandler(char const* requester) {
+void Machine::ReadHandler(Protocol::G1::Read const& request) {
+  char const* requester = request.GetSourceId();
   std::string token;
   switch (reader.ReadToken(token)) {
     case TextReader::Outcome::Read: {

@@ -19,8 +19,9 @@
 // FileNotOpened. A close whose file did not receive all that was written is answered Error
 // with that error number before FileClosed.
 //
-// Files are reached through a replaceable platform object of the module's own, which the
-// kernel swaps on the live object (SetPlatformApiEndpoint) when a test tool takes its place.
+// Files are reached through the library's file-system platform object (FileSystem::Platform,
+// swapped by the library's ApiEndpoint export), unless the kernel has given this object one of
+// its own (SetPlatformApiEndpoint) when a test tool takes its place.
 //
 // Threading: the handlers run on the object's receiver thread, one message at a time, and
 // alone touch the writer and the reader. SetPlatformApiEndpoint runs on the kernel's
@@ -29,24 +30,28 @@
 #include <string>
 
 #include "Corvantis.Framework.Kernel.System.Io.h"
-#include "kernel/core/globalpointer.h"
+#include "modulebase/handleradapters.h"
+#include "modulebase/machineplatform.h"
 #include "modulebase/systemobject.h"
 #include "modules/io/fileplatform.h"
 #include "modules/io/textreader.h"
 #include "modules/io/textwriter.h"
+#include "platform/platformpointers.h"
 
 namespace Corvantis::Framework::Kernel::System::Io {
 
 inline constexpr char UnitName[] = "Corvantis.Framework.Kernel.System.Io";
 
-class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IMessage*), IProtocolEndPoint> {
+class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IMessage*), IProtocolEndPoint>,
+                public HandlerAdapters<Machine> {
  public:
   explicit Machine(IKernelApi* api);
   // Closes a file still open, so that what was written to it is kept.
   ~Machine() override;
 
-  // For "FileSystem": installs api (a FilePlatformApi) or, for null, a new standard object,
-  // and returns the previous object with its reference. Any other id: null, nothing changes.
+  // For "FileSystem": this object calls api (a FilePlatformApi) from now on or, for null, the
+  // library's object again; returns the object called until now with its reference. Any
+  // other id: null, nothing changes.
   IExportable* SetPlatformApiEndpoint(char const* apiId, IExportable* api) override;
   void OnConnected() override;
   void LoadHandlers() override;
@@ -56,21 +61,8 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   static constexpr int ReadFailed = 5;
 
  private:
-  // -- adapters: what the module base calls for a transition --
-  void GetTextFileContentHandler1System(IMessage* message);
-  void GetFileContentHandler1System(IMessage* message);
-  void SetTextFileContentHandler1System(IMessage* message);
-  void SetFileContentHandler1System(IMessage* message);
-  void OpenTextFileForWriteHandler1System(IMessage* message);
-  void IncreaseIndentationHandler1System(IMessage* message);
-  void DecreaseIndentationHandler1System(IMessage* message);
-  void WriteHandler1System(IMessage* message);
-  void WriteLineHandler1System(IMessage* message);
-  void NewLineHandlerSystem(IMessage* message);
-  void CloseFileHandler1System(IMessage* message);
-  void OpenTextFileForReadHandler1System(IMessage* message);
-  void ReadLineHandler1System(IMessage* message);
-  void ReadHandler1System(IMessage* message);
+  friend class HandlerAdapters<Machine>;
+
   // Error -1 for a request of the protocol that the current state does not serve.
   void ErrorHandlerSystem(IMessage* message);
   // The machine ends (Kernel.Stop, Kernel.ModuleFailedOnEvent): whatever is open is closed.
@@ -87,10 +79,10 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   void WriteHandler(Protocol::G1::Write const& request);
   void WriteLineHandler(Protocol::G1::WriteLine const& request);
   void NewLineHandler();
-  void CloseFileHandler(char const* requester);
+  void CloseFileHandler(Protocol::G1::CloseFile const& request);
   void OpenTextFileForReadHandler(Protocol::G1::OpenTextFileForRead const& request);
-  void ReadLineHandler(char const* requester);
-  void ReadHandler(char const* requester);
+  void ReadLineHandler(Protocol::G1::ReadLine const& request);
+  void ReadHandler(Protocol::G1::Read const& request);
 
   // The platform object with a reference held for the caller's use; NullReferenceException
   // "p" when the module has none.
@@ -102,7 +94,7 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   Protocol::G1::Implementation protocol;
   TextWriter writer;
   TextReader reader;
-  GlobalPointer<FilePlatformApi, StandardFilePlatformApi> platform;
+  MachinePlatform<FilePlatformApi, decltype(FileSystem::Platform)> platform{FileSystem::Platform};
 };
 
 }  // namespace Corvantis::Framework::Kernel::System::Io

@@ -71,6 +71,24 @@ Machine::StepResult Machine::ExecuteStep(RegistryKeyWrapper const& step, std::st
     case CommandKind::CreateInstance:
       ProcessCreateInstanceCommand(step);
       return StepResult::Next;
+    case CommandKind::Send:
+      return SendHandler();
+    case CommandKind::Receive:
+      m_events.RaiseReceive();
+      return StepResult::Handled;
+    case CommandKind::Skip: {
+      // A count of 0 is done at once, here, rather than inside the transition into
+      // WaitEvent, where the next step's event would be taken for a received message.
+      int const count = m_values.EvalTimeOut(m_command.parameter);
+      if (count < 0) {
+        Fail(TesterErrors::MalformedStep,
+             "Number of messages to skip must be positive value! Aborting operation at command: " + text);
+        return StepResult::Handled;
+      }
+      if (count == 0) return StepResult::Next;
+      m_events.RaiseSkip();
+      return StepResult::Handled;
+    }
     default:
       break;
   }

@@ -44,6 +44,8 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
 
   void OnConnected() override;
   void LoadHandlers() override;
+  // Drops a time-out that a wait already left behind before the state machine sees it.
+  bool ProcessMessage(IMessage* message) override;
 
   // Reports a failed test: a FAIL line on the console and, for the first failure of the run
   // only, the event Fail, the release of interceptors and the exit code sent to the host.
@@ -114,6 +116,26 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   void MoveToNextStep();
   void CompleteExecution();
 
+  // -- message construction and Send (send.cpp) --
+  StepResult SendHandler();
+  // A new message built from a message key, or null after the failure has been reported.
+  SmartPointer<IMessage> CreateMessage(RegistryKeyWrapper const& key);
+  int GetGeneration(RegistryKeyWrapper const& key);
+
+  // -- waiting, comparing and Receive (waiting.cpp, receive.cpp) --
+  void ReceiveHandler();
+  void BeginSkipHandler();
+  void CompareAnswer(IMessage* message);
+  void CheckAnswerReceive(IMessage* message);
+  // Runs the checks of one argument key against the message; false after a failure.
+  bool CheckArgument(RegistryKeyWrapper const& argument, IMessage* message, IMessageInfo* descriptor,
+                     std::string const& messageName, int generation);
+  // Notes the entry into WaitEvent with the wait's time-out.
+  void EnterWait();
+  // The value of the argument at path, or null after m_argumentError has been set.
+  SmartPointer<IVariant> GetMessageArgument(IMessageInfo* descriptor, std::string const& path, std::string& name,
+                                            int& generation, IMessage* message);
+
   // -- modules under test (modulesundertest.cpp) --
   bool LoadModulesForTest();
   bool CheckProtocol(IVariant* generations, std::string const& moduleType, char const* address,
@@ -182,6 +204,9 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   std::unordered_map<unsigned long long, std::string> m_argumentNames;
   // Set by the first Fail and at the end of the script: no handler does anything afterwards.
   bool m_finished = false;
+  // Whether the machine waits in WaitEvent, since when, and for how long at most.
+  bool m_inWaitEvent = false;
+  std::chrono::steady_clock::time_point m_waitEntered;
 };
 
 template <class Body>

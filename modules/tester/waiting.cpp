@@ -1,10 +1,38 @@
-// The steps that wait for messages: their start and the comparison of what arrives.
+// Waiting in WaitEvent: the start of the Receive and Skip steps, the handling of every
+// message that arrives while a step waits, and the guard against a time-out that a previous
+// wait left behind.
+#include "kernel/messages/kernelprotocol.h"
 #include "modules/tester/machine.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
 
+namespace {
+
+namespace KernelCodes = Kernel::Protocol::G1::Codes;
+
+// WaitEvent's own time-out, used when a step gives none.
+constexpr int StateTimeOut = 20000;
+
+}  // namespace
+
+bool Machine::ProcessMessage(IMessage* message) {
+  // The timers thread may have taken a wait's time-out just before a message ended that wait;
+  // the time-out then arrives after the machine has begun another wait. A time-out that comes
+  // before the current wait has lasted its full time belongs to an earlier one.
+  if (message && message->GetKind() == static_cast<unsigned int>(KernelCodes::TimeOut) && m_inWaitEvent) {
+    int const limit = m_waitTimeOut > 0 ? m_waitTimeOut : StateTimeOut;
+    if (std::chrono::steady_clock::now() < m_waitEntered + std::chrono::milliseconds(limit)) return false;
+  }
+  return SystemObject::ProcessMessage(message);
+}
+
+void Machine::EnterWait() {
+  m_inWaitEvent = true;
+  m_waitEntered = std::chrono::steady_clock::now();
+}
+
 void Machine::ReceiveHandlerSystem(IMessage*) {
-  Guarded("ReceiveHandler", [&] { Fail(TesterErrors::IncorrectState, "Incorrect state machine state!"); });
+  Guarded("ReceiveHandler", [&] { ReceiveHandler(); });
 }
 
 void Machine::ReceiveAsyncHandlerSystem(IMessage*) {
@@ -12,11 +40,109 @@ void Machine::ReceiveAsyncHandlerSystem(IMessage*) {
 }
 
 void Machine::BeginSkipHandlerSystem(IMessage*) {
-  Guarded("BeginSkipHandler", [&] { Fail(TesterErrors::IncorrectState, "Incorrect state machine state!"); });
+  Guarded("BeginSkipHandler", [&] { BeginSkipHandler(); });
 }
 
-void Machine::CompareAnswerSystem(IMessage*) {
-  Guarded("CompareAnswer Handler", [&] { Fail(TesterErrors::IncorrectState, "Incorrect state machine state!"); });
+void Machine::CompareAnswerSystem(IMessage* message) {
+  m_inWaitEvent = false;
+  Guarded("CompareAnswer Handler", [&] { CompareAnswer(message); });
+}
+
+void Machine::ReceiveHandler() {
+  m_waitTimeOut = -1;
+  EnterWait();
+  if (m_command.kind != CommandKind::Receive) {
+    Fail(TesterErrors::IncorrectState, "Incorrect state machine state!");
+    return;
+  }
+  if (m_command.parameter.empty()) {
+    Fail(TesterErrors::InvalidSource, "Неверный источник сообщения");
+    return;
+  }
+  m_receiveMode = 2;
+  if (m_command.timeOut > 0) {
+    m_waitTimeOut = m_command.timeOut;
+    OverrideTimeOut(m_waitTimeOut);
+  }
+}
+
+void Machine::BeginSkipHandler() {
+  m_waitTimeOut = -1;
+  EnterWait();
+  if (m_command.timeOut > 0) {
+    m_waitTimeOut = m_command.timeOut;
+    OverrideTimeOut(m_waitTimeOut);
+  }
+  m_skipCount = m_values.EvalTimeOut(m_command.parameter);
+  // The interpreter starts a Skip step only for a count above 0; see ExecuteStep.
+  if (m_skipCount <= 0) {
+    Fail(TesterErrors::MalformedStep, "Number of messages to skip must be positive value! Aborting operation at command: " +
+                                          (*m_step).GetValue<std::string>());
+  }
+}
+
+void Machine::CompareAnswer(IMessage* message) {
+  if (!message) return;
+  auto code = static_cast<unsigned int>(message->GetKind());
+  SmartPointer<IMessage> handled(message);
+  if (code == static_cast<unsigned int>(KernelCodes::OverHearedMessage)) {
+    Kernel::Protocol::G1::OverHearedMessage overheard(message);
+    SmartPointer<IMessage> copy;
+    copy.Attach(overheard.GetMessage());
+    if (copy) {
+      char const* target = copy->GetTargetId();
+      char const* source = copy->GetSourceId();
+      if ((target && m_observed.count(target)) || (source && m_observedOutput.count(source))) {
+        DumpMessage("", copy);
+        Header("Сообщение автоматически пропущено.", "TESTER", 7);
+        m_events.RaiseSkipped();
+        return;
+      }
+    }
+  }
+  if (code == static_cast<unsigned int>(KernelCodes::CreateInstanceIntercepted)) {
+    Kernel::Protocol::G1::CreateInstanceIntercepted intercepted(message);
+    std::string const id = intercepted.GetModuleId();
+    if (!id.empty()) SetRequestDispatcher(id.c_str(), GetRD());
+  }
+  for (auto const& [address, filter] : m_dispatchFilters) {
+    if (!filter || !filter->Check(static_cast<int>(code))) continue;
+    Header("Сообщение перенаправлено на адрес: " + address, "TESTER", 7);
+    if (IMqController* bus = Bus()) bus->SendMessage(address.c_str(), message);
+    m_events.RaiseSkipped();
+    return;
+  }
+  char const* source = message->GetSourceId();
+  if (source) {
+    auto filtered = m_moduleFilters.find(source);
+    if (filtered != m_moduleFilters.end() && filtered->second && !filtered->second->Check(static_cast<int>(code))) {
+      if (m_printFilteredMessages) {
+        DumpMessage("", message);
+        Header("Сообщение отклонено фильтром.", "TESTER", 7);
+      }
+      m_events.RaiseSkipped();
+      return;
+    }
+  }
+  DumpMessage("", message);
+  if (m_skipCount > 0) {
+    --m_skipCount;
+    if (m_skipCount > 0) {
+      Header("Message was skipped. Need also skip " + std::to_string(m_skipCount) + " messages.", "TESTER", 7);
+      m_events.RaiseSkipped();
+    } else {
+      Header("Message was skipped. No more messages to skip.", "TESTER", 7);
+      MoveToNextStep();
+    }
+    return;
+  }
+  switch (m_receiveMode) {
+    case 2:
+      CheckAnswerReceive(message);
+      return;
+    default:
+      Fail(TesterErrors::EvaluationError, "Неверный режим Receive Async!");
+  }
 }
 
 }  // namespace Corvantis::Framework::Kernel::Tester

@@ -227,7 +227,8 @@ inline void MakeFile(std::string const& path, std::string const& bytes) {
 
 // text with every "{dir}" replaced by folder.
 inline std::string InFolder(std::string text, std::string const& folder) {
-  for (std::size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at + folder.size()))
+  for (std::size_t at = text.find("{dir}"); at != std::string::npos;
+       at = text.find("{dir}", at + folder.size()))
     text.replace(at, 5, folder);
   return text;
 }
@@ -291,13 +292,15 @@ class IoBus : public ::testing::Test {
   // The module under test, connected as "io"; a test may set it up first.
   Machine& ConnectModule() {
     if (!module) module.Attach(new Machine(api));
-    EXPECT_TRUE(bus->Connect("io", static_cast<ICoreObject*>(static_cast<ISystemObject*>(module.operator->()))));
+    EXPECT_TRUE(
+        bus->Connect("io", static_cast<ICoreObject*>(static_cast<ISystemObject*>(module.operator->()))));
     return *module;
   }
 
   void Send(Request const& request) {
     SmartPointer<IMessage> message;
-    message.Attach(new Message(static_cast<int>(request.code), 1, static_cast<int>(request.arguments.size())));
+    message.Attach(
+        new Message(static_cast<int>(request.code), 1, static_cast<int>(request.arguments.size())));
     for (std::size_t i = 0; i < request.arguments.size(); ++i) {
       Variant value(request.arguments[i]);
       if (value.GetType() == VariantType::String)
@@ -338,7 +341,8 @@ class IoBus : public ::testing::Test {
         MakeFile(folder / name, bytes);
     }
     ConnectModule();
-    for (Step const& step : script.steps) EXPECT_EQ(Exchange(step.requests, step.answers.size()), step.answers);
+    for (Step const& step : script.steps)
+      EXPECT_EQ(Exchange(step.requests, step.answers.size()), step.answers);
     for (auto const& [name, bytes] : script.after) EXPECT_EQ(FileBytes(folder / name), bytes) << name;
   }
 

@@ -1,5 +1,6 @@
 // The module as an object: built by its unit library, its platform object replaced while it
-// runs, and its open file kept on both ways the module ends.
+// runs (for the object alone or for its whole library), and its open file kept on both ways
+// the module ends.
 #include "modules/io/machine.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,24 @@ TEST_F(IoMachine, AReplacedPlatformObjectServesTheFollowingRequests) {
   EXPECT_EQ(standIn->opens.load(), opensBefore);
 }
 
+// The library's ApiEndpoint export swaps FileSystem::Platform: a module object without an
+// object of its own follows it.
+TEST_F(IoMachine, AnObjectInstalledForTheWholeLibraryServesTheModule) {
+  ConnectModule();
+  MakeFile(folder / "failing.txt", "data");
+  SmartPointer<FailingReads> standIn;
+  standIn.Attach(new FailingReads());
+  standIn->failReads = true;
+  SmartPointer<FileSystem::IPlatformApi> standard;
+  standard.Attach(FileSystem::Platform.Exchange(standIn.operator->()));
+  EXPECT_EQ(Exchange({GetText("{dir}/failing.txt")}, 1), std::vector<std::string>{"Error 5"});
+  SmartPointer<FileSystem::IPlatformApi> returned;
+  returned.Attach(FileSystem::Platform.Exchange(nullptr));
+  EXPECT_EQ(returned.operator->(), static_cast<FileSystem::IPlatformApi*>(standIn.operator->()));
+  EXPECT_EQ(Exchange({GetText("{dir}/failing.txt")}, 1),
+            std::vector<std::string>{"GetTextFileContentAnswer \"data\""});
+}
+
 // How the module ends while a file is open for writing.
 enum class Ending { Stop, PeerFailure };
 
@@ -104,7 +123,8 @@ TEST_P(IoEnding, WhatWasWrittenIsKept) {
       break;
     case Ending::PeerFailure:
       // A handler of the client failed on a message of the module's.
-      Send({KernelCodes::ModuleFailedOnEvent, {Variant(Codes::FileOpened), Variant("KernelException"), Variant("x")}});
+      Send({KernelCodes::ModuleFailedOnEvent,
+            {Variant(Codes::FileOpened), Variant("KernelException"), Variant("x")}});
       ASSERT_TRUE(WaitForEnd());
       break;
   }
@@ -112,7 +132,9 @@ TEST_P(IoEnding, WhatWasWrittenIsKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, IoEnding, ::testing::Values(Ending::Stop, Ending::PeerFailure),
-                         [](auto const& info) { return info.param == Ending::Stop ? "Stop" : "ModuleFailedOnEvent"; });
+                         [](auto const& info) {
+                           return info.param == Ending::Stop ? "Stop" : "ModuleFailedOnEvent";
+                         });
 
 }  // namespace
 }  // namespace Corvantis::Framework::Kernel::System::Io::Testing

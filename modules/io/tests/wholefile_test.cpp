@@ -28,29 +28,31 @@ INSTANTIATE_TEST_SUITE_P(
         // A failure is answered once, with the error number alone.
         Script{"MissingFilesAndFoldersAnswerErrorTwo",
                {},
-               {{{GetText("{dir}/missing.txt"), GetBytes("{dir}/missing.bin"), SetText("x", "{dir}/none/x.txt"),
-                  SetBytes("x", "{dir}/a/b/c.bin")},
+               {{{GetText("{dir}/missing.txt"), GetBytes("{dir}/missing.bin"),
+                  SetText("x", "{dir}/none/x.txt"), SetBytes("x", "{dir}/a/b/c.bin")},
                  {"Error 2", "Error 2", "Error 2", "Error 2"}}},
                {{"a", "<missing>"}}},
         Script{"AFolderGivenAsTheFileAnswersErrorTwentyOne",
                {{"sub/", ""}},
-               {{{GetText("{dir}/sub"), GetBytes("{dir}/sub"), SetText("x", "{dir}/sub"), SetBytes("x", "{dir}/sub")},
+               {{{GetText("{dir}/sub"), GetBytes("{dir}/sub"), SetText("x", "{dir}/sub"),
+                  SetBytes("x", "{dir}/sub")},
                  {"Error 21", "Error 21", "Error 21", "Error 21"}}},
                {}},
         Script{"ANamePastTheLimitAnswersErrorThirtySix",
                {},
-               {{{GetText("{dir}/" + LongName), GetBytes("{dir}/" + LongName), SetText("x", "{dir}/" + LongName),
-                  SetBytes("x", "{dir}/" + LongName)},
+               {{{GetText("{dir}/" + LongName), GetBytes("{dir}/" + LongName),
+                  SetText("x", "{dir}/" + LongName), SetBytes("x", "{dir}/" + LongName)},
                  {"Error 36", "Error 36", "Error 36", "Error 36"}}},
                {}},
         // A zero byte would cut the path short and name data.txt: no file is touched.
-        Script{"APathHoldingAZeroByteNamesNoFile",
-               {{"data.txt", "data"}},
-               {{{GetText(std::string("{dir}/data.txt\0x", 16)), GetBytes(std::string("{dir}/data.txt\0x", 16)),
-                  SetText("x", std::string("{dir}/data.txt\0x", 16)),
-                  SetBytes("x", std::string("{dir}/data.txt\0x", 16))},
-                 {"Error 22", "Error 22", "Error 22", "Error 22"}}},
-               {{"data.txt", "data"}}},
+        Script{
+            "APathHoldingAZeroByteNamesNoFile",
+            {{"data.txt", "data"}},
+            {{{GetText(std::string("{dir}/data.txt\0x", 16)), GetBytes(std::string("{dir}/data.txt\0x", 16)),
+               SetText("x", std::string("{dir}/data.txt\0x", 16)),
+               SetBytes("x", std::string("{dir}/data.txt\0x", 16))},
+              {"Error 22", "Error 22", "Error 22", "Error 22"}}},
+            {{"data.txt", "data"}}},
         Script{"AnEmptyFileHasEmptyContent",
                {{"empty.txt", ""}},
                {{{GetText("{dir}/empty.txt"), GetBytes("{dir}/empty.txt")},
@@ -58,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                {}},
         Script{"WritesCreateOrEmptyTheirFile",
                {{"old.txt", "old content"}, {"old.bin", "old content"}},
-               {{{SetText("new", "{dir}/old.txt"), SetBytes("new", "{dir}/old.bin"), SetText("", "{dir}/new.txt")},
+               {{{SetText("new", "{dir}/old.txt"), SetBytes("new", "{dir}/old.bin"),
+                  SetText("", "{dir}/new.txt")},
                  {"SetTextFileContentAnswer", "SetFileContentAnswer", "SetTextFileContentAnswer"}}},
                {{"old.txt", "new"}, {"old.bin", "new"}, {"new.txt", ""}}},
         // One missing folder level is made for a byte write; text writes make none.
@@ -94,7 +97,8 @@ TEST_F(WholeFileRoundTrip, AWindows1251TextComesBackByteForByte) {
   // The source is compiled to Windows-1251: these are its single-byte letters.
   std::string const text = "Съешь же ещё этих мягких французских булок, да выпей чаю.\r\nЁё №\n";
   ASSERT_EQ(text.size(), 64u);
-  EXPECT_EQ(Exchange({SetText(text, "{dir}/text.txt")}, 1), std::vector<std::string>{"SetTextFileContentAnswer"});
+  EXPECT_EQ(Exchange({SetText(text, "{dir}/text.txt")}, 1),
+            std::vector<std::string>{"SetTextFileContentAnswer"});
   EXPECT_EQ(FileBytes(folder / "text.txt"), text);
   std::string readText;
   std::vector<unsigned char> readBytes;
@@ -120,7 +124,8 @@ TEST_F(WholeFileRoundTrip, AByteWriteLeavesTheModeOfAnExistingFolderAlone) {
   ConnectModule();
   std::string const existing = folder / "private";
   ASSERT_EQ(::mkdir(existing.c_str(), 0700), 0);
-  EXPECT_EQ(Exchange({SetBytes("x", "{dir}/private/f.bin")}, 1), std::vector<std::string>{"SetFileContentAnswer"});
+  EXPECT_EQ(Exchange({SetBytes("x", "{dir}/private/f.bin")}, 1),
+            std::vector<std::string>{"SetFileContentAnswer"});
   struct stat status {};
   ASSERT_EQ(::stat(existing.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0700u);
@@ -133,7 +138,8 @@ TEST_F(WholeFileRoundTrip, AByteWriteFindsTheFolderOfAVeryLongPath) {
   std::string deep = folder.Path();
   while (deep.size() < 1100) deep += "/" + std::string(100, 'd');
   std::filesystem::create_directories(deep);
-  EXPECT_EQ(Exchange({SetBytes("x", deep + "/new/f.bin")}, 1), std::vector<std::string>{"SetFileContentAnswer"});
+  EXPECT_EQ(Exchange({SetBytes("x", deep + "/new/f.bin")}, 1),
+            std::vector<std::string>{"SetFileContentAnswer"});
   EXPECT_EQ(FileBytes(deep + "/new/f.bin"), "x");
 }
 

@@ -182,6 +182,8 @@ TEST_F(BringUp, CreatesConfiguresConnectsAndStartsInOrder) {
   EXPECT_EQ(log.Starting("2 <- "), (Lines{"2 <- SetProperty 'Mode' 'fast'", "2 <- ConnectInstance 1 '4' 'Test.Plain' 'Peer'",
                                           "2 <- AllPropertiesLoaded", "2 <- StartScheme"}));
   EXPECT_EQ(log.Starting("3 <- "), (Lines{"3 <- Activate ['Level' 1 'Name' 'x' 'Out' '4']"}));
+  // Kernel Start has no answer: it may reach its module after the scheme's answer.
+  ASSERT_TRUE(log.WaitFor("4 <- Start"));
   EXPECT_EQ(log.Starting("4 <- "), (Lines{"4 <- ConnectInstance 1 '2' 'Test.Speaker' 'Peer'", "4 <- Start"}));
 }
 
@@ -266,6 +268,7 @@ TEST_F(BringUp, SubschemeItemsAreUnwrappedAndLinkedToTheirOwner) {
   // condition, which is "False".
   EXPECT_EQ(log.Starting("3 <- "), (Lines{"3 <- SetProperty 'Item' 'A'", "3 <- ConnectInstance 1 '4' 'Test.Plain' 'Port'",
                                           "3 <- AllPropertiesLoaded", "3 <- StartScheme"}));
+  ASSERT_TRUE(log.WaitFor("2 <- Start"));
   EXPECT_EQ(log.Starting("2 <- "), (Lines{"2 <- Start"}));
 }
 

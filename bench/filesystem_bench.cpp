@@ -1,0 +1,150 @@
+// The file-system module's tree walks on a tree of 10,000 small files (100 folders of 100
+// files), against raw baselines of the same shape in the same program: the module's
+// recursive folder copy beside `cp -r`, and its folder comparison (content, size and
+// subfolders) beside `diff -r`. The ratio of their times per iteration is printed at the end
+// (module / baseline).
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "modules/filesystem/comparison.h"
+#include "modules/filesystem/folderwalks.h"
+
+namespace {
+
+using namespace Corvantis::Framework::Kernel::FileSystem;
+using Protocol::G2::CompareTests;
+
+constexpr int Folders = 100;
+constexpr int FilesPerFolder = 100;
+
+// The source tree and a compared copy, made once for the whole program.
+struct Trees {
+  Trees() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "corvantis-fs-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+    root = pattern;
+    source = root + "/source";
+    copy = root + "/copy";
+    for (int folder = 0; folder < Folders; ++folder) {
+      std::string const dir = source + "/folder" + std::to_string(folder);
+      std::filesystem::create_directories(dir);
+      for (int file = 0; file < FilesPerFolder; ++file)
+        std::ofstream(dir + "/file" + std::to_string(file) + ".txt") << "file " << folder << "/" << file << "\n";
+    }
+    std::filesystem::copy(source, copy, std::filesystem::copy_options::recursive);
+  }
+  ~Trees() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+  std::string root, source, copy;
+};
+
+Trees& TheTrees() {
+  static Trees trees;
+  return trees;
+}
+
+void Run(std::string const& command) {
+  if (std::system(command.c_str()) != 0) throw std::runtime_error(command + " failed");
+}
+
+void BM_Module_Copy(benchmark::State& state) {
+  Trees& trees = TheTrees();
+  std::string const target = trees.root + "/module-copy";
+  for (auto _ : state) {
+    RecursiveCopyDirectory(trees.source, target);
+    state.PauseTiming();
+    std::filesystem::remove_all(target);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * Folders * FilesPerFolder);
+}
+
+void BM_Baseline_Copy(benchmark::State& state) {
+  Trees& trees = TheTrees();
+  std::string const target = trees.root + "/cp-copy";
+  for (auto _ : state) {
+    Run("cp -r '" + trees.source + "' '" + target + "'");
+    state.PauseTiming();
+    std::filesystem::remove_all(target);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * Folders * FilesPerFolder);
+}
+
+void BM_Module_Compare(benchmark::State& state) {
+  Trees& trees = TheTrees();
+  for (auto _ : state) {
+    bool const equal = CFolderComprasion::Compare(trees.source, trees.copy,
+                                                  CompareTests::Content | CompareTests::Size | CompareTests::SubFolders)
+                           .GetEqual();
+    if (!equal) state.SkipWithError("the trees differ");
+  }
+  state.SetItemsProcessed(state.iterations() * Folders * FilesPerFolder);
+}
+
+void BM_Baseline_Compare(benchmark::State& state) {
+  Trees& trees = TheTrees();
+  for (auto _ : state) Run("diff -r '" + trees.source + "' '" + trees.copy + "' > /dev/null");
+  state.SetItemsProcessed(state.iterations() * Folders * FilesPerFolder);
+}
+
+// Prints module / baseline for every pair once all benchmarks have run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(std::vector<Run> const& runs) override {
+    for (auto const& run : runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+        perIteration[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nmodule / baseline, time per iteration:\n");
+    for (auto const& [name, seconds] : perIteration) {
+      if (name.rfind("Module/", 0) != 0) continue;
+      std::string const shape = name.substr(7);
+      auto const baseline = perIteration.find("Baseline/" + shape);
+      if (baseline == perIteration.end()) continue;
+      std::printf("  %-10s %6.2f  (%.1f ms vs %.1f ms)\n", shape.c_str(), seconds / baseline->second, seconds * 1e3,
+                  baseline->second * 1e3);
+    }
+  }
+
+ private:
+  std::map<std::string, double> perIteration;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  struct Pair {
+    char const* shape;
+    void (*module)(benchmark::State&);
+    void (*baseline)(benchmark::State&);
+  } const pairs[] = {
+      {"Copy", BM_Module_Copy, BM_Baseline_Copy},
+      {"Compare", BM_Module_Compare, BM_Baseline_Compare},
+  };
+  for (auto const& pair : pairs) {
+    benchmark::RegisterBenchmark(("Module/" + std::string(pair.shape)).c_str(), pair.module)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Baseline/" + std::string(pair.shape)).c_str(), pair.baseline)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
