@@ -2,10 +2,20 @@
 #
 # Message texts of the kernel and the modules are Windows-1251 bytes; sources stay UTF-8 and
 # the compiler produces the code page. Texts that must stay UTF-8 are written as u8 literals.
+#
+# The deliverables are built with g++. clang (the `clang` preset) builds the same code only to
+# check its lock contracts (-Wthread-safety, see kernel/core/threadannotations.h); it reads
+# only UTF-8 as the execution character set, so what it builds is not run.
 function(corvantis_defaults target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Werror -Wformat=2 -Wformat-security
-    -fexec-charset=CP1251
+    $<$<CXX_COMPILER_ID:GNU>:-fexec-charset=CP1251>
+    $<$<CXX_COMPILER_ID:Clang>:-Wthread-safety>
+    # Two clang-only diagnostics that g++ does not share: ObjectBase<I> overrides SetFilter
+    # only for the I that declare it, and SmartPointer comparisons meet C++20's reversed
+    # candidates.
+    $<$<CXX_COMPILER_ID:Clang>:-Wno-inconsistent-missing-override>
+    $<$<CXX_COMPILER_ID:Clang>:-Wno-ambiguous-reversed-operator>
     # g++ 12 reports std::string concatenation in optimised builds as overlapping copies
     # (a known false positive of its -Wrestrict analysis).
     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)

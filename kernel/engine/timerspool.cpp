@@ -17,7 +17,7 @@ TimersPool::~TimersPool() {
 void TimersPool::AddTimer(IStateMachineContext* owner, int milliseconds) {
   if (!owner) return;
   if (milliseconds < 0) milliseconds = 0;
-  std::lock_guard<std::mutex> guard(mutex);
+  MutexLock guard(mutex);
   if (!running) {
     running = true;
     ++run;
@@ -29,7 +29,7 @@ void TimersPool::AddTimer(IStateMachineContext* owner, int milliseconds) {
 }
 
 void TimersPool::RemoveTimer(IStateMachineContext* owner) {
-  std::lock_guard<std::mutex> guard(mutex);
+  MutexLock guard(mutex);
   for (auto it = timers.begin(); it != timers.end(); ++it) {
     if (it->owner == owner) {
       timers.erase(it);
@@ -40,18 +40,18 @@ void TimersPool::RemoveTimer(IStateMachineContext* owner) {
 }
 
 void TimersPool::RemoveTimerAndWait(IStateMachineContext* owner) {
-  std::unique_lock<std::mutex> guard(mutex);
+  MutexLock guard(mutex);
   std::erase_if(timers, [owner](Timer const& timer) { return timer.owner == owner; });
   wakeUp.notify_one();
   // On the pool's own thread the call under way is the caller itself.
   std::thread::id const self = std::this_thread::get_id();
-  callFinished.wait(guard, [&] { return calling != owner || callingThread == self; });
+  while (calling == owner && callingThread != self) guard.Wait(callFinished);
 }
 
 void TimersPool::Stop() {
   std::thread finished;
   {
-    std::lock_guard<std::mutex> guard(mutex);
+    MutexLock guard(mutex);
     running = false;
     finished = std::move(thread);
     wakeUp.notify_all();
@@ -65,20 +65,20 @@ void TimersPool::Stop() {
 }
 
 bool TimersPool::IsRunning() const {
-  std::lock_guard<std::mutex> guard(mutex);
+  MutexLock guard(mutex);
   return running;
 }
 
 size_t TimersPool::PendingCount() const {
-  std::lock_guard<std::mutex> guard(mutex);
+  MutexLock guard(mutex);
   return timers.size();
 }
 
 void TimersPool::TimerProc(uint64_t myRun) {
-  std::unique_lock<std::mutex> guard(mutex);
+  MutexLock guard(mutex);
   while (running && run == myRun) {
     if (timers.empty()) {
-      wakeUp.wait(guard);
+      guard.Wait(wakeUp);
       continue;
     }
     Clock::time_point const now = Clock::now();
@@ -93,18 +93,18 @@ void TimersPool::TimerProc(uint64_t myRun) {
       if (it->deadline < earliest) earliest = it->deadline;
     }
     if (!due) {
-      wakeUp.wait_until(guard, earliest);
+      guard.WaitUntil(wakeUp, earliest);
       continue;
     }
     calling = due;
     callingThread = std::this_thread::get_id();
-    guard.unlock();
+    guard.Unlock();
     try {
       due->RaiseTimeOut();
     } catch (...) {
       // An owner's failure must not stop the time-outs of every other object.
     }
-    guard.lock();
+    guard.Lock();
     calling = nullptr;
     callingThread = std::thread::id();
     callFinished.notify_all();

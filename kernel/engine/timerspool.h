@@ -6,10 +6,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "kernel/core/mutex.h"
+#include "kernel/core/threadannotations.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -17,8 +19,11 @@ class IStateMachineContext;
 
 // Timers are known by their owner alone: an owner has at most the timer of its current
 // state. Deadlines are taken on the monotonic clock, so a change of the wall clock moves no
-// time-out. The pool holds no reference on an owner and calls it outside its own mutex, so
-// the lock order is always an owner's mutex before the pool's.
+// time-out.
+//
+// Threading: every member may be called from any thread. One mutex guards the pool; the
+// pool holds no reference on an owner and calls it outside that mutex, so the lock order is
+// always an owner's mutex before the pool's.
 class TimersPool {
  public:
   using Clock = std::chrono::steady_clock;
@@ -36,7 +41,7 @@ class TimersPool {
   // For an owner that is about to be destroyed: removes all its timers and, unless called
   // from the pool's own thread, waits until a call into the owner that is under way has
   // returned. The caller must not hold a mutex that the owner's RaiseTimeOut takes.
-  void RemoveTimerAndWait(IStateMachineContext* owner);
+  void RemoveTimerAndWait(IStateMachineContext* owner) CORVANTIS_EXCLUDES(mutex);
   // Clears the running flag, wakes the thread and joins it. Pending timers stay and are
   // served by the thread that the next AddTimer starts.
   void Stop();
@@ -50,19 +55,20 @@ class TimersPool {
     IStateMachineContext* owner;
   };
 
-  void TimerProc(uint64_t run);
+  void TimerProc(uint64_t run) CORVANTIS_EXCLUDES(mutex);
 
-  std::vector<Timer> timers;  // in the order in which they were added
-  std::thread thread;
+  mutable Mutex mutex;
+  std::vector<Timer> timers CORVANTIS_GUARDED_BY(mutex);  // in the order in which they were added
+  std::thread thread CORVANTIS_GUARDED_BY(mutex);
   std::condition_variable wakeUp;
   std::condition_variable callFinished;
-  mutable std::mutex mutex;
-  bool running = false;
+  bool running CORVANTIS_GUARDED_BY(mutex) = false;
   // Numbers the runs, so that a thread still winding down after Stop never serves the
   // timers of the run that a later AddTimer began.
-  uint64_t run = 0;
-  IStateMachineContext* calling = nullptr;  // the owner whose RaiseTimeOut runs now
-  std::thread::id callingThread;            // and the thread that runs it
+  uint64_t run CORVANTIS_GUARDED_BY(mutex) = 0;
+  // The owner whose RaiseTimeOut runs now, and the thread that runs it.
+  IStateMachineContext* calling CORVANTIS_GUARDED_BY(mutex) = nullptr;
+  std::thread::id callingThread CORVANTIS_GUARDED_BY(mutex);
 };
 
 // The process-wide pool that states arm their time-outs in.

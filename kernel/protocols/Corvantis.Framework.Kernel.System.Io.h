@@ -627,7 +627,7 @@ namespace Corvantis
                 /// Отправка события GetFileContentAnswer по адресу
                 /// </summary>
                 /// <param name="data"></param>
-                void SendGetFileContentAnswer(address target, ByteVector data)
+                void SendGetFileContentAnswer(address target, const ByteVector & data)
                 {
                   G1::GetFileContentAnswer cmd;
                   cmd.SetData(data);
@@ -637,7 +637,7 @@ namespace Corvantis
                 /// Отправка события GetFileContentAnswer самому себе
                 /// </summary>
                 /// <param name="data"></param>
-                void RaiseGetFileContentAnswer(ByteVector data)
+                void RaiseGetFileContentAnswer(const ByteVector & data)
                 {
                   G1::GetFileContentAnswer cmd;
                   cmd.SetData(data);
@@ -845,7 +845,7 @@ namespace Corvantis
                 /// </summary>
                 /// <param name="data"></param>
                 /// <param name="path"></param>
-                void SendSetFileContent(address target, ByteVector data, const string & path)
+                void SendSetFileContent(address target, const ByteVector & data, const string & path)
                 {
                   G1::SetFileContent cmd;
                   cmd.SetData(data);
@@ -857,7 +857,7 @@ namespace Corvantis
                 /// </summary>
                 /// <param name="data"></param>
                 /// <param name="path"></param>
-                void RaiseSetFileContent(ByteVector data, const string & path)
+                void RaiseSetFileContent(const ByteVector & data, const string & path)
                 {
                   G1::SetFileContent cmd;
                   cmd.SetData(data);

@@ -10,6 +10,8 @@
 
 #include <mutex>
 
+#include "kernel/core/threadannotations.h"
+
 namespace Corvantis::Framework::Kernel {
 
 inline std::recursive_mutex& RegistryMutex() {
@@ -19,11 +21,20 @@ inline std::recursive_mutex& RegistryMutex() {
   return *mutex;
 }
 
+// The name under which the lock-contract analysis (kernel/core/threadannotations.h) knows the
+// registry mutex: a function that needs the mutex held says CORVANTIS_REQUIRES(RegistryHeld).
+// It is a name only; RegistryLock takes the mutex itself.
+struct CORVANTIS_CAPABILITY("mutex") RegistryCapability {};
+inline RegistryCapability RegistryHeld;
+
 // Holds the registry mutex for one scope. Code that reads a value obtained with PeekValue
-// while other threads may write the key takes it around the read.
-class RegistryLock {
+// while other threads may write the key takes it around the read. The mutex is recursive, but
+// the analysis counts one RegistryLock per function: a function that needs it held from its
+// caller says so with CORVANTIS_REQUIRES(RegistryHeld) rather than taking it again.
+class CORVANTIS_SCOPED_CAPABILITY RegistryLock {
  public:
-  RegistryLock() : guard(RegistryMutex()) {}
+  RegistryLock() CORVANTIS_ACQUIRE(RegistryHeld) : guard(RegistryMutex()) {}
+  ~RegistryLock() CORVANTIS_RELEASE() {}
   RegistryLock(RegistryLock const&) = delete;
   RegistryLock& operator=(RegistryLock const&) = delete;
 

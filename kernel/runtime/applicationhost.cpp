@@ -20,12 +20,12 @@ ApplicationHost::ApplicationHost(IFactory* factory, IUnicalIdGenerator* ids) {
 ApplicationHost::~ApplicationHost() = default;
 
 SmartPointer<MessageBus> ApplicationHost::GetBus() const {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   return bus;
 }
 
 std::string ApplicationHost::GetMainAddress() const {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   return mainAddress;
 }
 
@@ -37,23 +37,23 @@ bool ApplicationHost::IsMainOnBus() const {
 }
 
 bool ApplicationHost::GetIsStarted() const {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   return started;
 }
 
 void ApplicationHost::Start(IApplicationStartupInfo* info) {
-  std::lock_guard<std::mutex> life(lifeLock);
+  MutexLock life(lifeLock);
   if (GetIsStarted()) return;
   bool const nowStarted = OnStart(info);
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   started = nowStarted;
 }
 
 void ApplicationHost::Stop() {
-  std::lock_guard<std::mutex> life(lifeLock);
+  MutexLock life(lifeLock);
   if (!GetIsStarted()) return;
   bool const stopped = OnStop();
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   started = !stopped;
 }
 
@@ -65,7 +65,7 @@ bool ApplicationHost::OnStart(IApplicationStartupInfo* info) {
   if (mainType.empty()) return false;
   std::string const address = top->CreateInstance(mainType.c_str(), 0, nullptr);
   {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     mainAddress = address;
   }
   top->CreateMq(address.c_str());
@@ -78,7 +78,7 @@ bool ApplicationHost::OnStart(IApplicationStartupInfo* info) {
 bool ApplicationHost::OnStop() {
   SmartPointer<MessageBus> stopping;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     stopping.Swap(bus);
   }
   if (stopping) stopping->Stop();

@@ -3,22 +3,24 @@
 // The kernel's handle on one running application: owns the top bus, creates the main object
 // with its child bus, sends it Start and waits for it to leave.
 
-#include <mutex>
 #include <string>
 
 #include "kernel/api/iapplicationstartupinfo.h"
 #include "kernel/api/iapplicationhost.h"
 #include "kernel/api/ifactory.h"
 #include "kernel/api/ikernelapi.h"
+#include "kernel/core/mutex.h"
 #include "kernel/core/startable.h"
+#include "kernel/core/threadannotations.h"
 
 namespace Corvantis::Framework::Kernel {
 
 class IRegistry;
 class MessageBus;
 
-// Start, Stop and the queries may come from different threads: the host's own state is
-// guarded, and no lock is held while the bus works.
+// Threading: Start, Stop and the queries may come from different threads: the host's own
+// state is guarded, and no lock is held while the bus works. `started` (of the Startable
+// base) is read and written under lock as well.
 class ApplicationHost : public Startable<IApplicationHost, IApplicationStartupInfo> {
  public:
   ApplicationHost(IFactory* factory, IUnicalIdGenerator* ids);
@@ -46,10 +48,10 @@ class ApplicationHost : public Startable<IApplicationHost, IApplicationStartupIn
   SmartPointer<MessageBus> GetBus() const;
   bool IsMainOnBus() const;
 
-  std::mutex lifeLock;      // serialises Start and Stop
-  mutable std::mutex lock;  // guards bus, mainAddress and started; held only briefly
-  SmartPointer<MessageBus> bus;
-  std::string mainAddress;
+  Mutex lifeLock CORVANTIS_ACQUIRED_BEFORE(lock);  // serialises Start and Stop
+  mutable Mutex lock;                              // held only briefly
+  SmartPointer<MessageBus> bus CORVANTIS_GUARDED_BY(lock);
+  std::string mainAddress CORVANTIS_GUARDED_BY(lock);
 };
 
 // The start of an application from its command line: the host and its top bus, the

@@ -25,11 +25,11 @@ IRequestDispatcherCore* Dispatcher::InitRequestDispatcher(char const* name, ICor
 
 bool Dispatcher::Connect(char const* name, ICoreObject* object) {
   {
-    std::lock_guard<std::mutex> guard(addressLock);
+    MutexLock guard(addressLock);
     if (!addresses.emplace(name, nullptr).second) return false;
   }
   auto dropReservation = [&] {
-    std::lock_guard<std::mutex> guard(addressLock);
+    MutexLock guard(addressLock);
     auto found = addresses.find(std::string_view(name));
     if (found != addresses.end() && !found->second) addresses.erase(found);
   };
@@ -47,11 +47,11 @@ bool Dispatcher::Connect(char const* name, ICoreObject* object) {
     thread->SetRequestDispatcher(dispatcher);
     thread->SetReciver(object);
     {
-      std::lock_guard<std::mutex> guard(addressLock);
+      MutexLock guard(addressLock);
       threads.push_back(thread.Copy());
     }
     thread->Start();
-    std::lock_guard<std::mutex> guard(addressLock);
+    MutexLock guard(addressLock);
     auto found = addresses.find(std::string_view(name));
     // The reservation is gone when the address was removed or replaced meanwhile.
     if (found != addresses.end() && !found->second) found->second = thread;
@@ -63,7 +63,7 @@ bool Dispatcher::Connect(char const* name, ICoreObject* object) {
 }
 
 void Dispatcher::Connect(char const* name, IReciverThread* thread) {
-  std::lock_guard<std::mutex> guard(addressLock);
+  MutexLock guard(addressLock);
   auto [entry, inserted] = addresses.emplace(name, thread);
   if (!inserted) {
     if (entry->second == thread) return;
@@ -74,12 +74,12 @@ void Dispatcher::Connect(char const* name, IReciverThread* thread) {
 }
 
 bool Dispatcher::Contains(char const* name) {
-  std::lock_guard<std::mutex> guard(addressLock);
+  MutexLock guard(addressLock);
   return addresses.find(std::string_view(name)) != addresses.end();
 }
 
 IReciverThread* Dispatcher::QueryReciver(char const* name) {
-  std::lock_guard<std::mutex> guard(addressLock);
+  MutexLock guard(addressLock);
   auto found = addresses.find(std::string_view(name));
   if (found == addresses.end() || !found->second) return nullptr;
   found->second->AddRef();
@@ -90,7 +90,7 @@ bool Dispatcher::SendMessage(char const* target, IMessage* message) {
   if (!enabled.load()) return false;
   if (!message) return DoDisconnect(target);
   if (observerCount.load() != 0) {
-    std::lock_guard<std::mutex> guard(observerLock);
+    MutexLock guard(observerLock);
     Announce(message);
   }
   return DoSendMessage(target, message);
@@ -135,7 +135,7 @@ void Dispatcher::Broadcast(IMessage* message, char const* except) {
   // was connected when it began, whoever leaves or joins meanwhile.
   std::vector<SmartPointer<IReciverThread>> receivers;
   {
-    std::lock_guard<std::mutex> guard(addressLock);
+    MutexLock guard(addressLock);
     receivers.reserve(addresses.size());
     for (auto const& entry : addresses)
       if (entry.second) receivers.emplace_back(entry.second);
@@ -149,7 +149,7 @@ void Dispatcher::Broadcast(IMessage* message, char const* except) {
 void Dispatcher::Disconnect(char const* name) {
   SmartPointer<IReciverThread> thread;
   {
-    std::lock_guard<std::mutex> guard(addressLock);
+    MutexLock guard(addressLock);
     auto found = addresses.find(std::string_view(name));
     if (found != addresses.end()) {
       thread = found->second;
@@ -162,7 +162,7 @@ void Dispatcher::Disconnect(char const* name) {
 
 bool Dispatcher::DoDisconnect(char const* name) {
   {
-    std::lock_guard<std::mutex> guard(addressLock);
+    MutexLock guard(addressLock);
     auto found = addresses.find(std::string_view(name));
     if (found != addresses.end()) addresses.erase(found);
   }
@@ -176,7 +176,7 @@ void Dispatcher::RegisterSendTrafficObserver(char const* observer, char const* o
 
 void Dispatcher::RegisterSendTrafficObserver(char const* observer, char const* observed,
                                              IMessageFilter* filter) {
-  std::lock_guard<std::mutex> guard(observerLock);
+  MutexLock guard(observerLock);
   observers[observed].push_back(ObserverRecord{observer, SmartPointer<IMessageFilter>(filter)});
   observerCount.fetch_add(1);
 }
@@ -185,7 +185,7 @@ void Dispatcher::Clear() {
   enabled.store(false);
   std::vector<IReciverThread*> stopping;
   {
-    std::lock_guard<std::mutex> guard(addressLock);
+    MutexLock guard(addressLock);
     addresses.clear();
     stopping.swap(threads);
   }
@@ -196,14 +196,14 @@ void Dispatcher::Clear() {
   }
   ObserverMap dropped;
   {
-    std::lock_guard<std::mutex> guard(observerLock);
+    MutexLock guard(observerLock);
     dropped.swap(observers);
     observerCount.store(0);
   }
 }
 
 size_t Dispatcher::GetThreadCount() {
-  std::lock_guard<std::mutex> guard(addressLock);
+  MutexLock guard(addressLock);
   return threads.size();
 }
 

@@ -2,16 +2,22 @@
 
 // The address book and router of one bus: the receiver thread under every address,
 // delivery to one address or to all, and the observers of what an object sends.
+//
+// Threading: every member may be called from any thread, receiver threads included. Two
+// small locks guard the address book and the observers; neither is held while a receiver
+// thread is started or stopped, and messages are queued into receivers with only the
+// observer lock held (observerLock before addressLock when both are).
 
 #include <atomic>
 #include <cstddef>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/mutex.h"
+#include "kernel/core/threadannotations.h"
 #include "kernel/messages/messagefilter.h"
 #include "kernel/api/objectbase.h"
 #include "kernel/api/irequestdispatcher.h"
@@ -75,15 +81,17 @@ class Dispatcher : public Exportable<IMessageBus> {
 
   void Broadcast(IMessage* message, char const* except);
   bool DeliverTo(char const* name, IMessage* message);
-  void Announce(IMessage* message);
+  // Hands a copy of message to each observer of its sender.
+  void Announce(IMessage* message) CORVANTIS_REQUIRES(observerLock);
 
-  std::mutex observerLock;  // taken before addressLock when both are held
-  std::mutex addressLock;
+  Mutex observerLock CORVANTIS_ACQUIRED_BEFORE(addressLock);
+  Mutex addressLock;
   // A null thread reserves a name while its object is being connected.
-  AddressMap addresses;
-  ObserverMap observers;
+  AddressMap addresses CORVANTIS_GUARDED_BY(addressLock);
+  ObserverMap observers CORVANTIS_GUARDED_BY(observerLock);
   std::atomic<size_t> observerCount{0};
-  std::vector<IReciverThread*> threads;  // one reference each, in connection order
+  // One reference each, in connection order.
+  std::vector<IReciverThread*> threads CORVANTIS_GUARDED_BY(addressLock);
   std::atomic<bool> enabled{true};
 };
 

@@ -20,7 +20,7 @@
 
 namespace Corvantis::Framework::Kernel {
 
-std::mutex g_FactoryLock;
+Mutex g_FactoryLock;
 
 namespace {
 
@@ -75,12 +75,12 @@ StandardFactory::~StandardFactory() {
 }
 
 char const* StandardFactory::GetSystemRoot() const {
-  std::lock_guard<std::mutex> lock(g_FactoryLock);
+  MutexLock lock(g_FactoryLock);
   return systemRoot.c_str();
 }
 
 void StandardFactory::SetSystemRoot(char const* root) {
-  std::lock_guard<std::mutex> lock(g_FactoryLock);
+  MutexLock lock(g_FactoryLock);
   systemRoot = root ? root : "";
 }
 
@@ -95,13 +95,13 @@ bool StandardFactory::ColdLoad(char const* type, int generation) {
 }
 
 bool StandardFactory::IsLoaded(char const* type) const {
-  std::lock_guard<std::mutex> lock(g_FactoryLock);
+  MutexLock lock(g_FactoryLock);
   auto found = units.find(type ? type : "");
   return found != units.end() && found->second->unit;
 }
 
 std::size_t StandardFactory::GetWaitingLoadCount() const {
-  std::lock_guard<std::mutex> lock(g_FactoryLock);
+  MutexLock lock(g_FactoryLock);
   return waitingFor.size();
 }
 
@@ -111,7 +111,7 @@ SmartPointer<IExtension> StandardFactory::LoadModule(std::string const& type, in
   EntryPointer claimed;
   std::string root;
   {
-    std::unique_lock<std::mutex> lock(g_FactoryLock);
+    MutexLock lock(g_FactoryLock);
     if (!Claim(lock, type, &found, &claimed)) return found;
     root = systemRoot;
   }
@@ -125,7 +125,7 @@ SmartPointer<IExtension> StandardFactory::LoadModule(std::string const& type, in
   }
   {
     // From here on a cycle back to this type finds the unit.
-    std::lock_guard<std::mutex> lock(g_FactoryLock);
+    MutexLock lock(g_FactoryLock);
     claimed->unit = unit;
   }
 
@@ -147,8 +147,8 @@ SmartPointer<IExtension> StandardFactory::LoadModule(std::string const& type, in
   return unit;
 }
 
-bool StandardFactory::Claim(std::unique_lock<std::mutex>& lock, std::string const& type,
-                            SmartPointer<IExtension>* found, EntryPointer* claimed) {
+bool StandardFactory::Claim(MutexLock& lock, std::string const& type, SmartPointer<IExtension>* found,
+                            EntryPointer* claimed) {
   std::thread::id self = std::this_thread::get_id();
   for (;;) {
     auto position = units.find(type);
@@ -165,7 +165,7 @@ bool StandardFactory::Claim(std::unique_lock<std::mutex>& lock, std::string cons
       return false;
     }
     waitingFor[self] = entry;
-    loadEnded.wait(lock);
+    lock.Wait(loadEnded);
     waitingFor.erase(self);
   }
 }
@@ -186,7 +186,7 @@ bool StandardFactory::WaitWouldCloseCircle(EntryPointer const& entry) const {
 
 void StandardFactory::Publish(EntryPointer const& entry) {
   {
-    std::lock_guard<std::mutex> lock(g_FactoryLock);
+    MutexLock lock(g_FactoryLock);
     entry->loading = false;
   }
   loadEnded.notify_all();
@@ -194,7 +194,7 @@ void StandardFactory::Publish(EntryPointer const& entry) {
 
 void StandardFactory::Abandon(std::string const& type, EntryPointer const& entry) {
   {
-    std::lock_guard<std::mutex> lock(g_FactoryLock);
+    MutexLock lock(g_FactoryLock);
     auto position = units.find(type);
     if (position != units.end() && position->second == entry) units.erase(position);
     entry->loading = false;
@@ -267,7 +267,7 @@ void StandardFactory::AddExtension(char const* type, IExtension* unit) {
     entered = unit;
   else
     entered.Attach(new YbcPackage(name));
-  std::lock_guard<std::mutex> lock(g_FactoryLock);
+  MutexLock lock(g_FactoryLock);
   EnterReady(name, entered);
 }
 
@@ -281,7 +281,7 @@ bool StandardFactory::ActivateLoadedUnit(char const* type, int) {
 void StandardFactory::Clear() {
   Units old;
   {
-    std::lock_guard<std::mutex> lock(g_FactoryLock);
+    MutexLock lock(g_FactoryLock);
     old.swap(units);
   }
   loadEnded.notify_all();
@@ -292,7 +292,7 @@ void StandardFactory::Clear() {
 void StandardFactory::LoadApplicationPackage(char const* name) {
   std::string root;
   {
-    std::lock_guard<std::mutex> lock(g_FactoryLock);
+    MutexLock lock(g_FactoryLock);
     root = systemRoot;
   }
   std::string path = root + "/" + (name ? name : "") + ".pac";
@@ -324,7 +324,7 @@ void StandardFactory::LoadApplicationPackage(char const* name) {
       else
         package->LoadStateMachinePlayer(root, api, registry);
     }
-    std::lock_guard<std::mutex> lock(g_FactoryLock);
+    MutexLock lock(g_FactoryLock);
     EnterReady(imageName, package);
   }
 
@@ -341,7 +341,7 @@ int StandardFactory::ConnectToApiEndpoint(char const* apiId, IExportable* replac
   if (!IsSafeUnitName(file)) return 3;
   std::string root;
   {
-    std::lock_guard<std::mutex> lock(g_FactoryLock);
+    MutexLock lock(g_FactoryLock);
     root = systemRoot;
   }
   std::string path = root + "/" + file;

@@ -16,12 +16,13 @@
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/mutex.h"
+#include "kernel/core/threadannotations.h"
 #include "kernel/api/iextension.h"
 #include "kernel/api/ifactory.h"
 #include "kernel/api/ikernelapi.h"
@@ -32,7 +33,7 @@ namespace Corvantis::Framework::Kernel {
 class RegistryKeyWrapper;
 
 // Guards the unit table of every factory.
-extern std::mutex g_FactoryLock;
+extern Mutex g_FactoryLock;
 
 class StandardFactory : public Exportable<IFactory> {
  public:
@@ -81,9 +82,9 @@ class StandardFactory : public Exportable<IFactory> {
   // A table entry. A claimed entry is loading until its loader has checked the generation
   // and loaded the dependencies; unit is set as soon as the unit itself is loaded.
   struct Entry {
-    SmartPointer<IExtension> unit;
-    std::thread::id loader;
-    bool loading = false;
+    SmartPointer<IExtension> unit CORVANTIS_GUARDED_BY(g_FactoryLock);
+    std::thread::id loader CORVANTIS_GUARDED_BY(g_FactoryLock);
+    bool loading CORVANTIS_GUARDED_BY(g_FactoryLock) = false;
   };
   using EntryPointer = std::shared_ptr<Entry>;
   using Units = std::unordered_map<std::string, EntryPointer>;
@@ -91,11 +92,11 @@ class StandardFactory : public Exportable<IFactory> {
   // The unit of the table entry, loaded first when the table lacks the type; empty when a
   // dependency gave none.
   SmartPointer<IExtension> LoadModule(std::string const& type, int generation);
-  // With the lock held: true with *claimed set when this thread must load the type; false
-  // with *found set to what the table holds once no other load of it is pending.
-  bool Claim(std::unique_lock<std::mutex>& lock, std::string const& type, SmartPointer<IExtension>* found,
-             EntryPointer* claimed);
-  bool WaitWouldCloseCircle(EntryPointer const& entry) const;
+  // True with *claimed set when this thread must load the type; false with *found set to
+  // what the table holds once no other load of it is pending. Waits on lock for other loads.
+  bool Claim(MutexLock& lock, std::string const& type, SmartPointer<IExtension>* found, EntryPointer* claimed)
+      CORVANTIS_REQUIRES(g_FactoryLock);
+  bool WaitWouldCloseCircle(EntryPointer const& entry) const CORVANTIS_REQUIRES(g_FactoryLock);
   // Ends a claim: the entry stays in the table (published) or leaves it (abandoned).
   void Publish(EntryPointer const& entry);
   void Abandon(std::string const& type, EntryPointer const& entry);
@@ -105,16 +106,16 @@ class StandardFactory : public Exportable<IFactory> {
   // Loads the unit named by each Int32- or Array-valued child of key, in iteration order;
   // false at the first one that gives no unit.
   bool LoadDependencies(RegistryKeyWrapper const& key);
-  // Enters entry under type unless the table holds it; with the lock held.
-  void EnterReady(std::string const& type, IExtension* unit);
+  // Enters entry under type unless the table holds it.
+  void EnterReady(std::string const& type, IExtension* unit) CORVANTIS_REQUIRES(g_FactoryLock);
 
   SmartPointer<IKernelApi> api;
-  Units units;
-  std::string systemRoot;
+  Units units CORVANTIS_GUARDED_BY(g_FactoryLock);
+  std::string systemRoot CORVANTIS_GUARDED_BY(g_FactoryLock);
   // Signalled whenever a load ends or the table is cleared.
   std::condition_variable loadEnded;
   // The entry that each waiting thread waits for.
-  std::unordered_map<std::thread::id, EntryPointer> waitingFor;
+  std::unordered_map<std::thread::id, EntryPointer> waitingFor CORVANTIS_GUARDED_BY(g_FactoryLock);
 };
 
 }  // namespace Corvantis::Framework::Kernel

@@ -38,14 +38,14 @@ MessageBus::~MessageBus() {
 }
 
 SmartPointer<Dispatcher> MessageBus::GetDispatcher() const {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   return dispatcher;
 }
 
 std::string MessageBus::NewAddress(Dispatcher* onDispatcher) {
   SmartPointer<IUnicalIdGenerator> generator;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     generator = ids;
   }
   std::string address;
@@ -85,7 +85,7 @@ char const* MessageBus::CreateInstance(char const* type, int generation, char co
   SmartPointer<Dispatcher> routes = GetDispatcher();
   SmartPointer<IFactory> maker;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     maker = factory;
   }
   if (!type) type = "";
@@ -126,7 +126,7 @@ char const* MessageBus::CreateMq(char const* owner) {
   SmartPointer<MessageBus> child;
   SmartPointer<LogicBus> logic;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     if (!factory || !ids) return Utils::ExportLocal("");
     child.Attach(new MessageBus(factory, ids));
   }
@@ -143,7 +143,7 @@ char const* MessageBus::CreateMq(char const* owner) {
   ownerObject->SetMqController(address.c_str(), child);
   bool kept = false;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     if (dispatcher == routes) {
       children.push_back(ChildBus{address, logic});
       kept = true;
@@ -241,7 +241,7 @@ bool MessageBus::IsUnitSupportsProtocol(char const* address, char const* protoco
 bool MessageBus::ColdLoad(char const* type, int generation) {
   SmartPointer<IFactory> maker;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     maker = factory;
   }
   return maker && type && maker->ColdLoad(type, generation);
@@ -251,7 +251,7 @@ int MessageBus::BindApiEndpoint(char const* interceptor, char const* target, boo
   SmartPointer<Dispatcher> routes = GetDispatcher();
   SmartPointer<IFactory> maker;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     maker = factory;
   }
   if (!routes || !maker || !interceptor || !target) return 5;
@@ -316,7 +316,7 @@ void MessageBus::TearDown() {
   SmartPointer<IFactory> oldFactory;
   SmartPointer<IUnicalIdGenerator> oldIds;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     routes.Swap(dispatcher);
     stopping.swap(children);
     oldFactory.Swap(factory);

@@ -4,11 +4,12 @@
 // messages through its dispatcher, makes child buses, installs interceptors and observers,
 // binds interceptors to other modules' platform functions, and stops everything it holds.
 
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/mutex.h"
+#include "kernel/core/threadannotations.h"
 #include "kernel/api/ifactory.h"
 #include "kernel/api/ikernelapi.h"
 #include "kernel/api/imqcontroller.h"
@@ -20,8 +21,8 @@ namespace Corvantis::Framework::Kernel {
 
 class LogicBus;
 
-// The bus's own state is guarded by a small lock that is never held while objects run,
-// messages are delivered or threads are stopped; so controllers may be used from any
+// Threading: the bus's own state is guarded by a small lock that is never held while objects
+// run, messages are delivered or threads are stopped; so controllers may be used from any
 // receiver thread. After Stop or Terminate every operation refuses: no object, address,
 // observer or child bus is made, SendMessage and the queries answer false, and the
 // platform-endpoint operations answer 5 (no interceptor).
@@ -83,11 +84,13 @@ class MessageBus : public Exportable<IMqController> {
   int BindApiEndpoint(char const* interceptor, char const* target, bool connect);
   void TearDown();
 
-  mutable std::mutex lock;
-  SmartPointer<IFactory> factory;
-  SmartPointer<IUnicalIdGenerator> ids;
-  SmartPointer<Dispatcher> dispatcher;
-  std::vector<ChildBus> children;  // in creation order
+  // Held briefly, to read or change the four members below; never while objects run.
+  mutable Mutex lock;
+  SmartPointer<IFactory> factory CORVANTIS_GUARDED_BY(lock);
+  SmartPointer<IUnicalIdGenerator> ids CORVANTIS_GUARDED_BY(lock);
+  // Null once the bus is stopped or terminated.
+  SmartPointer<Dispatcher> dispatcher CORVANTIS_GUARDED_BY(lock);
+  std::vector<ChildBus> children CORVANTIS_GUARDED_BY(lock);  // in creation order
 };
 
 }  // namespace Corvantis::Framework::Kernel

@@ -18,6 +18,7 @@
 
 #include "kernel/core/exportable.h"
 #include "kernel/messages/iprotocolreflection.h"
+#include "kernel/registry/registrylock.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -64,8 +65,8 @@ class ProtocolReflection : public Exportable<IProtocolReflection> {
   // The registry held now and the epoch of that connection; results found through it are
   // published only while the epoch is unchanged (Clear and a new Load change it).
   Connection Connect() const;
-  // "Kernel/Protocols" of the connection's registry, or null. The caller holds the registry lock.
-  static SmartPointer<IRegistryKey> OpenProtocols(Connection const& connection);
+  // "Kernel/Protocols" of the connection's registry, or null.
+  static SmartPointer<IRegistryKey> OpenProtocols(Connection const& connection) CORVANTIS_REQUIRES(RegistryHeld);
   void RegisterName(uint64_t epoch, std::string const& name, unsigned int code);
   void LoadProtocol(RegistryKeyWrapper const& protocol, std::vector<IndexEntry>& entries);
   void RegisterMessage(RegistryKeyWrapper const& message, std::string const& protocolName,

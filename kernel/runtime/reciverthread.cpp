@@ -30,7 +30,7 @@ ReciverThread::~ReciverThread() {
   if (listenedDispatcher) listenedDispatcher->RemoveFilterListener(this);
   Node* nodes = nullptr;
   {
-    std::lock_guard<std::mutex> guard(inboxLock);
+    MutexLock guard(inboxLock);
     nodes = TakeAll();
   }
   FreeAll(nodes);
@@ -44,7 +44,7 @@ bool ReciverThread::GetIsStarted() const {
 }
 
 void ReciverThread::Start() {
-  std::lock_guard<std::mutex> guard(controlLock);
+  MutexLock guard(controlLock);
   Startable::Start();
   startedMirror.store(started);
 }
@@ -52,7 +52,7 @@ void ReciverThread::Start() {
 void ReciverThread::Stop() {
   std::thread worker;
   {
-    std::lock_guard<std::mutex> guard(controlLock);
+    MutexLock guard(controlLock);
     Startable::Stop();
     startedMirror.store(started);
     worker = std::move(joinable);
@@ -68,9 +68,9 @@ bool ReciverThread::OnStart() {
     thread.join();
   }
   {
-    std::unique_lock<std::mutex> guard(exitLock);
+    MutexLock guard(exitLock);
     if (workerActive && workerId == std::this_thread::get_id()) return false;
-    exited.wait(guard, [this] { return !workerActive; });
+    while (workerActive) guard.Wait(exited);
     workerActive = true;
   }
   started = true;
@@ -81,14 +81,14 @@ bool ReciverThread::OnStart() {
   } catch (...) {
     running.store(false);
     {
-      std::lock_guard<std::mutex> guard(exitLock);
+      MutexLock guard(exitLock);
       workerActive = false;
     }
     Release();
     throw;
   }
   {
-    std::lock_guard<std::mutex> guard(exitLock);
+    MutexLock guard(exitLock);
     workerId = thread.get_id();
   }
   return true;
@@ -96,7 +96,7 @@ bool ReciverThread::OnStart() {
 
 bool ReciverThread::OnStop() {
   {
-    std::lock_guard<std::mutex> guard(wakeLock);
+    MutexLock guard(wakeLock);
     running.store(false);
     wakeup.notify_all();
   }
@@ -110,7 +110,7 @@ bool ReciverThread::OnStop() {
 }
 
 void ReciverThread::SetReciver(IObject* object) {
-  std::lock_guard<std::mutex> guard(reciverLock);
+  MutexLock guard(reciverLock);
   reciver = object;
   reciverId = object->GetUnicalId();
 }
@@ -123,7 +123,7 @@ void ReciverThread::SetRequestDispatcher(IRequestDispatcherCore* dispatcher) {
 }
 
 IObject* ReciverThread::GetReciver() {
-  std::lock_guard<std::mutex> guard(reciverLock);
+  MutexLock guard(reciverLock);
   return reciver.Copy();
 }
 
@@ -132,7 +132,7 @@ char const* ReciverThread::GetReciverId() const {
 }
 
 size_t ReciverThread::GetQueuedCount() {
-  std::lock_guard<std::mutex> guard(inboxLock);
+  MutexLock guard(inboxLock);
   return queued;
 }
 
@@ -142,7 +142,7 @@ void ReciverThread::ProcessMessage(IMessage* message) {
   Node* node = new Node{
       message, message->GetKind(), message->GetPriority(), 0, nullptr, nullptr, false, nullptr, nullptr};
   {
-    std::lock_guard<std::mutex> guard(inboxLock);
+    MutexLock guard(inboxLock);
     // Behind the last message of the same or a higher priority: from the back this is one
     // step for a run of equal priorities.
     Node* after = last;
@@ -161,17 +161,17 @@ void ReciverThread::ProcessMessage(IMessage* message) {
     LinkUntested(node);
     blocked = false;
   }
-  std::lock_guard<std::mutex> guard(wakeLock);
+  MutexLock guard(wakeLock);
   wakeup.notify_all();
 }
 
 void ReciverThread::OnFilterChanged() {
   {
-    std::lock_guard<std::mutex> guard(inboxLock);
+    MutexLock guard(inboxLock);
     filterChanges.fetch_add(1);
     blocked = false;
   }
-  std::lock_guard<std::mutex> guard(wakeLock);
+  MutexLock guard(wakeLock);
   wakeup.notify_all();
 }
 
@@ -254,13 +254,13 @@ void ReciverThread::FreeAll(Node* nodes) {
 }
 
 bool ReciverThread::IsIdle() {
-  std::lock_guard<std::mutex> guard(inboxLock);
+  MutexLock guard(inboxLock);
   return !first || blocked;
 }
 
 bool ReciverThread::MustPollForFilter() {
   if (listenedDispatcher) return false;
-  std::lock_guard<std::mutex> guard(inboxLock);
+  MutexLock guard(inboxLock);
   return waitingForFilter && first;
 }
 
@@ -270,12 +270,12 @@ void ReciverThread::ThreadFunc() {
     if (IsIdle()) {
       // The look and the wait happen under wakeLock, which every arrival, filter change and
       // stop takes to notify: none of them can slip in between.
-      std::unique_lock<std::mutex> guard(wakeLock);
+      MutexLock guard(wakeLock);
       if (IsIdle() && running.load()) {
         if (MustPollForFilter())
-          wakeup.wait_for(guard, std::chrono::milliseconds(10));
+          guard.WaitFor(wakeup, std::chrono::milliseconds(10));
         else
-          wakeup.wait(guard);
+          guard.Wait(wakeup);
       }
     }
     if (!TranslateMessage()) {
@@ -286,7 +286,7 @@ void ReciverThread::ThreadFunc() {
   if (finished) {
     Node* nodes = nullptr;
     {
-      std::lock_guard<std::mutex> guard(inboxLock);
+      MutexLock guard(inboxLock);
       nodes = TakeAll();
     }
     FreeAll(nodes);
@@ -298,7 +298,7 @@ void ReciverThread::ThreadFunc() {
   }
   NotifyHost();
   {
-    std::lock_guard<std::mutex> guard(exitLock);
+    MutexLock guard(exitLock);
     workerActive = false;
     workerId = std::thread::id();
     exited.notify_all();
@@ -317,7 +317,7 @@ bool ReciverThread::TranslateMessage() {
   }
   uint64_t const serial = markSerial;
 
-  std::unique_lock<std::mutex> guard(inboxLock);
+  MutexLock guard(inboxLock);
   if (filterChanges.load() != changes) return true;  // a new filter came meanwhile: look again
   if (!filter) {
     // Without a filter nothing is taken: wait for a filter or a new message.
@@ -358,7 +358,7 @@ bool ReciverThread::TranslateMessage() {
     Node* head = first;
     if (head->rejectedBy == serial || !filter->Check(static_cast<int>(head->code))) {
       Unlink(head);
-      guard.unlock();
+      guard.Unlock();
       head->next = nullptr;
       FreeAll(head);
       return true;
@@ -366,7 +366,7 @@ bool ReciverThread::TranslateMessage() {
     taken = head;
   }
   Unlink(taken);
-  guard.unlock();
+  guard.Unlock();
   IMessage* message = taken->message;
   delete taken;
   return Deliver(message);
@@ -377,7 +377,7 @@ bool ReciverThread::Deliver(IMessage* message) {
   held.Attach(message);
   SmartPointer<IObject> object;
   {
-    std::lock_guard<std::mutex> guard(reciverLock);
+    MutexLock guard(reciverLock);
     object = reciver;
   }
   if (!object) return true;  // the object has finished: nothing more reaches it
@@ -394,13 +394,13 @@ bool ReciverThread::Deliver(IMessage* message) {
   // The object has finished: drop what waits and let the object go.
   Node* nodes = nullptr;
   {
-    std::lock_guard<std::mutex> guard(inboxLock);
+    MutexLock guard(inboxLock);
     nodes = TakeAll();
   }
   FreeAll(nodes);
   SmartPointer<IObject> gone;
   {
-    std::lock_guard<std::mutex> guard(reciverLock);
+    MutexLock guard(reciverLock);
     gone.Swap(reciver);
   }
   return false;

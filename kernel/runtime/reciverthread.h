@@ -3,15 +3,22 @@
 // One worker thread per connected object, with a priority inbox: a higher priority number
 // is served first, equal priorities in arrival order, and only messages that the object's
 // current inbox filter accepts are handed to the object.
+//
+// Threading: any thread may queue messages (ProcessMessage) and start or stop the worker;
+// the worker alone hands messages to the object, never holding a lock while the object runs.
+// Five mutexes, each guarding what its members name: controlLock serialises Start and Stop,
+// exitLock the worker's presence, reciverLock the object, inboxLock the inbox; wakeLock is
+// taken before inboxLock when both are held and around every wait for work.
 
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <thread>
 
+#include "kernel/core/mutex.h"
+#include "kernel/core/threadannotations.h"
 #include "kernel/messages/messagefilter.h"
 #include "kernel/api/objectbase.h"
 #include "kernel/runtime/ireciverthread.h"
@@ -42,8 +49,9 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   size_t GetQueuedCount();
 
  protected:
-  bool OnStart() override;
-  bool OnStop() override;
+  // Called by Start and Stop.
+  bool OnStart() override CORVANTIS_REQUIRES(controlLock);
+  bool OnStop() override CORVANTIS_REQUIRES(controlLock);
 
  private:
   struct Node {
@@ -66,48 +74,51 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   bool TranslateMessage();
   bool Deliver(IMessage* message);
   void ReportFailure(IMessage* failed, unsigned int code, char const* kind, char const* text);
-  void Unlink(Node* node);
-  void LinkUntested(Node* node);
-  void UnlinkUntested(Node* node);
+  void Unlink(Node* node) CORVANTIS_REQUIRES(inboxLock);
+  void LinkUntested(Node* node) CORVANTIS_REQUIRES(inboxLock);
+  void UnlinkUntested(Node* node) CORVANTIS_REQUIRES(inboxLock);
   // Makes every queued node untested again, for a filter that has seen none of them.
-  void RebuildUntested(uint64_t serial);
-  // Takes every queued message out of the inbox; the caller holds inboxLock.
-  Node* TakeAll();
+  void RebuildUntested(uint64_t serial) CORVANTIS_REQUIRES(inboxLock);
+  // Takes every queued message out of the inbox.
+  Node* TakeAll() CORVANTIS_REQUIRES(inboxLock);
   static void FreeAll(Node* nodes);
-  bool IsIdle();
+  bool IsIdle() CORVANTIS_EXCLUDES(inboxLock);
   // Whether a filter can come without a wake-up (a send handle that tells nobody).
-  bool MustPollForFilter();
+  bool MustPollForFilter() CORVANTIS_EXCLUDES(inboxLock);
   void OnFilterChanged() override;
 
-  std::mutex controlLock;  // serialises Start and Stop
+  Mutex controlLock;  // serialises Start and Stop
   std::atomic<bool> startedMirror{false};
   std::atomic<bool> running{false};  // the worker's loop goes on while this is set
-  std::thread thread;
-  std::thread joinable;  // a worker handed from OnStop to Stop, joined outside controlLock
+  std::thread thread CORVANTIS_GUARDED_BY(controlLock);
+  // A worker handed from OnStop to Stop, joined outside controlLock.
+  std::thread joinable CORVANTIS_GUARDED_BY(controlLock);
 
-  std::mutex exitLock;
+  Mutex exitLock;
   std::condition_variable exited;
-  bool workerActive = false;  // guarded by exitLock
-  std::thread::id workerId;   // guarded by exitLock
+  bool workerActive CORVANTIS_GUARDED_BY(exitLock) = false;
+  std::thread::id workerId CORVANTIS_GUARDED_BY(exitLock);
 
-  std::mutex reciverLock;
-  SmartPointer<IObject> reciver;
+  Mutex reciverLock;
+  SmartPointer<IObject> reciver CORVANTIS_GUARDED_BY(reciverLock);
+  // Given before Start and read by the worker without a lock.
   SmartPointer<IRequestDispatcherCore> requestDispatcher;
   RequestDispatcher* listenedDispatcher = nullptr;
   std::string reciverId;
 
-  std::mutex wakeLock;  // taken before inboxLock when both are held
+  Mutex wakeLock CORVANTIS_ACQUIRED_BEFORE(inboxLock);
   std::condition_variable wakeup;
-  std::mutex inboxLock;
-  Node* first = nullptr;
-  Node* last = nullptr;
-  size_t queued = 0;
-  Node* firstUntested = nullptr;
-  Node* lastUntested = nullptr;
-  uint64_t untestedSerial = 0;
+  Mutex inboxLock;
+  Node* first CORVANTIS_GUARDED_BY(inboxLock) = nullptr;
+  Node* last CORVANTIS_GUARDED_BY(inboxLock) = nullptr;
+  size_t queued CORVANTIS_GUARDED_BY(inboxLock) = 0;
+  Node* firstUntested CORVANTIS_GUARDED_BY(inboxLock) = nullptr;
+  Node* lastUntested CORVANTIS_GUARDED_BY(inboxLock) = nullptr;
+  uint64_t untestedSerial CORVANTIS_GUARDED_BY(inboxLock) = 0;
   // Nothing can be taken until a message arrives or the filter changes.
-  bool blocked = false;
-  bool waitingForFilter = false;           // blocked because no filter is set
+  bool blocked CORVANTIS_GUARDED_BY(inboxLock) = false;
+  // Blocked because no filter is set.
+  bool waitingForFilter CORVANTIS_GUARDED_BY(inboxLock) = false;
   std::atomic<uint64_t> filterChanges{0};  // raised under inboxLock
 
   // Worker only. The filter whose serial marks refused nodes is held, so that no new filter

@@ -1,0 +1,216 @@
+// The protocol header generator end to end: the console host runs it on small descriptions,
+// and what it shows, the exit code it leaves and the headers it writes are compared whole.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "kernel/formats/treetextdatasource.h"
+#include "kernel/registry/registryhive.h"
+#include "kernel/registry/registrykeywrapper.h"
+#include "modules/protocolgenerator/protocolexporter.h"
+#include "modules/protocolgenerator/tests/renderedheader.h"
+#include "tests/hostoutput.h"
+#include "tests/protocolgenerator/generatorrun.h"
+
+namespace {
+
+using namespace HostOutput;
+using GeneratorRun::OutputFolder;
+namespace Gen = Corvantis::Framework::Kernel::ProtocolGenerator;
+namespace Kernel = Corvantis::Framework::Kernel;
+
+// What the console module shows for the generator: action lines closed with their mark,
+// plain lines and FAIL headers.
+namespace Shown {
+std::string const Normal = "\x1b[0;40m\x1b[0;37m";
+std::string const BrightGreen = "\x1b[0;40m\x1b[1;32m";
+std::string const BrightRed = "\x1b[0;40m\x1b[1;31m";
+std::string Ok(std::string const& action) {
+  return "[GENERATOR] " + action + std::string(74, ' ') + "[" + BrightGreen + " OK " + Normal + "]\n";
+}
+std::string Failed(std::string const& action) {
+  return "[GENERATOR] " + action + std::string(74, ' ') + "[" + BrightRed + "FAIL" + Normal + "]\n";
+}
+std::string Line(std::string const& text) {
+  return text + "\n";
+}
+std::string FailHeader(std::string const& text) {
+  return BrightRed + "[FAIL] " + text + "\n" + Normal;
+}
+std::string ExitCode(int code) {
+  return HostOutput::Line(Red, "FATAL", "Module N set the exit code " + std::to_string(code));
+}
+std::string const OptionsRead = Ok("Анализ параметров командной строки");
+std::string const Parsed = Ok("Parsing TreeText format");
+// One protocol exported and saved.
+std::string Exported(std::string const& dotted) {
+  return Line("Переход к следующему протоколу") + Line("Экспорт протокола") + Line("Экспорт " + dotted) +
+         Line("Закрытие файла") + Line("Файл сохранен");
+}
+std::string const AllExported = Line("Переход к следующему протоколу") + Line("Экспорт протокола");
+std::string const FormatFault = "Ошибка формата файла протокола. ";
+}  // namespace Shown
+
+std::string Fixture(char const* name) {
+  return std::string(E2E_SOURCE_DIR) + "/fixtures/" + name;
+}
+
+std::string Loading(char const* name) {
+  return "Loading: " + Fixture(name);
+}
+
+// Time stamps become "[TS]", the generator's address in the host's line "N".
+std::string Normalised(std::string const& text) {
+  static std::regex const address(R"(Module [0-9]+ )");
+  return std::regex_replace(WithoutTimeStamps(text), address, "Module N ");
+}
+
+std::string FileText(std::string const& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The header of the protocol named in the description file, as the generator's own sections
+// render it: the run must have written exactly these bytes through the text-file I/O module.
+std::string Rendered(char const* fixture, char const* protocol, char const* dotted) {
+  Kernel::SmartPointer<Kernel::TreeTextDataSource> source;
+  source.Attach(new Kernel::TreeTextDataSource(FileText(Fixture(fixture))));
+  Kernel::SmartPointer<Kernel::IEnumeration<Kernel::IRegistryHive*>> hives;
+  hives.Attach(source->Load());
+  for (int i = 0; i < hives->GetCount(); ++i) {
+    Kernel::SmartPointer<Kernel::IRegistryHive> hive;
+    hive.Attach(hives->GetItem(i));
+    if (std::string(hive->GetRoot()) != "Kernel\\Protocols") continue;
+    Kernel::RegistryKeyWrapper const protocols = Kernel::RegistryKeyWrapper::Adopt(hive->GetData());
+    Gen::ProtocolExporter exporter;
+    exporter.ExportHeader(protocols.QuerySubKey(protocol), dotted);
+    return Gen::Testing::Render(exporter.Script());
+  }
+  return "<no protocols hive>";
+}
+
+struct RunCase {
+  char const* name;
+  char const* fixture;  // the description file; null: the option protocol is not given
+  bool withOut;         // the option out names the test's folder
+  int exitStatus;
+  std::string shown;                 // what the run prints, after normalising
+  std::vector<std::string> headers;  // the files it leaves in the folder
+};
+
+void PrintTo(RunCase const& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Generator : public testing::TestWithParam<RunCase> {};
+
+TEST_P(Generator, ShowsItsProgressLeavesItsExitCodeAndWritesItsHeaders) {
+  RunCase const& c = GetParam();
+  OutputFolder folder(c.name);
+  std::vector<std::string> options;
+  if (c.fixture) options.insert(options.end(), {"-protocol", Fixture(c.fixture)});
+  if (c.withOut) options.insert(options.end(), {"-out", folder.Path()});
+  ProgramRun const run = GeneratorRun::Run(options);
+  EXPECT_EQ(run.exitStatus, c.exitStatus);
+  EXPECT_EQ(Normalised(run.out), c.shown);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(folder.Files(), c.headers);
+}
+
+using namespace Shown;
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Generator,
+    testing::Values(
+        // The first hive is no protocols hive; the second protocol's namespace is written with
+        // "::" and corrected.
+        RunCase{"TwoProtocolsTwoHeaders", "TwoProtocols.ytx", true, 0,
+                OptionsRead + Ok(Loading("TwoProtocols.ytx")) + Parsed + Line("Блоков 2") + Failed("Анализ блока 0") +
+                    Ok("Анализ блока 1") + Exported("Demo.First") + Line("Переход к следующему протоколу") +
+                    Line("Экспорт протокола") +
+                    FailHeader("Была автоматически исправлена ошибка в пространстве имен протокола: Demo::Second") +
+                    Line("Экспорт Demo.Second") + Line("Закрытие файла") + Line("Файл сохранен") + AllExported,
+                {"Demo.First.h", "Demo.Second.h"}},
+        RunCase{"NoProtocolsNoHeaderAndNoExitCode", "NoProtocols.ytx", true, 0,
+                OptionsRead + Ok(Loading("NoProtocols.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
+                    AllExported,
+                {}},
+        RunCase{"ProtocolOptionMissing", nullptr, true, 2,
+                Failed("Анализ параметров командной строки") +
+                    FailHeader("Не задан файл описания протоколов: укажите параметр -protocol <файл.ytx>") + ExitCode(2),
+                {}},
+        // Without a folder the headers would land in the root of the file system.
+        RunCase{"OutOptionMissing", "TwoProtocols.ytx", false, 2,
+                OptionsRead + FailHeader("Не задана папка для заголовков: укажите параметр -out <папка>") + ExitCode(2),
+                {}},
+        RunCase{"DescriptionFileMissing", "Missing.ytx", true, 3,
+                OptionsRead + Failed(Loading("Missing.ytx")) + FailHeader("Загрузить указанный файл не удалось!") + ExitCode(3), {}},
+        RunCase{"DescriptionFileEmpty", "Empty.ytx", true, 4,
+                OptionsRead + Failed(Loading("Empty.ytx")) + FailHeader("Ошибка формата входного файла") + ExitCode(4),
+                {}},
+        // The parser's own message says what is wrong.
+        RunCase{"TreeTextSyntaxError", "SyntaxError.ytx", true, 4,
+                OptionsRead + Ok(Loading("SyntaxError.ytx")) + Failed("Parsing TreeText format") +
+                    FailHeader(FormatFault + "Конвертация отменена. Ключ Ping дублируется в источнике!") + ExitCode(4),
+                {}},
+        RunCase{"HiveWithASlashIsNoProtocolsHive", "SlashedHive.ytx", true, 4,
+                OptionsRead + Ok(Loading("SlashedHive.ytx")) + Parsed + Line("Блоков 1") + Failed("Анализ блока 0") +
+                    Failed("Анализ результатов") + FailHeader(FormatFault + "Конвертация отменена.") + ExitCode(4),
+                {}},
+        // The first protocol is written; the third never is.
+        RunCase{"SecondProtocolWithoutNamespace", "SecondWithoutNamespace.ytx", true, 4,
+                OptionsRead + Ok(Loading("SecondWithoutNamespace.ytx")) + Parsed + Line("Блоков 1") +
+                    Ok("Анализ блока 0") + Exported("Demo.A") + Line("Переход к следующему протоколу") +
+                    Line("Экспорт протокола") +
+                    FailHeader(FormatFault + "Не задано пространство имен в ключе Namespace!") + ExitCode(4),
+                {"Demo.A.h"}},
+        RunCase{"ProtocolWithoutMessages", "NoMessages.ytx", true, 4,
+                OptionsRead + Ok(Loading("NoMessages.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
+                    Line("Переход к следующему протоколу") + Line("Экспорт протокола") + Line("Экспорт Demo.Mute") +
+                    FailHeader(FormatFault + "Протокол Demo.Mute не содержит сообщений.") + ExitCode(4),
+                {}},
+        RunCase{"ArgumentOfAnUnknownType", "UnknownType.ytx", true, 4,
+                OptionsRead + Ok(Loading("UnknownType.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
+                    Line("Переход к следующему протоколу") + Line("Экспорт протокола") + Line("Экспорт Demo.Odd") +
+                    FailHeader(FormatFault + "Неизвестный тип integer аргумента Count сообщения Ping.") + ExitCode(4),
+                {}},
+        RunCase{"TwoMessagesWithOneCode", "OneCodeTwice.ytx", true, 4,
+                OptionsRead + Ok(Loading("OneCodeTwice.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
+                    Line("Переход к следующему протоколу") + Line("Экспорт протокола") + Line("Экспорт Demo.Twice") +
+                    FailHeader(FormatFault + "Сообщения Ping и Pong имеют один номер 1.") + ExitCode(4),
+                {}},
+        // The namespace names the file: one that is no C++ name would lead outside the folder.
+        RunCase{"NamespaceThatIsAPath", "PathInNamespace.ytx", true, 4,
+                OptionsRead + Ok(Loading("PathInNamespace.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
+                    Line("Переход к следующему протоколу") + Line("Экспорт протокола") + Line("Экспорт x/../../tmp/y") +
+                    FailHeader(FormatFault + "Пространство имен x/../../tmp/y не является именем C++.") + ExitCode(4),
+                {}}),
+    [](testing::TestParamInfo<RunCase> const& info) { return std::string(info.param.name); });
+
+TEST(GeneratorHeaders, AreTheBytesItsSectionsRender) {
+  OutputFolder folder("Headers");
+  ProgramRun const run = GeneratorRun::Run({"-protocol", Fixture("TwoProtocols.ytx"), "-out", folder.Path()});
+  ASSERT_EQ(run.exitStatus, 0) << run.out;
+  EXPECT_EQ(FileText(folder.Path() + "/Demo.First.h"), Rendered("TwoProtocols.ytx", "Demo.First", "Demo.First"));
+  EXPECT_EQ(FileText(folder.Path() + "/Demo.Second.h"), Rendered("TwoProtocols.ytx", "Demo.Second", "Demo.Second"));
+}
+
+// An output folder that does not exist: the text-file I/O module cannot open the header, and the
+// run ends instead of waiting for ever for the file to close.
+TEST(GeneratorHeaders, AnOutputFileThatCannotBeOpenedEndsTheRun) {
+  OutputFolder folder("Unopenable");
+  std::string const missing = folder.Path() + "/missing";
+  ProgramRun const run = GeneratorRun::Run({"-protocol", Fixture("SecondWithoutNamespace.ytx"), "-out", missing});
+  EXPECT_EQ(run.exitStatus, 4);
+  EXPECT_NE(Normalised(run.out).find(FailHeader("Не удалось открыть для записи файл " + missing + "/Demo.A.h") +
+                                     ExitCode(4)),
+            std::string::npos)
+      << run.out;
+}
+
+}  // namespace

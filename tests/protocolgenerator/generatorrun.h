@@ -1,0 +1,53 @@
+#pragma once
+
+// Running the protocol header generator through the console host, from the output folder, into
+// a fresh output folder of the test's own.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/hostrun.h"
+
+namespace GeneratorRun {
+
+// How long a run may take before it counts as hung; a run takes well under a second.
+inline char const RunLimitSeconds[] = "120";
+
+inline ProgramRun Run(std::vector<std::string> const& options) {
+  std::vector<std::string> args = {RunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
+                                   "-silent", "-module", "Corvantis.Framework.Kernel.ProtocolGenerator"};
+  args.insert(args.end(), options.begin(), options.end());
+  return RunProgram({"timeout", args, "", ""});
+}
+
+// An empty folder for one test's headers, removed again when the value goes.
+class OutputFolder {
+ public:
+  explicit OutputFolder(std::string const& name)
+      : path(std::filesystem::temp_directory_path() /
+             ("protocolgenerator-" + std::to_string(::getpid()) + "-" + name)) {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~OutputFolder() { std::filesystem::remove_all(path); }
+  OutputFolder(OutputFolder const&) = delete;
+  OutputFolder& operator=(OutputFolder const&) = delete;
+
+  std::string Path() const { return path.string(); }
+  // The names of the files written into it, in byte order.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (auto const& entry : std::filesystem::directory_iterator(path)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::filesystem::path path;
+};
+
+}  // namespace GeneratorRun
