@@ -141,7 +141,10 @@ TEST_F(PlayerModule, PlaysAYbcOnlyMachineUnderItsNameWithItsOwnAddressAsSelf) {
       EXPECT_EQ(message->GetSourceId(), MessageWrapper(message).GetArgument_string(0));
     }
   }
-  // The machine's transitions are reported under its own name; Stop ends each copy alone.
+  // The machine's transitions are reported under its own name; Stop ends each copy alone. A
+  // transition is reported after its handler has sent, so the two reports of each kick may
+  // still be on their way when the peer has its answer.
+  ASSERT_TRUE(WaitAtMaster(Kernel::Protocol::G1::Codes::StateChanged, 4));
   SmartPointer<IMessage> changed;
   for (auto const& message : master->Received())
     if (message->GetKind() == Kernel::Protocol::G1::Codes::StateChanged) changed = message;
