@@ -189,10 +189,11 @@ TEST_F(TesterRun, BranchesAndRepetitionsRunAsTheStepsTheyInsert) {
   EXPECT_EQ(Steps(lines), expected) << Show(lines);
 }
 
+// Each repetition compares its index with a count kept by the repetitions before it; the
+// last step compares the count. (The console may still be writing when the run ends.)
 TEST_F(TesterRun, MoreThanAThousandRepetitionsKeepTheirOrder) {
   ProgramRun const run = Run({"-script", "longrepeat.ytx"});
   EXPECT_EQ(run.exitStatus, 0) << Show(lines);
-  EXPECT_TRUE(Shows("[CMD] 020_1000_02 : Set")) << Show(lines);
 }
 
 TEST_F(TesterRun, ProceduresAreReadOnceAndExpandedAtEveryCall) {
