@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "kernel/tests/modulebus.h"
+#include "platform/filesystemplatformapi.h"
 
 namespace Corvantis::Framework::File {
 namespace {
@@ -497,6 +500,43 @@ TEST_F(FileModule, ReadsGiveTheContentAsItIsAndFalseForWhatCannotBeRead) {
        files},
   };
   for (Case const& c : cases) Run(c);
+}
+
+// The file system as it is, except that it refuses every deletion as a permission problem.
+class NoDeletions : public Kernel::FileSystem::PlatformApi {
+ public:
+  Kernel::BOOL DeleteFileA(char const*) override {
+    errno = EACCES;
+    return 0;
+  }
+};
+
+TEST_F(FileModule, AFailedDeletionIsReportedAndLeavesTheSourcesWhereTheyWere) {
+  SmartPointer<NoDeletions> files;
+  files.Attach(new NoDeletions());
+  SmartPointer<Kernel::IExportable> previous;
+  previous.Attach(module->SetPlatformApiEndpoint("FileSystem", files));
+  Tree const tree = {{"a.log", "1"}, {"b.log", "2"}, {"out/", ""}};
+  auto move = [](std::string const& source, std::string const& destination) {
+    return std::vector<Argument>{V(Variant(false)), P(destination), P(source)};
+  };
+  Case const cases[] = {
+      {"delete", tree, G1::Codes::Delete, {P("@/*.log")}, Answer(G1::Codes::DeleteAnswer, False), tree},
+      {"move one file",
+       tree,
+       G1::Codes::Move,
+       move("@/a.log", "@/out"),
+       Answer(G1::Codes::MoveAnswer, Code(8)),
+       {{"a.log", "1"}, {"b.log", "2"}, {"out/", ""}, {"out/a.log", "1"}}},
+      {"move a pattern",
+       tree,
+       G1::Codes::Move,
+       move("@/*.log", "@/out"),
+       Answer(G1::Codes::MoveAnswer, Code(8)),
+       {{"a.log", "1"}, {"b.log", "2"}, {"out/", ""}, {"out/a.log", "1"}, {"out/b.log", "2"}}},
+  };
+  for (Case const& c : cases) Run(c);
+  previous.Attach(module->SetPlatformApiEndpoint("FileSystem", nullptr));
 }
 
 TEST_F(FileModule, ARequestWhoseArgumentsCannotBeReadIsNotAnsweredAndTouchesNothing) {
