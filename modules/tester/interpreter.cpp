@@ -103,6 +103,16 @@ Machine::StepResult Machine::ExecuteStep(RegistryKeyWrapper const& step, std::st
     case CommandKind::Receive:
       m_events.RaiseReceive();
       return StepResult::Handled;
+    case CommandKind::ChangeFilter:
+      return SetFilterHandler();
+    case CommandKind::Dispatch:
+      return ProcessDispatchCommand(step);
+    case CommandKind::Intercept:
+      return InterceptHandler();
+    case CommandKind::Observe:
+      return ObserveHandler();
+    case CommandKind::ObserveOutput:
+      return ObserveOutputHandler();
     case CommandKind::ReceiveAsync:
       m_events.RaiseReceiveAsync();
       return StepResult::Handled;

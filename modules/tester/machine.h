@@ -177,6 +177,19 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   ArgumentVerdict CheckArgument(RegistryKeyWrapper const& argument, IMessage* message, IMessageInfo* descriptor,
                                 std::string const& messageName, int generation, bool async);
 
+  // -- traffic control (trafficcontrol.cpp) --
+  StepResult SetFilterHandler();
+  StepResult ProcessDispatchCommand(RegistryKeyWrapper const& step);
+  StepResult InterceptHandler();
+  StepResult ObserveHandler();
+  StepResult ObserveOutputHandler();
+  // The step's parameter evaluated to an address, announced after header.
+  std::string TrafficAddress(char const* header);
+  // The filter of the step's Filter key (none without one, unless required); failed tells that
+  // the run has failed with the filter's error.
+  SmartPointer<IMessageFilter> StepFilter(RegistryKeyWrapper const& step, bool allowAnyAndNone, bool required,
+                                          bool& failed);
+
   // -- ReceiveAsync (receiveasync.cpp) --
   void ReceiveAsyncHandler();
   void CheckAnswerReceiveAsync(IMessage* message);

@@ -226,6 +226,19 @@ TEST_F(TesterRun, ReceiveAsyncAwaitsTheAnswersOfTheIoModuleAsASet) {
   EXPECT_EQ(reports, expected) << Show(lines);
 }
 
+TEST_F(TesterRun, TrafficControlStepsSteerTheIoModulesMessages) {
+  ProgramRun const run = Run({"-script", "traffic.ytx"});
+  EXPECT_EQ(run.exitStatus, 0) << Show(lines);
+  for (char const* line : {"[TESTER] Observing messages for address : files", "[TESTER] Сообщение автоматически пропущено.",
+                           "[TESTER] Intercepting messages for address : spare", "  Message: Kernel.InterceptedMessage<8>",
+                           "[TESTER] Changing message filter for address : files"})
+    EXPECT_TRUE(Shows(line)) << line << "\n" << Show(lines);
+  // The Error answer to the request for a missing file is left out by the new filter.
+  auto const error = std::find(lines.begin(), lines.end(), "  Message: Kernel.System.Io.Error<262156>");
+  ASSERT_NE(error, lines.end()) << Show(lines);
+  EXPECT_NE(std::find(error, lines.end(), "[TESTER] Сообщение отклонено фильтром."), lines.end()) << Show(lines);
+}
+
 TEST_F(TesterRun, TimersMeasureTheTimeBetweenSteps) {
   ProgramRun const run = Run({"-script", "timers.ytx"});
   EXPECT_EQ(run.exitStatus, 0) << Show(lines);
