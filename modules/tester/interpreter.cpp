@@ -113,6 +113,10 @@ Machine::StepResult Machine::ExecuteStep(RegistryKeyWrapper const& step, std::st
       return ObserveHandler();
     case CommandKind::ObserveOutput:
       return ObserveOutputHandler();
+    case CommandKind::ActivateUnit:
+      return ProcessActivateUnit(step);
+    case CommandKind::LoadMetadata:
+      return ProcessLoadMetadata(step);
     case CommandKind::ReceiveAsync:
       m_events.RaiseReceiveAsync();
       return StepResult::Handled;

@@ -38,6 +38,10 @@ inline constexpr char UnitName[] = "Corvantis.Framework.Kernel.Tester";
 
 using TesterErrors = Protocol::G1::TesterErrors;
 
+// The name under which a unit takes a property or connection: the text of
+// "Connections/<name>/Variable" of its image, else of "Properties/<name>/Variable", else name.
+std::string QueryVariable(RegistryKeyWrapper const& image, std::string const& name);
+
 class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IMessage*), IProtocolEndPoint>,
                 private EvaluationScope {
  public:
@@ -189,6 +193,12 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   // the run has failed with the filter's error.
   SmartPointer<IMessageFilter> StepFilter(RegistryKeyWrapper const& step, bool allowAnyAndNone, bool required,
                                           bool& failed);
+
+  // -- unit activation and metadata loading (activation.cpp) --
+  StepResult ProcessActivateUnit(RegistryKeyWrapper const& step);
+  StepResult ProcessLoadMetadata(RegistryKeyWrapper const& step);
+  // A value of the Activate list: a text evaluated, anything else as it is.
+  SmartPointer<IVariant> PreparedValue(IVariant* item);
 
   // -- ReceiveAsync (receiveasync.cpp) --
   void ReceiveAsyncHandler();

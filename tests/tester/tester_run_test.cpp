@@ -239,6 +239,17 @@ TEST_F(TesterRun, TrafficControlStepsSteerTheIoModulesMessages) {
   EXPECT_NE(std::find(error, lines.end(), "[TESTER] Сообщение отклонено фильтром."), lines.end()) << Show(lines);
 }
 
+TEST_F(TesterRun, MetadataLoadedDuringTheRunAndAnActivation) {
+  ProgramRun const run = Run({"-script", "activation.ytx"});
+  EXPECT_EQ(run.exitStatus, 0) << Show(lines);
+  EXPECT_TRUE(Shows("  Message: Example.Greeting.Hello<8126465>")) << Show(lines);
+  EXPECT_TRUE(Shows("  Message: Kernel.Activate<21>")) << Show(lines);
+  std::string const properties = "  -> Arguments[0] - Properties - : Array[2] : {Folder, ";
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](std::string const& line) {
+    return line.rfind(properties, 0) == 0;
+  })) << Show(lines);
+}
+
 TEST_F(TesterRun, TimersMeasureTheTimeBetweenSteps) {
   ProgramRun const run = Run({"-script", "timers.ytx"});
   EXPECT_EQ(run.exitStatus, 0) << Show(lines);
