@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "kernel/core/exceptions.h"
@@ -116,6 +117,9 @@ class ObjectBase : public Exportable<I> {
       OnConnected();
       return;
     }
+    // The kernel files these on the thread that registers the interception, which need not
+    // be the object's own.
+    std::lock_guard<std::mutex> guard(interceptedLock);
     if (!dispatcher || intercepted.count(forAddress)) return;
     dispatcher->AddRef();
     intercepted.emplace(forAddress, dispatcher);
@@ -156,10 +160,16 @@ class ObjectBase : public Exportable<I> {
   bool SendMessageMq(char const* target, IMessage* message) {
     return mqController && mqController->SendMessage(target, message);
   }
-  bool IsIntercepted(char const* forAddress) const { return intercepted.count(forAddress) != 0; }
+  bool IsIntercepted(char const* forAddress) const {
+    std::lock_guard<std::mutex> guard(interceptedLock);
+    return intercepted.count(forAddress) != 0;
+  }
   void CleanUpIntercepted() {
-    auto released = std::move(intercepted);
-    intercepted.clear();
+    std::map<std::string, IRequestDispatcher*, std::less<>> released;
+    {
+      std::lock_guard<std::mutex> guard(interceptedLock);
+      released.swap(intercepted);
+    }
     for (auto& entry : released) entry.second->Release();
   }
   void CleanUpMqControllers() { mqController.Release(); }
@@ -167,6 +177,7 @@ class ObjectBase : public Exportable<I> {
  protected:
   // The handle the object was given for another address, without a new reference, or null.
   IRequestDispatcher* GetInterceptedDispatcher(char const* forAddress) const {
+    std::lock_guard<std::mutex> guard(interceptedLock);
     auto found = intercepted.find(forAddress);
     return found == intercepted.end() ? nullptr : found->second;
   }
@@ -174,6 +185,8 @@ class ObjectBase : public Exportable<I> {
 
   SmartPointer<IRequestDispatcher> requestDispatcher;
   SmartPointer<IMqController> mqController;
+  // Guards intercepted: handles for other addresses arrive from other threads.
+  mutable std::mutex interceptedLock;
   std::map<std::string, IRequestDispatcher*, std::less<>> intercepted;
   std::string type;
   std::string address;

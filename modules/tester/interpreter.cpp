@@ -113,6 +113,8 @@ Machine::StepResult Machine::ExecuteStep(RegistryKeyWrapper const& step, std::st
       return ObserveHandler();
     case CommandKind::ObserveOutput:
       return ObserveOutputHandler();
+    case CommandKind::EmulateMQ:
+      return ProcessEmulateMq(step);
     case CommandKind::ActivateUnit:
       return ProcessActivateUnit(step);
     case CommandKind::LoadMetadata:

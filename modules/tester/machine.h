@@ -194,6 +194,9 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   SmartPointer<IMessageFilter> StepFilter(RegistryKeyWrapper const& step, bool allowAnyAndNone, bool required,
                                           bool& failed);
 
+  // -- message-queue emulation (emulatemq.cpp) --
+  StepResult ProcessEmulateMq(RegistryKeyWrapper const& step);
+
   // -- unit activation and metadata loading (activation.cpp) --
   StepResult ProcessActivateUnit(RegistryKeyWrapper const& step);
   StepResult ProcessLoadMetadata(RegistryKeyWrapper const& step);

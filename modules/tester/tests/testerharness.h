@@ -64,6 +64,48 @@ class EchoModule : public Kernel::Testing::RecordingObject {
   }
 };
 
+// A module under test that owns a bus: asked by Test.Owner.Make, it asks its bus controller
+// for an instance (Address, Generation, Type) and answers Made with the address it got, or
+// Refused with the reason; asked by Tell, it sends Told through the controller in the name of
+// "master" to the target named.
+class OwnerModule : public Kernel::Testing::RecordingObject {
+ public:
+  OwnerModule() {
+    handler = [this](IMessage* message) {
+      if ((message->GetKind() >> 16) != 0x7B || !message->GetSourceId()) return false;
+      std::string const source = message->GetSourceId();
+      MessageWrapper request(message);
+      SmartPointer<IMqController> bus = Controller();
+      SmartPointer<IMessage> reply;
+      if ((message->GetKind() & 0xFFFF) == 1) {
+        try {
+          if (!bus) throw KernelException("%s", "no bus");
+          char const* made = bus->CreateInstance(request.GetArgument_string(2).c_str(), request.GetArgument_int(1),
+                                                 request.GetArgument_string(0).c_str());
+          reply.Attach(new Message(0x7B0002, 1, 1));
+          SmartPointer<IVariant> address;
+          address.Attach(new Variant(std::string(made ? made : "")));
+          reply->SetArgument(0, address);
+        } catch (KernelException const& refused) {
+          reply.Attach(new Message(0x7B0003, 1, 1));
+          SmartPointer<IVariant> text;
+          text.Attach(new Variant(std::string(refused.what())));
+          reply->SetArgument(0, text);
+        }
+        reply->SetSourceId(GetUnicalId());
+        SendMessageRd(source.c_str(), reply);
+      } else if ((message->GetKind() & 0xFFFF) == 4 && bus) {
+        reply.Attach(new Message(0x7B0005, 1, 0));
+        reply->SetSourceId("master");
+        bus->SendMessage(request.GetArgument_string(0).c_str(), reply);
+      }
+      return false;
+    };
+  }
+  bool IsGenerationSupported(int generation) override { return generation == 1; }
+  bool IsProtocolSupported(char const*, int) override { return true; }
+};
+
 // The console stand-in: records what it is asked to write and tells when the fence came.
 class ConsoleRecorder : public Kernel::Testing::RecordingObject {
  public:
@@ -137,6 +179,7 @@ class TesterFactory : public Exportable<IFactory> {
     }
     if (name == "Corvantis.Framework.Kernel.System.Io") return new FileReader();
     if (name == "Test.Echo") return new EchoModule();
+    if (name == "Test.Owner") return new OwnerModule();
     return nullptr;
   }
   bool ColdLoad(char const*, int) override { return true; }
@@ -299,6 +342,24 @@ Test.Echo : 0x7E
     Pong : 2
       1
         Text : string
+Test.Owner : 0x7B
+  Messages
+    Make : 1
+      1
+        Address : string
+        Generation : int
+        Type : string
+    Made : 2
+      1
+        Address : string
+    Refused : 3
+      1
+        Text : string
+    Tell : 4
+      1
+        Target : string
+    Told : 5
+      1
 )";
 
   SmartPointer<IKernelApi> api;
