@@ -1,11 +1,15 @@
 // The message road against a plain mutex-and-condition-variable queue per receiver, in the
 // same program: each road benchmark has a baseline of the same shape, and the ratio of their
-// times per iteration is printed at the end (road / baseline).
+// times per iteration is printed at the end (road / baseline). The stream shapes come in two
+// batch sizes, 64 and 8,192 messages per batch (Blast); every shape also reports the CPU time
+// of the whole process per message (cpu_ns/msg), since a worker that spins before it sleeps
+// spends CPU that wall time does not show.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <barrier>
+#include <ctime>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -30,6 +34,33 @@ using namespace Corvantis::Framework::Kernel;
 constexpr unsigned int Ping = 0x30001;
 constexpr unsigned int Parked = 0x30002;  // refused by the postponing receiver
 constexpr int Batch = 64;
+constexpr int BlastBatch = 8192;
+
+// The CPU time of every thread of the process, in seconds.
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Reports the messages handled (items) and the process CPU time per message over its
+// lifetime; perIteration: how many messages one iteration delivers.
+class CpuPerMessage {
+ public:
+  explicit CpuPerMessage(benchmark::State& state, int perIteration = 1)
+      : state(state), perIteration(perIteration), start(ProcessCpuSeconds()) {}
+  ~CpuPerMessage() {
+    int64_t const messages = static_cast<int64_t>(state.iterations()) * perIteration;
+    if (messages <= 0) return;
+    state.counters["cpu_ns/msg"] = (ProcessCpuSeconds() - start) * 1e9 / static_cast<double>(messages);
+    state.SetItemsProcessed(messages);
+  }
+
+ private:
+  benchmark::State& state;
+  int const perIteration;
+  double const start;
+};
 
 // Counts handled messages; the driver sleeps until a target is reached.
 class Counter {
@@ -116,6 +147,7 @@ void BM_Road_PingPong(benchmark::State& state) {
   road.Connect("A", new BenchObject(bounce("B")));
   road.Connect("B", new BenchObject(bounce("A")));
   long rounds = 0;
+  CpuPerMessage cpu(state, 2);
   while (state.KeepRunningBatch(Batch)) {
     hops.store(2 * Batch);
     road.driver->SendEvent("A", Ping, 1, 0);
@@ -123,19 +155,21 @@ void BM_Road_PingPong(benchmark::State& state) {
   }
 }
 
+template <int BatchSize>
 void BM_Road_OneToOne(benchmark::State& state) {
   Road road;
   Counter done;
   road.Connect("R", new BenchObject([&](BenchObject&, IMessage*) { done.Add(); }));
   long total = 0;
-  while (state.KeepRunningBatch(Batch)) {
-    for (int i = 0; i < Batch; ++i) road.driver->SendEvent("R", Ping, 1, 0);
-    done.WaitFor(total += Batch);
+  CpuPerMessage cpu(state);
+  while (state.KeepRunningBatch(BatchSize)) {
+    for (int i = 0; i < BatchSize; ++i) road.driver->SendEvent("R", Ping, 1, 0);
+    done.WaitFor(total += BatchSize);
   }
 }
 
 // Four sender threads, each with its own send handle, released together for every batch.
-template <class SendOne>
+template <int BatchSize, class SendOne>
 void FourSenders(benchmark::State& state, Counter& done, SendOne sendOne) {
   constexpr int Senders = 4;
   std::atomic<bool> quit{false};
@@ -146,19 +180,21 @@ void FourSenders(benchmark::State& state, Counter& done, SendOne sendOne) {
       for (;;) {
         start.arrive_and_wait();
         if (quit.load()) return;
-        for (int i = 0; i < Batch / Senders; ++i) sendOne(s);
+        for (int i = 0; i < BatchSize / Senders; ++i) sendOne(s);
       }
     });
   long total = 0;
-  while (state.KeepRunningBatch(Batch)) {
+  CpuPerMessage cpu(state);
+  while (state.KeepRunningBatch(BatchSize)) {
     start.arrive_and_wait();
-    done.WaitFor(total += Batch);
+    done.WaitFor(total += BatchSize);
   }
   quit.store(true);
   start.arrive_and_wait();
   for (auto& sender : senders) sender.join();
 }
 
+template <int BatchSize>
 void BM_Road_FourToOne(benchmark::State& state) {
   Road road;
   Counter done;
@@ -168,7 +204,7 @@ void BM_Road_FourToOne(benchmark::State& state) {
     handles[s].Attach(new RequestDispatcher());
     handles[s]->InitDispatcher(("S" + std::to_string(s)).c_str(), road.dispatcher);
   }
-  FourSenders(state, done, [&](int s) { handles[s]->SendEvent("R", Ping, 1, 0); });
+  FourSenders<BatchSize>(state, done, [&](int s) { handles[s]->SendEvent("R", Ping, 1, 0); });
 }
 
 constexpr int BroadcastReceivers = 100;
@@ -179,6 +215,7 @@ void BM_Road_Broadcast100(benchmark::State& state) {
   for (int i = 0; i < BroadcastReceivers; ++i)
     road.Connect(std::to_string(i).c_str(), new BenchObject([&](BenchObject&, IMessage*) { done.Add(); }));
   long total = 0;
+  CpuPerMessage cpu(state, BroadcastReceivers);
   for (auto _ : state) {
     road.driver->SendEvent("", Ping, 1, 0);
     done.WaitFor(total += BroadcastReceivers);
@@ -195,6 +232,7 @@ void BM_Road_ArrivalWhile10000Postponed(benchmark::State& state) {
   road.Connect("R", new BenchObject([&](BenchObject&, IMessage*) { done.Add(); }, onlyPing, true));
   for (int i = 0; i < ParkedCount; ++i) road.driver->SendEvent("R", Parked, 1, 0);
   long total = 0;
+  CpuPerMessage cpu(state);
   for (auto _ : state) {
     road.driver->SendEvent("R", Ping, 1, 0);
     done.WaitFor(++total);
@@ -283,6 +321,7 @@ void BM_Baseline_PingPong(benchmark::State& state) {
   peers[0] = &a;
   peers[1] = &b;
   long rounds = 0;
+  CpuPerMessage cpu(state, 2);
   while (state.KeepRunningBatch(Batch)) {
     hops.store(2 * Batch);
     a.Post(NewItem(Ping, "driver", "A"));
@@ -290,20 +329,23 @@ void BM_Baseline_PingPong(benchmark::State& state) {
   }
 }
 
+template <int BatchSize>
 void BM_Baseline_OneToOne(benchmark::State& state) {
   Counter done;
   BaselineWorker receiver([&](Item const&) { done.Add(); });
   long total = 0;
-  while (state.KeepRunningBatch(Batch)) {
-    for (int i = 0; i < Batch; ++i) receiver.Post(NewItem(Ping, "driver", "R"));
-    done.WaitFor(total += Batch);
+  CpuPerMessage cpu(state);
+  while (state.KeepRunningBatch(BatchSize)) {
+    for (int i = 0; i < BatchSize; ++i) receiver.Post(NewItem(Ping, "driver", "R"));
+    done.WaitFor(total += BatchSize);
   }
 }
 
+template <int BatchSize>
 void BM_Baseline_FourToOne(benchmark::State& state) {
   Counter done;
   BaselineWorker receiver([&](Item const&) { done.Add(); });
-  FourSenders(state, done, [&](int) { receiver.Post(NewItem(Ping, "S", "R")); });
+  FourSenders<BatchSize>(state, done, [&](int) { receiver.Post(NewItem(Ping, "S", "R")); });
 }
 
 void BM_Baseline_Broadcast100(benchmark::State& state) {
@@ -312,6 +354,7 @@ void BM_Baseline_Broadcast100(benchmark::State& state) {
   for (int i = 0; i < BroadcastReceivers; ++i)
     receivers.push_back(std::make_unique<BaselineWorker>([&](Item const&) { done.Add(); }));
   long total = 0;
+  CpuPerMessage cpu(state, BroadcastReceivers);
   for (auto _ : state) {
     auto item = NewItem(Ping, "driver", "");
     for (auto& receiver : receivers) receiver->Post(item);
@@ -324,6 +367,7 @@ void BM_Baseline_ArrivalWhile10000Postponed(benchmark::State& state) {
   BaselineWorker receiver([&](Item const&) { done.Add(); }, [](unsigned int code) { return code == Ping; });
   for (int i = 0; i < ParkedCount; ++i) receiver.Post(NewItem(Parked, "driver", "R"));
   long total = 0;
+  CpuPerMessage cpu(state);
   for (auto _ : state) {
     receiver.Post(NewItem(Ping, "driver", "R"));
     done.WaitFor(++total);
@@ -365,8 +409,10 @@ int main(int argc, char** argv) {
     void (*baseline)(benchmark::State&);
   } const pairs[] = {
       {"PingPongRoundTrip", BM_Road_PingPong, BM_Baseline_PingPong},
-      {"OneToOne", BM_Road_OneToOne, BM_Baseline_OneToOne},
-      {"FourSendersToOne", BM_Road_FourToOne, BM_Baseline_FourToOne},
+      {"OneToOne", BM_Road_OneToOne<Batch>, BM_Baseline_OneToOne<Batch>},
+      {"OneToOneBlast", BM_Road_OneToOne<BlastBatch>, BM_Baseline_OneToOne<BlastBatch>},
+      {"FourSendersToOne", BM_Road_FourToOne<Batch>, BM_Baseline_FourToOne<Batch>},
+      {"FourSendersToOneBlast", BM_Road_FourToOne<BlastBatch>, BM_Baseline_FourToOne<BlastBatch>},
       {"BroadcastTo100", BM_Road_Broadcast100, BM_Baseline_Broadcast100},
       {"ArrivalWhile10000Postponed", BM_Road_ArrivalWhile10000Postponed,
        BM_Baseline_ArrivalWhile10000Postponed},
