@@ -139,10 +139,12 @@ void Machine::InterceptedHandler(TesterG1::Intercepted const& message) {
 void Machine::TimeOutHandler() {
   SmartPointer<CApiHandler> handler = GetHandler();
   if (!handler) return;
-  handler->FailPendingCall();
-  handler->Unlock(false);
+  // The report goes first, so that the peer hears of the time-out before anything the
+  // released caller does next.
   tester.SendInterceptorFailed(handler->GetPeerId().c_str(), InterceptorErrors::AnswerTimedOut,
                                TimeOutText + pendingMethod);
+  handler->FailPendingCall();
+  handler->Unlock(false);
 }
 
 void Machine::StopHandler() {

@@ -73,6 +73,10 @@ Machine::StepResult Machine::ExecuteStep(RegistryKeyWrapper const& step, std::st
       return StepResult::Next;
     case CommandKind::Send:
       return SendHandler();
+    case CommandKind::InstallInterceptor:
+      return InstallInterceptorHandler();
+    case CommandKind::UninstallInterceptor:
+      return UninstallInterceptorHandler();
     case CommandKind::Receive:
       m_events.RaiseReceive();
       return StepResult::Handled;

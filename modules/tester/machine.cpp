@@ -206,12 +206,6 @@ void Machine::SetProcessExitCode(int code) {
   // message already queued, may read it.
 }
 
-void Machine::ReleaseInterceptors() {
-  // Platform-API interceptors are installed by a later command set; none are held yet.
-  m_interceptors.clear();
-  m_interceptorTargets.clear();
-}
-
 void Machine::Clear() {
   m_values.ClearVariables();
   m_moduleFilters.clear();

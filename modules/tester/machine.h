@@ -118,6 +118,9 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
 
   // -- message construction and Send (send.cpp) --
   StepResult SendHandler();
+  // -- platform-API interceptors (interceptors.cpp) --
+  StepResult InstallInterceptorHandler();
+  StepResult UninstallInterceptorHandler();
   // A new message built from a message key, or null after the failure has been reported.
   SmartPointer<IMessage> CreateMessage(RegistryKeyWrapper const& key);
   int GetGeneration(RegistryKeyWrapper const& key);
