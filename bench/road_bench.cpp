@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <barrier>
-#include <ctime>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -21,152 +20,14 @@
 #include <thread>
 #include <vector>
 
-#include "kernel/messages/message.h"
-#include "kernel/messages/messagefilter.h"
-#include "kernel/api/objectbase.h"
-#include "kernel/runtime/dispatcher.h"
-#include "kernel/runtime/requestdispatcher.h"
+#include "bench/roadfixture.h"
 
 namespace {
 
 using namespace Corvantis::Framework::Kernel;
+using namespace Corvantis::Framework::Kernel::Bench;
 
-constexpr unsigned int Ping = 0x30001;
 constexpr unsigned int Parked = 0x30002;  // refused by the postponing receiver
-constexpr int Batch = 64;
-constexpr int BlastBatch = 8192;
-
-// The CPU time of every thread of the process, in seconds.
-double ProcessCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Reports the messages handled (items) and the process CPU time per message over its
-// lifetime; perIteration: how many messages one iteration delivers.
-class CpuPerMessage {
- public:
-  explicit CpuPerMessage(benchmark::State& state, int perIteration = 1)
-      : state(state), perIteration(perIteration), start(ProcessCpuSeconds()) {}
-  ~CpuPerMessage() {
-    int64_t const messages = static_cast<int64_t>(state.iterations()) * perIteration;
-    if (messages <= 0) return;
-    state.counters["cpu_ns/msg"] = (ProcessCpuSeconds() - start) * 1e9 / static_cast<double>(messages);
-    state.SetItemsProcessed(messages);
-  }
-
- private:
-  benchmark::State& state;
-  int const perIteration;
-  double const start;
-};
-
-// Counts handled messages; the driver sleeps until a target is reached.
-class Counter {
- public:
-  void Reset() { value.store(0); }
-  void Add() {
-    if (value.fetch_add(1) + 1 >= target.load()) value.notify_all();
-  }
-  void WaitFor(long wanted) {
-    target.store(wanted);
-    long seen;
-    while ((seen = value.load()) < wanted) value.wait(seen);
-  }
-
- private:
-  std::atomic<long> value{0};
-  std::atomic<long> target{0};
-};
-
-// ---- the road ----
-
-class BenchObject : public ObjectBase<ICoreObject> {
- public:
-  BenchObject(std::function<void(BenchObject&, IMessage*)> handler, IMessageFilter* filter = nullptr,
-              bool postpone = false)
-      : ObjectBase<ICoreObject>("Bench.Object"),
-        handler(std::move(handler)),
-        filter(filter),
-        postpone(postpone) {}
-
-  void OnConnected() override {
-    requestDispatcher->SetIsPostponeFilter(postpone);
-    if (filter) {
-      requestDispatcher->SetFilter(filter);
-    } else {
-      SmartPointer<IMessageFilter> all;
-      all.Attach(MakeMessageFilter({0}));
-      requestDispatcher->SetFilter(all);
-    }
-  }
-  bool ProcessMessage(IMessage* message) override {
-    handler(*this, message);
-    return false;
-  }
-  bool IsGenerationSupported(int) override { return true; }
-  bool IsProtocolSupported(char const*, int) override { return true; }
-  void Send(char const* target, unsigned int code) { requestDispatcher->SendEvent(target, code, 1, 0); }
-
- private:
-  std::function<void(BenchObject&, IMessage*)> handler;
-  SmartPointer<IMessageFilter> filter;
-  bool postpone;
-};
-
-struct Road {
-  SmartPointer<Dispatcher> dispatcher;
-  SmartPointer<RequestDispatcher> driver;  // the benchmark's own send handle
-
-  Road() {
-    dispatcher.Attach(new Dispatcher());
-    driver.Attach(new RequestDispatcher());
-    driver->InitDispatcher("driver", dispatcher);
-  }
-  ~Road() { dispatcher->Clear(); }
-
-  void Connect(char const* name, BenchObject* object) {
-    dispatcher->Connect(name, static_cast<ICoreObject*>(object));
-    object->Release();
-  }
-};
-
-void BM_Road_PingPong(benchmark::State& state) {
-  Road road;
-  Counter done;
-  std::atomic<long> hops{0};
-  auto bounce = [&](char const* other) {
-    return [&, other](BenchObject& self, IMessage*) {
-      if (hops.fetch_sub(1) > 1)
-        self.Send(other, Ping);
-      else
-        done.Add();
-    };
-  };
-  road.Connect("A", new BenchObject(bounce("B")));
-  road.Connect("B", new BenchObject(bounce("A")));
-  long rounds = 0;
-  CpuPerMessage cpu(state, 2);
-  while (state.KeepRunningBatch(Batch)) {
-    hops.store(2 * Batch);
-    road.driver->SendEvent("A", Ping, 1, 0);
-    done.WaitFor(++rounds);
-  }
-}
-
-template <int BatchSize>
-void BM_Road_OneToOne(benchmark::State& state) {
-  Road road;
-  Counter done;
-  road.Connect("R", new BenchObject([&](BenchObject&, IMessage*) { done.Add(); }));
-  long total = 0;
-  CpuPerMessage cpu(state);
-  while (state.KeepRunningBatch(BatchSize)) {
-    for (int i = 0; i < BatchSize; ++i) road.driver->SendEvent("R", Ping, 1, 0);
-    done.WaitFor(total += BatchSize);
-  }
-}
 
 // Four sender threads, each with its own send handle, released together for every batch.
 template <int BatchSize, class SendOne>
@@ -408,9 +269,9 @@ int main(int argc, char** argv) {
     void (*road)(benchmark::State&);
     void (*baseline)(benchmark::State&);
   } const pairs[] = {
-      {"PingPongRoundTrip", BM_Road_PingPong, BM_Baseline_PingPong},
-      {"OneToOne", BM_Road_OneToOne<Batch>, BM_Baseline_OneToOne<Batch>},
-      {"OneToOneBlast", BM_Road_OneToOne<BlastBatch>, BM_Baseline_OneToOne<BlastBatch>},
+      {"PingPongRoundTrip", RoadPingPong, BM_Baseline_PingPong},
+      {"OneToOne", RoadOneToOne<Batch>, BM_Baseline_OneToOne<Batch>},
+      {"OneToOneBlast", RoadOneToOne<BlastBatch>, BM_Baseline_OneToOne<BlastBatch>},
       {"FourSendersToOne", BM_Road_FourToOne<Batch>, BM_Baseline_FourToOne<Batch>},
       {"FourSendersToOneBlast", BM_Road_FourToOne<BlastBatch>, BM_Baseline_FourToOne<BlastBatch>},
       {"BroadcastTo100", BM_Road_Broadcast100, BM_Baseline_Broadcast100},
