@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         Script{"DateTime", "datetime.ytx",
                "[TESTER] Loading Corvantis.Framework.Kernel.DateTime as dates, generation: any available"},
         Script{"Hex", "hex.ytx", "[TESTER] Loading Corvantis.Framework.Kernel.Hex as hex, generation: any available"},
+        Script{"FileSystem", "filesystem.ytx",
+               "[TESTER] Loading Corvantis.Framework.Kernel.FileSystem as fs, generation: any available"},
         Script{"TextFormatter", "textformatter.ytx",
                "[TESTER] Loading Corvantis.Framework.Kernel.TextFormatter as formatter, generation: any available"}),
     [](auto const& info) { return std::string(info.param.name); });
