@@ -4,6 +4,7 @@
 // messages through its dispatcher, makes child buses, installs interceptors and observers,
 // binds interceptors to other modules' platform functions, and stops everything it holds.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,9 @@ class MessageBus : public Exportable<IMqController> {
   bool IsUnitSupportsGeneration(char const* address, int generation) override;
   bool IsUnitSupportsProtocol(char const* address, char const* protocol, int generation) override;
   bool ColdLoad(char const* type, int generation) override;
-  // Stop to every object, the pause, then the child buses depth first, then this bus.
+  // Stop to every object, the pause, then a wait (StopSettleLimit at most) until every
+  // object has handled what was sent to it before Stop, then the child buses depth first,
+  // then this bus.
   void Stop() override;
   // 5 no receiver at interceptor; 1 no bus object or neither an ".Interceptor" nor an
   // ".Emulator"; 2 not a platform interceptor; else the factory's code.
@@ -68,6 +71,9 @@ class MessageBus : public Exportable<IMqController> {
 
   // The pause between the message Stop and the tearing down of a bus.
   static constexpr long StopPauseNanoseconds = 50'000'000;
+  // How long Stop waits for the objects' inboxes to run empty before their threads are
+  // stopped regardless: an object stuck in a handler or feeding itself cannot hold the close.
+  static constexpr std::chrono::seconds StopSettleLimit{5};
 
  private:
   struct ChildBus {

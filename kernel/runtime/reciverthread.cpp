@@ -253,6 +253,14 @@ void ReciverThread::FreeAll(Node* nodes) {
   }
 }
 
+bool ReciverThread::IsSettled() {
+  {
+    MutexLock guard(exitLock);
+    if (!workerActive) return true;
+  }
+  return IsIdle();
+}
+
 bool ReciverThread::IsIdle() {
   MutexLock guard(inboxLock);
   return !first || blocked;

@@ -47,6 +47,9 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
 
   // How many messages wait in the inbox.
   size_t GetQueuedCount();
+  // True when nothing more will be handed to the object without a new arrival: the inbox
+  // holds nothing the current filter takes, or no worker runs to take it.
+  bool IsSettled() CORVANTIS_EXCLUDES(inboxLock, exitLock);
 
  protected:
   // Called by Start and Stop.
