@@ -63,7 +63,30 @@ Machine::StepResult Machine::ExecuteStep(RegistryKeyWrapper const& step, std::st
   }
   switch (kind) {
     case CommandKind::DumpCall:
+      if (m_dumpProcedureCalls) DumpProcedureCall(step);
       return StepResult::Next;
+    case CommandKind::Set:
+      ProcessSetCommand(step);
+      return StepResult::Next;
+    case CommandKind::If:
+      ProcessIfCommand(step);
+      return StepResult::Next;
+    case CommandKind::Repeat:
+      ProcessRepeatCommand(step);
+      return StepResult::Next;
+    case CommandKind::Switch:
+      ProcessSwitchCommand(step);
+      return StepResult::Next;
+    case CommandKind::IsEqual:
+      ProcessIsEqualCommand(step);
+      return StepResult::Next;
+    case CommandKind::SetOption:
+      ProcessSetOptionCommand(step);
+      return StepResult::Next;
+    case CommandKind::StartTimer:
+      return StartTimerHandler();
+    case CommandKind::CheckTimer:
+      return CheckTimerHandler();
     case CommandKind::Call:
     case CommandKind::GrantMQ:
       Fail(TesterErrors::CommandNotSupported, NotSupported);

@@ -23,7 +23,14 @@ bool Machine::ProcessMessage(IMessage* message) {
     int const limit = m_waitTimeOut > 0 ? m_waitTimeOut : StateTimeOut;
     if (std::chrono::steady_clock::now() < m_waitEntered + std::chrono::milliseconds(limit)) return false;
   }
-  return SystemObject::ProcessMessage(message);
+  bool const finished = SystemObject::ProcessMessage(message);
+  SendExitCode();
+  return finished;
+}
+
+void Machine::OnMachineStopped() {
+  SendExitCode();
+  SystemObject::OnMachineStopped();
 }
 
 void Machine::EnterWait() {
