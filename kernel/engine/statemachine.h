@@ -18,6 +18,7 @@ namespace Corvantis::Framework::Kernel {
 
 class IMessageInfo;
 class IProtocolReflection;
+class State;
 class Variant;
 class RegistryKeyWrapper;
 
@@ -228,10 +229,32 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   // The declarative handler of a transition: exact code, then its protocol, then 0.
   HandlerEntry const* FindHandler(short from, short to, unsigned int code) const;
   void Clear();
+  // The rest of the transition, once the target is known.
+  void Transit(IMessage* message, IRequestDispatcher* dispatcher, IState* current, IState* next,
+               IMessageFilter* canRaise, State* concreteNext);
+  // Called by Clear while transitions run: what they work with is kept until the outermost
+  // one ends instead of going at once.
+  void KeepInFlight();
 
   std::unordered_map<std::string, IState*> states;  // one reference per state
   std::vector<IState*> stateOrder;                  // the same states, in the order added
-  SmartPointer<IState> currentState;
+  // Held by states (or by a transition of one) while the tables stand; Clear keeps one
+  // reference of its own in lastState, so that it stays readable afterwards.
+  IState* currentState = nullptr;
+  State* currentConcrete = nullptr;  // currentState, when it is one of the engine's states
+  SmartPointer<IState> lastState;
+  // A transition works with raw pointers into the tables: it takes no references. When a
+  // handler stops the machine, the objects that any transition under way (nested ones
+  // included) still uses are kept in deferred until the outermost transition returns.
+  struct InFlight {
+    InFlight* outer = nullptr;  // the transition that this one runs inside, if any
+    IState* from = nullptr;
+    IState* to = nullptr;
+    IMessageFilter* raise = nullptr;
+    IStateMachineHandler* handler = nullptr;
+  };
+  InFlight* inFlight = nullptr;  // the innermost transition under way
+  std::vector<IExportable*> deferred;
   SmartPointer<IStateMachineContext> context;
   std::unordered_map<uint64_t, HandlerEntry, KeyHash> handlers;
   SmartPointer<IProtocolReflection> reflector;

@@ -58,7 +58,7 @@ class Search {
 }  // namespace
 
 bool IsPattern(std::string const& path) {
-  return path.find_first_of("*?") != std::string::npos;
+  return path.find_first_of("*?[") != std::string::npos;
 }
 
 bool LiteralExists(FileSystemApi::IPlatformApi& files, std::string const& path) {

@@ -3,8 +3,9 @@
 // The file module's operations on paths: whether a path exists, copying and moving files (one
 // file, or the files that a pattern matches), deleting the files that a path matches, renaming
 // one file, and the result code of the last platform error. Paths are handed to the platform
-// unchanged, with "/" as the separator; a path holding '*' or '?' is a pattern whose last
-// component is matched as the platform's searches match it.
+// unchanged, with "/" as the separator; a path holding '*', '?' or '[' is a pattern whose
+// last component is matched as the platform's searches match it ('[' opening a bracket
+// expression).
 //
 // Every file-system call goes through the platform objects given, so that a test can stand in
 // for the file system; only Rename renames with the C library itself.
@@ -30,7 +31,8 @@ struct Platforms {
   IPlatformApi& common;
 };
 
-// Whether the path holds a wildcard of the platform's searches.
+// Whether the path holds a wildcard of the platform's searches: '*', '?' or the '[' of a
+// bracket expression. Exists and Delete search such a path, so both agree on what it names.
 bool IsPattern(std::string const& path);
 
 // Whether something is at the path itself (a file, a folder or a device), wildcards taken
@@ -38,7 +40,8 @@ bool IsPattern(std::string const& path);
 bool LiteralExists(FileSystemApi::IPlatformApi& files, std::string const& path);
 
 // A pattern exists when a search finds an entry for it; any other path when something is at
-// it (LiteralExists). So a folder exists, and a path ending in "/" does not.
+// it (LiteralExists). So a folder exists, and a path ending in "/" does not. A name such as
+// "[a].txt" is the pattern for "a.txt", as it is for Delete, and does not find itself.
 bool FileExists(FileSystemApi::IPlatformApi& files, std::string const& path);
 
 // The characters after the path's last '/': the whole path without one, empty when it ends in

@@ -103,6 +103,9 @@ Machine::StepResult Machine::ExecuteStep(RegistryKeyWrapper const& step, std::st
     case CommandKind::Receive:
       m_events.RaiseReceive();
       return StepResult::Handled;
+    case CommandKind::ReceiveAsync:
+      m_events.RaiseReceiveAsync();
+      return StepResult::Handled;
     case CommandKind::Skip: {
       // A count of 0 is done at once, here, rather than inside the transition into
       // WaitEvent, where the next step's event would be taken for a received message.

@@ -168,9 +168,18 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   void BeginSkipHandler();
   void CompareAnswer(IMessage* message);
   void CheckAnswerReceive(IMessage* message);
-  // Runs the checks of one argument key against the message; false after a failure.
-  bool CheckArgument(RegistryKeyWrapper const& argument, IMessage* message, IMessageInfo* descriptor,
-                     std::string const& messageName, int generation);
+  // What one argument key makes of a message: the argument fits, it does not (ReceiveAsync
+  // only: the block is not met), or the run has failed.
+  enum class ArgumentVerdict { Fits, Unmet, Failed };
+  // Runs the checks of one argument key against the message. For Receive (async false) every
+  // mismatch fails the run; for ReceiveAsync an argument the message lacks is skipped, a value
+  // or pattern not met leaves the block unmet, and ranges are compared as plain values.
+  ArgumentVerdict CheckArgument(RegistryKeyWrapper const& argument, IMessage* message, IMessageInfo* descriptor,
+                                std::string const& messageName, int generation, bool async);
+
+  // -- ReceiveAsync (receiveasync.cpp) --
+  void ReceiveAsyncHandler();
+  void CheckAnswerReceiveAsync(IMessage* message);
   // Notes the entry into WaitEvent with the wait's time-out.
   void EnterWait();
   // The value of the argument at path, or null after m_argumentError has been set.

@@ -42,10 +42,6 @@ void Machine::ReceiveHandlerSystem(IMessage*) {
   Guarded("ReceiveHandler", [&] { ReceiveHandler(); });
 }
 
-void Machine::ReceiveAsyncHandlerSystem(IMessage*) {
-  Guarded("ReceiveAsyncHandler", [&] { Fail(TesterErrors::IncorrectState, "Incorrect state machine state!"); });
-}
-
 void Machine::BeginSkipHandlerSystem(IMessage*) {
   Guarded("BeginSkipHandler", [&] { BeginSkipHandler(); });
 }
@@ -144,6 +140,10 @@ void Machine::CompareAnswer(IMessage* message) {
     return;
   }
   switch (m_receiveMode) {
+    case 0:
+    case 1:
+      CheckAnswerReceiveAsync(message);
+      return;
     case 2:
       CheckAnswerReceive(message);
       return;

@@ -1,7 +1,8 @@
 // The service modules as a test script sees them: each script run by the console host with
 // the tester, in a copy of scripts/ where the file module may write. A script checks every
-// answer itself and ends the run with the code of the first step that failed, so a run passes
-// when it ends with 0 after its last step.
+// answer itself and ends the run with the code of the first step that failed (7 for an answer
+// other than the one awaited), so a run passes when it ends with 0 after its last step, whose
+// lines and the completion line stand in the output.
 #include <stdlib.h>
 
 #include <gtest/gtest.h>
@@ -90,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         Script{"Hex", "hex.ytx", "080 : Receive <hex>",
                {"[TESTER] Loading Corvantis.Framework.Kernel.Hex as hex, generation: any available",
                 "  -> Arguments[0] - Data - : \"486921\""}},
+        Script{"FileSystem", "filesystem.ytx", "360 : Receive <fs>",
+               {"[TESTER] Loading Corvantis.Framework.Kernel.FileSystem as fs, generation: any available"}},
         Script{"TextFormatter", "textformatter.ytx", "090 : Receive <formatter>",
                {"[TESTER] Loading Corvantis.Framework.Kernel.TextFormatter as formatter, generation: any available",
                 "  -> Arguments[0] - Result - : \"Dear Ann, your order 42 ships %Day%.\""}}),

@@ -213,6 +213,19 @@ TEST_F(TesterRun, ProceduresAreReadOnceAndExpandedAtEveryCall) {
   EXPECT_TRUE(Shows("[CMD] 050_1_01-Twice-02-Count-01 : Set")) << Show(lines);
 }
 
+TEST_F(TesterRun, ReceiveAsyncAwaitsTheAnswersOfTheIoModuleAsASet) {
+  ProgramRun const run = Run({"-script", "receiveasync.ytx"});
+  EXPECT_EQ(run.exitStatus, 0) << Show(lines);
+  std::vector<std::string> reports;
+  for (std::string const& line : lines)
+    if (line.rfind("[TESTER] Checked 1 message.", 0) == 0) reports.push_back(line);
+  std::vector<std::string> const expected{
+      "[TESTER] Checked 1 message. Block ID : written.  Need also check 1 messages.",
+      "[TESTER] Checked 1 message. Block ID : missing. No more messages to check. ReceiveAsync completed.",
+      "[TESTER] Checked 1 message. Block ID : read. No more messages needed to be checked. ReceiveAsync completed."};
+  EXPECT_EQ(reports, expected) << Show(lines);
+}
+
 TEST_F(TesterRun, TimersMeasureTheTimeBetweenSteps) {
   ProgramRun const run = Run({"-script", "timers.ytx"});
   EXPECT_EQ(run.exitStatus, 0) << Show(lines);
