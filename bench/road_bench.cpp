@@ -1,6 +1,9 @@
 // The message road against a plain mutex-and-condition-variable queue per receiver, in the
 // same program: each road benchmark has a baseline of the same shape, and the ratio of their
-// times per iteration is printed at the end (road / baseline).
+// times per iteration is printed at the end (road / baseline). The stream shapes come in two
+// batch sizes, 64 and 8,192 messages per batch (Blast); every shape also reports the CPU time
+// of the whole process per message (cpu_ns/msg), since a worker that spins before it sleeps
+// spends CPU that wall time does not show.
 
 #include <benchmark/benchmark.h>
 
@@ -17,125 +20,17 @@
 #include <thread>
 #include <vector>
 
-#include "kernel/messages/message.h"
-#include "kernel/messages/messagefilter.h"
-#include "kernel/api/objectbase.h"
-#include "kernel/runtime/dispatcher.h"
-#include "kernel/runtime/requestdispatcher.h"
+#include "bench/roadfixture.h"
 
 namespace {
 
 using namespace Corvantis::Framework::Kernel;
+using namespace Corvantis::Framework::Kernel::Bench;
 
-constexpr unsigned int Ping = 0x30001;
 constexpr unsigned int Parked = 0x30002;  // refused by the postponing receiver
-constexpr int Batch = 64;
-
-// Counts handled messages; the driver sleeps until a target is reached.
-class Counter {
- public:
-  void Reset() { value.store(0); }
-  void Add() {
-    if (value.fetch_add(1) + 1 >= target.load()) value.notify_all();
-  }
-  void WaitFor(long wanted) {
-    target.store(wanted);
-    long seen;
-    while ((seen = value.load()) < wanted) value.wait(seen);
-  }
-
- private:
-  std::atomic<long> value{0};
-  std::atomic<long> target{0};
-};
-
-// ---- the road ----
-
-class BenchObject : public ObjectBase<ICoreObject> {
- public:
-  BenchObject(std::function<void(BenchObject&, IMessage*)> handler, IMessageFilter* filter = nullptr,
-              bool postpone = false)
-      : ObjectBase<ICoreObject>("Bench.Object"),
-        handler(std::move(handler)),
-        filter(filter),
-        postpone(postpone) {}
-
-  void OnConnected() override {
-    requestDispatcher->SetIsPostponeFilter(postpone);
-    if (filter) {
-      requestDispatcher->SetFilter(filter);
-    } else {
-      SmartPointer<IMessageFilter> all;
-      all.Attach(MakeMessageFilter({0}));
-      requestDispatcher->SetFilter(all);
-    }
-  }
-  bool ProcessMessage(IMessage* message) override {
-    handler(*this, message);
-    return false;
-  }
-  bool IsGenerationSupported(int) override { return true; }
-  bool IsProtocolSupported(char const*, int) override { return true; }
-  void Send(char const* target, unsigned int code) { requestDispatcher->SendEvent(target, code, 1, 0); }
-
- private:
-  std::function<void(BenchObject&, IMessage*)> handler;
-  SmartPointer<IMessageFilter> filter;
-  bool postpone;
-};
-
-struct Road {
-  SmartPointer<Dispatcher> dispatcher;
-  SmartPointer<RequestDispatcher> driver;  // the benchmark's own send handle
-
-  Road() {
-    dispatcher.Attach(new Dispatcher());
-    driver.Attach(new RequestDispatcher());
-    driver->InitDispatcher("driver", dispatcher);
-  }
-  ~Road() { dispatcher->Clear(); }
-
-  void Connect(char const* name, BenchObject* object) {
-    dispatcher->Connect(name, static_cast<ICoreObject*>(object));
-    object->Release();
-  }
-};
-
-void BM_Road_PingPong(benchmark::State& state) {
-  Road road;
-  Counter done;
-  std::atomic<long> hops{0};
-  auto bounce = [&](char const* other) {
-    return [&, other](BenchObject& self, IMessage*) {
-      if (hops.fetch_sub(1) > 1)
-        self.Send(other, Ping);
-      else
-        done.Add();
-    };
-  };
-  road.Connect("A", new BenchObject(bounce("B")));
-  road.Connect("B", new BenchObject(bounce("A")));
-  long rounds = 0;
-  while (state.KeepRunningBatch(Batch)) {
-    hops.store(2 * Batch);
-    road.driver->SendEvent("A", Ping, 1, 0);
-    done.WaitFor(++rounds);
-  }
-}
-
-void BM_Road_OneToOne(benchmark::State& state) {
-  Road road;
-  Counter done;
-  road.Connect("R", new BenchObject([&](BenchObject&, IMessage*) { done.Add(); }));
-  long total = 0;
-  while (state.KeepRunningBatch(Batch)) {
-    for (int i = 0; i < Batch; ++i) road.driver->SendEvent("R", Ping, 1, 0);
-    done.WaitFor(total += Batch);
-  }
-}
 
 // Four sender threads, each with its own send handle, released together for every batch.
-template <class SendOne>
+template <int BatchSize, class SendOne>
 void FourSenders(benchmark::State& state, Counter& done, SendOne sendOne) {
   constexpr int Senders = 4;
   std::atomic<bool> quit{false};
@@ -146,19 +41,21 @@ void FourSenders(benchmark::State& state, Counter& done, SendOne sendOne) {
       for (;;) {
         start.arrive_and_wait();
         if (quit.load()) return;
-        for (int i = 0; i < Batch / Senders; ++i) sendOne(s);
+        for (int i = 0; i < BatchSize / Senders; ++i) sendOne(s);
       }
     });
   long total = 0;
-  while (state.KeepRunningBatch(Batch)) {
+  CpuPerMessage cpu(state);
+  while (state.KeepRunningBatch(BatchSize)) {
     start.arrive_and_wait();
-    done.WaitFor(total += Batch);
+    done.WaitFor(total += BatchSize);
   }
   quit.store(true);
   start.arrive_and_wait();
   for (auto& sender : senders) sender.join();
 }
 
+template <int BatchSize>
 void BM_Road_FourToOne(benchmark::State& state) {
   Road road;
   Counter done;
@@ -168,7 +65,7 @@ void BM_Road_FourToOne(benchmark::State& state) {
     handles[s].Attach(new RequestDispatcher());
     handles[s]->InitDispatcher(("S" + std::to_string(s)).c_str(), road.dispatcher);
   }
-  FourSenders(state, done, [&](int s) { handles[s]->SendEvent("R", Ping, 1, 0); });
+  FourSenders<BatchSize>(state, done, [&](int s) { handles[s]->SendEvent("R", Ping, 1, 0); });
 }
 
 constexpr int BroadcastReceivers = 100;
@@ -179,6 +76,7 @@ void BM_Road_Broadcast100(benchmark::State& state) {
   for (int i = 0; i < BroadcastReceivers; ++i)
     road.Connect(std::to_string(i).c_str(), new BenchObject([&](BenchObject&, IMessage*) { done.Add(); }));
   long total = 0;
+  CpuPerMessage cpu(state, BroadcastReceivers);
   for (auto _ : state) {
     road.driver->SendEvent("", Ping, 1, 0);
     done.WaitFor(total += BroadcastReceivers);
@@ -195,6 +93,7 @@ void BM_Road_ArrivalWhile10000Postponed(benchmark::State& state) {
   road.Connect("R", new BenchObject([&](BenchObject&, IMessage*) { done.Add(); }, onlyPing, true));
   for (int i = 0; i < ParkedCount; ++i) road.driver->SendEvent("R", Parked, 1, 0);
   long total = 0;
+  CpuPerMessage cpu(state);
   for (auto _ : state) {
     road.driver->SendEvent("R", Ping, 1, 0);
     done.WaitFor(++total);
@@ -283,6 +182,7 @@ void BM_Baseline_PingPong(benchmark::State& state) {
   peers[0] = &a;
   peers[1] = &b;
   long rounds = 0;
+  CpuPerMessage cpu(state, 2);
   while (state.KeepRunningBatch(Batch)) {
     hops.store(2 * Batch);
     a.Post(NewItem(Ping, "driver", "A"));
@@ -290,20 +190,23 @@ void BM_Baseline_PingPong(benchmark::State& state) {
   }
 }
 
+template <int BatchSize>
 void BM_Baseline_OneToOne(benchmark::State& state) {
   Counter done;
   BaselineWorker receiver([&](Item const&) { done.Add(); });
   long total = 0;
-  while (state.KeepRunningBatch(Batch)) {
-    for (int i = 0; i < Batch; ++i) receiver.Post(NewItem(Ping, "driver", "R"));
-    done.WaitFor(total += Batch);
+  CpuPerMessage cpu(state);
+  while (state.KeepRunningBatch(BatchSize)) {
+    for (int i = 0; i < BatchSize; ++i) receiver.Post(NewItem(Ping, "driver", "R"));
+    done.WaitFor(total += BatchSize);
   }
 }
 
+template <int BatchSize>
 void BM_Baseline_FourToOne(benchmark::State& state) {
   Counter done;
   BaselineWorker receiver([&](Item const&) { done.Add(); });
-  FourSenders(state, done, [&](int) { receiver.Post(NewItem(Ping, "S", "R")); });
+  FourSenders<BatchSize>(state, done, [&](int) { receiver.Post(NewItem(Ping, "S", "R")); });
 }
 
 void BM_Baseline_Broadcast100(benchmark::State& state) {
@@ -312,6 +215,7 @@ void BM_Baseline_Broadcast100(benchmark::State& state) {
   for (int i = 0; i < BroadcastReceivers; ++i)
     receivers.push_back(std::make_unique<BaselineWorker>([&](Item const&) { done.Add(); }));
   long total = 0;
+  CpuPerMessage cpu(state, BroadcastReceivers);
   for (auto _ : state) {
     auto item = NewItem(Ping, "driver", "");
     for (auto& receiver : receivers) receiver->Post(item);
@@ -324,6 +228,7 @@ void BM_Baseline_ArrivalWhile10000Postponed(benchmark::State& state) {
   BaselineWorker receiver([&](Item const&) { done.Add(); }, [](unsigned int code) { return code == Ping; });
   for (int i = 0; i < ParkedCount; ++i) receiver.Post(NewItem(Parked, "driver", "R"));
   long total = 0;
+  CpuPerMessage cpu(state);
   for (auto _ : state) {
     receiver.Post(NewItem(Ping, "driver", "R"));
     done.WaitFor(++total);
@@ -364,9 +269,11 @@ int main(int argc, char** argv) {
     void (*road)(benchmark::State&);
     void (*baseline)(benchmark::State&);
   } const pairs[] = {
-      {"PingPongRoundTrip", BM_Road_PingPong, BM_Baseline_PingPong},
-      {"OneToOne", BM_Road_OneToOne, BM_Baseline_OneToOne},
-      {"FourSendersToOne", BM_Road_FourToOne, BM_Baseline_FourToOne},
+      {"PingPongRoundTrip", RoadPingPong, BM_Baseline_PingPong},
+      {"OneToOne", RoadOneToOne<Batch>, BM_Baseline_OneToOne<Batch>},
+      {"OneToOneBlast", RoadOneToOne<BlastBatch>, BM_Baseline_OneToOne<BlastBatch>},
+      {"FourSendersToOne", BM_Road_FourToOne<Batch>, BM_Baseline_FourToOne<Batch>},
+      {"FourSendersToOneBlast", BM_Road_FourToOne<BlastBatch>, BM_Baseline_FourToOne<BlastBatch>},
       {"BroadcastTo100", BM_Road_Broadcast100, BM_Baseline_Broadcast100},
       {"ArrivalWhile10000Postponed", BM_Road_ArrivalWhile10000Postponed,
        BM_Baseline_ArrivalWhile10000Postponed},

@@ -4,8 +4,8 @@ namespace Corvantis::Framework::Kernel::Testing {
 
 char const* CountingIds::GetUnicalId() {
   std::lock_guard<std::mutex> guard(lock);
-  last = repeated.empty() ? prefix + std::to_string(++next) : repeated;
-  return last.c_str();
+  texts.push_back(repeated.empty() ? prefix + std::to_string(++next) : repeated);
+  return texts.back().c_str();
 }
 
 void CountingIds::Repeat(std::string text) {

@@ -6,8 +6,10 @@
 // it give one text over and over, to test how a bus deals with an address already taken.
 //
 // Threading: GetUnicalId and Repeat may be called from any thread (one mutex guards the
-// count). The returned text stays valid until the next call, as the interface allows.
+// count). Every text handed out is kept for the generator's life, so a caller copying its
+// text never races another thread's call.
 
+#include <deque>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -30,7 +32,7 @@ class CountingIds : public Exportable<IUnicalIdGenerator> {
   std::string const prefix;
   int next = 0;
   std::string repeated;
-  std::string last;
+  std::deque<std::string> texts;  // a deque never moves the texts it already holds
 };
 
 }  // namespace Corvantis::Framework::Kernel::Testing

@@ -9,23 +9,42 @@ namespace Corvantis::Framework::Kernel {
 class IMessage;
 class IMessageFilter;
 
-// Anything that takes messages by target address. A null message asks the bus to remove
-// the address given as target.
+// Anything that takes messages by target address.
 class IMessageBus : public IExportable {
  public:
+  // Queues message into the inbox of the receiver under target, and returns at once: true
+  // when a receiver took it, which says nothing of how it is handled. Targets: "" and every
+  // text that begins with "*" but "*" itself reach every receiver of the bus (always true),
+  // "*" every receiver but the message's source, any other text the one receiver under
+  // exactly that text (false when there is none). The observers of the message's source get
+  // a copy first. target must not be null; the message is borrowed (a receiver that keeps it
+  // adds a reference). A null message asks the bus to remove the address given as target
+  // (true, whether it was there or not). False after the bus has stopped. What the receiver does with
+  // the message never comes back to the sender.
   virtual bool SendMessage(char const* target, IMessage* message) = 0;
 };
 
 // What an object, its module base and its state machine hold: sending stamped with the
-// object's address, the object's inbox filter, and leaving the bus.
+// object's address, the object's inbox filter, and leaving the bus. Any thread may send;
+// the messages of one handle reach the bus in the order in which they were sent.
 class IRequestDispatcher : public IMessageBus {
  public:
+  // SendMessage (IMessageBus) first stamps the message with the own address as its source,
+  // unless it has one, and with target; false once the handle has left the bus.
+
+  // Whether messages that the inbox filter refuses wait in the inbox for a later filter
+  // (true) or are dropped (false). Set it before the filter it goes with.
   virtual bool GetIsPostponeFilter() const = 0;
   virtual void SetIsPostponeFilter(bool const& value) = 0;
+  // The inbox filter: only messages whose codes it passes are handed to the object; with a
+  // null filter nothing is, until a filter is set. Shared, not copied.
   virtual void SetFilter(IMessageFilter* filter) = 0;
+  // Removes the own address from the bus; every later send returns false.
   virtual void Disconnect() = 0;
+  // The own address; the text belongs to the handle.
   virtual char const* GetAddress() const = 0;
-  // Sends a new message without arguments.
+  // Sends a new message of code and generation without arguments, from the own address.
+  // Messages of a higher priority are served first.
   virtual bool SendEvent(char const* target, unsigned int code, int generation, int priority) = 0;
 };
 

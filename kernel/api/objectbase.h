@@ -40,17 +40,50 @@ class ICoreObject : public IObject {
   virtual IExportable* SetPlatformApiEndpoint(char const* apiId, IExportable* api) = 0;
 };
 
-// How a state machine calls back the object that owns it.
+// How a state machine calls back the object that owns it (the module base, SystemObject,
+// implements it for every module).
+//
+// Threading: every call but RaiseTimeOut comes from the owner's own state machine on the
+// owner's receiver thread, inside the owner's ProcessMessage (or inside its OnConnected,
+// where the machine starts), so the owner needs no lock for them. Filters passed in are
+// shared: the owner keeps a reference, not a copy.
 class IStateMachineContext : public ICoreObject {
  public:
+  // The time-out of the current state has run out. Called on the timers pool's thread at
+  // any time, with none of the pool's locks held; what it throws is dropped. The owner
+  // usually sends itself the kernel event TimeOut under its own mutex and returns, doing
+  // nothing once its machine has stopped. The pool holds no reference to the owner: a state
+  // removes its timer when it stops or is destroyed, and an owner must outlive a
+  // RaiseTimeOut already under way.
   virtual void RaiseTimeOut() = 0;
+  // The inbox filter of the state being entered: only messages whose codes filter passes are
+  // handed to the owner; with postpone the others wait in the inbox for a later filter,
+  // without it they are dropped. A null filter holds the inbox shut; the machine sets
+  // (true, null) while a transition runs. An owner sets the flag before the filter, so that
+  // its receiver thread never sees the new filter with the old flag.
   virtual void SetFilter(bool postpone, IMessageFilter* filter) = 0;
+  // What the owner may send while the transition from oldState to newState runs: the
+  // transition's CanRaise filter, or null for no limit. Set to (null, state, "?") once the
+  // transition has ended or failed. The names are for the owner's reports.
   virtual void SetOutboxFilter(IMessageFilter* filter, char const* oldState, char const* newState) = 0;
+  // A transition on message from state id from to state id to that has no declarative
+  // handler: the owner runs its compiled one. What it throws passes through the machine,
+  // which then stays in from with the inbox open again, to the receiver thread, which
+  // reports it (the module base catches and reports itself).
   virtual void OnTransition(short from, short to, IMessage* message) = 0;
+  // The machine has started: it has entered its start state, if it has one, and set the
+  // inbox filter of that state.
   virtual void OnMachineStarted() = 0;
+  // The machine has stopped (a stop state was entered, or it was stopped) and no longer
+  // holds the owner: the owner lets go of its links and leaves the bus.
   virtual void OnMachineStopped() = 0;
+  // A completed transition to report, with the code of the message that took it. Waiting
+  // states that a handler passes through while it awaits replies are folded into one report
+  // from the state before them to the state after, with the code that began the wait.
   virtual void RegisterTransition(char const* from, char const* to, unsigned int code) = 0;
-  // The time-out set for the next state, reset by the call; -1 means none.
+  // The time-out in milliseconds that the state being entered takes instead of its own,
+  // reset to -1 by the call: -1 means none (the state's own applies); any other negative
+  // value arms no timer.
   virtual int GetTimeOutOvveride() = 0;
 };
 

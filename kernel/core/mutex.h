@@ -21,6 +21,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <shared_mutex>
 
 #include "kernel/core/threadannotations.h"
 
@@ -68,6 +69,43 @@ class CORVANTIS_SCOPED_CAPABILITY MutexLock {
 
  private:
   std::unique_lock<std::mutex> lock;
+};
+
+// A reader-writer mutex: many readers at once (ReaderLock) or one writer (WriterLock).
+class CORVANTIS_CAPABILITY("mutex") SharedMutex {
+ public:
+  SharedMutex() = default;
+  SharedMutex(SharedMutex const&) = delete;
+  SharedMutex& operator=(SharedMutex const&) = delete;
+
+ private:
+  friend class ReaderLock;
+  friend class WriterLock;
+  std::shared_mutex native;
+};
+
+class CORVANTIS_SCOPED_CAPABILITY ReaderLock {
+ public:
+  explicit ReaderLock(SharedMutex& mutex) CORVANTIS_ACQUIRE_SHARED(mutex) : native(mutex.native) {
+    native.lock_shared();
+  }
+  ~ReaderLock() CORVANTIS_RELEASE() { native.unlock_shared(); }
+  ReaderLock(ReaderLock const&) = delete;
+  ReaderLock& operator=(ReaderLock const&) = delete;
+
+ private:
+  std::shared_mutex& native;
+};
+
+class CORVANTIS_SCOPED_CAPABILITY WriterLock {
+ public:
+  explicit WriterLock(SharedMutex& mutex) CORVANTIS_ACQUIRE(mutex) : native(mutex.native) { native.lock(); }
+  ~WriterLock() CORVANTIS_RELEASE() { native.unlock(); }
+  WriterLock(WriterLock const&) = delete;
+  WriterLock& operator=(WriterLock const&) = delete;
+
+ private:
+  std::shared_mutex& native;
 };
 
 }  // namespace Corvantis::Framework::Kernel

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace Corvantis::Framework::Kernel {
@@ -19,22 +20,32 @@ struct SharedHoldersAtLoad {
 } sharedHoldersAtLoad;
 }  // namespace
 
+namespace {
+// Makes the shared holder of type Holder in storage the first time and gives it with one
+// added reference. The holders live in the library's own static storage, not on the heap:
+// the reference made here is never given back, so none is ever freed, and they go with
+// the library when it is unloaded, leaving nothing behind.
+template <class Holder, class... Args>
+Variant::IValueHolder* Shared(Variant::IValueHolder*& holder, unsigned char* storage, Args... args) {
+  if (!holder) holder = new (storage) Holder(args...);
+  holder->AddRef();
+  return holder;
+}
+}  // namespace
+
 Variant::IValueHolder* Variant::HolderFactory::Empty() {
-  if (!empty) empty = new EmptyHolder();
-  empty->AddRef();
-  return empty;
+  alignas(EmptyHolder) static unsigned char storage[sizeof(EmptyHolder)];
+  return Shared<EmptyHolder>(empty, storage);
 }
 
 Variant::IValueHolder* Variant::HolderFactory::True() {
-  if (!trueHolder) trueHolder = new BooleanHolder(true);
-  trueHolder->AddRef();
-  return trueHolder;
+  alignas(BooleanHolder) static unsigned char storage[sizeof(BooleanHolder)];
+  return Shared<BooleanHolder>(trueHolder, storage, true);
 }
 
 Variant::IValueHolder* Variant::HolderFactory::False() {
-  if (!falseHolder) falseHolder = new BooleanHolder(false);
-  falseHolder->AddRef();
-  return falseHolder;
+  alignas(BooleanHolder) static unsigned char storage[sizeof(BooleanHolder)];
+  return Shared<BooleanHolder>(falseHolder, storage, false);
 }
 
 Variant::ArrayHolder::ArrayHolder(IEnumeration<IVariant*>* list) : list(list) {}

@@ -45,6 +45,8 @@ struct EmptyValue {};
 template <class T, class S>
 T CastTo(S const& value);
 
+// The class lives in variant.cpp, its literal parsing in variantparse.cpp and its conversions
+// in variantconversions.h and .cpp.
 class Variant : public Exportable<IVariant> {
  public:
   class IValueHolder : public IExportable {
@@ -115,7 +117,7 @@ class Variant : public Exportable<IVariant> {
    public:
     // Holds list (null allowed) with a reference of its own.
     explicit ArrayHolder(IEnumeration<IVariant*>* list);
-    // Over ParseArray(text).
+    // Over ParseArray(text) (variantparse.cpp).
     explicit ArrayHolder(std::string const& text);
     // Releases the list without recursing as deep as the arrays nest.
     ~ArrayHolder() override;
@@ -228,6 +230,7 @@ class Variant : public Exportable<IVariant> {
 
   static bool IsEqual(IVariant* a, IVariant* b);
 
+  // -- literals (variantparse.cpp) --
   // Replaces the value with the literal read from text; false only for a text whose first
   // non-blank byte is "<", "?" or "$".
   bool Parse(std::string const& text);

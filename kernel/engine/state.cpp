@@ -1,5 +1,6 @@
 #include "kernel/engine/state.h"
 
+#include <algorithm>
 #include <string>
 
 #include "kernel/engine/timerspool.h"
@@ -15,54 +16,64 @@ State::~State() {
   ClearTransitions();
 }
 
+State::Transitions::const_iterator State::Lower(unsigned int code) const {
+  return std::lower_bound(transitions.begin(), transitions.end(), code,
+                          [](Transition const& entry, unsigned int wanted) { return entry.code < wanted; });
+}
+
 void State::AddTransition(unsigned int code, IState* target, IMessageFilter* filter) {
   if (!target) throw NullReferenceException("target");
-  auto found = transitions.find(code);
-  if (found != transitions.end()) {
-    if (found->second.first == target) return;
+  auto found = Lower(code);
+  if (found != transitions.end() && found->code == code) {
+    if (found->target == target) return;
     throw KernelException(std::string("Ошибка регистрации перехода (конфликт). Код события: ") +
                           std::to_string(code) + ", текущее состояние: " + name +
                           ", целевое состояние: " + target->GetName() +
-                          ", уже имеющееся целевое состояние: " + found->second.first->GetName());
+                          ", уже имеющееся целевое состояние: " + found->target->GetName());
   }
   target->AddRef();
   if (filter) filter->AddRef();
-  transitions.emplace(code, std::make_pair(target, filter));
+  transitions.insert(found, Transition{code, target, filter, dynamic_cast<State*>(target)});
 }
 
-State::Transitions::const_iterator State::Find(unsigned int code) const {
-  auto found = transitions.find(code);
-  if (found != transitions.end()) return found;
-  found = transitions.find(ProtocolOf(code));
-  if (found != transitions.end()) return found;
-  return transitions.find(0);
+State::Transition const* State::FindTransition(unsigned int code) const {
+  for (unsigned int candidate : {code, ProtocolOf(code), 0u}) {
+    auto found = Lower(candidate);
+    if (found != transitions.end() && found->code == candidate) return &*found;
+  }
+  return nullptr;
 }
 
 IState* State::HandleEvent(unsigned int code) {
-  auto found = Find(code);
-  if (found == transitions.end()) return nullptr;
-  found->second.first->AddRef();
-  return found->second.first;
+  Transition const* found = FindTransition(code);
+  if (!found) return nullptr;
+  found->target->AddRef();
+  return found->target;
 }
 
 IMessageFilter* State::GetAllowedEvents(unsigned int code) {
-  auto found = Find(code);
-  if (found == transitions.end() || !found->second.second) return nullptr;
-  found->second.second->AddRef();
-  return found->second.second;
+  Transition const* found = FindTransition(code);
+  if (!found || !found->filter) return nullptr;
+  found->filter->AddRef();
+  return found->filter;
 }
 
 IMessageFilter* State::GetAllowedEvents() {
+  IMessageFilter* filter = PeekAllowedEvents();
+  filter->AddRef();
+  return filter;
+}
+
+IMessageFilter* State::PeekAllowedEvents() {
   if (!allowedEvents) {
     auto* filter = new MessageFilter();
-    if (!transitions.empty() && transitions.begin()->first == 0) {
+    if (!transitions.empty() && transitions.front().code == 0) {
       filter->Add(0);
     } else {
-      for (auto const& entry : transitions) filter->Add(static_cast<int>(entry.first));
+      for (auto const& entry : transitions) filter->Add(static_cast<int>(entry.code));
     }
     allowedEvents = filter;
   }
-  allowedEvents->AddRef();
   return allowedEvents;
 }
 
@@ -72,8 +83,8 @@ void State::ClearTransitions() {
   IMessageFilter* cache = allowedEvents;
   allowedEvents = nullptr;
   for (auto& entry : cleared) {
-    entry.second.first->Release();
-    if (entry.second.second) entry.second.second->Release();
+    entry.target->Release();
+    if (entry.filter) entry.filter->Release();
   }
   if (cache) cache->Release();
 }

@@ -2,9 +2,8 @@
 
 // The engine's state: name, id, flags, time-out and the transitions by message code.
 
-#include <map>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "kernel/core/exportable.h"
 #include "kernel/api/istate.h"
@@ -31,9 +30,24 @@ class State : public Startable<IState, IStateMachineContext> {
   bool GetIsPostponeFilter() const override { return isPostponeFilter; }
   void SetIsPostponeFilter(bool const& value) override { isPostponeFilter = value; }
 
+  // What a transition leads to: the target state and the outgoing filter, both held by the
+  // state (not counted for the caller).
+  struct Transition {
+    unsigned int code;
+    IState* target;
+    IMessageFilter* filter;
+    State* concreteTarget;  // target, when it is one of these; else null
+  };
+
   void AddTransition(unsigned int code, IState* target, IMessageFilter* filter) override;
+  // The transition for code, its protocol or 0, in that order, in one look-up; null when
+  // none. Valid until the transitions are cleared.
+  Transition const* FindTransition(unsigned int code) const;
   IState* HandleEvent(unsigned int code) override;
   IMessageFilter* GetAllowedEvents() override;
+  // GetAllowedEvents without a reference for the caller; valid until the transitions are
+  // cleared.
+  IMessageFilter* PeekAllowedEvents();
   IMessageFilter* GetAllowedEvents(unsigned int code) override;
   void ClearTransitions() override;
 
@@ -42,12 +56,12 @@ class State : public Startable<IState, IStateMachineContext> {
   bool OnStop() override;
 
  private:
-  using Transitions = std::map<unsigned int, std::pair<IState*, IMessageFilter*>>;
+  // Sorted by code; each entry holds a reference on its target and its filter.
+  using Transitions = std::vector<Transition>;
 
-  // The transition for code, its protocol or 0, in that order; end() when none.
-  Transitions::const_iterator Find(unsigned int code) const;
+  Transitions::const_iterator Lower(unsigned int code) const;
 
-  Transitions transitions;  // each entry holds a reference on its target and its filter
+  Transitions transitions;
   std::string name;
   IMessageFilter* allowedEvents = nullptr;  // built on first request
   int timeOut = -1;

@@ -15,11 +15,6 @@ namespace Corvantis::Framework::Kernel {
 
 namespace {
 
-// The states that stand for the waiting stages of a handler's Receive sections.
-bool IsIntermediate(std::string const& name) {
-  return !name.empty() && name[0] == '@';
-}
-
 SmartPointer<IState> Adopt(IState* state) {
   SmartPointer<IState> held;
   held.Attach(state);
@@ -46,7 +41,9 @@ StateMachine::~StateMachine() {
   pendingReceive.Release();
   reflector.Release();
   context.Release();
-  currentState.Release();
+  currentState = nullptr;
+  currentConcrete = nullptr;
+  lastState.Release();
 }
 
 void StateMachine::AddState(IState* state) {
@@ -62,7 +59,10 @@ void StateMachine::AddState(IState* state) {
   states.emplace(std::move(name), state);
   stateOrder.push_back(state);
   state->SetStateId(static_cast<short>(states.size()));
-  if (state->GetIsStartState() && currentState != state) currentState = state;
+  if (state->GetIsStartState() && currentState != state) {
+    currentState = state;
+    currentConcrete = dynamic_cast<State*>(state);
+  }
 }
 
 IState* StateMachine::GetState(char const* name) {
@@ -112,6 +112,7 @@ bool StateMachine::OnStart(IStateMachineContext* owner) {
     }
   }
   currentState = start;
+  currentConcrete = dynamic_cast<State*>(start);
   if (currentState) {
     SmartPointer<IMessageFilter> filter = Adopt(currentState->GetAllowedEvents());
     context->SetFilter(currentState->GetIsPostponeFilter(), filter);
@@ -127,11 +128,27 @@ bool StateMachine::OnStop() {
   SmartPointer<IStateMachineContext> owner;
   owner.Attach(context.Detach());
   if (owner) owner->OnMachineStopped();
+  // The owner runs the transition under way: it goes when the transition has returned.
+  if (owner && inFlight) deferred.push_back(owner.Detach());
   Clear();
   return true;
 }
 
+void StateMachine::KeepInFlight() {
+  for (InFlight* frame = inFlight; frame; frame = frame->outer) {
+    for (IExportable* used : {static_cast<IExportable*>(frame->from), static_cast<IExportable*>(frame->to),
+                              static_cast<IExportable*>(frame->raise), static_cast<IExportable*>(frame->handler)}) {
+      if (!used) continue;
+      used->AddRef();
+      deferred.push_back(used);
+    }
+    *frame = InFlight{frame->outer};
+  }
+}
+
 void StateMachine::Clear() {
+  KeepInFlight();
+  if (currentState) lastState = currentState;
   std::vector<IState*> order;
   order.swap(stateOrder);
   states.clear();
@@ -147,42 +164,72 @@ void StateMachine::Clear() {
 
 void StateMachine::HandleEvent(IMessage* message, IRequestDispatcher* dispatcher) {
   if (!started || !currentState || !message || !context) return;
-  // Held for the whole call: a handler may stop the machine, which empties its tables.
-  SmartPointer<IState> current = currentState;
-  SmartPointer<IStateMachineContext> owner = context;
-
+  IState* const current = currentState;
   current->Stop();
   unsigned int const code = message->GetKind();
+  if (currentConcrete) {
+    State::Transition const* transition = currentConcrete->FindTransition(code);
+    if (!transition) return;
+    Transit(message, dispatcher, current, transition->target, transition->filter, transition->concreteTarget);
+    return;
+  }
+  // A state of another kind answers through its interface, with references.
   SmartPointer<IState> next = Adopt(current->HandleEvent(code));
   if (!next) return;
+  SmartPointer<IMessageFilter> canRaise = Adopt(current->GetAllowedEvents(code));
+  Transit(message, dispatcher, current, next, canRaise, dynamic_cast<State*>(static_cast<IState*>(next)));
+}
+
+void StateMachine::Transit(IMessage* message, IRequestDispatcher* dispatcher, IState* current, IState* next,
+                           IMessageFilter* canRaise, State* concreteNext) {
+  IStateMachineContext* const owner = context;
+  unsigned int const code = message->GetKind();
+  // A handler may stop the machine, which empties its tables and lets go of the owner: what
+  // this transition still uses is then kept until it returns (KeepInFlight).
+  struct Scope {
+    StateMachine& machine;
+    InFlight frame;
+    Scope(StateMachine& m, IState* from, IState* to, IMessageFilter* raise)
+        : machine(m), frame{m.inFlight, from, to, raise, nullptr} {
+      machine.inFlight = &frame;
+    }
+    ~Scope() {
+      machine.inFlight = frame.outer;
+      if (machine.inFlight || machine.deferred.empty()) return;
+      std::vector<IExportable*> released;
+      released.swap(machine.deferred);
+      for (IExportable* object : released) object->Release();
+    }
+  } scope(*this, current, next, canRaise);
 
   owner->SetFilter(true, nullptr);
-  SmartPointer<IMessageFilter> canRaise = Adopt(current->GetAllowedEvents(code));
-  std::string const fromName = current->GetName();
-  std::string const toName = next->GetName();
-  owner->SetOutboxFilter(canRaise, fromName.c_str(), toName.c_str());
+  char const* const fromName = current->GetName();
+  char const* const toName = next->GetName();
+  owner->SetOutboxFilter(canRaise, fromName, toName);
 
   try {
     HandlerEntry const* handler = FindHandler(current->GetStateId(), next->GetStateId(), code);
     if (handler) {
-      SmartPointer<IStateMachineHandler> descriptor(handler->descriptor);
+      // The descriptor lives in the handler table, which a stopping handler empties.
+      IStateMachineHandler* const descriptor = handler->descriptor;
+      scope.frame.handler = descriptor;
       (this->*(handler->member))(message, descriptor, dispatcher);
-      bool const fromWaiting = IsIntermediate(fromName);
-      bool const toWaiting = IsIntermediate(toName);
+      bool const fromWaiting = fromName[0] == '@';
+      bool const toWaiting = toName[0] == '@';
       if (toWaiting && !fromWaiting) {
         pendingFrom = fromName;
         pendingCode = code;
       } else if (fromWaiting && !toWaiting) {
-        owner->RegisterTransition(pendingFrom.c_str(), toName.c_str(), pendingCode);
+        owner->RegisterTransition(pendingFrom.c_str(), toName, pendingCode);
       } else if (!fromWaiting && !toWaiting) {
-        owner->RegisterTransition(fromName.c_str(), toName.c_str(), code);
+        owner->RegisterTransition(fromName, toName, code);
       }
     } else {
       owner->OnTransition(current->GetStateId(), next->GetStateId(), message);
-      if (IsIntermediate(fromName))
-        owner->RegisterTransition(pendingFrom.c_str(), toName.c_str(), pendingCode);
+      if (fromName[0] == '@')
+        owner->RegisterTransition(pendingFrom.c_str(), toName, pendingCode);
       else
-        owner->RegisterTransition(fromName.c_str(), toName.c_str(), code);
+        owner->RegisterTransition(fromName, toName, code);
     }
   } catch (...) {
     // The state does not change, but the owner must not stay deaf: reopen the inbox with
@@ -191,19 +238,24 @@ void StateMachine::HandleEvent(IMessage* message, IRequestDispatcher* dispatcher
       current->Start(owner);
       SmartPointer<IMessageFilter> inbox = Adopt(current->GetAllowedEvents());
       owner->SetFilter(current->GetIsPostponeFilter(), inbox);
-      owner->SetOutboxFilter(nullptr, fromName.c_str(), "?");
+      owner->SetOutboxFilter(nullptr, fromName, "?");
     }
     throw;
   }
 
   // A handler that stopped the machine has ended it.
   if (!started || context != owner) return;
-  if (currentState != next) currentState = next;
-  currentState->Start(owner);
-  SmartPointer<IMessageFilter> inbox = Adopt(currentState->GetAllowedEvents());
-  owner->SetFilter(currentState->GetIsPostponeFilter(), inbox);
-  owner->SetOutboxFilter(nullptr, toName.c_str(), "?");
-  if (currentState->GetIsStopState()) Stop();
+  currentState = next;
+  currentConcrete = concreteNext;
+  next->Start(owner);
+  if (concreteNext) {
+    owner->SetFilter(next->GetIsPostponeFilter(), concreteNext->PeekAllowedEvents());
+  } else {
+    SmartPointer<IMessageFilter> inbox = Adopt(next->GetAllowedEvents());
+    owner->SetFilter(next->GetIsPostponeFilter(), inbox);
+  }
+  owner->SetOutboxFilter(nullptr, toName, "?");
+  if (next->GetIsStopState()) Stop();
 }
 
 }  // namespace Corvantis::Framework::Kernel

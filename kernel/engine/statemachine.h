@@ -18,10 +18,14 @@ namespace Corvantis::Framework::Kernel {
 
 class IMessageInfo;
 class IProtocolReflection;
+class State;
 class Variant;
 class RegistryKeyWrapper;
 
 // Runs on its owner's receiver thread under the owner's mutex and has no lock of its own.
+//
+// The class spans the files of this folder; each group of members below names the file that
+// holds it.
 class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
  public:
   // A declarative handler: a member run with the message, the descriptor and the owner's
@@ -38,11 +42,14 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   StateMachine& operator=(StateMachine const&) = delete;
   ~StateMachine() override;
 
+  // -- states, transitions and events (statemachine.cpp) --
   void AddState(IState* state) override;
   int AddTransition(IState* from, IState* to, unsigned int code, IMessageFilter* canRaise,
                     IStateMachineHandler* handler, unsigned char handlerClass) override;
   void HandleEvent(IMessage* message, IRequestDispatcher* dispatcher) override;
   IState* GetState(char const* name) override;
+
+  // -- variables and registers (machinevariables.cpp) --
   void SetContextVariable(char const* name, IVariant* value) override;
   IVariant* GetContextVariable(char const* name) override;
 
@@ -62,7 +69,7 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   // Points "event" at message, changing the value object in place when it exists.
   void UpdateEventVariable(IMessage* message);
 
-  // What the declarative handlers work with.
+  // -- what the declarative handlers work with (inline) --
   IProtocolReflection* GetReflector() const { return reflector; }
   IStateMachineContext* GetContext() const { return context; }
   IRegistryKey* GetPendingReceiveSection() const { return pendingReceive; }
@@ -74,6 +81,7 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   // The current state without an added reference, or null.
   IState* PeekCurrentState() const { return currentState; }
 
+  // -- handler members (handlerclasses.cpp) --
   // The member that a class byte selects.
   static HandlerMember MemberForClass(unsigned char handlerClass);
 
@@ -85,12 +93,15 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   template <unsigned char Class>
   void PhaseHandler(IMessage* message, IStateMachineHandler* handler, IRequestDispatcher* dispatcher);
 
+  // -- section runners, one file per section --
   // The section runners that the handler members call. A section that the handler's key
   // lacks is passed as an empty wrapper.
-  // False when a fault ended the section, and with it the handler.
+  // Store (storesection.cpp): false when a fault ended the section, and with it the handler.
   bool ProcessStoreSection(IMessage* message, RegistryKeyWrapper const& section,
                            IRequestDispatcher* dispatcher);
+  // Set (setsection.cpp).
   void ProcessSetSection(RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
+  // Send (sendsection.cpp).
   void ProcessSendSection(RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
   void SendTo(std::string const& target, RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
   // One target of a Send section: the key's value is "address[, pause[, condition]]" and its
@@ -102,9 +113,11 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   void PerformAction(IRegistryKey* alternative, IRequestDispatcher* dispatcher);
   // The priority of the machine's own Shift and ResetWait events, ahead of ordinary messages.
   static constexpr int StageEventPriority = 0x7FFFFFF8;
+  // Receive (receivesection.cpp).
   void ProcessReceiveSection(IMessage* message, RegistryKeyWrapper const& section,
                              IRequestDispatcher* dispatcher);
 
+  // -- value tests (valuetests.cpp) --
   // Value tests of the Receive and Verify sections. Each takes the test's text as evaluation
   // left it ("<oneof:...>", "<range:...>", "<CheckBit:...>", "<StartsWith:...>"), cuts off
   // its head by length and the closing character, and answers whether the value passes.
@@ -116,6 +129,7 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   bool CheckBit(IVariant* value, std::string const& pattern);
   bool CheckStartsWith(std::string const& pattern, IVariant* value, char const* protocol, int generation);
 
+  // -- expressions (expressions.cpp) --
   // Expressions: references ("?name", "$X", "<...>") and calls of the built-in functions,
   // evaluated against this machine's variables and registers. Kinds: 0 a value, 1 no value,
   // 2 to 6 the value tests oneof, range, CheckBit, StartsWith and regexp (not evaluated).
@@ -133,6 +147,7 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   // The nesting that one evaluation may reach; deeper, it gives no value (kind 1).
   static constexpr int MaxEvaluationDepth = 64;
 
+  // -- message arguments (messagearguments.cpp) --
   // Resolves an argument reference ("Name", "Name.Member", "Name[index]", "Name.Length") in
   // message, described by info for generation. Entering a message-valued argument replaces
   // info and generation with those of the inner message. value (null on entry) receives a
@@ -141,19 +156,25 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   bool GetMessageArgument(std::string const& reference, SmartPointer<IMessageInfo>& info, int& generation,
                           IMessage* message, IVariant*& value) const;
 
-  // The built-in functions that EvalLambda calls with the text after the colon.
+  // -- built-in functions, which EvalLambda calls with the text after the colon --
+  // texts (textfunctions.cpp)
   int EvalConcat(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalFormat(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalToString(std::string const& args, char const* protocol, int generation, Variant* result);
+  // arrays (arrayfunctions.cpp)
   int EvalAppend(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalGet(std::string const& args, char const* protocol, int generation, Variant* result);
+  // slices (slicefunctions.cpp)
   int EvalCopy(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalSubstr(std::string const& args, char const* protocol, int generation, Variant* result);
+  // arrayfunctions.cpp
   int EvalMakeArray(std::string const& args, char const* protocol, int generation, Variant* result);
+  // selectors, dictionaries and events (selectorfunctions.cpp)
   int EvalMakeSelector(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalSelect(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalMakeDictionary(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalMakeEvent(std::string const& args, Variant* result);
+  // numbers (numberfunctions.cpp)
   int EvalInc(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalDec(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalMul(std::string const& args, char const* protocol, int generation, Variant* result);
@@ -163,26 +184,34 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   int EvalMask(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalToInt(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalNot(std::string const& args, char const* protocol, int generation, Variant* result);
+  // the platform and the clock (platformfunctions.cpp)
   int EvalIfWin32(std::string const& args, char const* protocol, int generation, Variant* result);
   static int EvalPlatform(std::string const& args, Variant* result);
   int EvalGetNow(std::string const& args, char const* protocol, int generation, Variant* result) const;
   int EvalCheckDistance(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalToCygdrive(std::string const& args, char const* protocol, int generation, Variant* result);
+  // numberfunctions.cpp
   int EvalSizeOf(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalHex2Int(std::string const& args, char const* protocol, int generation, Variant* result);
+  // byte vectors (bytefunctions.cpp)
   int EvalMakeByteVector(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalGetBytes(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalToHex(std::string const& args, char const* protocol, int generation, Variant* result);
+  // numberfunctions.cpp
   int EvalBcdToInt(std::string const& args, char const* protocol, int generation, Variant* result);
+  // bytefunctions.cpp
   int EvalMakeByteVectorMap(std::string const& args, char const* protocol, int generation, Variant* result);
+  // transformations and recognition (expressions.cpp)
   int EvalTransform(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalRecognize(std::string const& args, char const* protocol, int generation, Variant* result);
 
+  // -- message dumps (valuetext.cpp) --
   // A dump of the message, one line per header field and argument, every line begun by the
   // indent; a message held in an argument follows its line, indented by two more blanks.
   std::string MessageToString(std::string indent, IMessage* message) const;
 
  protected:
+  // -- start and stop (statemachine.cpp) --
   bool OnStart(IStateMachineContext* owner) override;
   bool OnStop() override;
 
@@ -196,13 +225,36 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
     IStateMachineHandler* descriptor;  // one reference
   };
 
+  // -- handler look-up and clearing (statemachine.cpp) --
   // The declarative handler of a transition: exact code, then its protocol, then 0.
   HandlerEntry const* FindHandler(short from, short to, unsigned int code) const;
   void Clear();
+  // The rest of the transition, once the target is known.
+  void Transit(IMessage* message, IRequestDispatcher* dispatcher, IState* current, IState* next,
+               IMessageFilter* canRaise, State* concreteNext);
+  // Called by Clear while transitions run: what they work with is kept until the outermost
+  // one ends instead of going at once.
+  void KeepInFlight();
 
   std::unordered_map<std::string, IState*> states;  // one reference per state
   std::vector<IState*> stateOrder;                  // the same states, in the order added
-  SmartPointer<IState> currentState;
+  // Held by states (or by a transition of one) while the tables stand; Clear keeps one
+  // reference of its own in lastState, so that it stays readable afterwards.
+  IState* currentState = nullptr;
+  State* currentConcrete = nullptr;  // currentState, when it is one of the engine's states
+  SmartPointer<IState> lastState;
+  // A transition works with raw pointers into the tables: it takes no references. When a
+  // handler stops the machine, the objects that any transition under way (nested ones
+  // included) still uses are kept in deferred until the outermost transition returns.
+  struct InFlight {
+    InFlight* outer = nullptr;  // the transition that this one runs inside, if any
+    IState* from = nullptr;
+    IState* to = nullptr;
+    IMessageFilter* raise = nullptr;
+    IStateMachineHandler* handler = nullptr;
+  };
+  InFlight* inFlight = nullptr;  // the innermost transition under way
+  std::vector<IExportable*> deferred;
   SmartPointer<IStateMachineContext> context;
   std::unordered_map<uint64_t, HandlerEntry, KeyHash> handlers;
   SmartPointer<IProtocolReflection> reflector;
@@ -220,7 +272,7 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   friend class EvaluationScope;
 };
 
-// Splits an argument reference at its first "." or "[": "A.B.C" gives ("A", "B.C"),
+// Splits an argument reference at its first "." or "[" (messagearguments.cpp): "A.B.C" gives ("A", "B.C"),
 // "Data[3]" gives ("Data", "3"); a "[" part that does not end the text with "]" leaves the
 // whole text as the name.
 void ParseArgument(std::string const& text, std::string& name, std::string& rest);

@@ -35,6 +35,7 @@ class StateMachineLoader : public Exportable<IExportable> {
   // nothing is returned then.
   IStateMachine* LoadStateMachine(char const* name, IRegistry* registry, IProtocolReflection* reflection);
 
+  // -- reply links of the waiting stages (replylinks.cpp) --
   // The reply links of a handler with stageCount stages, starting from the entry stage.
   void LinkReplyStages(StageList stages, IProtocolReflection* reflection, IStateMachine* machine,
                        IState* target, IStateMachineHandler* handler, char const* machineName,
@@ -51,6 +52,7 @@ class StateMachineLoader : public Exportable<IExportable> {
                          unsigned int code, IState* waiting);
 
  private:
+  // -- the next state of each waiting state and reply (replylinks.cpp) --
   static int64_t NextStateKey(IState* waiting, unsigned int code);
   void RememberNextState(IState* waiting, unsigned int code, IState* next);
 
@@ -58,14 +60,14 @@ class StateMachineLoader : public Exportable<IExportable> {
   std::map<int64_t, IState*> NextStates;
 };
 
-// A new intermediate state "@st<n>" with the postpone flag, after counter is raised to n;
-// got from the machine, so a state of that name already there is used. One reference for
-// the caller.
+// statemachineloader.cpp: a new intermediate state "@st<n>" with the postpone flag, after
+// counter is raised to n; got from the machine, so a state of that name already there is
+// used. One reference for the caller.
 IState* CreateState(int& counter, IStateMachine* machine);
 
-// Whether a Verify alternative accepts the activator code: its value is the String "-", it
-// names that message, or it names no message at all. Throws KernelException for a message
-// name that has no code.
+// replylinks.cpp: whether a Verify alternative accepts the activator code: its value is the
+// String "-", it names that message, or it names no message at all. Throws KernelException
+// for a message name that has no code.
 bool ValidateActivator(RegistryKeyWrapper& alternative, char const* machineName,
                        IProtocolReflection* reflection, unsigned int activatorCode);
 

@@ -25,10 +25,23 @@ int MessageFilter::GetItem(int position) {
   return codes[static_cast<size_t>(position)];
 }
 
+// The copy's stores are release and Check's loads acquire: a Check that reads a value stored
+// after BeginChange also sees the odd sequence when it looks again, so it retries.
+void MessageFilter::BeginChange() {
+  sequence.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void MessageFilter::EndChange() {
+  sequence.store(sequence.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
 void MessageFilter::Clear() {
   std::lock_guard<std::mutex> guard(lock);
   codes.clear();
   index.clear();
+  BeginChange();
+  inlineCount.store(0, std::memory_order_release);
+  EndChange();
 }
 
 void MessageFilter::Add(int const& code) {
@@ -36,6 +49,38 @@ void MessageFilter::Add(int const& code) {
   if (index.count(code)) return;
   index.emplace(code, static_cast<uint32_t>(codes.size()));
   codes.push_back(code);
+  int32_t const count = inlineCount.load(std::memory_order_relaxed);
+  if (count < 0) return;
+  BeginChange();
+  if (count < InlineCodes) {
+    inlineCodes[count].store(code, std::memory_order_release);
+    inlineCount.store(count + 1, std::memory_order_release);
+  } else {
+    inlineCount.store(-1, std::memory_order_release);
+  }
+  EndChange();
+}
+
+bool MessageFilter::Holds(int32_t code, bool& holdsZero) {
+  int32_t const protocol = ProtocolCode(code);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    uint32_t const before = sequence.load(std::memory_order_acquire);
+    if (before & 1) continue;
+    int32_t const count = inlineCount.load(std::memory_order_acquire);
+    if (count < 0) break;
+    bool held = false;
+    bool zero = false;
+    for (int32_t i = 0; i < count && i < InlineCodes; ++i) {
+      int32_t const entry = inlineCodes[i].load(std::memory_order_acquire);
+      held = held || entry == code || entry == protocol;
+      zero = zero || entry == 0;
+    }
+    if (sequence.load(std::memory_order_relaxed) != before) continue;
+    holdsZero = zero;
+    return held;
+  }
+  holdsZero = Contains(0);
+  return Contains(code);
 }
 
 int32_t MessageFilter::IndexOf(int const& code, int) {
@@ -58,8 +103,10 @@ void MessageFilter::SetIsExclusive(bool const& value) {
 }
 
 bool MessageFilter::Check(int code) {
-  if (exclusive.load()) return !Contains(code);
-  return Contains(code) || Contains(0);
+  bool holdsZero = false;
+  bool const held = Holds(code, holdsZero);
+  if (exclusive.load()) return !held;
+  return held || holdsZero;
 }
 
 IMessageFilter* MakeMessageFilter(std::initializer_list<int> codes, bool exclusive) {

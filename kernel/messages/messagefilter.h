@@ -30,6 +30,11 @@ class ISet : public ICollection<T> {
 
 // Codes are protocol << 16 plus the message number. An entry with the low 16 bits clear
 // covers its whole protocol; the entry 0 covers every code unless the filter is exclusive.
+//
+// Threading (MessageFilter): every operation may be called from any thread; changes take
+// the filter's mutex. Check of a set of up to InlineCodes codes reads a copy of them kept
+// beside the set without taking the mutex, and retries when a change ran meanwhile; a
+// larger set is checked under the mutex.
 class IMessageFilter : public ISet<int> {
  public:
   virtual bool GetIsExclusive() const = 0;
@@ -55,10 +60,22 @@ class MessageFilter : public Exportable<IMessageFilter> {
   bool Check(int code) override;
 
  private:
+  static constexpr int32_t InlineCodes = 16;
+
+  // The set as Check sees it: the inline copy when it holds the set, else under the mutex.
+  bool Holds(int32_t code, bool& holdsZero);
+  // Brackets a change of the inline copy; call with lock held.
+  void BeginChange();
+  void EndChange();
+
   std::map<int32_t, uint32_t> index;  // code -> position in codes
   std::vector<int32_t> codes;         // in the order of their first Add
   mutable std::mutex lock;
   std::atomic<bool> exclusive{false};
+  // Odd while a change runs; the inline copy, valid while inlineCount is not negative.
+  std::atomic<uint32_t> sequence{0};
+  std::atomic<int32_t> inlineCount{0};
+  std::atomic<int32_t> inlineCodes[InlineCodes] = {};
 };
 
 // A new filter over the given codes, with one reference for the caller.

@@ -1,6 +1,7 @@
 #include "kernel/runtime/dispatcher.h"
 
 #include <cstring>
+#include <thread>
 
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/message.h"
@@ -25,13 +26,15 @@ IRequestDispatcherCore* Dispatcher::InitRequestDispatcher(char const* name, ICor
 
 bool Dispatcher::Connect(char const* name, ICoreObject* object) {
   {
-    MutexLock guard(addressLock);
+    WriterLock guard(addressLock);
     if (!addresses.emplace(name, nullptr).second) return false;
+    Changed();
   }
   auto dropReservation = [&] {
-    MutexLock guard(addressLock);
+    WriterLock guard(addressLock);
     auto found = addresses.find(std::string_view(name));
     if (found != addresses.end() && !found->second) addresses.erase(found);
+    Changed();
   };
   try {
     SmartPointer<IRequestDispatcherCore> dispatcher;
@@ -47,14 +50,15 @@ bool Dispatcher::Connect(char const* name, ICoreObject* object) {
     thread->SetRequestDispatcher(dispatcher);
     thread->SetReciver(object);
     {
-      MutexLock guard(addressLock);
+      WriterLock guard(addressLock);
       threads.push_back(thread.Copy());
     }
     thread->Start();
-    MutexLock guard(addressLock);
+    WriterLock guard(addressLock);
     auto found = addresses.find(std::string_view(name));
     // The reservation is gone when the address was removed or replaced meanwhile.
     if (found != addresses.end() && !found->second) found->second = thread;
+    Changed();
   } catch (...) {
     dropReservation();
     throw;
@@ -63,27 +67,72 @@ bool Dispatcher::Connect(char const* name, ICoreObject* object) {
 }
 
 void Dispatcher::Connect(char const* name, IReciverThread* thread) {
-  MutexLock guard(addressLock);
+  WriterLock guard(addressLock);
   auto [entry, inserted] = addresses.emplace(name, thread);
   if (!inserted) {
     if (entry->second == thread) return;
     entry->second = thread;
   }
+  Changed();
   thread->AddRef();
   threads.push_back(thread);
 }
 
 bool Dispatcher::Contains(char const* name) {
-  MutexLock guard(addressLock);
+  ReaderLock guard(addressLock);
   return addresses.find(std::string_view(name)) != addresses.end();
 }
 
-IReciverThread* Dispatcher::QueryReciver(char const* name) {
-  MutexLock guard(addressLock);
+IReciverThread* Dispatcher::Find(char const* name) {
   auto found = addresses.find(std::string_view(name));
-  if (found == addresses.end() || !found->second) return nullptr;
-  found->second->AddRef();
-  return found->second;
+  return found == addresses.end() ? nullptr : found->second;
+}
+
+IReciverThread* Dispatcher::QueryReciver(char const* name) {
+  ReaderLock guard(addressLock);
+  IReciverThread* thread = Find(name);
+  if (thread) thread->AddRef();
+  return thread;
+}
+
+void Dispatcher::Changed() {
+  addressVersion.fetch_add(1);
+}
+
+void Dispatcher::AddCache(AddressCache* cache) {
+  MutexLock guard(cacheLock);
+  caches.push_back(cache);
+}
+
+void Dispatcher::RemoveCache(AddressCache* cache) {
+  MutexLock guard(cacheLock);
+  std::erase(caches, cache);
+}
+
+bool Dispatcher::SendMessage(char const* target, IMessage* message, AddressCache& cache) {
+  if (!message || target[0] == '\0' || target[0] == '*') return SendMessage(target, message);
+  // Raised before enabled is read: Clear lowers enabled before it looks at the flag, so
+  // either this send sees the dispatcher disabled or Clear waits for it to end.
+  cache.sending.store(true);
+  struct Lower {
+    std::atomic<bool>& flag;
+    ~Lower() { flag.store(false, std::memory_order_release); }
+  } lower{cache.sending};
+  if (!enabled.load()) return false;
+  if (observerCount.load() != 0) {
+    MutexLock guard(observerLock);
+    Announce(message);
+  }
+  uint64_t const version = addressVersion.load(std::memory_order_acquire);
+  if (cache.version != version || cache.target != target) {
+    ReaderLock guard(addressLock);
+    cache.version = addressVersion.load(std::memory_order_relaxed);
+    cache.target = target;
+    cache.thread = Find(target);
+  }
+  if (!cache.thread) return false;
+  cache.thread->ProcessMessage(message);
+  return true;
 }
 
 bool Dispatcher::SendMessage(char const* target, IMessage* message) {
@@ -135,7 +184,7 @@ void Dispatcher::Broadcast(IMessage* message, char const* except) {
   // was connected when it began, whoever leaves or joins meanwhile.
   std::vector<SmartPointer<IReciverThread>> receivers;
   {
-    MutexLock guard(addressLock);
+    ReaderLock guard(addressLock);
     receivers.reserve(addresses.size());
     for (auto const& entry : addresses)
       if (entry.second) receivers.emplace_back(entry.second);
@@ -149,11 +198,12 @@ void Dispatcher::Broadcast(IMessage* message, char const* except) {
 void Dispatcher::Disconnect(char const* name) {
   SmartPointer<IReciverThread> thread;
   {
-    MutexLock guard(addressLock);
+    WriterLock guard(addressLock);
     auto found = addresses.find(std::string_view(name));
     if (found != addresses.end()) {
       thread = found->second;
       addresses.erase(found);
+      Changed();
     }
   }
   if (thread) thread->Stop();
@@ -162,9 +212,12 @@ void Dispatcher::Disconnect(char const* name) {
 
 bool Dispatcher::DoDisconnect(char const* name) {
   {
-    MutexLock guard(addressLock);
+    WriterLock guard(addressLock);
     auto found = addresses.find(std::string_view(name));
-    if (found != addresses.end()) addresses.erase(found);
+    if (found != addresses.end()) {
+      addresses.erase(found);
+      Changed();
+    }
   }
   NotifyHost();
   return true;
@@ -185,9 +238,16 @@ void Dispatcher::Clear() {
   enabled.store(false);
   std::vector<IReciverThread*> stopping;
   {
-    MutexLock guard(addressLock);
+    WriterLock guard(addressLock);
     addresses.clear();
+    Changed();
     stopping.swap(threads);
+  }
+  // No send may still be delivering to a receiver that it remembered from before.
+  {
+    MutexLock guard(cacheLock);
+    for (AddressCache* cache : caches)
+      while (cache->sending.load()) std::this_thread::yield();
   }
   NotifyHost();
   for (IReciverThread* thread : stopping) {
@@ -203,7 +263,7 @@ void Dispatcher::Clear() {
 }
 
 size_t Dispatcher::GetThreadCount() {
-  MutexLock guard(addressLock);
+  ReaderLock guard(addressLock);
   return threads.size();
 }
 

@@ -6,10 +6,15 @@
 // Threading: every member may be called from any thread, receiver threads included. Two
 // small locks guard the address book and the observers; neither is held while a receiver
 // thread is started or stopped, and messages are queued into receivers with only the
-// observer lock held (observerLock before addressLock when both are).
+// observer lock held (observerLock before addressLock when both are). Look-ups share the
+// address lock; every change of the address book takes it alone and raises the address
+// version, against which the send handles check the receiver they remember (AddressCache).
+// A receiver found under an address stays alive until Clear, and Clear waits until no send
+// through a remembered receiver is under way before it releases the receivers.
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +29,16 @@
 #include "kernel/runtime/ireciverthread.h"
 
 namespace Corvantis::Framework::Kernel {
+
+// What one send handle remembers of the receiver of its last target. Only its own handle
+// uses it, under the handle's lock.
+struct AddressCache {
+  std::string target;
+  IReciverThread* thread = nullptr;  // no reference: kept alive by the dispatcher until Clear
+  uint64_t version = 0;              // the address version it was found at; 0 none
+  // Raised while a send through the remembered receiver is under way; Clear waits for it.
+  std::atomic<bool> sending{false};
+};
 
 class Dispatcher : public Exportable<IMessageBus> {
  public:
@@ -51,6 +66,11 @@ class Dispatcher : public Exportable<IMessageBus> {
   // Routing only: "" and every "*..." text but "*" itself reach every receiver, "*" every
   // receiver but the sender, any other text the one receiver under exactly that text.
   bool DoSendMessage(char const* target, IMessage* message);
+  // SendMessage for a send handle that remembers its last receiver in cache, which must be
+  // registered (AddCache) until it is removed (RemoveCache).
+  bool SendMessage(char const* target, IMessage* message, AddressCache& cache);
+  void AddCache(AddressCache* cache);
+  void RemoveCache(AddressCache* cache);
 
   // Stops the thread under name and removes the address.
   void Disconnect(char const* name);
@@ -84,10 +104,19 @@ class Dispatcher : public Exportable<IMessageBus> {
   // Hands a copy of message to each observer of its sender.
   void Announce(IMessage* message) CORVANTIS_REQUIRES(observerLock);
 
+  // Marks a change of the address book; call with addressLock held alone.
+  void Changed() CORVANTIS_REQUIRES(addressLock);
+  // The receiver under name, without a reference, or null.
+  IReciverThread* Find(char const* name) CORVANTIS_REQUIRES_SHARED(addressLock);
+
   Mutex observerLock CORVANTIS_ACQUIRED_BEFORE(addressLock);
-  Mutex addressLock;
+  SharedMutex addressLock;
   // A null thread reserves a name while its object is being connected.
   AddressMap addresses CORVANTIS_GUARDED_BY(addressLock);
+  // Raised at every change of addresses; read without the lock.
+  std::atomic<uint64_t> addressVersion{1};
+  Mutex cacheLock;
+  std::vector<AddressCache*> caches CORVANTIS_GUARDED_BY(cacheLock);
   ObserverMap observers CORVANTIS_GUARDED_BY(observerLock);
   std::atomic<size_t> observerCount{0};
   // One reference each, in connection order.

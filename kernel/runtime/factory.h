@@ -1,10 +1,8 @@
 #pragma once
 
-// The kernel's standard factory: turns a type name into a loaded unit (a module library, a
-// Ybc package, or metadata already in the registry) and a unit into objects. It keeps the
-// table of loaded units, loads each unit once together with the units it depends on, checks
-// the requested generation on first load, loads application packages and binds platform-API
-// endpoints.
+// The kernel's standard factory: the unit table behind IFactory (kernel/api/ifactory.h, which
+// holds the contract of every operation), the loading of a unit's files and dependencies, and
+// the binding of platform-API endpoints.
 //
 // The factory is used from many threads at once. Every access to the unit table holds
 // g_FactoryLock, and no lock is held while a unit's own code runs (its library's exports,
@@ -44,33 +42,16 @@ class StandardFactory : public Exportable<IFactory> {
   // As Clear, then releases api.
   ~StandardFactory() override;
 
-  // Valid until the root changes or the factory goes.
+  // IFactory.
   char const* GetSystemRoot() const override;
   void SetSystemRoot(char const* root) override;
-  // Loads the type's unit when the table lacks it (checking generation unless it is 0,
-  // then loading the unit's dependencies) and returns the unit's new object, or null when
-  // the unit provides none. Failures are KernelExceptions: "Не удалось загрузить модуль %s.
-  // Код проблемы %d." (1 unusable, 2 absent, and 2 for a name that is empty or holds "/",
-  // "\", "..", NUL or a control character), "Не удалось загрузить модуль %s. Поколение %d не
-  // поддерживается.", and those of the unit's metadata.
   IObject* CreateInstance(char const* type, int generation) override;
-  // Loads the type's unit without creating an object; true when it is in the table.
   bool ColdLoad(char const* type, int generation) override;
-  // 0 done, 3 no such library (or an unsafe file name), 4 the library has no ApiEndpoint.
   int ConnectToApiEndpoint(char const* apiId, IExportable* api, char const* libraryFile) override;
-  // 0 done, 2 no target, 4 the target is not a bus object.
   int ConnectToApiEndpoint(char const* apiId, IExportable* api, IExportable* target) override;
-  // Merges "<root>/<name>.pac", enters every image under "Corvantis/Images" as a unit
-  // served from the registry, then loads the units named under each image's
-  // "Dependencies".
   void LoadApplicationPackage(char const* name) override;
-  // Enters unit (with a reference of its own) or, for null, a unit served from the
-  // registry; nothing changes when the type is in the table or its name is unsafe.
   void AddExtension(char const* type, IExtension* unit) override;
-  // Releases every unit of the table; the system root stays.
   void Clear() override;
-  // Enters a unit served from the registry (the table is unchanged when it holds the type);
-  // false only for an unsafe name.
   bool ActivateLoadedUnit(char const* type, int generation) override;
 
   // Whether the table holds a unit for the type.

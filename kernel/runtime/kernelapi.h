@@ -21,27 +21,21 @@ class KernelApi : public Exportable<IKernelApi> {
   // Releases the reflection, the factory and the registry, in that order.
   ~KernelApi() override;
 
+  // IKernelApi.
   IVendorDataSource* CreateVendorDataSource() override;
-  // Exceptions of the loader pass unchanged.
   IStateMachine* LoadStateMachine(char const* name) override;
   IRegistry* GetRegistry() override;
   IFactory* GetStandardFactory() override;
-  // The started host, or null when the main object did not start.
   IApplicationHost* StartApplication(IFactory* factory, IUnicalIdGenerator* ids, int argc,
                                      char** argv) override;
-  // The hives with their parse results; nothing is checked or merged.
   IEnumeration<IRegistryHive*>* ParseTreeText(char const* text) override;
-  // Stops the timers, clears reflection, clears and drops the registry, puts a default
-  // file-access object back and drops the factory.
   void Stop() override;
-  // Created and loaded from the registry once; later protocols are not seen by it.
   IProtocolReflection* GetReflector() override;
   void LoadTreeTextDataSource(char const* path) override;
   IEnumeration<IRegistryHive*>* LoadTreeTextFile(char const* path) override;
   IEnumeration<IRegistryHive*>* LoadYbcFile(char const* path) override;
   void WriteYbcFile(char const* path, IEnumeration<IRegistryHive*>* hives) override;
   void LoadYbcDataSource(char const* path) override;
-  // KernelException "Не удалось записать файл %s. Код ошибки: %d" when the file layer fails.
   void WriteTreeTextFile(char const* path, IEnumeration<IRegistryHive*>* hives) override;
   void LoadPackage(char const* name) override;
 

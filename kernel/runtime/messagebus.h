@@ -23,22 +23,17 @@ class LogicBus;
 
 // Threading: the bus's own state is guarded by a small lock that is never held while objects
 // run, messages are delivered or threads are stopped; so controllers may be used from any
-// receiver thread. After Stop or Terminate every operation refuses: no object, address,
-// observer or child bus is made, SendMessage and the queries answer false, and the
-// platform-endpoint operations answer 5 (no interceptor).
+// receiver thread. After Terminate every operation refuses as after Stop.
 class MessageBus : public Exportable<IMqController> {
  public:
   MessageBus(IFactory* factory, IUnicalIdGenerator* generator);
   ~MessageBus() override;
 
-  // A non-null message is stamped with target first; a null message removes the address.
+  // IMqController.
   bool SendMessage(char const* target, IMessage* message) override;
-  // Throws KernelException when the address is taken or the factory makes no bus object.
   char const* CreateInstance(char const* type, int generation, char const* address) override;
-  // The empty text when no object runs at owner.
   char const* CreateMq(char const* owner) override;
   bool HasAddress(char const* address) const override;
-  // The empty text when no object runs at interceptor; nothing is connected then.
   char const* RegisterAsInterceptor(char const* interceptor, char const* address) override;
   char const* RegisterAsInterceptor(char const* interceptor, char const* address,
                                     IMessageFilter* filter) override;
@@ -47,16 +42,11 @@ class MessageBus : public Exportable<IMqController> {
   void RegisterSendTrafficObserver(char const* observer, char const* observed) override;
   void RegisterSendTrafficObserver(char const* observer, char const* observed,
                                    IMessageFilter* filter) override;
-  // Does nothing when no object runs at address.
   void MqEmulation(char const* address, char const* name, IMqController* controller) override;
-  // False when no object runs at address.
   bool IsUnitSupportsGeneration(char const* address, int generation) override;
   bool IsUnitSupportsProtocol(char const* address, char const* protocol, int generation) override;
   bool ColdLoad(char const* type, int generation) override;
-  // Stop to every object, the pause, then the child buses depth first, then this bus.
   void Stop() override;
-  // 5 no receiver at interceptor; 1 no bus object or neither an ".Interceptor" nor an
-  // ".Emulator"; 2 not a platform interceptor; else the factory's code.
   int ConnectToApiEndpoint(char const* interceptor, char const* target) override;
   int DisconnectFromApiEndpoint(char const* interceptor, char const* target) override;
 

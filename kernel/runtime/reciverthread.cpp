@@ -6,14 +6,48 @@
 
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/message.h"
+#include "kernel/runtime/blockrecycler.h"
 #include "kernel/runtime/hostsignal.h"
 
 namespace Corvantis::Framework::Kernel {
+
+struct ReciverThread::Node {
+  IMessage* message;  // one reference, owned by the node
+  unsigned int code;
+  int priority;
+  uint64_t rejectedBy;  // serial of the filter that last refused it in a postponing scan
+  Node* previous;
+  Node* next;  // on the arrival list too, newest first
+  // The list of nodes that the filter of serial untestedSerial has not refused, in inbox
+  // order: a postponing scan walks only these, so an arrival behind many postponed
+  // messages costs the same as one behind none.
+  bool untested;
+  Node* previousUntested;
+  Node* nextUntested;
+
+  // Nodes are made on the sender's thread and freed on the worker's: blocks go back to the
+  // thread that made them instead of through the allocator's shared arenas.
+  static void* operator new(std::size_t size) { return BlockRecycler<sizeof(Node)>::Allocate(size); }
+  static void operator delete(void* block) { BlockRecycler<sizeof(Node)>::Free(block); }
+};
 
 namespace {
 
 // How many messages a stopping worker may still hand to its object.
 constexpr int DrainLimit = 100;
+
+// How long a worker that ran out of work keeps looking before it sleeps: a reply that comes
+// back within this time is taken without a wake-up, and an idle object sleeps right after.
+constexpr std::chrono::nanoseconds SpinLimit = std::chrono::microseconds(4);
+constexpr int SpinChecksPerClockRead = 32;
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
 
 }  // namespace
 
@@ -28,12 +62,8 @@ ReciverThread::~ReciverThread() {
       thread.join();
   }
   if (listenedDispatcher) listenedDispatcher->RemoveFilterListener(this);
-  Node* nodes = nullptr;
-  {
-    MutexLock guard(inboxLock);
-    nodes = TakeAll();
-  }
-  FreeAll(nodes);
+  FreeAll(TakeAll());
+  filter.Release();
   markFilter.Release();
   requestDispatcher.Release();
   reciver.Release();
@@ -132,8 +162,9 @@ char const* ReciverThread::GetReciverId() const {
 }
 
 size_t ReciverThread::GetQueuedCount() {
-  MutexLock guard(inboxLock);
-  return queued;
+  // Taken is read first: it never passes what had arrived before it was read.
+  uint64_t const gone = taken.load();
+  return static_cast<size_t>(arrived.load() - gone);
 }
 
 void ReciverThread::ProcessMessage(IMessage* message) {
@@ -141,38 +172,62 @@ void ReciverThread::ProcessMessage(IMessage* message) {
   message->AddRef();
   Node* node = new Node{
       message, message->GetKind(), message->GetPriority(), 0, nullptr, nullptr, false, nullptr, nullptr};
-  {
-    MutexLock guard(inboxLock);
-    // Behind the last message of the same or a higher priority: from the back this is one
-    // step for a run of equal priorities.
-    Node* after = last;
-    while (after && after->priority < node->priority) after = after->previous;
-    node->previous = after;
-    node->next = after ? after->next : first;
-    if (node->next)
-      node->next->previous = node;
-    else
-      last = node;
-    if (after)
-      after->next = node;
-    else
-      first = node;
-    ++queued;
-    LinkUntested(node);
-    blocked = false;
-  }
+  arrived.fetch_add(1, std::memory_order_relaxed);
+  Node* head = arrivals.load(std::memory_order_relaxed);
+  do {
+    node->next = head;
+  } while (!arrivals.compare_exchange_weak(head, node, std::memory_order_seq_cst, std::memory_order_relaxed));
+  // Paired with Park: either the worker sees this arrival before it sleeps, or this sees
+  // it sleeping.
+  if (sleeping.load()) Wake();
+}
+
+void ReciverThread::OnFilterChanged() {
+  filterChanges.fetch_add(1);
+  // On the object's own thread the worker is awake: the count is all it needs.
+  if (sleeping.load()) Wake();
+}
+
+void ReciverThread::Wake() {
   MutexLock guard(wakeLock);
   wakeup.notify_all();
 }
 
-void ReciverThread::OnFilterChanged() {
-  {
-    MutexLock guard(inboxLock);
-    filterChanges.fetch_add(1);
-    blocked = false;
+void ReciverThread::TakeArrivals() {
+  if (!arrivals.load(std::memory_order_relaxed)) return;
+  Node* newest = arrivals.exchange(nullptr, std::memory_order_acquire);
+  // The list is newest first: turn it round and enter the nodes in arrival order.
+  Node* oldest = nullptr;
+  while (newest) {
+    Node* next = newest->next;
+    newest->next = oldest;
+    oldest = newest;
+    newest = next;
   }
-  MutexLock guard(wakeLock);
-  wakeup.notify_all();
+  while (oldest) {
+    Node* next = oldest->next;
+    Link(oldest);
+    oldest = next;
+  }
+}
+
+void ReciverThread::Link(Node* node) {
+  // Behind the last message of the same or a higher priority: from the back this is one
+  // step for a run of equal priorities.
+  Node* after = last;
+  while (after && after->priority < node->priority) after = after->previous;
+  node->previous = after;
+  node->next = after ? after->next : first;
+  if (node->next)
+    node->next->previous = node;
+  else
+    last = node;
+  if (after)
+    after->next = node;
+  else
+    first = node;
+  LinkUntested(node);
+  blocked = false;
 }
 
 void ReciverThread::LinkUntested(Node* node) {
@@ -231,65 +286,74 @@ void ReciverThread::Unlink(Node* node) {
     node->next->previous = node->previous;
   else
     last = node->previous;
-  --queued;
 }
 
 ReciverThread::Node* ReciverThread::TakeAll() {
+  TakeArrivals();
   Node* nodes = first;
   first = last = nullptr;
   firstUntested = lastUntested = nullptr;
-  queued = 0;
   blocked = false;
   waitingForFilter = false;
   return nodes;
 }
 
+void ReciverThread::FreeNode(Node* node) {
+  node->message->Release();
+  delete node;
+  taken.store(taken.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
 void ReciverThread::FreeAll(Node* nodes) {
   while (nodes) {
     Node* next = nodes->next;
-    nodes->message->Release();
-    delete nodes;
+    FreeNode(nodes);
     nodes = next;
   }
 }
 
-bool ReciverThread::IsIdle() {
-  MutexLock guard(inboxLock);
+bool ReciverThread::IsIdle() const {
+  if (arrivals.load()) return false;
+  if (filterChanges.load() != seenChanges) return false;
   return !first || blocked;
 }
 
-bool ReciverThread::MustPollForFilter() {
-  if (listenedDispatcher) return false;
-  MutexLock guard(inboxLock);
-  return waitingForFilter && first;
+bool ReciverThread::MustPollForFilter() const {
+  return !listenedDispatcher && waitingForFilter && first;
+}
+
+void ReciverThread::Park() {
+  auto const spinStart = std::chrono::steady_clock::now();
+  for (int check = 1;; ++check) {
+    if (!IsIdle() || !running.load(std::memory_order_relaxed)) return;
+    if (check % SpinChecksPerClockRead == 0 && std::chrono::steady_clock::now() - spinStart > SpinLimit) break;
+    CpuRelax();
+  }
+  // The look and the wait happen under wakeLock after sleeping is raised; every arrival,
+  // filter change and stop that could slip in between sees the flag and takes wakeLock to
+  // notify, so none of them is missed.
+  MutexLock guard(wakeLock);
+  sleeping.store(true);
+  if (IsIdle() && running.load()) {
+    if (MustPollForFilter())
+      guard.WaitFor(wakeup, std::chrono::milliseconds(10));
+    else
+      guard.Wait(wakeup);
+  }
+  sleeping.store(false, std::memory_order_relaxed);
 }
 
 void ReciverThread::ThreadFunc() {
   bool finished = false;
   while (running.load()) {
-    if (IsIdle()) {
-      // The look and the wait happen under wakeLock, which every arrival, filter change and
-      // stop takes to notify: none of them can slip in between.
-      MutexLock guard(wakeLock);
-      if (IsIdle() && running.load()) {
-        if (MustPollForFilter())
-          guard.WaitFor(wakeup, std::chrono::milliseconds(10));
-        else
-          guard.Wait(wakeup);
-      }
-    }
+    if (IsIdle()) Park();
     if (!TranslateMessage()) {
       finished = true;
       break;
     }
   }
   if (finished) {
-    Node* nodes = nullptr;
-    {
-      MutexLock guard(inboxLock);
-      nodes = TakeAll();
-    }
-    FreeAll(nodes);
+    FreeAll(TakeAll());
     NotifyHost();
   } else {
     for (int step = 0; step < DrainLimit && !IsIdle(); ++step) {
@@ -307,18 +371,31 @@ void ReciverThread::ThreadFunc() {
 }
 
 bool ReciverThread::TranslateMessage() {
+  TakeArrivals();
+  // Every way out that must wait for an arrival or a filter change blocks again below; a
+  // filter change leaves the count raised, not this flag, so it is lowered here.
+  blocked = false;
   IRequestDispatcherCore* dispatcher = requestDispatcher;
+  // A handle that tells of its filter changes is asked for the filter only after one; any
+  // other is asked at every step.
   uint64_t const changes = filterChanges.load();
-  SmartPointer<IMessageFilter> filter;
-  if (dispatcher) filter.Attach(dispatcher->GetFilter());
+  if (!listenedDispatcher || !fetched || changes != seenChanges) {
+    filter.Release();
+    if (dispatcher) filter.Attach(dispatcher->GetFilter());
+    seenChanges = changes;
+    fetched = true;
+    if (filter && dispatcher) dispatcher->Reset();
+  }
   if (filter && filter != markFilter) {
     markFilter = filter;
     ++markSerial;
   }
   uint64_t const serial = markSerial;
+  // Whether the filter fetched is still the current one.
+  auto const current = [&] {
+    return listenedDispatcher ? filterChanges.load(std::memory_order_relaxed) == changes : dispatcher->IsValid();
+  };
 
-  MutexLock guard(inboxLock);
-  if (filterChanges.load() != changes) return true;  // a new filter came meanwhile: look again
   if (!filter) {
     // Without a filter nothing is taken: wait for a filter or a new message.
     blocked = true;
@@ -326,56 +403,55 @@ bool ReciverThread::TranslateMessage() {
     return true;
   }
   waitingForFilter = false;
-  dispatcher->Reset();
   bool const postpone = dispatcher->GetIsPostponeFilter();
   if (!first) {
     blocked = postpone;
     return true;
   }
 
-  Node* taken = nullptr;
+  Node* chosen = nullptr;
   if (postpone) {
     // Nodes that this filter already refused are off the untested list; the others are
     // walked in inbox order, exactly as a walk of the whole inbox would meet them.
     if (untestedSerial != serial) RebuildUntested(serial);
     for (Node* node = firstUntested; node;) {
-      if (!dispatcher->IsValid()) return true;
+      if (!current()) return true;
       Node* const next = node->nextUntested;
       if (node->rejectedBy != serial && filter->Check(static_cast<int>(node->code))) {
-        taken = node;
+        chosen = node;
         break;
       }
       node->rejectedBy = serial;
       UnlinkUntested(node);
       node = next;
     }
-    if (!taken) {
+    if (!chosen) {
       blocked = true;
       return true;
     }
   } else {
-    if (!dispatcher->IsValid()) return true;
+    if (!current()) return true;
     Node* head = first;
     if (head->rejectedBy == serial || !filter->Check(static_cast<int>(head->code))) {
       Unlink(head);
-      guard.Unlock();
-      head->next = nullptr;
-      FreeAll(head);
+      FreeNode(head);
       return true;
     }
-    taken = head;
+    chosen = head;
   }
-  Unlink(taken);
-  guard.Unlock();
-  IMessage* message = taken->message;
-  delete taken;
+  Unlink(chosen);
+  IMessage* message = chosen->message;
+  delete chosen;
+  taken.store(taken.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   return Deliver(message);
 }
 
 bool ReciverThread::Deliver(IMessage* message) {
   SmartPointer<IMessage> held;
   held.Attach(message);
-  SmartPointer<IObject> object;
+  // Only this worker ever clears reciver, so the object stays while it runs without a
+  // reference of the step's own.
+  IObject* object;
   {
     MutexLock guard(reciverLock);
     object = reciver;
@@ -392,12 +468,7 @@ bool ReciverThread::Deliver(IMessage* message) {
     return true;
   }
   // The object has finished: drop what waits and let the object go.
-  Node* nodes = nullptr;
-  {
-    MutexLock guard(inboxLock);
-    nodes = TakeAll();
-  }
-  FreeAll(nodes);
+  FreeAll(TakeAll());
   SmartPointer<IObject> gone;
   {
     MutexLock guard(reciverLock);

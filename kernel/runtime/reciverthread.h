@@ -6,9 +6,13 @@
 //
 // Threading: any thread may queue messages (ProcessMessage) and start or stop the worker;
 // the worker alone hands messages to the object, never holding a lock while the object runs.
-// Five mutexes, each guarding what its members name: controlLock serialises Start and Stop,
-// exitLock the worker's presence, reciverLock the object, inboxLock the inbox; wakeLock is
-// taken before inboxLock when both are held and around every wait for work.
+// A sender enters a message with one atomic step onto the arrival list; the worker takes the
+// whole list at once and merges it, in arrival order, into its private queue, where priority
+// order, filters and postponing are kept. Only the worker touches the private queue (and the
+// destructor, once the worker is gone). The worker spins a few microseconds when it runs out
+// of work and then sleeps on wakeup; a sender or a filter change takes wakeLock to wake it
+// only when it sleeps. controlLock serialises Start and Stop, exitLock guards the worker's
+// presence and reciverLock the object.
 
 #include <atomic>
 #include <condition_variable>
@@ -37,6 +41,7 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   void Start() override;
   void Stop() override;
 
+  // Never blocks: one atomic step, and a wake-up only when the worker sleeps.
   void ProcessMessage(IMessage* message) override;
   IObject* GetReciver() override;
   char const* GetReciverId() const override;
@@ -48,43 +53,39 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   // How many messages wait in the inbox.
   size_t GetQueuedCount();
 
+  struct Node;
+
  protected:
   // Called by Start and Stop.
   bool OnStart() override CORVANTIS_REQUIRES(controlLock);
   bool OnStop() override CORVANTIS_REQUIRES(controlLock);
 
  private:
-  struct Node {
-    IMessage* message;  // one reference, owned by the node
-    unsigned int code;
-    int priority;
-    uint64_t rejectedBy;  // serial of the filter that last refused it in a postponing scan
-    Node* previous;
-    Node* next;
-    // The list of nodes that the filter of serial untestedSerial has not refused, in inbox
-    // order: a postponing scan walks only these, so an arrival behind many postponed
-    // messages costs the same as one behind none.
-    bool untested;
-    Node* previousUntested;
-    Node* nextUntested;
-  };
-
   void ThreadFunc();
   // One step of the worker; false when the object has finished.
   bool TranslateMessage();
   bool Deliver(IMessage* message);
   void ReportFailure(IMessage* failed, unsigned int code, char const* kind, char const* text);
-  void Unlink(Node* node) CORVANTIS_REQUIRES(inboxLock);
-  void LinkUntested(Node* node) CORVANTIS_REQUIRES(inboxLock);
-  void UnlinkUntested(Node* node) CORVANTIS_REQUIRES(inboxLock);
+  // Moves what has arrived into the private queue, in arrival order.
+  void TakeArrivals();
+  void Link(Node* node);
+  void Unlink(Node* node);
+  void LinkUntested(Node* node);
+  void UnlinkUntested(Node* node);
   // Makes every queued node untested again, for a filter that has seen none of them.
-  void RebuildUntested(uint64_t serial) CORVANTIS_REQUIRES(inboxLock);
+  void RebuildUntested(uint64_t serial);
   // Takes every queued message out of the inbox.
-  Node* TakeAll() CORVANTIS_REQUIRES(inboxLock);
-  static void FreeAll(Node* nodes);
-  bool IsIdle() CORVANTIS_EXCLUDES(inboxLock);
+  Node* TakeAll();
+  // Frees the nodes and their messages; counts them as taken.
+  void FreeAll(Node* nodes);
+  void FreeNode(Node* node);
+  // Whether the worker has nothing to do until a message arrives or the filter changes.
+  bool IsIdle() const;
+  // Spins briefly, then sleeps until there is work or the worker is stopped.
+  void Park();
+  void Wake();
   // Whether a filter can come without a wake-up (a send handle that tells nobody).
-  bool MustPollForFilter() CORVANTIS_EXCLUDES(inboxLock);
+  bool MustPollForFilter() const;
   void OnFilterChanged() override;
 
   Mutex controlLock;  // serialises Start and Stop
@@ -100,29 +101,42 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   std::thread::id workerId CORVANTIS_GUARDED_BY(exitLock);
 
   Mutex reciverLock;
+  // Written only by SetReciver before Start and by the worker when the object finishes.
   SmartPointer<IObject> reciver CORVANTIS_GUARDED_BY(reciverLock);
   // Given before Start and read by the worker without a lock.
   SmartPointer<IRequestDispatcherCore> requestDispatcher;
   RequestDispatcher* listenedDispatcher = nullptr;
   std::string reciverId;
 
-  Mutex wakeLock CORVANTIS_ACQUIRED_BEFORE(inboxLock);
+  Mutex wakeLock;
   std::condition_variable wakeup;
-  Mutex inboxLock;
-  Node* first CORVANTIS_GUARDED_BY(inboxLock) = nullptr;
-  Node* last CORVANTIS_GUARDED_BY(inboxLock) = nullptr;
-  size_t queued CORVANTIS_GUARDED_BY(inboxLock) = 0;
-  Node* firstUntested CORVANTIS_GUARDED_BY(inboxLock) = nullptr;
-  Node* lastUntested CORVANTIS_GUARDED_BY(inboxLock) = nullptr;
-  uint64_t untestedSerial CORVANTIS_GUARDED_BY(inboxLock) = 0;
-  // Nothing can be taken until a message arrives or the filter changes.
-  bool blocked CORVANTIS_GUARDED_BY(inboxLock) = false;
-  // Blocked because no filter is set.
-  bool waitingForFilter CORVANTIS_GUARDED_BY(inboxLock) = false;
-  std::atomic<uint64_t> filterChanges{0};  // raised under inboxLock
 
-  // Worker only. The filter whose serial marks refused nodes is held, so that no new filter
-  // can reuse its address while nodes carry its serial.
+  // Shared with senders: the arrival list (newest first) and the counters.
+  alignas(64) std::atomic<Node*> arrivals{nullptr};
+  std::atomic<uint64_t> arrived{0};
+  std::atomic<bool> sleeping{false};  // the worker waits on wakeup, or is about to
+
+  // Written by the worker (taken, also by the destructor) and by filter changes, which come
+  // mostly from the object on the worker's own thread.
+  alignas(64) std::atomic<uint64_t> taken{0};
+  std::atomic<uint64_t> filterChanges{0};
+
+  // The worker's own, from here on.
+  Node* first = nullptr;
+  Node* last = nullptr;
+  Node* firstUntested = nullptr;
+  Node* lastUntested = nullptr;
+  uint64_t untestedSerial = 0;
+  // Nothing can be taken until a message arrives or the filter changes.
+  bool blocked = false;
+  // Blocked because no filter is set.
+  bool waitingForFilter = false;
+  // The filter fetched at filterChanges == seenChanges, and whether one was fetched at all.
+  SmartPointer<IMessageFilter> filter;
+  uint64_t seenChanges = 0;
+  bool fetched = false;
+  // The filter whose serial marks refused nodes is held, so that no new filter can reuse its
+  // address while nodes carry its serial.
   SmartPointer<IMessageFilter> markFilter;
   uint64_t markSerial = 0;
 };

@@ -8,8 +8,14 @@
 namespace Corvantis::Framework::Kernel {
 
 RequestDispatcher::~RequestDispatcher() {
+  if (routes) routes->RemoveCache(&cache);
   bus.Release();
   filter.Release();
+}
+
+bool RequestDispatcher::Route(char const* target, IMessage* message) {
+  if (routes) return routes->SendMessage(target, message, cache);
+  return bus->SendMessage(target, message);
 }
 
 bool RequestDispatcher::SendMessage(char const* target, IMessage* message) {
@@ -20,7 +26,7 @@ bool RequestDispatcher::SendMessage(char const* target, IMessage* message) {
     if (*message->GetSourceId() == '\0' && !address.empty()) message->SetSourceId(address.c_str());
     if (std::strcmp(message->GetTargetId(), target) != 0) message->SetTargetId(target);
   }
-  return bus->SendMessage(target, message);
+  return Route(target, message);
 }
 
 bool RequestDispatcher::SendEvent(char const* target, unsigned int code, int generation, int priority) {
@@ -31,23 +37,28 @@ bool RequestDispatcher::SendEvent(char const* target, unsigned int code, int gen
   message->SetPriority(priority);
   message->SetSourceId(address.c_str());
   message->SetTargetId(target);
-  return bus->SendMessage(target, message);
+  return Route(target, message);
 }
 
 void RequestDispatcher::Disconnect() {
   SmartPointer<IMessageBus> leaving;
   SmartPointer<IMessageFilter> dropped;
-  std::lock_guard<std::mutex> guard(lock);
-  if (!bus) return;
-  bus->SendMessage(address.c_str(), nullptr);
-  leaving.Swap(bus);
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    if (!bus) return;
+    bus->SendMessage(address.c_str(), nullptr);
+    leaving.Swap(bus);
+    if (routes) routes->RemoveCache(&cache);
+    routes = nullptr;
+  }
+  std::lock_guard<std::mutex> guard(filterLock);
   dropped.Swap(filter);
 }
 
 void RequestDispatcher::SetFilter(IMessageFilter* newFilter) {
   {
     SmartPointer<IMessageFilter> old;
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(filterLock);
     valid.store(false);
     if (filter == newFilter) {
       // The same filter again still restarts a scan in progress.
@@ -61,7 +72,7 @@ void RequestDispatcher::SetFilter(IMessageFilter* newFilter) {
 }
 
 IMessageFilter* RequestDispatcher::GetFilter() {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(filterLock);
   return filter.Copy();
 }
 
@@ -78,8 +89,12 @@ char const* RequestDispatcher::GetAddress() const {
 }
 
 void RequestDispatcher::InitDispatcher(char const* newAddress, IMessageBus* newBus) {
+  if (routes) routes->RemoveCache(&cache);
   address = newAddress;
   bus = newBus;
+  cache.version = 0;
+  routes = dynamic_cast<Dispatcher*>(newBus);
+  if (routes) routes->AddCache(&cache);
 }
 
 void RequestDispatcher::Reset() {

@@ -1,6 +1,13 @@
 #pragma once
 
 // The send handle that the dispatcher gives every connected object.
+//
+// Threading: any thread may send; the send lock serialises the sends of one handle and is
+// held for the whole bus call, so one sender's messages arrive in order. The filter has a
+// small lock of its own, so that the object's state changes never wait for a send under
+// way. A handle bound to a bus's dispatcher remembers the receiver of its last target
+// (AddressCache) and reaches it without a look-up while the bus's addresses stay as they
+// were.
 
 #include <atomic>
 #include <mutex>
@@ -10,6 +17,7 @@
 #include "kernel/core/exportable.h"
 #include "kernel/messages/messagefilter.h"
 #include "kernel/api/irequestdispatcher.h"
+#include "kernel/runtime/dispatcher.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -47,9 +55,15 @@ class RequestDispatcher : public Exportable<IRequestDispatcherCore> {
   void RemoveFilterListener(IFilterChangeListener* listener);
 
  private:
+  // Sends through the remembered receiver when the bus is a dispatcher. Call with lock held.
+  bool Route(char const* target, IMessage* message);
+
+  std::mutex filterLock;  // guards filter; never held with lock
   SmartPointer<IMessageFilter> filter;
   std::string address;
   SmartPointer<IMessageBus> bus;
+  Dispatcher* routes = nullptr;  // bus, when it is a dispatcher
+  AddressCache cache;
   std::mutex lock;
   std::atomic<bool> valid{false};
   std::atomic<bool> postpone{false};

@@ -98,7 +98,10 @@ class Machine : public Kernel::Interceptor<Machine, IPlatformInterceptor, CApiHa
   // The self test of one function, on a pool thread (selftest.cpp).
   void SelfTest(G1::InterceptedFunctions function);
   void RunSelfTest(G1::InterceptedFunctions function);
-  void Report(StringList const& parameters, int result);
+  // CompletedTest to the peer, unless stopping. The last report of a self test first tells
+  // the pool that the test waits for nothing any more, so that a request the peer sends on
+  // hearing it is taken, not refused as one asked for while a self test runs.
+  void Report(StringList const& parameters, int result, bool last = true);
 
   std::string Peer() const;
   void SetPeer(std::string const& peer);

@@ -30,7 +30,8 @@ int Value(void* handle) {
 
 }  // namespace
 
-void Machine::Report(StringList const& parameters, int result) {
+void Machine::Report(StringList const& parameters, int result, bool last) {
+  if (last) selfTests.Finish();
   if (stopping.load()) return;
   own.SendCompletedTest(Peer().c_str(), parameters, result);
 }
@@ -113,7 +114,7 @@ void Machine::SelfTest(Function function) {
     case Function::CreateEvent: {
       void* const first = api->CreateEvent(nullptr, 1, 0, "TestEvent");
       sendingLine();
-      Report({}, Value(first));
+      Report({}, Value(first), false);
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
       void* const second = api->CreateEvent(nullptr, 1, 0, "TestEvent");
       api->ReleaseHandle(second);
@@ -143,6 +144,7 @@ void Machine::SelfTest(Function function) {
     }
     case Function::CreateHandle:
       api->CreateHandle(Peer().c_str(), "LeakTest");
+      selfTests.Finish();
       own.SendCompletedTest(Peer().c_str(), {}, 0);
       break;
     case Function::ValidateHandle: {
@@ -153,6 +155,7 @@ void Machine::SelfTest(Function function) {
       api->ValidateHandle(handle);
       api->ReleaseHandle(handle);
       api->ValidateHandle(CApiHandler::ToHandle(9999));
+      selfTests.Finish();
       own.SendCompletedTest(Peer().c_str(), {}, 0);
       break;
     }

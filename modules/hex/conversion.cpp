@@ -40,8 +40,12 @@ void byteToHexAppend(unsigned char byte, std::string& text) {
   text.push_back(hexSymb[byte & 0x0F]);
 }
 
-std::string ByteVectorToString(std::vector<unsigned char> const& bytes) { return DigitsOf(bytes); }
+std::string ByteVectorToString(std::vector<unsigned char> const& bytes) {
+  return DigitsOf(bytes);
+}
 
-std::string TextToHexString(std::string_view text) { return DigitsOf(text); }
+std::string TextToHexString(std::string_view text) {
+  return DigitsOf(text);
+}
 
 }  // namespace Corvantis::Framework::Kernel::Hex

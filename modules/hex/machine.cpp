@@ -15,27 +15,17 @@ Machine::Machine(IKernelApi* api) : SystemObject(UnitName, api) {}
 
 void Machine::OnConnected() {
   SystemObject::OnConnected();
-  protocol.SetModuleId(GetUnicalId(), this);
+  BindToSelf(protocol);
 }
 
 void Machine::LoadHandlers() {
-  AddEventHandler("Init", "Init", Codes::HexStringToVector, &Machine::HexStringToVectorHandlerSystem);
-  AddEventHandler("Init", "Init", Codes::StringToVector, &Machine::StringToVectorHandlerSystem);
-  AddEventHandler("Init", "Init", Codes::VectorToHexString, &Machine::VectorToHexStringHandlerSystem);
-  AddEventHandler("Init", "Init", Codes::StringToHexString, &Machine::StringToHexStringHandlerSystem);
-}
-
-void Machine::HexStringToVectorHandlerSystem(IMessage* message) {
-  HexStringToVectorHandler(Protocol::G1::HexStringToVector(message));
-}
-void Machine::VectorToHexStringHandlerSystem(IMessage* message) {
-  VectorToHexStringHandler(Protocol::G1::VectorToHexString(message));
-}
-void Machine::StringToHexStringHandlerSystem(IMessage* message) {
-  StringToHexStringHandler(Protocol::G1::StringToHexString(message));
-}
-void Machine::StringToVectorHandlerSystem(IMessage* message) {
-  StringToVectorHandler(Protocol::G1::StringToVector(message));
+  AddEventHandler("Init", "Init", Codes::HexStringToVector,
+                  &Machine::Adapt<&Machine::HexStringToVectorHandler>);
+  AddEventHandler("Init", "Init", Codes::StringToVector, &Machine::Adapt<&Machine::StringToVectorHandler>);
+  AddEventHandler("Init", "Init", Codes::VectorToHexString,
+                  &Machine::Adapt<&Machine::VectorToHexStringHandler>);
+  AddEventHandler("Init", "Init", Codes::StringToHexString,
+                  &Machine::Adapt<&Machine::StringToHexStringHandler>);
 }
 
 void Machine::HexStringToVectorHandler(Protocol::G1::HexStringToVector const& request) {

@@ -9,13 +9,15 @@
 // at a time (the module base holds the object's lock), so the module needs no lock of its own.
 
 #include "Corvantis.Framework.Kernel.Hex.h"
+#include "modulebase/handleradapters.h"
 #include "modulebase/systemobject.h"
 
 namespace Corvantis::Framework::Kernel::Hex {
 
 inline constexpr char UnitName[] = "Corvantis.Framework.Kernel.Hex";
 
-class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IMessage*), IProtocolEndPoint> {
+class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IMessage*), IProtocolEndPoint>,
+                public HandlerAdapters<Machine> {
  public:
   explicit Machine(IKernelApi* api);
 
@@ -24,12 +26,6 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   void LoadHandlers() override;
 
  private:
-  // Adapters that the module base calls: each wraps the message and calls its handler.
-  void HexStringToVectorHandlerSystem(IMessage* message);
-  void VectorToHexStringHandlerSystem(IMessage* message);
-  void StringToHexStringHandlerSystem(IMessage* message);
-  void StringToVectorHandlerSystem(IMessage* message);
-
   // Fail HexStringNotConverted for an odd length or a character that is no digit; an absent
   // or unreadable Data leaves the handler (the base reports ModuleFailedOnEvent).
   void HexStringToVectorHandler(Protocol::G1::HexStringToVector const& request);

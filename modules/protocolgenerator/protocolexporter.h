@@ -25,16 +25,24 @@ class ProtocolExporter {
   // The script that the Export functions append to.
   HeaderScript& Script() { return script; }
 
+  // -- the frame of the header (headerframe.cpp) --
   // The whole header of the protocol, whose namespace (dotted, already corrected and checked)
   // is given: preamble, includes, namespaces, imported types, one block per generation in
   // ascending order, and the macro block of a protocol with a Fail message.
   void ExportHeader(RegistryKeyWrapper const& protocol, std::string const& dottedNamespace);
 
-  // The sections of one generation block, each at the current indentation.
+  // The non-empty parts of a dotted namespace, outermost first.
+  static std::vector<std::string> SplitNamespace(std::string const& dottedNamespace);
+
+  // -- the sections of one generation block, each at the current indentation --
+  // enumsections.cpp
   void ExportEnums(RegistryKeyWrapper const& protocol, int generation);
   void ExportFlags(RegistryKeyWrapper const& protocol, int generation);
+  // structuresection.cpp
   void ExportStructures(RegistryKeyWrapper const& protocol, int generation);
+  // messagesection.cpp
   void ExportMessages(RegistryKeyWrapper const& protocol, int generation);
+  // sendersections.cpp
   void ExportWrappers(RegistryKeyWrapper const& protocol, int generation);
   // The client method of one occurrence of a message; nothing for a message whose name ends
   // in "Answer".
@@ -42,9 +50,7 @@ class ProtocolExporter {
                                 int generation);
   void ExportImplementations(RegistryKeyWrapper const& protocol, int generation);
 
-  // The non-empty parts of a dotted namespace, outermost first.
-  static std::vector<std::string> SplitNamespace(std::string const& dottedNamespace);
-
+  // -- the types a protocol declares (protocoltypes.cpp) --
   // Whether the type name is declared as such by the protocol or by one of the protocols it
   // uses (in any generation).
   static bool IsEnumeration(RegistryKeyWrapper const& protocol, std::string const& name);
@@ -52,6 +58,7 @@ class ProtocolExporter {
   static bool IsStructure(RegistryKeyWrapper const& protocol, std::string const& name);
 
  private:
+  // headerframe.cpp
   void ExportImports(RegistryKeyWrapper const& uses);
   void ExportGeneration(RegistryKeyWrapper const& protocol, int generation);
   void ExportMacros(std::string const& protocolName);

@@ -16,8 +16,6 @@ namespace {
 using ArrayTransformer = std::string (*)(std::vector<unsigned char> const&);
 std::atomic<ArrayTransformer> g_ArrayTransformer{&DefaultArrayTransformer};
 
-ExpressionFunction g_Functions[static_cast<int>(Transformators::Mul) + 1] = {};
-
 constexpr size_t PrintLimit = 512;
 
 bool IsExpressionText(std::string const& trimmed) {
@@ -47,11 +45,6 @@ Variant CopyOf(IVariant* value) { return Variant(value); }
 Evaluator::Evaluator(EvaluationScope& scope, IProtocolReflection* reflection)
     : scope(scope), reflection(reflection) {}
 
-void Evaluator::RegisterFunction(Transformators name, ExpressionFunction function) {
-  auto const index = static_cast<size_t>(name);
-  if (index < std::size(g_Functions)) g_Functions[index] = function;
-}
-
 int Evaluator::TryEvalVariable(Variant& value, char const* context, int generation) {
   if (depth > MaxDepth) return 57;
   if (value.GetType() != VariantType::String) return 0;
@@ -66,11 +59,8 @@ int Evaluator::TryEvalVariable(Variant& value, char const* context, int generati
     Transformators const function = g_TransformatorsParser[name];
     if (function != Transformators::Unknown) {
       if (function == Transformators::MakeByteVector) Utils::TrimLeft(arguments);
-      ExpressionFunction call = g_Functions[static_cast<size_t>(function)];
-      // A function of the table that this build does not provide: its operands are wrong.
-      if (!call) return 51;
       Variant result(value);
-      int const code = call(*this, arguments, result, context, generation);
+      int const code = CallExpressionFunction(function, *this, arguments, result, context, generation);
       if (code == 0) value = result;
       return code;
     }

@@ -31,10 +31,11 @@ class EvaluationScope {
 
 class Evaluator;
 
-// An expression function: the arguments are the text after the function's ":", the value is
-// written in place. Returns 0 or a failure code; lowers the evaluation depth itself.
-using ExpressionFunction = int (*)(Evaluator& evaluator, std::string const& arguments, Variant& value,
-                                   char const* context, int generation);
+// Calls the expression function named: the arguments are the text after the function's ":",
+// the result is written into value. 0 or a failure code (17, 30, 32, 51). A conversion
+// without meaning throws BadCastException (functions.cpp).
+int CallExpressionFunction(Transformators function, Evaluator& evaluator, std::string const& arguments,
+                           Variant& value, char const* context, int generation);
 
 class Evaluator {
  public:
@@ -78,8 +79,6 @@ class Evaluator {
   IProtocolReflection* Reflection() const { return reflection; }
   void SetReflection(IProtocolReflection* used) { reflection = used; }
   int& Depth() { return depth; }
-  // The function named by a Transformators value; set by the function library.
-  static void RegisterFunction(Transformators name, ExpressionFunction function);
 
  private:
   int ResolveName(std::string const& name, Variant& value, char const* context, int generation);

@@ -63,7 +63,30 @@ Machine::StepResult Machine::ExecuteStep(RegistryKeyWrapper const& step, std::st
   }
   switch (kind) {
     case CommandKind::DumpCall:
+      if (m_dumpProcedureCalls) DumpProcedureCall(step);
       return StepResult::Next;
+    case CommandKind::Set:
+      ProcessSetCommand(step);
+      return StepResult::Next;
+    case CommandKind::If:
+      ProcessIfCommand(step);
+      return StepResult::Next;
+    case CommandKind::Repeat:
+      ProcessRepeatCommand(step);
+      return StepResult::Next;
+    case CommandKind::Switch:
+      ProcessSwitchCommand(step);
+      return StepResult::Next;
+    case CommandKind::IsEqual:
+      ProcessIsEqualCommand(step);
+      return StepResult::Next;
+    case CommandKind::SetOption:
+      ProcessSetOptionCommand(step);
+      return StepResult::Next;
+    case CommandKind::StartTimer:
+      return StartTimerHandler();
+    case CommandKind::CheckTimer:
+      return CheckTimerHandler();
     case CommandKind::Call:
     case CommandKind::GrantMQ:
       Fail(TesterErrors::CommandNotSupported, NotSupported);
@@ -79,6 +102,9 @@ Machine::StepResult Machine::ExecuteStep(RegistryKeyWrapper const& step, std::st
       return UninstallInterceptorHandler();
     case CommandKind::Receive:
       m_events.RaiseReceive();
+      return StepResult::Handled;
+    case CommandKind::ReceiveAsync:
+      m_events.RaiseReceiveAsync();
       return StepResult::Handled;
     case CommandKind::Skip: {
       // A count of 0 is done at once, here, rather than inside the transition into

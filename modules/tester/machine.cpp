@@ -198,12 +198,18 @@ void Machine::Fail(TesterErrors code, std::string const& text) {
   SetProcessExitCode(static_cast<int>(code));
 }
 
-// The reason stands on the console already: the host takes the code alone.
 void Machine::SetProcessExitCode(int code) {
+  if (!m_pendingExitCode) m_pendingExitCode = code;
+}
+
+// The reason stands on the console already: the host takes the code alone.
+void Machine::SendExitCode() {
+  if (!m_pendingExitCode) return;
+  int const code = *m_pendingExitCode;
+  m_pendingExitCode.reset();
   m_host.SetHostProcessExitCode(code);
   m_host.CloseHost();
-  // What the tester holds stays until it is destroyed: a handler that is still running, or a
-  // message already queued, may read it.
+  // What the tester holds stays until it is destroyed: a message already queued may read it.
 }
 
 void Machine::Clear() {

@@ -16,9 +16,11 @@
 #include <chrono>
 #include <exception>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "Corvantis.Framework.Kernel.Console.h"
 #include "Corvantis.Framework.Kernel.Host.h"
@@ -44,8 +46,12 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
 
   void OnConnected() override;
   void LoadHandlers() override;
-  // Drops a time-out that a wait already left behind before the state machine sees it.
+  // Drops a time-out that a wait already left behind before the state machine sees it, and
+  // sends the run's exit code only once the message that ended the run has been handled.
   bool ProcessMessage(IMessage* message) override;
+  // A run that ends inside the message being handled sends its exit code while the tester
+  // can still send.
+  void OnMachineStopped() override;
 
   // Reports a failed test: a FAIL line on the console and, for the first failure of the run
   // only, the event Fail, the release of interceptors and the exit code sent to the host.
@@ -60,6 +66,10 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   Evaluator& Values() { return m_values; }
 
  private:
+  // What a step leaves to the interpreter: go on with the next step, or stop (the step waits
+  // for a message, or the run has failed).
+  enum class StepResult { Next, Handled };
+
   // -- message entries bound to the state machine's transitions (machine.cpp) --
   void StartHandlerSystem(IMessage* message);
   void CreateInstanceAnswerHandlerSystem(IMessage* message);
@@ -94,7 +104,9 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   void WaitEventTimeout();
   void GlobalCrashHandler(IMessage* report);
   void EndOfFileHandler();
+  // Notes the exit code; it goes to the host when the current message has been handled.
   void SetProcessExitCode(int code);
+  void SendExitCode();
   void Clear();
   void ReleaseInterceptors();
 
@@ -105,16 +117,42 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   void LoadDataYtxHandler(System::Io::Protocol::G1::GetTextFileContentAnswer const& answer);
   void LoadDataSetHandler();
   bool LoadDataVariable(std::string const& name, IVariant* value);
-  // The first hive of text parsed under root, or a failure already reported (empty key).
+
+  // -- procedures (procedures.cpp) --
+  // Expands the calls one after another until none is left, or until one waits for its file.
   void ScanScriptForProcedures();
+  // Finds the next call below key and starts loading its procedure; true when one was found
+  // (or the run has failed).
+  bool FindProcedureCall(RegistryKeyWrapper const& key);
   void ProcedureFileOpenedHandler(System::Io::Protocol::G1::GetTextFileContentAnswer const& answer);
+  // Binds and embeds the procedure in m_procedureKey; false after a failure.
+  bool InstrumentProcedure(bool justRead);
+  bool IsParametersAssigned(RegistryKeyWrapper const& body, RegistryKeyWrapper const& definition);
+  bool IsParameterAssigned(RegistryKeyWrapper const& key, std::string const& name);
+  void MinimizeParameters(RegistryKeyWrapper const& definition);
+  SmartPointer<IVariant> EvalOver(RegistryKeyWrapper const& definition, std::string const& text, int depth);
+  // False when a parameter's value keeps referring to itself.
+  bool UpdateProcedureBody(RegistryKeyWrapper const& key, RegistryKeyWrapper const& definition);
+
+  // -- control flow and variables (controlflow.cpp) --
+  void ProcessSetCommand(RegistryKeyWrapper const& step);
+  bool EvalCondition(std::string const& condition);
+  void ProcessIfCommand(RegistryKeyWrapper const& step);
+  void ProcessRepeatCommand(RegistryKeyWrapper const& step);
+  void ProcessSwitchCommand(RegistryKeyWrapper const& step);
+  void ProcessIsEqualCommand(RegistryKeyWrapper const& step);
+  void ProcessSetOptionCommand(RegistryKeyWrapper const& step);
+  void DumpProcedureCall(RegistryKeyWrapper const& step);
 
   // -- step interpreter (interpreter.cpp) --
-  enum class StepResult { Next, Handled };
   void CheckNextCommand();
   StepResult ExecuteStep(RegistryKeyWrapper const& step, std::string const& text);
   void MoveToNextStep();
   void CompleteExecution();
+
+  // -- timers (timers.cpp) --
+  StepResult StartTimerHandler();
+  StepResult CheckTimerHandler();
 
   // -- message construction and Send (send.cpp) --
   StepResult SendHandler();
@@ -130,9 +168,18 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   void BeginSkipHandler();
   void CompareAnswer(IMessage* message);
   void CheckAnswerReceive(IMessage* message);
-  // Runs the checks of one argument key against the message; false after a failure.
-  bool CheckArgument(RegistryKeyWrapper const& argument, IMessage* message, IMessageInfo* descriptor,
-                     std::string const& messageName, int generation);
+  // What one argument key makes of a message: the argument fits, it does not (ReceiveAsync
+  // only: the block is not met), or the run has failed.
+  enum class ArgumentVerdict { Fits, Unmet, Failed };
+  // Runs the checks of one argument key against the message. For Receive (async false) every
+  // mismatch fails the run; for ReceiveAsync an argument the message lacks is skipped, a value
+  // or pattern not met leaves the block unmet, and ranges are compared as plain values.
+  ArgumentVerdict CheckArgument(RegistryKeyWrapper const& argument, IMessage* message, IMessageInfo* descriptor,
+                                std::string const& messageName, int generation, bool async);
+
+  // -- ReceiveAsync (receiveasync.cpp) --
+  void ReceiveAsyncHandler();
+  void CheckAnswerReceiveAsync(IMessage* message);
   // Notes the entry into WaitEvent with the wait's time-out.
   void EnterWait();
   // The value of the argument at path, or null after m_argumentError has been set.
@@ -207,6 +254,16 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   std::unordered_map<unsigned long long, std::string> m_argumentNames;
   // Set by the first Fail and at the end of the script: no handler does anything afterwards.
   bool m_finished = false;
+  // The name of the procedure being expanded, as the call resolved it.
+  std::string m_callName;
+  // For each step an expansion inserted (by its path below the Script key), the procedures it
+  // lies in, outermost first.
+  std::unordered_map<std::string, std::vector<std::string>> m_procedureChains;
+  int m_expansions = 0;
+  // The exit code to send to the host once the current message has been handled: every line
+  // the handler still writes about the failure then reaches the console before the host
+  // closes.
+  std::optional<int> m_pendingExitCode;
   // Whether the machine waits in WaitEvent, since when, and for how long at most.
   bool m_inWaitEvent = false;
   std::chrono::steady_clock::time_point m_waitEntered;

@@ -81,19 +81,22 @@ void Machine::CheckAnswerReceive(IMessage* message) {
     return;
   }
   for (RegistryKeyWrapper argument : awaited)
-    if (!CheckArgument(argument, message, descriptor, messageName, generation)) return;
+    if (CheckArgument(argument, message, descriptor, messageName, generation, false) != ArgumentVerdict::Fits) return;
   MoveToNextStep();
 }
 
-bool Machine::CheckArgument(RegistryKeyWrapper const& argument, IMessage* message, IMessageInfo* descriptor,
-                            std::string const& messageName, int messageGeneration) {
+Machine::ArgumentVerdict Machine::CheckArgument(RegistryKeyWrapper const& argument, IMessage* message,
+                                                IMessageInfo* descriptor, std::string const& messageName,
+                                                int messageGeneration, bool async) {
+  using V = ArgumentVerdict;
   std::string const path = m_values.EvalVariable(argument->GetName());
   std::string context = messageName;
   int generation = messageGeneration;
   SmartPointer<IVariant> value = GetMessageArgument(descriptor, path, context, generation, message);
   if (!value) {
+    if (async) return V::Fits;
     Fail(m_argumentErrorCode, m_argumentError);
-    return false;
+    return V::Failed;
   }
 
   if (argument->GetSubKeysCount() > 0) {
@@ -101,7 +104,7 @@ bool Machine::CheckArgument(RegistryKeyWrapper const& argument, IMessage* messag
       if (!m_values.SetVariable(setTo.GetValue<std::string>(), value)) {
         Fail(TesterErrors::SetToWithoutVariable,
              "Не удалось установить значение в переменную! Переменная в инструкции SetTo не указана?");
-        return false;
+        return V::Failed;
       }
     }
     for (bool const wanted : {true, false}) {
@@ -111,30 +114,30 @@ bool Machine::CheckArgument(RegistryKeyWrapper const& argument, IMessage* messag
       int const tested = Variant::ConvertTo<int>(value);
       if (flags->GetSubKeysCount() == 0) {
         Fail(TesterErrors::MalformedStep, std::string("Требуется указать как минимум один флаг в секции ") + section);
-        return false;
+        return V::Failed;
       }
       for (RegistryKeyWrapper flag : flags) {
         std::string const flagName = flag->GetName();
         Variant mask(flagName);
         if (int const code = m_values.TryEvalVariable(mask, context.c_str(), generation)) {
           Fail(code, "Ошибка вычисления значения константы " + flagName + " для проверки параметра " + path);
-          return false;
+          return V::Failed;
         }
         if (mask.GetType() == VariantType::String && mask.ConvertTo<std::string>() == flagName) {
           Fail(TesterErrors::FlagNotRecognised, "Не удалось распознать флаг: " + flagName);
-          return false;
+          return V::Failed;
         }
         int const bits = mask.ConvertTo<int>();
         bool const allSet = (bits & tested) == bits;
         if (wanted && !allSet) {
           Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Argument " + path + " (value:" + ToString(value) +
                                                       ") does not contain flag (" + flagName + ").");
-          return false;
+          return V::Failed;
         }
         if (!wanted && allSet) {
           Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Argument " + path + " (value:" + ToString(value) +
                                                       ") contains flag (" + flagName + ") which not awaited!");
-          return false;
+          return V::Failed;
         }
       }
     }
@@ -145,16 +148,16 @@ bool Machine::CheckArgument(RegistryKeyWrapper const& argument, IMessage* messag
   Variant expected(stored.operator->());
   if (expected.GetType() == VariantType::String) {
     std::string const written = expected.ConvertTo<std::string>();
-    if (written == "*") return true;
+    if (written == "*") return V::Fits;
     if (int const code = m_values.TryEvalVariable(expected, context.c_str(), generation)) {
       Fail(code, "Ошибка вычисления значения константы " + written + " для проверки параметра " + path);
-      return false;
+      return V::Failed;
     }
   }
   if (expected.GetType() == VariantType::String) {
     std::string const text = expected.ConvertTo<std::string>();
-    if (text == "*") return true;
-    if (StartsWith(text, RangePrefix)) {
+    if (text == "*" && !async) return V::Fits;
+    if (StartsWith(text, RangePrefix) && !async) {
       std::string const list = Utils::Trim(text.substr(std::size(RangePrefix) - 1, text.size() - std::size(RangePrefix)));
       int const number = Variant::ConvertTo<int>(value);
       std::vector<std::string> items;
@@ -163,7 +166,7 @@ bool Machine::CheckArgument(RegistryKeyWrapper const& argument, IMessage* messag
         bool verdict = true;
         for (size_t i = 0; i + 1 < items.size(); i += 2) {
           int const inside = m_values.CheckRange(number, items[i], items[i + 1]);
-          if (inside == 0) return true;
+          if (inside == 0) return V::Fits;
           if (inside == 2) {
             verdict = false;
             break;
@@ -172,7 +175,7 @@ bool Machine::CheckArgument(RegistryKeyWrapper const& argument, IMessage* messag
         if (verdict) {
           Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Awaiting argument " + path + " in range " +
                                                       ToString(&expected) + ", accepted:" + ToString(value));
-          return false;
+          return V::Failed;
         }
       }
     } else if (StartsWith(text, RegexpPrefix)) {
@@ -180,25 +183,27 @@ bool Machine::CheckArgument(RegistryKeyWrapper const& argument, IMessage* messag
       std::string const subject = Variant::ConvertTo<std::string>(value);
       try {
         std::regex const expression(pattern, std::regex::ECMAScript);
-        if (std::regex_match(subject, expression)) return true;
+        if (std::regex_match(subject, expression)) return V::Fits;
       } catch (std::regex_error const& error) {
         Fail(TesterErrors::RegularExpressionInvalid,
              std::string("Input script error detected! Regular expression error. Exception:\n ") + error.what() +
                  "\n(Error occured while checking argument " + path + " (value:" + ToString(value) +
                  ") with regular expression (" + pattern + ")");
-        return false;
+        return V::Failed;
       }
+      if (async) return V::Unmet;
       Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Argument " + path + " (value:" + ToString(value) +
                                                   ") does not match to regular expression (" + pattern + ")");
-      return false;
+      return V::Failed;
     }
   }
   if (!Variant::IsEqual(value, &expected)) {
+    if (async) return V::Unmet;
     Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Awaiting argument " + path + " value: " +
                                                 ToString(&expected) + ", accepted:" + ToString(value));
-    return false;
+    return V::Failed;
   }
-  return true;
+  return V::Fits;
 }
 
 }  // namespace Corvantis::Framework::Kernel::Tester

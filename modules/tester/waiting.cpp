@@ -23,7 +23,14 @@ bool Machine::ProcessMessage(IMessage* message) {
     int const limit = m_waitTimeOut > 0 ? m_waitTimeOut : StateTimeOut;
     if (std::chrono::steady_clock::now() < m_waitEntered + std::chrono::milliseconds(limit)) return false;
   }
-  return SystemObject::ProcessMessage(message);
+  bool const finished = SystemObject::ProcessMessage(message);
+  SendExitCode();
+  return finished;
+}
+
+void Machine::OnMachineStopped() {
+  SendExitCode();
+  SystemObject::OnMachineStopped();
 }
 
 void Machine::EnterWait() {
@@ -33,10 +40,6 @@ void Machine::EnterWait() {
 
 void Machine::ReceiveHandlerSystem(IMessage*) {
   Guarded("ReceiveHandler", [&] { ReceiveHandler(); });
-}
-
-void Machine::ReceiveAsyncHandlerSystem(IMessage*) {
-  Guarded("ReceiveAsyncHandler", [&] { Fail(TesterErrors::IncorrectState, "Incorrect state machine state!"); });
 }
 
 void Machine::BeginSkipHandlerSystem(IMessage*) {
@@ -137,6 +140,10 @@ void Machine::CompareAnswer(IMessage* message) {
     return;
   }
   switch (m_receiveMode) {
+    case 0:
+    case 1:
+      CheckAnswerReceiveAsync(message);
+      return;
     case 2:
       CheckAnswerReceive(message);
       return;

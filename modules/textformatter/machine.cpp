@@ -14,24 +14,15 @@ Machine::~Machine() {
 
 void Machine::OnConnected() {
   SystemObject::OnConnected();
-  protocol.SetModuleId(GetUnicalId(), this);
+  BindToSelf(protocol);
 }
 
 void Machine::LoadHandlers() {
-  AddEventHandler("Idle", "Idle", Codes::Generate, &Machine::GenerateHandlerSystem);
-  AddEventHandler("Idle", "Idle", Codes::SetVariable, &Machine::SetVariableHandlerSystem);
-  AddEventHandler("Idle", "Idle", Codes::SetTemplate, &Machine::SetTemplateHandlerSystem);
-  AddEventHandler("Idle", "Idle", Codes::Reset, &Machine::ResetHandlerSystem);
+  AddEventHandler("Idle", "Idle", Codes::Generate, &Machine::Adapt<&Machine::GenerateHandler>);
+  AddEventHandler("Idle", "Idle", Codes::SetVariable, &Machine::Adapt<&Machine::SetVariableHandler>);
+  AddEventHandler("Idle", "Idle", Codes::SetTemplate, &Machine::Adapt<&Machine::SetTemplateHandler>);
+  AddEventHandler("Idle", "Idle", Codes::Reset, &Machine::Adapt<&Machine::ResetHandler>);
 }
-
-void Machine::GenerateHandlerSystem(IMessage* message) { GenerateHandler(Protocol::G1::Generate(message)); }
-void Machine::SetVariableHandlerSystem(IMessage* message) {
-  SetVariableHandler(Protocol::G1::SetVariable(message));
-}
-void Machine::SetTemplateHandlerSystem(IMessage* message) {
-  SetTemplateHandler(Protocol::G1::SetTemplate(message));
-}
-void Machine::ResetHandlerSystem(IMessage*) { ResetHandler(); }
 
 void Machine::GenerateHandler(Protocol::G1::Generate const& request) {
   if (variables.empty()) {
@@ -66,6 +57,8 @@ void Machine::SetTemplateHandler(Protocol::G1::SetTemplate const& request) {
   templateText = std::move(text);
 }
 
-void Machine::ResetHandler() { variables.clear(); }
+void Machine::ResetHandler() {
+  variables.clear();
+}
 
 }  // namespace Corvantis::Framework::Kernel::TextFormatter

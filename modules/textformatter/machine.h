@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Corvantis.Framework.Kernel.TextFormatter.h"
+#include "modulebase/handleradapters.h"
 #include "modulebase/systemobject.h"
 #include "modules/textformatter/templatefill.h"
 
@@ -19,7 +20,8 @@ namespace Corvantis::Framework::Kernel::TextFormatter {
 
 inline constexpr char UnitName[] = "Corvantis.Framework.Kernel.TextFormatter";
 
-class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IMessage*), IProtocolEndPoint> {
+class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IMessage*), IProtocolEndPoint>,
+                public HandlerAdapters<Machine> {
  public:
   explicit Machine(IKernelApi* api);
   ~Machine() override;
@@ -29,11 +31,6 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   void LoadHandlers() override;
 
  private:
-  void GenerateHandlerSystem(IMessage* message);
-  void SetVariableHandlerSystem(IMessage* message);
-  void SetTemplateHandlerSystem(IMessage* message);
-  void ResetHandlerSystem(IMessage* message);
-
   // GenerationResult with the filled template; Fail NoVariables while no variable is set
   // (checked first), Fail EmptyTemplate while there is no template.
   void GenerateHandler(Protocol::G1::Generate const& request);

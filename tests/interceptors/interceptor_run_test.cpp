@@ -61,50 +61,57 @@ class InterceptorRun : public testing::Test {
                                   "-silent", "-module", "Corvantis.Framework.Kernel.Tester", "-script", script};
     ProgramRun run = RunProgram({"timeout", args, folder, ""});
     lines = Lines(run.out);
+    errors = Lines(run.err);
     return run;
+  }
+
+  // What the run wrote, standard error last: a run that ends abnormally says why there.
+  std::string Output() const {
+    return Show(lines) + (errors.empty() ? "" : "  standard error:\n" + Show(errors));
   }
 
   bool Shows(std::string const& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 
   std::string folder;
   std::vector<std::string> lines;
+  std::vector<std::string> errors;
 };
 
 TEST_F(InterceptorRun, FileAndConsoleCallsOfAModuleAreAnsweredByTheScript) {
   ProgramRun const run = Run("intercept.ytx");
-  EXPECT_EQ(run.exitStatus, 0) << Show(lines);
-  EXPECT_TRUE(Shows("  -> Arguments[3] - HexBuffer - : \"546573742044\"")) << Show(lines);
+  EXPECT_EQ(run.exitStatus, 0) << Output();
+  EXPECT_TRUE(Shows("  -> Arguments[3] - HexBuffer - : \"546573742044\"")) << Output();
   // The handle the module opened and never closed, with who asked for it and why.
   EXPECT_TRUE(Shows("  -> Arguments[1] - LeaksData - : Array[1] : {leak :1 allocated by Fixture.Interceptor.Target, "
                     "fixture file;"))
-      << Show(lines);
-  EXPECT_TRUE(Shows("[TEST SCRIPT COMPLETED]")) << Show(lines);
+      << Output();
+  EXPECT_TRUE(Shows("[TEST SCRIPT COMPLETED]")) << Output();
   // Both were uninstalled by the script: nothing is left for the tester to release.
-  EXPECT_FALSE(Shows("[TESTER] Директивное отключение перехватчиков")) << Show(lines);
+  EXPECT_FALSE(Shows("[TESTER] Директивное отключение перехватчиков")) << Output();
 }
 
 TEST_F(InterceptorRun, AnUnansweredCallTimesOutAndTheNextIsAnsweredAsUsual) {
   ProgramRun const run = Run("timeout.ytx");
-  EXPECT_EQ(run.exitStatus, 0) << Show(lines);
+  EXPECT_EQ(run.exitStatus, 0) << Output();
   EXPECT_TRUE(Shows("  -> Arguments[0] - Message - : \"Timeout waiting for a response of intercepted function : ReadFile\""))
-      << Show(lines);
-  EXPECT_TRUE(Shows("[TEST SCRIPT COMPLETED]")) << Show(lines);
+      << Output();
+  EXPECT_TRUE(Shows("[TEST SCRIPT COMPLETED]")) << Output();
 }
 
 TEST_F(InterceptorRun, SelfTestsRunOnRequestAndTheTesterReleasesWhatTheScriptLeftInstalled) {
   ProgramRun const run = Run("selftest.ytx");
-  EXPECT_EQ(run.exitStatus, 0) << Show(lines);
-  EXPECT_TRUE(Shows("[TEST SCRIPT COMPLETED]")) << Show(lines);
-  EXPECT_TRUE(Shows("[TESTER] Директивное отключение перехватчиков")) << Show(lines);
-  EXPECT_TRUE(Shows("Отключение common от target")) << Show(lines);
-  EXPECT_TRUE(Shows("Отключение screen от target")) << Show(lines);
+  EXPECT_EQ(run.exitStatus, 0) << Output();
+  EXPECT_TRUE(Shows("[TEST SCRIPT COMPLETED]")) << Output();
+  EXPECT_TRUE(Shows("[TESTER] Директивное отключение перехватчиков")) << Output();
+  EXPECT_TRUE(Shows("Отключение common от target")) << Output();
+  EXPECT_TRUE(Shows("Отключение screen от target")) << Output();
 }
 
 TEST_F(InterceptorRun, AnInterceptorInstalledIntoATargetsLibraryInterceptsItsObjectToo) {
   ProgramRun const run = Run("library.ytx");
-  EXPECT_EQ(run.exitStatus, 0) << Show(lines);
-  EXPECT_TRUE(Shows("[TEST SCRIPT COMPLETED]")) << Show(lines);
-  EXPECT_TRUE(Shows("Отключение common от Fixture.Interceptor.Target")) << Show(lines);
+  EXPECT_EQ(run.exitStatus, 0) << Output();
+  EXPECT_TRUE(Shows("[TEST SCRIPT COMPLETED]")) << Output();
+  EXPECT_TRUE(Shows("Отключение common от Fixture.Interceptor.Target")) << Output();
 }
 
 // Scripts whose interceptor steps fail: written by the test from a few steps each.
@@ -127,8 +134,8 @@ TEST_P(FailingScripts, EndWithTheirCodeAndText) {
                                             "Script\n"
                                          << c.steps;
   ProgramRun const run = Run("failing.ytx");
-  EXPECT_EQ(run.exitStatus, c.exitStatus) << Show(lines);
-  EXPECT_TRUE(Shows(std::string("[FAIL] ") + c.failLine)) << Show(lines);
+  EXPECT_EQ(run.exitStatus, c.exitStatus) << Output();
+  EXPECT_TRUE(Shows(std::string("[FAIL] ") + c.failLine)) << Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -150,6 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {}},
         RunCase{"DescriptionFileMissing", "Missing.ytx", true, 3,
                 OptionsRead + Failed(Loading("Missing.ytx")) + FailHeader("Загрузить указанный файл не удалось!") + ExitCode(3), {}},
+        // A folder is no file that can be read.
+        RunCase{"DescriptionIsAFolder", ".", true, 3,
+                OptionsRead + Failed(Loading(".")) + FailHeader("Загрузить указанный файл не удалось!") + ExitCode(3), {}},
         RunCase{"DescriptionFileEmpty", "Empty.ytx", true, 4,
                 OptionsRead + Failed(Loading("Empty.ytx")) + FailHeader("Ошибка формата входного файла") + ExitCode(4),
                 {}},
@@ -198,6 +202,16 @@ TEST(GeneratorHeaders, AreTheBytesItsSectionsRender) {
   ASSERT_EQ(run.exitStatus, 0) << run.out;
   EXPECT_EQ(FileText(folder.Path() + "/Demo.First.h"), Rendered("TwoProtocols.ytx", "Demo.First", "Demo.First"));
   EXPECT_EQ(FileText(folder.Path() + "/Demo.Second.h"), Rendered("TwoProtocols.ytx", "Demo.Second", "Demo.Second"));
+}
+
+// The description's path is shown as it is, format directives included.
+TEST(GeneratorHeaders, APathWithPercentSignsIsShownUnchanged) {
+  OutputFolder folder("Percent");
+  std::string const description = folder.Path() + "/100%s%d%n.ytx";
+  std::filesystem::copy_file(Fixture("NoProtocols.ytx"), description);
+  ProgramRun const run = GeneratorRun::Run({"-protocol", description, "-out", folder.Path()});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_NE(run.out.find(Ok("Loading: " + description)), std::string::npos) << run.out;
 }
 
 // An output folder that does not exist: the text-file I/O module cannot open the header, and the

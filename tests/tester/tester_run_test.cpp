@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -159,12 +160,96 @@ TEST_F(TesterRun, TheExampleScriptPasses) {
   EXPECT_TRUE(Shows("  -> Arguments[0] - Data - : \"hello\"")) << Show(lines);
 }
 
+// The [CMD] lines of a run, without their tag.
+std::vector<std::string> Steps(std::vector<std::string> const& lines) {
+  std::vector<std::string> steps;
+  for (std::string const& line : lines)
+    if (line.rfind("[CMD] ", 0) == 0) steps.push_back(line.substr(6));
+  return steps;
+}
+
+long Count(std::vector<std::string> const& lines, std::string const& line) {
+  return std::count(lines.begin(), lines.end(), line);
+}
+
+TEST_F(TesterRun, VariablesAndExpressionFunctionsCompareEqual) {
+  ProgramRun const run = Run({"-script", "values.ytx"});
+  EXPECT_EQ(run.exitStatus, 0) << Show(lines);
+  EXPECT_TRUE(Shows("[TEST SCRIPT COMPLETED]")) << Show(lines);
+}
+
+TEST_F(TesterRun, BranchesAndRepetitionsRunAsTheStepsTheyInsert) {
+  ProgramRun const run = Run({"-script", "branches.ytx"});
+  EXPECT_EQ(run.exitStatus, 0) << Show(lines);
+  std::vector<std::string> const expected{
+      "010 : Set",      "020 : If <flag>",  "020-01 : Set",      "030 : If <!flag>",
+      "040 : Repeat <3> : i", "040_0_00 : Set", "040_0_01 : Set", "040_1_00 : Set",
+      "040_1_01 : Set", "040_2_00 : Set",   "040_2_01 : Set",    "050 : Switch <seven>",
+      "050-01 : Set",   "060 : Switch <seven>", "060-01 : Set",  "070 : IsEqual"};
+  EXPECT_EQ(Steps(lines), expected) << Show(lines);
+}
+
+// Each repetition compares its index with a count kept by the repetitions before it; the
+// last step compares the count. (The console may still be writing when the run ends.)
+TEST_F(TesterRun, MoreThanAThousandRepetitionsKeepTheirOrder) {
+  ProgramRun const run = Run({"-script", "longrepeat.ytx"});
+  EXPECT_EQ(run.exitStatus, 0) << Show(lines);
+}
+
+TEST_F(TesterRun, ProceduresAreReadOnceAndExpandedAtEveryCall) {
+  ProgramRun const run = Run({"-script", "procedures.ytx"});
+  EXPECT_EQ(run.exitStatus, 0) << Show(lines);
+  EXPECT_EQ(Count(lines, "Загрузка ./Include/Login.ytx"), 1) << Show(lines);
+  EXPECT_EQ(Count(lines, "Инструментирование Login"), 2) << Show(lines);
+  EXPECT_EQ(Count(lines, "Загрузка ./Include/Count.ytx"), 1) << Show(lines);
+  std::vector<std::string> const steps = Steps(lines);
+  std::vector<std::string> const firstCall(steps.begin() + 1, steps.begin() + 4);
+  EXPECT_EQ(firstCall, (std::vector<std::string>{"020 : DumpCall <Login>", "020-Login-01 : Set", "020-Login-11 : Set"}))
+      << Show(lines);
+  // DumpProcedureCalls shows the arguments of each call, the default one not among them.
+  auto const dump = std::find(lines.begin(), lines.end(), "[CMD] 020 : DumpCall <Login>");
+  ASSERT_NE(dump, lines.end()) << Show(lines);
+  EXPECT_EQ(std::vector<std::string>(dump + 1, dump + 3), (std::vector<std::string>{"  Result = <first>", "  User = admin"}));
+  EXPECT_TRUE(Shows("[CMD] 050_1_01-Twice-02-Count-01 : Set")) << Show(lines);
+}
+
+TEST_F(TesterRun, ReceiveAsyncAwaitsTheAnswersOfTheIoModuleAsASet) {
+  ProgramRun const run = Run({"-script", "receiveasync.ytx"});
+  EXPECT_EQ(run.exitStatus, 0) << Show(lines);
+  std::vector<std::string> reports;
+  for (std::string const& line : lines)
+    if (line.rfind("[TESTER] Checked 1 message.", 0) == 0) reports.push_back(line);
+  std::vector<std::string> const expected{
+      "[TESTER] Checked 1 message. Block ID : written.  Need also check 1 messages.",
+      "[TESTER] Checked 1 message. Block ID : missing. No more messages to check. ReceiveAsync completed.",
+      "[TESTER] Checked 1 message. Block ID : read. No more messages needed to be checked. ReceiveAsync completed."};
+  EXPECT_EQ(reports, expected) << Show(lines);
+}
+
+TEST_F(TesterRun, TimersMeasureTheTimeBetweenSteps) {
+  ProgramRun const run = Run({"-script", "timers.ytx"});
+  EXPECT_EQ(run.exitStatus, 0) << Show(lines);
+  EXPECT_EQ(Count(lines, "[TESTER] Creating timer : whole"), 2) << Show(lines);
+  EXPECT_EQ(Count(lines, "[TESTER] Проверка таймера whole"), 2) << Show(lines);
+}
+
 struct FailingRun {
   char const* name;
   std::vector<std::string> options;
   int exitStatus;
   char const* failLine;
 };
+
+// A failing script that the test writes beside the others: its text, exit status and FAIL
+// line.
+struct FailingScript {
+  char const* name;
+  char const* text;
+  int exitStatus;
+  char const* failLine;
+};
+
+void PrintTo(FailingScript const& c, std::ostream* out) { *out << c.name; }
 
 void PrintTo(FailingRun const& c, std::ostream* out) { *out << c.name; }
 
@@ -188,6 +273,105 @@ INSTANTIATE_TEST_SUITE_P(
                    "Наборы данных в скрипте отсутствуют"},
         FailingRun{"UnknownStep", {"-script", "unknown_step.ytx"}, 12,
                    "Command could not be parsed correctly send <self>"}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+class FailingScripts : public TesterRun, public testing::WithParamInterface<FailingScript> {};
+
+TEST_P(FailingScripts, EndWithTheirCodeAndText) {
+  FailingScript const& c = GetParam();
+  std::ofstream(folder + "/failing.ytx", std::ios::binary) << c.text;
+  ProgramRun const run = Run({"-script", "failing.ytx"});
+  EXPECT_EQ(run.exitStatus, c.exitStatus) << Show(lines);
+  EXPECT_TRUE(Shows(std::string("[FAIL] ") + c.failLine)) << Show(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FailingScripts,
+    testing::Values(
+        FailingScript{"SecondComparisonDiffers",
+                      "Script\n  1 : \"Set\"\n    a : 1\n    b : 2\n"
+                      "  2 : \"IsEqual\"\n    <a> : 1\n    <b> : 3\n    <c> : 4\n",
+                      7, "Assertion failed. <b> not equals to: 3"},
+        FailingScript{"LeftSideDoesNotEvaluate",
+                      "Script\n  1 : \"Set\"\n    d : \"<makedate 2024.01.01>\"\n  2 : \"IsEqual\"\n    <d> : 1\n", 17,
+                      "Вычислить левую часть условия не удалось"},
+        FailingScript{"RightSideDoesNotEvaluate", "Script\n  1 : \"IsEqual\"\n    1 : \"<makedate:2024.1.1>\"\n", 17,
+                      "Вычислить правую часть условия не удалось"},
+        FailingScript{"NegativeRepeat", "Script\n  1 : \"Repeat <-1>\"\n    1 : \"Set\"\n      a : 1\n", 12,
+                      "Repeat count must lie between 0 and 100000 in Repeat construction! Count: -1"},
+        FailingScript{"SetWithoutVariables", "Script\n  1 : \"Set\"\n", 12,
+                      "You should define at least one variable in Set construction!"}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+// A timer started at the step before: far below a minute has passed, and at least 0 ms.
+INSTANTIATE_TEST_SUITE_P(
+    Timers, FailingScripts,
+    testing::Values(
+        FailingScript{"StartedTwice", "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"StartTimer\"\n    t\n", 18,
+                      "Таймер с именем t уже определен!"},
+        FailingScript{"NamedLikeAVariable", "Script\n  1 : \"StartTimer\"\n    self\n", 26,
+                      "Конфликт имен! Уже объявлена переменная с таким же именем (self)!"},
+        FailingScript{"NeverStarted", "Script\n  1 : \"CheckTimer\"\n    t\n      Kill\n", 19,
+                      "Таймер с именем t не был определен! Попытка проверки значения несуществующего таймера."},
+        FailingScript{"CheckedAfterKill",
+                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Kill\n"
+                      "  3 : \"CheckTimer\"\n    t\n      Kill\n",
+                      19, "Таймер с именем t не был определен! Попытка проверки значения несуществующего таймера."},
+        FailingScript{"OutsideThePassInterval",
+                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Pass\n        >= : 60000\n", 21,
+                      "Assertion Failed! Timer out of range. Выход за установленные временные границы [pass]!"},
+        FailingScript{"InsideTheFailInterval",
+                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Fail\n        < : 60000\n", 21,
+                      "Assertion Failed! Timer out of range. Выход за установленные временные границы [fail]!"},
+        FailingScript{"IntervalsOverlap",
+                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Pass\n        < : 60000\n"
+                      "      Fail\n        >= : 0\n",
+                      24,
+                      "Assertion Failed! Логическая ошибка в ограничениях на таймер в конструкции CheckTimer "
+                      "(пересечение интервалов Fail/Pass)"},
+        FailingScript{"GapBetweenIntervals",
+                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Pass\n        > : 60000\n"
+                      "      Fail\n        > : 120000\n",
+                      24,
+                      "Assertion Failed! Логическая ошибка в ограничениях на таймер в конструкции CheckTimer "
+                      "(пересечение интервалов Fail/Pass)"},
+        FailingScript{"UnknownOperator",
+                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Pass\n        = : 5\n", 22,
+                      "Неверный тип ограничения в конструкции CheckTimer"},
+        FailingScript{"NegativeLimit",
+                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Pass\n        < : -5\n", 23,
+                      "Обнаружено неверное значение ограничения в конструкции CheckTimer"},
+        FailingScript{"SecondNamedInterval",
+                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Pass\n        < : 60000\n"
+                      "      Other\n        < : 5\n",
+                      20, "В конструкции CheckTimer обнаружена неверная директива (Other), таймер: t, интервал: Other."},
+        FailingScript{"DirectiveWithoutConditions",
+                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      a : \"Pass\"\n", 20,
+                      "В конструкции CheckTimer обнаружена ошибочно оформленная директива (Pass), таймер: t, интервал: a "
+                      "(нет условий-проверок)."}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+// The procedures lie in Include/ beside the scripts.
+INSTANTIATE_TEST_SUITE_P(
+    Procedures, FailingScripts,
+    testing::Values(
+        FailingScript{"MissingFile", "Script\n  1 : \"Call <Absent>\"\n", 2, "Test script was not loaded correcty!"},
+        FailingScript{"CallsItself", "Script\n  1 : \"Call <Self>\"\n", 39,
+                      "Wrong procedure definition: Self calls itself. Step in parent script : 1-Self-01"},
+        FailingScript{"CallsItselfThroughAnother", "Script\n  1 : \"Call <Ping>\"\n", 39,
+                      "Wrong procedure definition: Ping calls itself. Step in parent script : 1-Ping-01-Pong-01"},
+        FailingScript{"NameLeavesTheIncludeFolder", "Script\n  1 : \"Call <../values>\"\n", 39, "Wrong procedure definition"},
+        FailingScript{"RequiredParameterMissing", "Script\n  1 : \"Call <Login>\"\n    Result : \"<r>\"\n", 41,
+                      "Procedure parameter error! Value for parameter User does not set. Step in parent script : 1"},
+        FailingScript{"UnknownParameter",
+                      "Script\n  1 : \"Call <Login>\"\n    User : \"a\"\n    Result : \"<r>\"\n    Colour : 3\n", 42,
+                      "Procedure parameter error! Unexpected parameter Colour provided in procedure call. Aborted! Step in "
+                      "parent script : 1"},
+        FailingScript{"OutputWithoutVariable", "Script\n  1 : \"Call <Login>\"\n    User : \"a\"\n    Result : 0\n", 58,
+                      "Для хранения значения выходного параметра процедуры (Result) требуется имя переменной."},
+        FailingScript{"TwoOutputsIntoOneVariable",
+                      "Script\n  1 : \"Call <Pair>\"\n    Left : \"<v>\"\n    Right : \"<v>\"\n", 60,
+                      "При вызове процедуры в одну и туже переменную <v> помещается более чем один out параметр"}),
     [](auto const& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -43,7 +43,10 @@ TEST(HexConversion, NoDigitIsRefusedWithTheBytesBeforeItLeftAppended) {
       {"NUL inside", std::string("0a\0b", 4), {0x0A}},
       {"blank", "12 4", {0x12}},
       {"sign", "-1", {}},
-      {"byte above 0x7F", "\xE9" "0", {}},
+      {"byte above 0x7F",
+       "\xE9"
+       "0",
+       {}},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);

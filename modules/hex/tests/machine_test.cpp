@@ -105,7 +105,8 @@ TEST_F(HexModule, BytesComeBackFromTheirDigitsAndTextsFromEitherRoute) {
   auto const direct = Ask(Text(sample));
   ASSERT_EQ(viaBytes.size(), 1u);
   ASSERT_EQ(direct.size(), 1u);
-  EXPECT_EQ(MessageWrapper(viaBytes[0]).GetArgument_string(0), MessageWrapper(direct[0]).GetArgument_string(0));
+  EXPECT_EQ(MessageWrapper(viaBytes[0]).GetArgument_string(0),
+            MessageWrapper(direct[0]).GetArgument_string(0));
 }
 
 TEST_F(HexModule, AMessageOutsideItsProtocolIsDiscardedAndStopEndsIt) {

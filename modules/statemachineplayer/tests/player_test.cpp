@@ -86,8 +86,8 @@ class PlayerModule : public Testing::ModuleBusTest {
     Testing::KeepUnitMapped(library);
     handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL);
     ASSERT_TRUE(handle) << dlerror();
-    createInstanceEx = reinterpret_cast<UnitExports::CreateInstanceExFunction>(
-        dlsym(handle, UnitExports::CreateInstanceEx));
+    createInstanceEx =
+        reinterpret_cast<UnitExports::CreateInstanceExFunction>(dlsym(handle, UnitExports::CreateInstanceEx));
     ASSERT_TRUE(createInstanceEx);
   }
 
@@ -141,7 +141,10 @@ TEST_F(PlayerModule, PlaysAYbcOnlyMachineUnderItsNameWithItsOwnAddressAsSelf) {
       EXPECT_EQ(message->GetSourceId(), MessageWrapper(message).GetArgument_string(0));
     }
   }
-  // The machine's transitions are reported under its own name; Stop ends each copy alone.
+  // The machine's transitions are reported under its own name; Stop ends each copy alone. A
+  // transition is reported after its handler has sent, so the two reports of each kick may
+  // still be on their way when the peer has its answer.
+  ASSERT_TRUE(WaitAtMaster(Kernel::Protocol::G1::Codes::StateChanged, 4));
   SmartPointer<IMessage> changed;
   for (auto const& message : master->Received())
     if (message->GetKind() == Kernel::Protocol::G1::Codes::StateChanged) changed = message;
@@ -160,8 +163,9 @@ TEST_F(PlayerModule, TheFactoryGetsNoObjectAndAnUndescribedMachineFailsItsConnec
   byType.Attach(factory->CreateInstance(UnitName, 1));
   EXPECT_FALSE(byType);
   // The library's own metadata is merged: its image, and no machine of its own.
-  EXPECT_NE(Testing::RegistryText(api, "Corvantis\\Images/Corvantis.Framework.Kernel.StateMachinePlayer/Goal"),
-            "<none>");
+  EXPECT_NE(
+      Testing::RegistryText(api, "Corvantis\\Images/Corvantis.Framework.Kernel.StateMachinePlayer/Goal"),
+      "<none>");
   SmartPointer<IRegistry> registry;
   registry.Attach(api->GetRegistry());
   SmartPointer<IRegistryKey> machine;

@@ -181,7 +181,7 @@ TEST_F(TesterBusTest, ADataSetIsAnnouncedBeforeTheModules) {
 }
 
 TEST_F(TesterBusTest, NothingRunsAfterTheFirstFailure) {
-  std::string const path = Write("t.ytx", "Script\n  S1 : \"Call <p>\"\n  S2 : \"DumpCall\"\n");
+  std::string const path = Write("t.ytx", "Script\n  S1 : \"GrantMQ\"\n  S2 : \"DumpCall\"\n");
   Outcome const run = RunTester({{"script", path.c_str()}});
   EXPECT_EQ(run.exitCode, 10) << Dump(run);
   ASSERT_FALSE(run.lines.empty());

@@ -37,11 +37,17 @@ SmartPointer<IMessage> VariableWithoutValue(std::string const& name) {
   request.SetArgument_string(0, name);
   return SmartPointer<IMessage>(request.GetMessage());
 }
-SmartPointer<IMessage> Generate() { return Event(G1::Codes::Generate); }
-SmartPointer<IMessage> Reset() { return Event(G1::Codes::Reset); }
+SmartPointer<IMessage> Generate() {
+  return Event(G1::Codes::Generate);
+}
+SmartPointer<IMessage> Reset() {
+  return Event(G1::Codes::Reset);
+}
 
 std::string const Result = "1b0005: String ";
-std::string Fail(int error) { return "1b0001: Int32 " + std::to_string(error); }
+std::string Fail(int error) {
+  return "1b0001: Int32 " + std::to_string(error);
+}
 
 struct Step {
   SmartPointer<IMessage> request;
@@ -63,29 +69,39 @@ class TextFormatterModule : public Testing::ModuleBusTest {
 TEST_F(TextFormatterModule, KeepsTemplateAndVariablesBetweenRequestsAndFailsWithoutChangingThem) {
   Session const sessions[] = {
       {"fills every marker",
-       {{Template("Hello %Name%, %Name%!"), {}}, {Variable("Name", "World"), {}},
+       {{Template("Hello %Name%, %Name%!"), {}},
+        {Variable("Name", "World"), {}},
         {Generate(), {Result + "\"Hello World, World!\""}}}},
       {"a missing name stays a marker",
-       {{Template("%Greeting% %Name%"), {}}, {Variable("Name", "Ann"), {}},
+       {{Template("%Greeting% %Name%"), {}},
+        {Variable("Name", "Ann"), {}},
         {Generate(), {Result + "\"%Greeting% Ann\""}}}},
       {"no variable is checked before the template",
        {{Generate(), {Fail(2)}}, {Template("no markers"), {}}, {Generate(), {Fail(2)}}}},
       {"variables without a template", {{Variable("A", "a"), {}}, {Generate(), {Fail(1)}}}},
       {"an empty template text keeps the old one",
-       {{Template("[%A%]"), {}}, {Template(""), {Fail(4)}}, {Variable("A", "a"), {}},
+       {{Template("[%A%]"), {}},
+        {Template(""), {Fail(4)}},
+        {Variable("A", "a"), {}},
         {Generate(), {Result + "\"[a]\""}}}},
       {"an empty name sets nothing",
        {{Template("[%A%]"), {}}, {Variable("", "x"), {Fail(3)}}, {Generate(), {Fail(2)}}}},
       {"the second value wins and case makes two names",
-       {{Template("%A%%a%"), {}}, {Variable("A", "1"), {}}, {Variable("A", "2"), {}}, {Variable("a", "3"), {}},
+       {{Template("%A%%a%"), {}},
+        {Variable("A", "1"), {}},
+        {Variable("A", "2"), {}},
+        {Variable("a", "3"), {}},
         {Generate(), {Result + "\"23\""}}}},
       {"reset forgets the variables, not the template",
-       {{Template("<%A%>"), {}}, {Variable("A", "1"), {}}, {Reset(), {}}, {Generate(), {Fail(2)}},
-        {Variable("A", ""), {}}, {Generate(), {Result + "\"<>\""}}}},
+       {{Template("<%A%>"), {}},
+        {Variable("A", "1"), {}},
+        {Reset(), {}},
+        {Generate(), {Fail(2)}},
+        {Variable("A", ""), {}},
+        {Generate(), {Result + "\"<>\""}}}},
       {"a request that cannot be read stores nothing",
        {{Template("<%A%>"), {}},
-        {VariableWithoutValue("A"),
-         {"2: Int32 1769475, String \"std::exception\", String \"index\""}},
+        {VariableWithoutValue("A"), {"2: Int32 1769475, String \"std::exception\", String \"index\""}},
         {Generate(), {Fail(2)}}}},
   };
   for (Session const& session : sessions) {

@@ -1,0 +1,162 @@
+#pragma once
+
+// What the road benchmarks share: objects on a real bus that hand every message to a
+// function, a counter the driver waits on, and the process CPU time per message.
+//
+// Threading: a BenchObject's handler runs on the object's own receiver thread; Counter may be
+// raised from any thread and waited on by one.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+
+#include "kernel/messages/message.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/api/objectbase.h"
+#include "kernel/runtime/dispatcher.h"
+#include "kernel/runtime/requestdispatcher.h"
+
+namespace Corvantis::Framework::Kernel::Bench {
+
+constexpr unsigned int Ping = 0x30001;
+constexpr int Batch = 64;
+constexpr int BlastBatch = 8192;
+
+// The CPU time of every thread of the process, in seconds.
+inline double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Reports the messages handled (items) and the process CPU time per message over its
+// lifetime; perIteration: how many messages one iteration delivers.
+class CpuPerMessage {
+ public:
+  explicit CpuPerMessage(benchmark::State& state, int perIteration = 1)
+      : state(state), perIteration(perIteration), start(ProcessCpuSeconds()) {}
+  ~CpuPerMessage() {
+    int64_t const messages = static_cast<int64_t>(state.iterations()) * perIteration;
+    if (messages <= 0) return;
+    state.counters["cpu_ns/msg"] = (ProcessCpuSeconds() - start) * 1e9 / static_cast<double>(messages);
+    state.SetItemsProcessed(messages);
+  }
+
+ private:
+  benchmark::State& state;
+  int const perIteration;
+  double const start;
+};
+
+// Counts handled messages; the driver sleeps until a target is reached.
+class Counter {
+ public:
+  void Reset() { value.store(0); }
+  void Add() {
+    if (value.fetch_add(1) + 1 >= target.load()) value.notify_all();
+  }
+  void WaitFor(long wanted) {
+    target.store(wanted);
+    long seen;
+    while ((seen = value.load()) < wanted) value.wait(seen);
+  }
+
+ private:
+  std::atomic<long> value{0};
+  std::atomic<long> target{0};
+};
+
+// ---- the road ----
+
+class BenchObject : public ObjectBase<ICoreObject> {
+ public:
+  BenchObject(std::function<void(BenchObject&, IMessage*)> handler, IMessageFilter* filter = nullptr,
+              bool postpone = false)
+      : ObjectBase<ICoreObject>("Bench.Object"),
+        handler(std::move(handler)),
+        filter(filter),
+        postpone(postpone) {}
+
+  void OnConnected() override {
+    requestDispatcher->SetIsPostponeFilter(postpone);
+    if (filter) {
+      requestDispatcher->SetFilter(filter);
+    } else {
+      SmartPointer<IMessageFilter> all;
+      all.Attach(MakeMessageFilter({0}));
+      requestDispatcher->SetFilter(all);
+    }
+  }
+  bool ProcessMessage(IMessage* message) override {
+    handler(*this, message);
+    return false;
+  }
+  bool IsGenerationSupported(int) override { return true; }
+  bool IsProtocolSupported(char const*, int) override { return true; }
+  void Send(char const* target, unsigned int code) { requestDispatcher->SendEvent(target, code, 1, 0); }
+
+ private:
+  std::function<void(BenchObject&, IMessage*)> handler;
+  SmartPointer<IMessageFilter> filter;
+  bool postpone;
+};
+
+struct Road {
+  SmartPointer<Dispatcher> dispatcher;
+  SmartPointer<RequestDispatcher> driver;  // the benchmark's own send handle
+
+  Road() {
+    dispatcher.Attach(new Dispatcher());
+    driver.Attach(new RequestDispatcher());
+    driver->InitDispatcher("driver", dispatcher);
+  }
+  ~Road() { dispatcher->Clear(); }
+
+  void Connect(char const* name, BenchObject* object) {
+    dispatcher->Connect(name, static_cast<ICoreObject*>(object));
+    object->Release();
+  }
+};
+
+// Two objects bounce a message 2 * Batch times per batch.
+inline void RoadPingPong(benchmark::State& state) {
+  Road road;
+  Counter done;
+  std::atomic<long> hops{0};
+  auto bounce = [&](char const* other) {
+    return [&, other](BenchObject& self, IMessage*) {
+      if (hops.fetch_sub(1) > 1)
+        self.Send(other, Ping);
+      else
+        done.Add();
+    };
+  };
+  road.Connect("A", new BenchObject(bounce("B")));
+  road.Connect("B", new BenchObject(bounce("A")));
+  long rounds = 0;
+  CpuPerMessage cpu(state, 2);
+  while (state.KeepRunningBatch(Batch)) {
+    hops.store(2 * Batch);
+    road.driver->SendEvent("A", Ping, 1, 0);
+    done.WaitFor(++rounds);
+  }
+}
+
+// One sender streams BatchSize messages per batch to one object.
+template <int BatchSize>
+void RoadOneToOne(benchmark::State& state) {
+  Road road;
+  Counter done;
+  road.Connect("R", new BenchObject([&](BenchObject&, IMessage*) { done.Add(); }));
+  long total = 0;
+  CpuPerMessage cpu(state);
+  while (state.KeepRunningBatch(BatchSize)) {
+    for (int i = 0; i < BatchSize; ++i) road.driver->SendEvent("R", Ping, 1, 0);
+    done.WaitFor(total += BatchSize);
+  }
+}
+
+}  // namespace Corvantis::Framework::Kernel::Bench

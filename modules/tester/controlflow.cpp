@@ -1,0 +1,211 @@
+// The commands that shape the run: Set, If, Repeat, Switch, IsEqual, SetOption and DumpCall.
+// If, Repeat and Switch run no body in place: they move or copy its steps into the Script
+// section under names that sort directly after their own step, where the interpreter runs
+// them as the following steps.
+#include <algorithm>
+
+#include "kernel/core/utils.h"
+#include "kernel/registry/registrykey.h"
+#include "modules/tester/machine.h"
+#include "modules/tester/scripttree.h"
+
+namespace Corvantis::Framework::Kernel::Tester {
+
+namespace {
+
+// Repetitions beyond this are refused: each one copies the whole body into the script.
+constexpr long long MaxRepetitions = 100000;
+
+unsigned int DigitsOf(unsigned long long number) {
+  unsigned int digits = 1;
+  while (number >= 10) {
+    number /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+}  // namespace
+
+void Machine::ProcessSetCommand(RegistryKeyWrapper const& step) {
+  for (RegistryKeyWrapper variable : step) {
+    if (m_finished) return;
+    std::string const name = variable->GetName();
+    SmartPointer<IVariant> stored;
+    stored.Attach(variable->GetValue());
+    if (stored && stored->GetType() == VariantType::String) {
+      std::string const text = Variant::Access<std::string>(stored);
+      if (text.size() > 6 && text.rfind("<eval:", 0) == 0) {
+        SmartPointer<Variant> evaluated;
+        evaluated.Attach(new Variant(text.substr(6, text.size() - 7)));
+        if (m_values.TryEvalVariable(*evaluated, "", -1) == 0)
+          m_values.SetVariable(name, evaluated);
+        else
+          m_values.SetVariable(name, stored);
+        continue;
+      }
+      if (text == "message" && variable->GetSubKeysCount() == 1) {
+        if (SmartPointer<IMessage> message = CreateMessage(variable[0])) {
+          SmartPointer<Variant> held;
+          held.Attach(new Variant());
+          held->SetExportableValue(message);
+          m_values.SetVariable(name, held);
+        }
+        continue;
+      }
+    }
+    m_values.SetVariable(name, stored);
+  }
+}
+
+bool Machine::EvalCondition(std::string const& condition) {
+  if (condition.empty()) return false;
+  if (condition[0] == '!') {
+    std::string rest = condition.substr(1);
+    rest.erase(0, rest.find_first_not_of(' '));
+    return !EvalCondition(rest);
+  }
+  Variant value;
+  value.Parse(m_values.EvalString(condition, true));
+  return value.ConvertTo<bool>();
+}
+
+void Machine::ProcessIfCommand(RegistryKeyWrapper const& step) {
+  if (!EvalCondition(m_command.parameter)) return;
+  MoveSubKeys(step, m_scriptKey, std::string(step->GetName()) + "-");
+  m_stepsEnd = m_scriptKey.end();
+}
+
+void Machine::ProcessRepeatCommand(RegistryKeyWrapper const& step) {
+  if (m_command.parameter.empty()) return;
+  long long const count = m_values.EvalNum(m_command.parameter, true);
+  if (count < 0 || count > MaxRepetitions) {
+    Fail(TesterErrors::MalformedStep, "Repeat count must lie between 0 and " + std::to_string(MaxRepetitions) +
+                                          " in Repeat construction! Count: " + std::to_string(count));
+    return;
+  }
+  std::string const variable = m_command.address;
+  // Indexes of 1000 repetitions and more get as many digits as the last one needs, so that
+  // they still sort in the order of the repetitions.
+  unsigned int const width =
+      std::max(NumToDigits(static_cast<unsigned int>(count)), count > 0 ? DigitsOf(static_cast<unsigned long long>(count - 1)) : 1u);
+  std::string const name = step->GetName();
+  std::vector<RegistryKeyWrapper> body;
+  for (RegistryKeyWrapper child : step) body.push_back(child);
+  for (long long i = 0; i < count; ++i) {
+    std::string const prefix = name + "_" + StepToString(static_cast<unsigned int>(i), width) + "_";
+    if (!variable.empty()) {
+      Variant set("Set");
+      RegistryKeyWrapper counter = RegistryKeyWrapper::Adopt(new RegistryKey((prefix + "00").c_str(), static_cast<IVariant*>(&set)));
+      Variant index(static_cast<unsigned int>(i));
+      counter->CreateSubKey(variable.c_str(), &index);
+      m_scriptKey->AddChild(counter.Get());
+    }
+    for (RegistryKeyWrapper const& child : body) m_scriptKey->AddChild(Clone(child, prefix + child->GetName()).Get());
+  }
+  step->Clear();
+  m_stepsEnd = m_scriptKey.end();
+}
+
+void Machine::ProcessSwitchCommand(RegistryKeyWrapper const& step) {
+  std::string const value = m_values.EvalString(m_command.parameter, true);
+  int const number = Variant(value).ConvertTo<int>();
+  auto keywordOf = [](std::string const& caseName, std::string& operand) {
+    size_t const blank = caseName.find(' ');
+    std::string keyword = caseName.substr(0, blank);
+    while (!keyword.empty() && keyword.back() == ' ') keyword.pop_back();
+    operand = blank == std::string::npos ? std::string() : Utils::Trim(caseName.substr(blank + 1));
+    return g_SwitchInstructionParser[keyword];
+  };
+  auto choose = [&](RegistryKeyWrapper const& chosen) {
+    MoveSubKeys(chosen, m_scriptKey, std::string(step->GetName()) + "-");
+    m_stepsEnd = m_scriptKey.end();
+  };
+  bool hasDefault = false;
+  for (RegistryKeyWrapper caseKey : step) {
+    std::string operandText;
+    SwitchInstruction const instruction = keywordOf(caseKey->GetName(), operandText);
+    if (instruction == SwitchInstruction::Default) {
+      hasDefault = true;
+      continue;
+    }
+    SmartPointer<Variant> operand = m_values.SelectString(operandText, "", 1);
+    if (!operand) continue;
+    bool matches = false;
+    switch (instruction) {
+      case SwitchInstruction::Case: {
+        std::string const text = operand->ConvertTo<std::string>();
+        std::vector<std::string> const bounds = Utils::Split(text, ',');
+        bool const isRange = !text.empty() && (text.back() == ')' || text.back() == ']') && bounds.size() > 1;
+        matches = (isRange && m_values.CheckRange(number, Utils::Trim(bounds[0]), Utils::Trim(bounds[1])) == 0) ||
+                  text == value;
+        break;
+      }
+      case SwitchInstruction::Less:
+        matches = number < operand->ConvertTo<int>();
+        break;
+      case SwitchInstruction::Greater:
+        matches = number > operand->ConvertTo<int>();
+        break;
+      case SwitchInstruction::GreaterOrEqual:
+        matches = number >= operand->ConvertTo<int>();
+        break;
+      case SwitchInstruction::LessOrEqual:
+        matches = number <= operand->ConvertTo<int>();
+        break;
+      case SwitchInstruction::Not:
+        matches = operand->ConvertTo<std::string>() != value;
+        break;
+      default:
+        break;
+    }
+    if (matches) {
+      choose(caseKey);
+      return;
+    }
+  }
+  if (!hasDefault) return;
+  for (RegistryKeyWrapper caseKey : step) {
+    std::string operand;
+    if (keywordOf(caseKey->GetName(), operand) != SwitchInstruction::Default) continue;
+    choose(caseKey);
+    return;
+  }
+}
+
+void Machine::ProcessIsEqualCommand(RegistryKeyWrapper const& step) {
+  for (RegistryKeyWrapper comparison : step) {
+    std::string const name = comparison->GetName();
+    Variant left(name);
+    if (m_values.TryEvalVariable(left, "", -1) != 0) {
+      Fail(TesterErrors::EvaluationError, "Вычислить левую часть условия не удалось");
+      return;
+    }
+    SmartPointer<IVariant> stored;
+    stored.Attach(comparison->GetValue());
+    Variant right(stored.operator->());
+    if (m_values.TryEvalVariable(right, "", -1) != 0) {
+      Fail(TesterErrors::EvaluationError, "Вычислить правую часть условия не удалось");
+      return;
+    }
+    if (!Variant::IsEqual(&left, &right)) {
+      Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. " + name + " not equals to: " + ToString(&right));
+      return;
+    }
+  }
+}
+
+void Machine::ProcessSetOptionCommand(RegistryKeyWrapper const& step) {
+  if (step->IsSubKeyExists("PrintFilteredMessages"))
+    m_printFilteredMessages = step.GetSubKeyValue<bool>("PrintFilteredMessages");
+  if (step->IsSubKeyExists("PrintByteArraysAsHex"))
+    SetPrintByteArraysAsHex(step.GetSubKeyValue<bool>("PrintByteArraysAsHex"));
+  if (step->IsSubKeyExists("DumpProcedureCalls")) m_dumpProcedureCalls = step.GetSubKeyValue<bool>("DumpProcedureCalls");
+}
+
+void Machine::DumpProcedureCall(RegistryKeyWrapper const& step) {
+  for (RegistryKeyWrapper argument : step)
+    m_console.WriteLine("  " + std::string(argument->GetName()) + " = " + argument.GetValue<std::string>());
+}
+
+}  // namespace Corvantis::Framework::Kernel::Tester

@@ -1,0 +1,28 @@
+#pragma once
+
+// The date, time and hexadecimal routines behind the tester's expression functions.
+//
+// Threading: plain functions; they use the C library's local-time conversion.
+
+#include <string>
+#include <vector>
+
+#include "kernel/core/variant.h"
+
+namespace Corvantis::Framework::Kernel::Tester {
+
+// "YYYY.MM.DD": local midnight of that day.
+bool SelectDate(std::string const& text, Variant* result);
+// "hh:mm:ss.mmm": that time of day after the clock's epoch.
+bool SelectTime(std::string const& text, Variant* result);
+// "YYYY.MM.DD hh:mm:ss.mmm": local midnight of the date plus the time of day.
+bool SelectDateTime(std::string const& text, Variant* result);
+// Local midnight of the day of when; false when the calendar split fails.
+bool MakeDate(std::chrono::system_clock::time_point when, Variant* result);
+// The time of day of when, after the clock's epoch.
+bool MakeTime(std::chrono::system_clock::time_point when, Variant* result);
+bool IsDateValid(int year, int month, int day);
+// Appends the bytes of hexadecimal text, two characters a byte; a non-digit counts as 15.
+void fromHexAppend(std::string const& text, std::vector<unsigned char>& bytes);
+
+}  // namespace Corvantis::Framework::Kernel::Tester

@@ -1,0 +1,93 @@
+// The service modules as a test script sees them: each script run by the console host with
+// the tester, in a copy of scripts/ where the file module may write. A script checks every
+// answer itself and ends the run with the code of the first step that failed (7 for an answer
+// other than the one awaited), so a run passes when it ends with 0.
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/hostrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// How long a run may take before it counts as hung; runs take about a second.
+char const RunLimitSeconds[] = "120";
+
+// The output's lines without colours, time stamps and padding.
+std::vector<std::string> Lines(std::string const& out) {
+  static std::regex const colour("\x1b\\[[0-9;]*m");
+  static std::regex const stamp(R"( *\[[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}\]$)");
+  std::vector<std::string> lines;
+  std::istringstream text(std::regex_replace(out, colour, ""));
+  for (std::string line; std::getline(text, line);) {
+    line = std::regex_replace(line, stamp, "");
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+struct Script {
+  char const* name;  // the module it drives
+  char const* file;
+  char const* loading;  // the tester's line for the module under test
+};
+
+void PrintTo(Script const& script, std::ostream* out) { *out << script.name; }
+
+class ServiceScripts : public testing::TestWithParam<Script> {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "corvantis-services-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    folder = pattern;
+    fs::copy(std::string(E2E_SOURCE_DIR) + "/scripts", folder, fs::copy_options::recursive);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+
+  std::string folder;
+};
+
+TEST_P(ServiceScripts, PassEveryStep) {
+  Script const& script = GetParam();
+  ProgramRun const run = RunProgram(
+      {"timeout",
+       {RunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost", "-silent",
+        "-module", "Corvantis.Framework.Kernel.Tester", "-script", script.file},
+       folder,
+       ""});
+  std::vector<std::string> const lines = Lines(run.out);
+  std::string shown;
+  for (std::string const& line : lines) shown += "  |" + line + "\n";
+  EXPECT_EQ(run.exitStatus, 0) << shown << run.err;
+  // The exit code is the verdict: the console lines of the last steps may still be on their
+  // way to the console when the host ends, so only the first lines are looked for.
+  EXPECT_NE(std::find(lines.begin(), lines.end(), script.loading), lines.end()) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachModule, ServiceScripts,
+    testing::Values(
+        Script{"File", "file.ytx", "[TESTER] Loading Corvantis.Framework.File as files, generation: any available"},
+        Script{"DateTime", "datetime.ytx",
+               "[TESTER] Loading Corvantis.Framework.Kernel.DateTime as dates, generation: any available"},
+        Script{"Hex", "hex.ytx", "[TESTER] Loading Corvantis.Framework.Kernel.Hex as hex, generation: any available"},
+        Script{"FileSystem", "filesystem.ytx",
+               "[TESTER] Loading Corvantis.Framework.Kernel.FileSystem as fs, generation: any available"},
+        Script{"TextFormatter", "textformatter.ytx",
+               "[TESTER] Loading Corvantis.Framework.Kernel.TextFormatter as formatter, generation: any available"}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+}  // namespace
