@@ -63,7 +63,8 @@ class IMqController : public IMessageBus {
   // IFactory::ColdLoad through the bus's factory: throws as it does; false for a null type.
   virtual bool ColdLoad(char const* type, int generation) = 0;
   // Sends the kernel message Stop to every object, gives them a moment to act on
-  // it, then stops the child buses depth first and the receiver threads of this bus.
+  // it and waits (a few seconds at most) until each has handled what was sent to it before
+  // Stop, then stops the child buses depth first and the receiver threads of this bus.
   virtual void Stop() = 0;
   // Binds the platform interceptor at interceptor: its replacement object (GetApiEndpoint)
   // takes the place of the platform-function object of its API id in the object at target,

@@ -22,10 +22,16 @@ void TimersPool::AddTimer(IStateMachineContext* owner, int milliseconds) {
     running = true;
     ++run;
     // A thread of an earlier run has been handed to Stop, which joins it.
+    waitingUntil = Clock::time_point::min();
     thread = std::thread(&TimersPool::TimerProc, this, run);
   }
-  timers.push_back(Timer{Clock::now() + std::chrono::milliseconds(milliseconds), owner});
-  wakeUp.notify_one();
+  Clock::time_point const deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  timers.push_back(Timer{deadline, owner});
+  // The thread needs a wake-up only when it sleeps past this deadline.
+  if (deadline < waitingUntil) {
+    waitingUntil = Clock::time_point::min();
+    wakeUp.notify_one();
+  }
 }
 
 void TimersPool::RemoveTimer(IStateMachineContext* owner) {
@@ -36,13 +42,13 @@ void TimersPool::RemoveTimer(IStateMachineContext* owner) {
       break;
     }
   }
-  wakeUp.notify_one();
+  // No wake-up: a removal never brings the next deadline nearer, and a thread that wakes for
+  // a timer gone finds nothing due and sleeps again.
 }
 
 void TimersPool::RemoveTimerAndWait(IStateMachineContext* owner) {
   MutexLock guard(mutex);
   std::erase_if(timers, [owner](Timer const& timer) { return timer.owner == owner; });
-  wakeUp.notify_one();
   // On the pool's own thread the call under way is the caller itself.
   std::thread::id const self = std::this_thread::get_id();
   while (calling == owner && callingThread != self) guard.Wait(callFinished);
@@ -74,11 +80,18 @@ size_t TimersPool::PendingCount() const {
   return timers.size();
 }
 
+void TimersPool::Awake(uint64_t myRun) {
+  // A thread of an ended run leaves the mark to the thread of the current one.
+  if (run == myRun) waitingUntil = Clock::time_point::min();
+}
+
 void TimersPool::TimerProc(uint64_t myRun) {
   MutexLock guard(mutex);
   while (running && run == myRun) {
     if (timers.empty()) {
+      waitingUntil = Clock::time_point::max();
       guard.Wait(wakeUp);
+      Awake(myRun);
       continue;
     }
     Clock::time_point const now = Clock::now();
@@ -93,7 +106,9 @@ void TimersPool::TimerProc(uint64_t myRun) {
       if (it->deadline < earliest) earliest = it->deadline;
     }
     if (!due) {
+      waitingUntil = earliest;
       guard.WaitUntil(wakeUp, earliest);
+      Awake(myRun);
       continue;
     }
     calling = due;

@@ -56,6 +56,8 @@ class TimersPool {
   };
 
   void TimerProc(uint64_t run) CORVANTIS_EXCLUDES(mutex);
+  // Marks the thread of run myRun awake after a wait.
+  void Awake(uint64_t myRun) CORVANTIS_REQUIRES(mutex);
 
   mutable Mutex mutex;
   std::vector<Timer> timers CORVANTIS_GUARDED_BY(mutex);  // in the order in which they were added
@@ -69,6 +71,9 @@ class TimersPool {
   // The owner whose RaiseTimeOut runs now, and the thread that runs it.
   IStateMachineContext* calling CORVANTIS_GUARDED_BY(mutex) = nullptr;
   std::thread::id callingThread CORVANTIS_GUARDED_BY(mutex);
+  // The deadline the thread sleeps until (max: until woken); min while it is awake, when it
+  // looks at every timer again before it sleeps. AddTimer wakes it only for an earlier one.
+  Clock::time_point waitingUntil CORVANTIS_GUARDED_BY(mutex) = Clock::time_point::min();
 };
 
 // The process-wide pool that states arm their time-outs in.

@@ -234,6 +234,29 @@ void Dispatcher::RegisterSendTrafficObserver(char const* observer, char const* o
   observerCount.fetch_add(1);
 }
 
+bool Dispatcher::WaitUntilSettled(std::chrono::steady_clock::time_point deadline) {
+  std::vector<SmartPointer<ReciverThread>> watched;
+  {
+    ReaderLock guard(addressLock);
+    for (IReciverThread* thread : threads)
+      if (auto* reciver = dynamic_cast<ReciverThread*>(thread)) watched.emplace_back(reciver);
+  }
+  // Nothing signals that an inbox ran empty, so the threads are looked at in short turns;
+  // a look costs two brief locks per thread.
+  constexpr auto Turn = std::chrono::milliseconds(1);
+  for (;;) {
+    bool settled = true;
+    for (auto const& thread : watched) {
+      if (thread->IsSettled()) continue;
+      settled = false;
+      break;
+    }
+    if (settled) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(Turn);
+  }
+}
+
 void Dispatcher::Clear() {
   enabled.store(false);
   std::vector<IReciverThread*> stopping;

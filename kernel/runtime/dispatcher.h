@@ -13,6 +13,7 @@
 // through a remembered receiver is under way before it releases the receivers.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -79,6 +80,11 @@ class Dispatcher : public Exportable<IMessageBus> {
 
   void RegisterSendTrafficObserver(char const* observer, char const* observed);
   void RegisterSendTrafficObserver(char const* observer, char const* observed, IMessageFilter* filter);
+
+  // Waits until every receiver thread connected here has handed its object all that its
+  // inbox holds for it (or has no worker left to do so); true when they have by deadline.
+  // Routing goes on meanwhile, so what the objects send while they work is delivered.
+  bool WaitUntilSettled(std::chrono::steady_clock::time_point deadline);
 
   // Disables routing, drops every address, stops and releases every receiver thread in
   // connection order and drops the observers.

@@ -300,6 +300,9 @@ void MessageBus::Stop() {
       timespec pause{0, StopPauseNanoseconds};
       while (nanosleep(&pause, &pause) != 0) {
       }
+      // What was sent before Stop stands ahead of it in every inbox: a thread stopped now
+      // would discard it (a console its last lines, say), so the objects work it off first.
+      routes->WaitUntilSettled(std::chrono::steady_clock::now() + StopSettleLimit);
     }
   }
   TearDown();

@@ -4,6 +4,7 @@
 // messages through its dispatcher, makes child buses, installs interceptors and observers,
 // binds interceptors to other modules' platform functions, and stops everything it holds.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ class MessageBus : public Exportable<IMqController> {
 
   // The pause between the message Stop and the tearing down of a bus.
   static constexpr long StopPauseNanoseconds = 50'000'000;
+  // How long Stop waits for the objects' inboxes to run empty before their threads are
+  // stopped regardless: an object stuck in a handler or feeding itself cannot hold the close.
+  static constexpr std::chrono::seconds StopSettleLimit{5};
 
  private:
   struct ChildBus {

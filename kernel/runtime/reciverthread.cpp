@@ -312,6 +312,16 @@ void ReciverThread::FreeAll(Node* nodes) {
   }
 }
 
+bool ReciverThread::IsSettled() {
+  {
+    MutexLock guard(exitLock);
+    if (!workerActive) return true;
+  }
+  if (GetQueuedCount() == 0) return true;
+  // What waits is nothing the filter takes: the worker found itself idle and sleeps.
+  return parked.load() && !arrivals.load();
+}
+
 bool ReciverThread::IsIdle() const {
   if (arrivals.load()) return false;
   if (filterChanges.load() != seenChanges) return false;
@@ -335,10 +345,12 @@ void ReciverThread::Park() {
   MutexLock guard(wakeLock);
   sleeping.store(true);
   if (IsIdle() && running.load()) {
+    parked.store(true);
     if (MustPollForFilter())
       guard.WaitFor(wakeup, std::chrono::milliseconds(10));
     else
       guard.Wait(wakeup);
+    parked.store(false);
   }
   sleeping.store(false, std::memory_order_relaxed);
 }

@@ -52,6 +52,9 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
 
   // How many messages wait in the inbox.
   size_t GetQueuedCount();
+  // True when nothing more will be handed to the object without a new arrival: the inbox
+  // holds nothing the current filter takes, or no worker runs to take it.
+  bool IsSettled() CORVANTIS_EXCLUDES(exitLock);
 
   struct Node;
 
@@ -115,6 +118,7 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   alignas(64) std::atomic<Node*> arrivals{nullptr};
   std::atomic<uint64_t> arrived{0};
   std::atomic<bool> sleeping{false};  // the worker waits on wakeup, or is about to
+  std::atomic<bool> parked{false};    // the worker waits on wakeup, having found nothing to do
 
   // Written by the worker (taken, also by the destructor) and by filter changes, which come
   // mostly from the object on the worker's own thread.

@@ -1,7 +1,8 @@
 // The service modules as a test script sees them: each script run by the console host with
 // the tester, in a copy of scripts/ where the file module may write. A script checks every
 // answer itself and ends the run with the code of the first step that failed (7 for an answer
-// other than the one awaited), so a run passes when it ends with 0.
+// other than the one awaited), so a run passes when it ends with 0 after its last step, whose
+// lines and the completion line stand in the output.
 #include <stdlib.h>
 
 #include <gtest/gtest.h>
@@ -39,7 +40,8 @@ std::vector<std::string> Lines(std::string const& out) {
 struct Script {
   char const* name;  // the module it drives
   char const* file;
-  char const* loading;  // the tester's line for the module under test
+  char const* lastStep;
+  std::vector<char const*> shown;  // lines the run must show besides the steps
 };
 
 void PrintTo(Script const& script, std::ostream* out) { *out << script.name; }
@@ -72,22 +74,28 @@ TEST_P(ServiceScripts, PassEveryStep) {
   std::string shown;
   for (std::string const& line : lines) shown += "  |" + line + "\n";
   EXPECT_EQ(run.exitStatus, 0) << shown << run.err;
-  // The exit code is the verdict: the console lines of the last steps may still be on their
-  // way to the console when the host ends, so only the first lines are looked for.
-  EXPECT_NE(std::find(lines.begin(), lines.end(), script.loading), lines.end()) << shown;
+  auto shows = [&](std::string const& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  EXPECT_TRUE(shows(std::string("[CMD] ") + script.lastStep)) << shown;
+  for (char const* line : script.shown) EXPECT_TRUE(shows(line)) << line << "\n" << shown;
+  EXPECT_TRUE(shows("[TEST SCRIPT COMPLETED]")) << shown;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachModule, ServiceScripts,
     testing::Values(
-        Script{"File", "file.ytx", "[TESTER] Loading Corvantis.Framework.File as files, generation: any available"},
-        Script{"DateTime", "datetime.ytx",
-               "[TESTER] Loading Corvantis.Framework.Kernel.DateTime as dates, generation: any available"},
-        Script{"Hex", "hex.ytx", "[TESTER] Loading Corvantis.Framework.Kernel.Hex as hex, generation: any available"},
-        Script{"FileSystem", "filesystem.ytx",
-               "[TESTER] Loading Corvantis.Framework.Kernel.FileSystem as fs, generation: any available"},
-        Script{"TextFormatter", "textformatter.ytx",
-               "[TESTER] Loading Corvantis.Framework.Kernel.TextFormatter as formatter, generation: any available"}),
+        Script{"File", "file.ytx", "200 : Receive <files>",
+               {"[TESTER] Loading Corvantis.Framework.File as files, generation: any available",
+                "  -> Arguments[0] - Lines - : Array[3] : {first, , third}"}},
+        Script{"DateTime", "datetime.ytx", "100 : Receive <dates>",
+               {"[TESTER] Loading Corvantis.Framework.Kernel.DateTime as dates, generation: any available"}},
+        Script{"Hex", "hex.ytx", "080 : Receive <hex>",
+               {"[TESTER] Loading Corvantis.Framework.Kernel.Hex as hex, generation: any available",
+                "  -> Arguments[0] - Data - : \"486921\""}},
+        Script{"FileSystem", "filesystem.ytx", "360 : Receive <fs>",
+               {"[TESTER] Loading Corvantis.Framework.Kernel.FileSystem as fs, generation: any available"}},
+        Script{"TextFormatter", "textformatter.ytx", "090 : Receive <formatter>",
+               {"[TESTER] Loading Corvantis.Framework.Kernel.TextFormatter as formatter, generation: any available",
+                "  -> Arguments[0] - Result - : \"Dear Ann, your order 42 ships %Day%.\""}}),
     [](auto const& info) { return std::string(info.param.name); });
 
 }  // namespace

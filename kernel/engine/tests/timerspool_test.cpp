@@ -85,6 +85,21 @@ TEST(TimersPool, EarlierDeadlineIsRaisedFirstAndDueTimersInTheOrderAdded) {
   EXPECT_EQ(both.Names(), (std::vector<std::string>{"blocker", "first", "second"}));
 }
 
+TEST(TimersPool, ATimerArmedAfterTheFarOneWasWithdrawnIsRaisedOnTime) {
+  // The thread sleeps towards the far deadline; neither the removal nor a later deadline
+  // wakes it, but the near one must.
+  Journal journal;
+  auto far = Owner("far", &journal), later = Owner("later", &journal), near = Owner("near", &journal);
+  TimersPool pool;
+  pool.AddTimer(far, 600000);
+  pool.AddTimer(later, 900000);
+  pool.RemoveTimer(far);
+  pool.AddTimer(near, 10);
+  ASSERT_TRUE(journal.WaitFor(1));
+  EXPECT_EQ(journal.Names(), (std::vector<std::string>{"near"}));
+  EXPECT_EQ(pool.PendingCount(), 1u);
+}
+
 TEST(TimersPool, RemovingWithdrawsOnlyThatOwnersFirstTimer) {
   Journal journal;
   auto kept = Owner("kept", &journal), removed = Owner("removed", &journal),

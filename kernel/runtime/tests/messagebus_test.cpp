@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kernel/core/exceptions.h"
+#include "kernel/runtime/hostsignal.h"
 #include "kernel/tests/busfixture.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -98,6 +104,45 @@ TEST_F(MessageBusTest, StopSendsStopToEveryObjectThenEndsEveryThread) {
   EXPECT_FALSE(bus->ColdLoad("Test.A", 0));
   EXPECT_EQ(bus->ConnectToApiEndpoint("A", "B"), 5);
   bus->Stop();
+}
+
+TEST_F(MessageBusTest, StopWaitsUntilEveryObjectHasHandledWhatWasSentBeforeIt) {
+  // A held back behind its first message with many more queued: the bus must not stop A's
+  // thread, which would discard them, while A still works them off.
+  constexpr int Queued = 300;
+  constexpr unsigned int Work = 0x50002;
+  Create("Test.A", "A");
+  std::mutex gateLock;
+  std::condition_variable gateOpened;
+  bool open = false;
+  std::atomic<int> handled{0};
+  Made(0)->handler = [&](BusObject*, IMessage* message) {
+    if (message->GetKind() != Work) return;
+    std::unique_lock<std::mutex> guard(gateLock);
+    gateOpened.wait(guard, [&] { return open; });
+    ++handled;
+  };
+  for (int i = 0; i < Queued; ++i) {
+    SmartPointer<IMessage> work;
+    work.Attach(new Message(Work, 1));
+    ASSERT_TRUE(bus->SendMessage("A", work));
+  }
+  std::thread stopper([&] { bus->Stop(); });
+  // A is let go once the bus starts to tear down (too early: its messages would be lost) or,
+  // as the bus must wait for A, after a second, well inside the bus's limit.
+  auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  for (;;) {
+    uint64_t const seen = GetHostSignalCount();
+    if (!bus->HasAddress("A") || !WaitForHostSignalUntil(seen, deadline)) break;
+  }
+  {
+    std::lock_guard<std::mutex> guard(gateLock);
+    open = true;
+  }
+  gateOpened.notify_all();
+  stopper.join();
+  EXPECT_EQ(handled.load(), Queued);
+  EXPECT_EQ(log.CountOf(Entry("A", Protocol::G1::Codes::Stop, "", "")), 1u);
 }
 
 TEST_F(MessageBusTest, TerminateStopsThreadsWithoutStop) {
