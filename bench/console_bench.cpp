@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/pairratioreporter.h"
 #include "Corvantis.Framework.Kernel.Console.h"
 #include "kernel/api/objectbase.h"
 #include "kernel/messages/messagefilter.h"
@@ -231,31 +232,6 @@ void BM_Baseline(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(batch.size()));
 }
 
-// Prints module / baseline for every shape once all benchmarks have run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(std::vector<Run> const& runs) override {
-    for (auto const& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        perIteration[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nconsole module / bare writer, time per batch:\n");
-    for (auto const& [name, seconds] : perIteration) {
-      if (name.rfind("Module/", 0) != 0) continue;
-      std::string const shape = name.substr(7);
-      auto baseline = perIteration.find("Baseline/" + shape);
-      if (baseline == perIteration.end()) continue;
-      std::printf("  %-16s %6.2f  (%.3f us vs %.3f us)\n", shape.c_str(), seconds / baseline->second,
-                  seconds * 1e6, baseline->second * 1e6);
-    }
-  }
-
- private:
-  std::map<std::string, double> perIteration;
-};
 
 }  // namespace
 
@@ -273,7 +249,7 @@ int main(int argc, char** argv) {
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  Corvantis::Framework::Kernel::Bench::PairRatioReporter reporter("Module", "console module / bare writer, time per batch", 1e6, "us");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "bench/pairratioreporter.h"
 #include "modules/filesystem/comparison.h"
 #include "modules/filesystem/folderwalks.h"
 
@@ -97,31 +98,6 @@ void BM_Baseline_Compare(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * Folders * FilesPerFolder);
 }
 
-// Prints module / baseline for every pair once all benchmarks have run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(std::vector<Run> const& runs) override {
-    for (auto const& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        perIteration[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nmodule / baseline, time per iteration:\n");
-    for (auto const& [name, seconds] : perIteration) {
-      if (name.rfind("Module/", 0) != 0) continue;
-      std::string const shape = name.substr(7);
-      auto const baseline = perIteration.find("Baseline/" + shape);
-      if (baseline == perIteration.end()) continue;
-      std::printf("  %-10s %6.2f  (%.1f ms vs %.1f ms)\n", shape.c_str(), seconds / baseline->second, seconds * 1e3,
-                  baseline->second * 1e3);
-    }
-  }
-
- private:
-  std::map<std::string, double> perIteration;
-};
 
 }  // namespace
 
@@ -143,7 +119,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  Corvantis::Framework::Kernel::Bench::PairRatioReporter reporter("Module", "module / baseline, time per iteration", 1e3, "ms");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

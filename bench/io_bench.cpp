@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/pairratioreporter.h"
 #include "Corvantis.Framework.Kernel.System.Io.h"
 #include "kernel/core/variant.h"
 #include "kernel/formats/ybcdatasource.h"
@@ -215,31 +216,6 @@ void BM_Baseline_WholeFile16MiB(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(WholeFileSize));
 }
 
-// Prints module / baseline for every pair once all benchmarks have run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(std::vector<Run> const& runs) override {
-    for (auto const& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        perIteration[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nmodule / baseline, time per iteration:\n");
-    for (auto const& [name, seconds] : perIteration) {
-      if (name.rfind("Module/", 0) != 0) continue;
-      std::string const shape = name.substr(7);
-      auto baseline = perIteration.find("Baseline/" + shape);
-      if (baseline == perIteration.end()) continue;
-      std::printf("  %-20s %6.2f  (%.3f ms vs %.3f ms)\n", shape.c_str(), seconds / baseline->second, seconds * 1e3,
-                  baseline->second * 1e3);
-    }
-  }
-
- private:
-  std::map<std::string, double> perIteration;
-};
 
 }  // namespace
 
@@ -263,7 +239,7 @@ int main(int argc, char** argv) {
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  Corvantis::Framework::Kernel::Bench::PairRatioReporter reporter("Module", "module / baseline, time per iteration", 1e3, "ms");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/pairratioreporter.h"
 #include "bench/roadfixture.h"
 
 namespace {
@@ -235,31 +236,6 @@ void BM_Baseline_ArrivalWhile10000Postponed(benchmark::State& state) {
   }
 }
 
-// Prints road / baseline for every pair once all benchmarks have run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(std::vector<Run> const& runs) override {
-    for (auto const& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        perIteration[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nroad / baseline, time per iteration:\n");
-    for (auto const& [name, seconds] : perIteration) {
-      if (name.rfind("Road/", 0) != 0) continue;
-      std::string const shape = name.substr(5);
-      auto baseline = perIteration.find("Baseline/" + shape);
-      if (baseline == perIteration.end()) continue;
-      std::printf("  %-36s %6.2f  (%.3f us vs %.3f us)\n", shape.c_str(), seconds / baseline->second,
-                  seconds * 1e6, baseline->second * 1e6);
-    }
-  }
-
- private:
-  std::map<std::string, double> perIteration;
-};
 
 }  // namespace
 
@@ -288,7 +264,7 @@ int main(int argc, char** argv) {
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  Corvantis::Framework::Kernel::Bench::PairRatioReporter reporter("Road", "road / baseline, time per iteration", 1e6, "us");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

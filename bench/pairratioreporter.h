@@ -1,0 +1,59 @@
+// A console reporter for benchmark programs that run each shape twice: as "<Subject>/<shape>"
+// (the code under measure) and as "Baseline/<shape>" (a raw baseline of the same shape). Once
+// every benchmark has run it prints, for each pair, subject / baseline of the time per
+// iteration, with both times in the unit given.
+//
+// Threading: used by the benchmark runner's thread only, like any benchmark reporter.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Corvantis::Framework::Kernel::Bench {
+
+class PairRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  // subject: the name prefix of the measured side ("Road", "Module"); heading: the line printed
+  // above the ratios; unitScale and unitName: how the two times are shown (1e6, "us").
+  PairRatioReporter(std::string subject, std::string heading, double unitScale, char const* unitName)
+      : prefix(std::move(subject) + "/"), heading(std::move(heading)), scale(unitScale), unit(unitName) {}
+
+  void ReportRuns(std::vector<Run> const& runs) override {
+    for (auto const& run : runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+        perIteration[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::vector<std::pair<std::string, std::pair<double, double>>> pairs;
+    for (auto const& [name, seconds] : perIteration) {
+      if (name.rfind(prefix, 0) != 0) continue;
+      std::string const shape = name.substr(prefix.size());
+      auto const baseline = perIteration.find("Baseline/" + shape);
+      if (baseline != perIteration.end()) pairs.push_back({shape, {seconds, baseline->second}});
+    }
+    int width = 0;
+    for (auto const& pair : pairs) width = std::max(width, static_cast<int>(pair.first.size()));
+    std::printf("\n%s:\n", heading.c_str());
+    for (auto const& [shape, times] : pairs)
+      std::printf("  %-*s %6.2f  (%.3f %s vs %.3f %s)\n", width, shape.c_str(), times.first / times.second,
+                  times.first * scale, unit, times.second * scale, unit);
+  }
+
+ private:
+  std::string const prefix;
+  std::string const heading;
+  double const scale;
+  char const* const unit;
+  std::map<std::string, double> perIteration;
+};
+
+}  // namespace Corvantis::Framework::Kernel::Bench
