@@ -31,7 +31,7 @@ std::optional<Moment> MomentFromBreakdowns(std::tm const& date, std::tm const& t
   auto dateBSD = GenerateBsdDate(date.tm_year + 1900 - 2000, date.tm_mon + 1, date.tm_mday);
   auto timeBSD = GenerateBsdDate(time.tm_hour, time.tm_min, time.tm_sec);
   if (!dateBSD || !timeBSD) return std::nullopt;
-  char ms[4];
+  char ms[24];  // room for any long, though milliseconds lie in 0..999
   std::snprintf(ms, sizeof ms, "%03ld", milliseconds);
   return Moment{*dateBSD, GenerateStringDate(date.tm_year + 1900 - 2000, date.tm_mon + 1, date.tm_mday), ms,
                 *timeBSD, GenerateStringDate(time.tm_hour, time.tm_min, time.tm_sec)};
