@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/pairratioreporter.h"
 #include "Corvantis.Framework.Kernel.Console.h"
+#include "bench/pairratioreporter.h"
 #include "kernel/api/objectbase.h"
 #include "kernel/messages/messagefilter.h"
 #include "kernel/messages/messagewrapper.h"
@@ -232,7 +232,6 @@ void BM_Baseline(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(batch.size()));
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -247,10 +246,7 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Unit(benchmark::kMicrosecond);
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Corvantis::Framework::Kernel::Bench::PairRatioReporter reporter("Module", "console module / bare writer, time per batch", 1e6, "us");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  Corvantis::Framework::Kernel::Bench::PairRatioReporter reporter(
+      "Module", "console module / bare writer, time per batch", 1e6, "us");
+  return Corvantis::Framework::Kernel::Bench::RunPaired(argc, argv, reporter);
 }

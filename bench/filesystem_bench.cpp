@@ -37,7 +37,8 @@ struct Trees {
       std::string const dir = source + "/folder" + std::to_string(folder);
       std::filesystem::create_directories(dir);
       for (int file = 0; file < FilesPerFolder; ++file)
-        std::ofstream(dir + "/file" + std::to_string(file) + ".txt") << "file " << folder << "/" << file << "\n";
+        std::ofstream(dir + "/file" + std::to_string(file) + ".txt")
+            << "file " << folder << "/" << file << "\n";
     }
     std::filesystem::copy(source, copy, std::filesystem::copy_options::recursive);
   }
@@ -84,9 +85,10 @@ void BM_Baseline_Copy(benchmark::State& state) {
 void BM_Module_Compare(benchmark::State& state) {
   Trees& trees = TheTrees();
   for (auto _ : state) {
-    bool const equal = CFolderComprasion::Compare(trees.source, trees.copy,
-                                                  CompareTests::Content | CompareTests::Size | CompareTests::SubFolders)
-                           .GetEqual();
+    bool const equal =
+        CFolderComprasion::Compare(trees.source, trees.copy,
+                                   CompareTests::Content | CompareTests::Size | CompareTests::SubFolders)
+            .GetEqual();
     if (!equal) state.SkipWithError("the trees differ");
   }
   state.SetItemsProcessed(state.iterations() * Folders * FilesPerFolder);
@@ -98,29 +100,16 @@ void BM_Baseline_Compare(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * Folders * FilesPerFolder);
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  struct Pair {
-    char const* shape;
-    void (*module)(benchmark::State&);
-    void (*baseline)(benchmark::State&);
-  } const pairs[] = {
-      {"Copy", BM_Module_Copy, BM_Baseline_Copy},
-      {"Compare", BM_Module_Compare, BM_Baseline_Compare},
-  };
-  for (auto const& pair : pairs) {
-    benchmark::RegisterBenchmark(("Module/" + std::string(pair.shape)).c_str(), pair.module)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("Baseline/" + std::string(pair.shape)).c_str(), pair.baseline)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-  }
-  benchmark::Initialize(&argc, argv);
-  Corvantis::Framework::Kernel::Bench::PairRatioReporter reporter("Module", "module / baseline, time per iteration", 1e3, "ms");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  using namespace Corvantis::Framework::Kernel::Bench;
+  RegisterPairs("Module",
+                {
+                    {"Copy", BM_Module_Copy, BM_Baseline_Copy},
+                    {"Compare", BM_Module_Compare, BM_Baseline_Compare},
+                },
+                benchmark::kMillisecond);
+  PairRatioReporter reporter("Module", "module / baseline, time per iteration", 1e3, "ms");
+  return RunPaired(argc, argv, reporter);
 }

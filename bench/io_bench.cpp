@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/pairratioreporter.h"
 #include "Corvantis.Framework.Kernel.System.Io.h"
+#include "bench/pairratioreporter.h"
 #include "kernel/core/variant.h"
 #include "kernel/formats/ybcdatasource.h"
 #include "kernel/messages/message.h"
@@ -216,31 +216,17 @@ void BM_Baseline_WholeFile16MiB(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(WholeFileSize));
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  struct Pair {
-    char const* shape;
-    void (*module)(benchmark::State&);
-    void (*baseline)(benchmark::State&);
-  } const pairs[] = {
-      {"WriteLines", BM_Module_WriteLines, BM_Baseline_WriteLines},
-      {"ReadTokens", BM_Module_ReadTokens, BM_Baseline_ReadTokens},
-      {"WholeFile16MiB", BM_Module_WholeFile16MiB, BM_Baseline_WholeFile16MiB},
-  };
-  for (auto const& pair : pairs) {
-    benchmark::RegisterBenchmark(("Module/" + std::string(pair.shape)).c_str(), pair.module)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("Baseline/" + std::string(pair.shape)).c_str(), pair.baseline)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Corvantis::Framework::Kernel::Bench::PairRatioReporter reporter("Module", "module / baseline, time per iteration", 1e3, "ms");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  using namespace Corvantis::Framework::Kernel::Bench;
+  RegisterPairs("Module",
+                {
+                    {"WriteLines", BM_Module_WriteLines, BM_Baseline_WriteLines},
+                    {"ReadTokens", BM_Module_ReadTokens, BM_Baseline_ReadTokens},
+                    {"WholeFile16MiB", BM_Module_WholeFile16MiB, BM_Baseline_WholeFile16MiB},
+                },
+                benchmark::kMillisecond);
+  PairRatioReporter reporter("Module", "module / baseline, time per iteration", 1e3, "ms");
+  return RunPaired(argc, argv, reporter);
 }

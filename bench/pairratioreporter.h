@@ -3,6 +3,9 @@
 // every benchmark has run it prints, for each pair, subject / baseline of the time per
 // iteration, with both times in the unit given.
 //
+// RegisterPairs registers both sides of every shape; RunPaired runs what the command line
+// selects and prints the ratios.
+//
 // Threading: used by the benchmark runner's thread only, like any benchmark reporter.
 #pragma once
 
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -55,5 +59,34 @@ class PairRatioReporter : public benchmark::ConsoleReporter {
   char const* const unit;
   std::map<std::string, double> perIteration;
 };
+
+// One shape measured twice: on the code under measure and on its raw baseline.
+struct BenchmarkPair {
+  char const* shape;
+  void (*subject)(benchmark::State&);
+  void (*baseline)(benchmark::State&);
+};
+
+// Registers "<subject>/<shape>" and "Baseline/<shape>" for each pair, timed in real time.
+inline void RegisterPairs(std::string const& subject, std::initializer_list<BenchmarkPair> pairs,
+                          benchmark::TimeUnit unit) {
+  for (BenchmarkPair const& pair : pairs) {
+    benchmark::RegisterBenchmark((subject + "/" + pair.shape).c_str(), pair.subject)
+        ->UseRealTime()
+        ->Unit(unit);
+    benchmark::RegisterBenchmark((std::string("Baseline/") + pair.shape).c_str(), pair.baseline)
+        ->UseRealTime()
+        ->Unit(unit);
+  }
+}
+
+// The body of a paired benchmark program's main: 1 for an unknown argument, else 0.
+inline int RunPaired(int argc, char** argv, PairRatioReporter& reporter) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace Corvantis::Framework::Kernel::Bench

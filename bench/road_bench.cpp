@@ -236,36 +236,23 @@ void BM_Baseline_ArrivalWhile10000Postponed(benchmark::State& state) {
   }
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  struct Pair {
-    char const* shape;
-    void (*road)(benchmark::State&);
-    void (*baseline)(benchmark::State&);
-  } const pairs[] = {
-      {"PingPongRoundTrip", RoadPingPong, BM_Baseline_PingPong},
-      {"OneToOne", RoadOneToOne<Batch>, BM_Baseline_OneToOne<Batch>},
-      {"OneToOneBlast", RoadOneToOne<BlastBatch>, BM_Baseline_OneToOne<BlastBatch>},
-      {"FourSendersToOne", BM_Road_FourToOne<Batch>, BM_Baseline_FourToOne<Batch>},
-      {"FourSendersToOneBlast", BM_Road_FourToOne<BlastBatch>, BM_Baseline_FourToOne<BlastBatch>},
-      {"BroadcastTo100", BM_Road_Broadcast100, BM_Baseline_Broadcast100},
-      {"ArrivalWhile10000Postponed", BM_Road_ArrivalWhile10000Postponed,
-       BM_Baseline_ArrivalWhile10000Postponed},
-  };
-  for (auto const& pair : pairs) {
-    benchmark::RegisterBenchmark(("Road/" + std::string(pair.shape)).c_str(), pair.road)
-        ->UseRealTime()
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("Baseline/" + std::string(pair.shape)).c_str(), pair.baseline)
-        ->UseRealTime()
-        ->Unit(benchmark::kMicrosecond);
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Corvantis::Framework::Kernel::Bench::PairRatioReporter reporter("Road", "road / baseline, time per iteration", 1e6, "us");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  using namespace Corvantis::Framework::Kernel::Bench;
+  RegisterPairs(
+      "Road",
+      {
+          {"PingPongRoundTrip", RoadPingPong, BM_Baseline_PingPong},
+          {"OneToOne", RoadOneToOne<Batch>, BM_Baseline_OneToOne<Batch>},
+          {"OneToOneBlast", RoadOneToOne<BlastBatch>, BM_Baseline_OneToOne<BlastBatch>},
+          {"FourSendersToOne", BM_Road_FourToOne<Batch>, BM_Baseline_FourToOne<Batch>},
+          {"FourSendersToOneBlast", BM_Road_FourToOne<BlastBatch>, BM_Baseline_FourToOne<BlastBatch>},
+          {"BroadcastTo100", BM_Road_Broadcast100, BM_Baseline_Broadcast100},
+          {"ArrivalWhile10000Postponed", BM_Road_ArrivalWhile10000Postponed,
+           BM_Baseline_ArrivalWhile10000Postponed},
+      },
+      benchmark::kMicrosecond);
+  PairRatioReporter reporter("Road", "road / baseline, time per iteration", 1e6, "us");
+  return RunPaired(argc, argv, reporter);
 }
