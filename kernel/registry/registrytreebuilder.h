@@ -1,0 +1,53 @@
+#pragma once
+
+// Building a key tree that no other thread can reach yet: the readers of the metadata
+// formats make every key of a hive here before the hive is handed out. The keys are made with
+// their name and value in place and linked to their parents without the registry mutex, since
+// nothing else holds them; the children stay ordered and replaced by name exactly as
+// RegistryKey::AddChild orders and replaces them.
+//
+// Threading: every operation requires that the keys it touches are reachable only from the
+// calling thread (made here or by the caller, and not yet given to a hive, a registry or
+// another thread). Once a key has been handed out, use its IRegistryKey operations.
+
+#include <string>
+#include <string_view>
+
+#include "kernel/core/variant.h"
+#include "kernel/registry/registrykey.h"
+
+namespace Corvantis::Framework::Kernel {
+
+class RegistryTreeBuilder {
+ public:
+  // A new key with the Empty value, with one reference for the caller.
+  static RegistryKey* NewKey(std::string&& name) { return new RegistryKey(std::move(name)); }
+
+  // The key's own value, to be set in place.
+  static Variant& Value(RegistryKey& key) { return key.value; }
+
+  static bool HasChild(RegistryKey const& parent, std::string_view name) {
+    return parent.children.find(name) != parent.children.end();
+  }
+
+  // Adds child under its name with a reference of its own, as AddChild does: a child of the
+  // same name is replaced and released. Children that come in name order are appended
+  // without a search.
+  static void AddChild(RegistryKey& parent, RegistryKey* child) {
+    child->AddRef();
+    auto& children = parent.children;
+    if (children.empty() || children.rbegin()->first < child->name) {
+      children.emplace_hint(children.end(), child->name, child);
+    } else {
+      auto [place, added] = children.try_emplace(child->name, child);
+      if (!added) {
+        IRegistryKey* replaced = place->second;
+        place->second = child;
+        replaced->Release();
+      }
+    }
+    ++parent.childrenVersion;
+  }
+};
+
+}  // namespace Corvantis::Framework::Kernel
