@@ -26,20 +26,23 @@ class RegistryTreeBuilder {
   // The key's own value, to be set in place.
   static Variant& Value(RegistryKey& key) { return key.value; }
 
-  static bool HasChild(RegistryKey const& parent, std::string_view name) {
-    return parent.children.find(name) != parent.children.end();
+  // Whether parent has a child of that name, up to its first zero byte as IsSubKeyExists
+  // takes it.
+  static bool HasChild(RegistryKey const& parent, std::string const& name) {
+    return parent.children.find(std::string_view(name.c_str())) != parent.children.end();
   }
 
-  // Adds child under its name with a reference of its own, as AddChild does: a child of the
-  // same name is replaced and released. Children that come in name order are appended
-  // without a search.
+  // Adds child with a reference of its own, as AddChild does: under its name up to the first
+  // zero byte (the name GetName gives), replacing and releasing a child of that name.
+  // Children that come in name order are appended without a search.
   static void AddChild(RegistryKey& parent, RegistryKey* child) {
     child->AddRef();
     auto& children = parent.children;
-    if (children.empty() || children.rbegin()->first < child->name) {
-      children.emplace_hint(children.end(), child->name, child);
+    std::string_view const name(child->name.c_str());
+    if (children.empty() || children.rbegin()->first < name) {
+      children.emplace_hint(children.end(), name, child);
     } else {
-      auto [place, added] = children.try_emplace(child->name, child);
+      auto [place, added] = children.try_emplace(std::string(name), child);
       if (!added) {
         IRegistryKey* replaced = place->second;
         place->second = child;
