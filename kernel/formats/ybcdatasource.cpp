@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
+#include <memory>
+#include <string_view>
 
 #include "kernel/core/exceptions.h"
 #include "kernel/registry/ioplatformapi.h"
@@ -276,10 +278,12 @@ IEnumeration<IRegistryHive*>* YbcDataSource::Load() {
   if (data.empty() || size < MagicSize || !std::equal(Magic, Magic + MagicSize, data.begin()))
     throw KernelException("Некорректный бинарный файл '%s'.", path.c_str());
   position = MagicSize;
+  repeatedTexts.reset();
   // A hive record must follow the magic; any byte after a record starts another one.
   do {
     ReadRoot();
   } while (position < size);
+  repeatedTexts.reset();
   return hives.Detach();
 }
 
@@ -354,6 +358,32 @@ std::int64_t YbcDataSource::ReadInt64Value() {
   return value;
 }
 
+// Texts repeat in metadata (state, message and protocol names): within one Load a short
+// text met again shares the holder of the value read first. The table is indexed by a hash
+// of the bytes and a miss takes the slot over, so a text met only once costs its hash and no
+// allocation of its own.
+void YbcDataSource::ReadStringValue(Variant& target) {
+  std::uint32_t length = ReadUnsignedIntegerValue();
+  Need(length);
+  std::string_view const text(reinterpret_cast<char const*>(data.data()) + position, length);
+  position += length;
+  if (length == 0 || length > RepeatedTextMaxLength) {
+    target = std::string(text);
+    return;
+  }
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  if (!repeatedTexts) repeatedTexts = std::make_unique<Variant[]>(RepeatedTextSlots);
+  Variant& slot = repeatedTexts[hash % RepeatedTextSlots];
+  if (slot.GetType() == VariantType::String &&
+      static_cast<Variant::StringHolder*>(slot.GetHolder())->GetValue() == text) {
+    target = slot;
+    return;
+  }
+  target = std::string(text);
+  slot = target;
+}
+
 std::chrono::system_clock::time_point YbcDataSource::ReadTimePointValue() {
   // Nanoseconds since 1970, as the writer stores them.
   std::chrono::nanoseconds since(ReadInt64Value());
@@ -414,11 +444,9 @@ void YbcDataSource::ReadValue(Variant& target, unsigned char tag, std::uint32_t 
     case Tag::False:
       target = false;
       break;
-    case Tag::String: {
-      std::uint32_t length = ReadUnsignedIntegerValue();
-      target = GetName(length);
+    case Tag::String:
+      ReadStringValue(target);
       break;
-    }
     case Tag::Array:
       ReadArrayValue(target, depth + 1);
       break;

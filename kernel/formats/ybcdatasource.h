@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ class YbcDataSource : public Exportable<IRegistryDataSource> {
   std::int32_t ReadIntegerValue();
   std::uint32_t ReadUnsignedIntegerValue();
   std::int64_t ReadInt64Value();
+  void ReadStringValue(Variant& target);
   std::chrono::system_clock::time_point ReadTimePointValue();
   std::vector<unsigned char> ReadByteArrayValue();
   void SkipExportableValue();
@@ -70,6 +72,10 @@ class YbcDataSource : public Exportable<IRegistryDataSource> {
   std::uint32_t position = 0;
   // The image size plus one: the trailing zero byte may be read as a flag or tag byte.
   std::uint32_t limit = 0;
+  // During Load: String values read so far, by a hash of their bytes (ReadStringValue).
+  static constexpr std::size_t RepeatedTextSlots = 64;
+  static constexpr std::uint32_t RepeatedTextMaxLength = 64;
+  std::unique_ptr<Variant[]> repeatedTexts;
 };
 
 }  // namespace Corvantis::Framework::Kernel

@@ -214,6 +214,14 @@ TEST(YbcReader, ReadsTheseImages) {
        SimpleImage(Key(std::string("a\0x", 3), 0x41, U32(1)) + Key("a", 0x41, U32(2)) +
                    Key(std::string("\0b", 2), 0x01, U32(3))),
        "<R> ''=Empty\n  =Int32 3\n  a=Int32 2\n"},
+      {"repeated texts read alike, short and long, keys and items",
+       SimpleImage(Key("a", 0x44, Text("Kernel.Protocol.Message")) + Key("b", 0x44, Text("Kernel.Protocol.Message")) +
+                   Key("c", 0x45, U32(3) + Bytes{0x04} + Text("x") + Bytes{0x04} + Text("Kernel.Protocol.Message") +
+                   Bytes{0x04} + Text("x")) + Key("d", 0x44, Text("")) + Key("e", 0x44, Text(std::string(65, 'y'))) +
+                   Key("f", 0x04, Text(std::string(65, 'y')))),
+       "<R> ''=Empty\n  a=String Kernel.Protocol.Message\n  b=String Kernel.Protocol.Message\n"
+       "  c=[String x, String Kernel.Protocol.Message, String x]\n  d=String \n  e=String yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\n"
+       "  f=String yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\n"},
       {"small and large numbers read alike, keys and items",
        SimpleImage(Key("k", 0x41, U32(static_cast<std::uint32_t>(-129))) + Key("l", 0x41, U32(255)) +
                    Key("m", 0x4B, {0x80}) + Key("n", 0x45, U32(4) + Bytes{0x01} + U32(static_cast<std::uint32_t>(-128)) +
@@ -316,6 +324,25 @@ TEST(YbcReader, EveryPrefixOfAnImageLoadsOrFailsCleanly) {
     EXPECT_TRUE(error == "loaded" || error == FormatError || error == BadFile || error == TwoRoots)
         << size << ": " << error;
   }
+}
+
+// More distinct texts than the reader keeps for repeats, each met twice and in an order
+// that makes them share and take over each other's places: every key keeps its own text.
+TEST(YbcReader, ManyRepeatedTextsEachReadBackAsWritten) {
+  constexpr int Distinct = 300;
+  Bytes records;
+  std::string expected = "<R> ''=Empty\n";
+  for (int i = 0; i < 2 * Distinct; ++i) {
+    std::string const text = "Text." + std::to_string(i < Distinct ? i : 2 * Distinct - 1 - i);
+    char name[8];
+    std::snprintf(name, sizeof name, "k%04d", i);
+    Bytes const key = Key(name, i + 1 < 2 * Distinct ? 0x44 : 0x04, Text(text));
+    records.insert(records.end(), key.begin(), key.end());
+    expected += std::string("  ") + name + "=String " + text + "\n";
+  }
+  SmartPointer<IEnumeration<IRegistryHive*>> hives;
+  hives.Attach(LoadImage(SimpleImage(records)));
+  EXPECT_EQ(Dump(hives), expected);
 }
 
 TEST(YbcReader, ReadsLongLevelsWithoutRecursion) {
