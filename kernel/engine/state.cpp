@@ -36,14 +36,6 @@ void State::AddTransition(unsigned int code, IState* target, IMessageFilter* fil
   transitions.insert(found, Transition{code, target, filter, dynamic_cast<State*>(target)});
 }
 
-State::Transition const* State::FindTransition(unsigned int code) const {
-  for (unsigned int candidate : {code, ProtocolOf(code), 0u}) {
-    auto found = Lower(candidate);
-    if (found != transitions.end() && found->code == candidate) return &*found;
-  }
-  return nullptr;
-}
-
 IState* State::HandleEvent(unsigned int code) {
   Transition const* found = FindTransition(code);
   if (!found) return nullptr;
@@ -64,16 +56,14 @@ IMessageFilter* State::GetAllowedEvents() {
   return filter;
 }
 
-IMessageFilter* State::PeekAllowedEvents() {
-  if (!allowedEvents) {
-    auto* filter = new MessageFilter();
-    if (!transitions.empty() && transitions.front().code == 0) {
-      filter->Add(0);
-    } else {
-      for (auto const& entry : transitions) filter->Add(static_cast<int>(entry.code));
-    }
-    allowedEvents = filter;
+IMessageFilter* State::BuildAllowedEvents() {
+  auto* filter = new MessageFilter();
+  if (!transitions.empty() && transitions.front().code == 0) {
+    filter->Add(0);
+  } else {
+    for (auto const& entry : transitions) filter->Add(static_cast<int>(entry.code));
   }
+  allowedEvents = filter;
   return allowedEvents;
 }
 
@@ -87,16 +77,6 @@ void State::ClearTransitions() {
     if (entry.filter) entry.filter->Release();
   }
   if (cache) cache->Release();
-}
-
-bool State::OnStart(IStateMachineContext* owner) {
-  context = owner;
-  if (!owner) return false;
-  int effective = owner->GetTimeOutOvveride();
-  if (effective == -1) effective = timeOut;
-  if (effective < 0) return false;
-  g_Timers.AddTimer(owner, effective);
-  return true;
 }
 
 bool State::OnStop() {

@@ -17,6 +17,8 @@ TimersPool::~TimersPool() {
 void TimersPool::AddTimer(IStateMachineContext* owner, int milliseconds) {
   if (!owner) return;
   if (milliseconds < 0) milliseconds = 0;
+  // Read before the lock, so that the lock is held no longer than the list needs.
+  Clock::time_point const deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   MutexLock guard(mutex);
   if (!running) {
     running = true;
@@ -25,7 +27,6 @@ void TimersPool::AddTimer(IStateMachineContext* owner, int milliseconds) {
     waitingUntil = Clock::time_point::min();
     thread = std::thread(&TimersPool::TimerProc, this, run);
   }
-  Clock::time_point const deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   timers.push_back(Timer{deadline, owner});
   // The thread needs a wake-up only when it sleeps past this deadline.
   if (deadline < waitingUntil) {
