@@ -12,7 +12,8 @@
 namespace Corvantis::Framework::Kernel {
 
 State::~State() {
-  if (started) g_Timers.RemoveTimer(context);
+  if (started) OnStop();
+  g_Timers.Unregister(timer);
   ClearTransitions();
 }
 
@@ -80,7 +81,9 @@ void State::ClearTransitions() {
 }
 
 bool State::OnStop() {
-  g_Timers.RemoveTimer(context);
+  // Once its own time-out has been raised, the state withdraws whatever the owner has left
+  // pending, as a removal by owner does.
+  if (!g_Timers.Withdraw(timer)) g_Timers.RemoveTimer(context);
   return true;
 }
 

@@ -3,7 +3,7 @@
 // The engine's state: name, id, flags, time-out and the transitions by message code.
 //
 // Threading: used on the owning object's receiver thread; only arming and withdrawing the
-// time-out reach shared data, the timers pool, which has a lock of its own. The machine calls
+// time-out reach shared data, the state's slot in the timers pool. The machine calls
 // the members of this class directly (it is final), so a transition makes no virtual call
 // into its states.
 
@@ -91,6 +91,7 @@ class State final : public Startable<IState, IStateMachineContext> {
   short stateId = 0;
   bool isPostponeFilter = false;
   IStateMachineContext* context = nullptr;  // not counted: the owner outlives its states' use
+  TimersPool::Slot timer;                   // this state's time-out, armed in place
 };
 
 inline bool State::OnStart(IStateMachineContext* owner) {
@@ -99,7 +100,7 @@ inline bool State::OnStart(IStateMachineContext* owner) {
   int effective = owner->GetTimeOutOvveride();
   if (effective == -1) effective = timeOut;
   if (effective < 0) return false;
-  g_Timers.AddTimer(owner, effective);
+  g_Timers.Arm(timer, owner, effective);
   return true;
 }
 
