@@ -6,7 +6,7 @@
 
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/message.h"
-#include "kernel/runtime/blockrecycler.h"
+#include "kernel/core/blockrecycler.h"
 #include "kernel/runtime/hostsignal.h"
 
 namespace Corvantis::Framework::Kernel {
