@@ -2,6 +2,8 @@
 // modules on the state-machine module base with compiled handlers, and a played unit with a
 // declarative Send handler answering a module with a compiled one. Every module transition
 // also reports StateChanged to a "master" that takes and drops it, as in an application.
+// Each module shape runs beside the bare one ("Baseline/<shape>") and the program prints
+// module / bare bus per shape.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include "kernel/runtime/requestdispatcher.h"
 #include "kernel/formats/treetextdatasource.h"
 #include "modulebase/systemobject.h"
+#include "bench/pairratioreporter.h"
 
 namespace {
 
@@ -231,10 +234,17 @@ void BM_SystemObject_PingPong_Declarative(benchmark::State& state) {
   table.EndModules();
 }
 
-BENCHMARK(BM_Bus_PingPong)->UseRealTime();
-BENCHMARK(BM_SystemObject_PingPong_Compiled)->UseRealTime();
-BENCHMARK(BM_SystemObject_PingPong_Declarative)->UseRealTime();
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  using namespace Corvantis::Framework::Kernel::Bench;
+  // Both module shapes are measured against the same bare ping-pong, run next to each.
+  RegisterPairs("SystemObject",
+                {
+                    {"PingPong_Compiled", BM_SystemObject_PingPong_Compiled, BM_Bus_PingPong},
+                    {"PingPong_Declarative", BM_SystemObject_PingPong_Declarative, BM_Bus_PingPong},
+                },
+                benchmark::kMicrosecond);
+  PairRatioReporter reporter("SystemObject", "module base / bare bus, time per iteration", 1e6, "us");
+  return RunPaired(argc, argv, reporter);
+}

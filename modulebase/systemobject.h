@@ -4,6 +4,13 @@
 // that the registry holds under the module's name, runs the module's compiled handlers for
 // the transitions the machine takes, checks what the module sends against the outgoing
 // filter of the transition under way, and reports transitions and failures.
+//
+// Threading: the kernel delivers messages on the object's receiver thread, and the object runs
+// each through its machine under its own mutex (machineMutex); the timers pool raises the
+// time-out on its thread under the same mutex. The StateChanged report after each transition
+// carries argument values built once per state name and code (ReportValues), and the inbox
+// filters that a transition sets reach the send handle once the message is done
+// (InboxFilterGate).
 
 #include <atomic>
 #include <cstdio>
@@ -11,7 +18,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "kernel/core/exceptions.h"
 #include "kernel/api/ifactory.h"
@@ -27,7 +33,9 @@
 #include "kernel/api/istate.h"
 #include "kernel/api/istatemachine.h"
 #include "kernel/core/variant.h"
+#include "modulebase/inboxfiltergate.h"
 #include "modulebase/moduleimage.h"
+#include "modulebase/reportvalues.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -62,8 +70,19 @@ class SystemObject : public ObjectBase<I>, public EndPoint {
   // has stopped: the object has then let go of every link it held.
   bool ProcessMessage(IMessage* message) override {
     std::lock_guard<std::mutex> guard(machineMutex);
-    if (!isStopped && stateMachine) stateMachine->HandleEvent(message, this->GetRD());
+    if (!isStopped && stateMachine) {
+      inboxFilter.Hold();
+      try {
+        stateMachine->HandleEvent(message, this->GetRD());
+      } catch (...) {
+        // The machine has reopened the inbox before it let the failure out: hand that on.
+        inboxFilter.Release(this->GetRD());
+        throw;
+      }
+      inboxFilter.Release(this->GetRD());
+    }
     if (!isStopped) return false;
+    inboxFilter.Forget();
     this->ReleaseRD();
     kernelApi.Release();
     outboxFilter.Release();
@@ -87,6 +106,12 @@ class SystemObject : public ObjectBase<I>, public EndPoint {
     std::lock_guard<std::mutex> guard(machineMutex);
     if (isStopped || !this->GetRD()) return;
     SendEvent(this->GetUnicalId(), Protocol::G1::Codes::TimeOut, Protocol::G1::ProtocolGeneration, 0);
+  }
+
+  // While a message runs through the machine only the last filter set reaches the send
+  // handle, once the message is done; at any other time each one does at once.
+  void SetFilter(bool postpone, IMessageFilter* filter) override {
+    inboxFilter.Set(this->GetRD(), postpone, filter);
   }
 
   void SetOutboxFilter(IMessageFilter* filter, char const* oldState, char const* newState) override {
@@ -114,19 +139,24 @@ class SystemObject : public ObjectBase<I>, public EndPoint {
 
   void OnMachineStarted() override {}
 
+  // The inbox filter the machine set last reaches the handle before the object leaves the bus.
   void OnMachineStopped() override {
     isStopped = true;
+    inboxFilter.Release(this->GetRD());
     this->Disconnect();
+    inboxFilter.Forget();
   }
 
+  // StateChanged to "master", with the values of the names and the code built once.
   void RegisterTransition(char const* oldState, char const* newState, unsigned int code) override {
-    std::this_thread::yield();
-    Protocol::G1::StateChanged report;
-    report.SetEvent(static_cast<int>(code));
-    report.SetMachineName(machineName);
-    report.SetNewState(newState ? newState : "");
-    report.SetOldState(oldState ? oldState : "");
-    this->SendMessageRd(SystemObjectTexts::MasterAddress, report.GetMessage());
+    SmartPointer<IMessage> report;
+    report.Attach(new Message(Protocol::G1::Codes::StateChanged, Protocol::G1::ProtocolGeneration, 4));
+    reportValues.SetCode(report, 0, code);
+    if (!machineNameValue) machineNameValue.Attach(new Variant(machineName));
+    report->SetArgumentTo(1, machineNameValue);
+    reportValues.SetText(report, 2, newState);
+    reportValues.SetText(report, 3, oldState);
+    this->SendMessageRd(SystemObjectTexts::MasterAddress, report);
   }
 
   int GetTimeOutOvveride() override { return timeOutOverride.exchange(-1); }
@@ -134,6 +164,8 @@ class SystemObject : public ObjectBase<I>, public EndPoint {
   // Loads the machine, lets the module register its handlers, then starts the machine.
   // Modules that override it call this one first.
   void OnConnected() override {
+    // A new own handle holds none of the filters handed to the old one.
+    inboxFilter.Forget();
     if (isConnected) return;
     if (!kernelApi) throw NullReferenceException("kernelApi");
     stateMachine.Attach(kernelApi->LoadStateMachine(machineName.c_str()));
@@ -346,6 +378,9 @@ class SystemObject : public ObjectBase<I>, public EndPoint {
   std::string outboxOldState;
   std::string outboxNewState;
   SmartPointer<IKernelApi> kernelApi;
+  InboxFilterGate inboxFilter;
+  ReportValues reportValues;
+  SmartPointer<IVariant> machineNameValue;  // built at the first report
 };
 
 }  // namespace Corvantis::Framework::Kernel

@@ -65,6 +65,7 @@ class SystemObjectTest : public testing::Test {
   void TearDown() override {
     bus->Clear();
     module.Release();
+    gated.Release();
     api->Stop();
   }
 
@@ -97,10 +98,16 @@ class SystemObjectTest : public testing::Test {
   }
 
   // StateChanged as Describe writes it.
-  static std::string Changed(unsigned int code, char const* from, char const* to) {
+  static std::string Changed(unsigned int code, char const* from, char const* to, char const* machine = ModuleType) {
     char head[32];
     std::snprintf(head, sizeof head, "5: %x", code);
-    return std::string(head) + " \"Test.Module\" \"" + to + "\" \"" + from + "\"";
+    return std::string(head) + " \"" + machine + "\" \"" + to + "\" \"" + from + "\"";
+  }
+
+  void ConnectGated() {
+    gated.Attach(new GatedModule(api));
+    ASSERT_TRUE(
+        bus->Connect("mod", static_cast<ICoreObject*>(static_cast<ISystemObject*>(gated.operator->()))));
   }
 
   SmartPointer<KernelApi> api;
@@ -108,6 +115,7 @@ class SystemObjectTest : public testing::Test {
   SmartPointer<RecordingObject> master;
   SmartPointer<RecordingObject> peer;
   SmartPointer<TestModule> module;
+  SmartPointer<GatedModule> gated;
 };
 
 TEST_F(SystemObjectTest, CompiledHandlersAreChosenByExactCodeThenProtocolThenZero) {
@@ -134,6 +142,59 @@ TEST_F(SystemObjectTest, CompiledHandlersAreChosenByExactCodeThenProtocolThenZer
   EXPECT_EQ(module->SendMessage("peer", nullptr), 0);
   EXPECT_EQ(master->Count(), 4u);
   EXPECT_EQ(peer->Count(), 1u);
+}
+
+// Each step is one message from the peer and the report it leads to, if any: a state that
+// comes back to itself keeps taking what it takes, a postponed message is served once a
+// state takes it, and a message that a dropping state refuses is gone.
+TEST_F(SystemObjectTest, EveryStateEnteredFiltersTheInboxAlsoAfterComingBackToItself) {
+  struct Step {
+    unsigned int code;
+    char const* from;  // null: no report of its own
+    char const* to;
+  };
+  Step const steps[] = {
+      {Code::Ping, "Open", "Open"},
+      {Code::Ping, "Open", "Open"},
+      {Code::Ask, "Open", "Closed"},
+      {Code::Ping, nullptr, nullptr},  // postponed in Closed
+      {Code::Pong, "Closed", "Closed"},
+      {Code::Pong, "Closed", "Closed"},
+      {Code::Answer, "Closed", "Open"},  // the postponed Ping is served next
+      {Code::Noise, "Open", "Deaf"},
+      {Code::Ping, nullptr, nullptr},  // dropped in Deaf
+      {Code::Leak, "Deaf", "Open"},
+      {Code::Ping, "Open", "Open"},
+      {Code::Stop, "Open", "End"},
+  };
+  ConnectGated();
+  std::vector<std::string> expected;
+  for (Step const& step : steps) {
+    Send(step.code);
+    if (step.from) expected.push_back(Changed(step.code, step.from, step.to, GatedType));
+    if (step.code == Code::Answer) expected.push_back(Changed(Code::Ping, "Open", "Open", GatedType));
+  }
+  EXPECT_EQ(MasterReports(expected.size()), expected);
+}
+
+// More distinct codes than the module keeps built values for: every report still carries its
+// own code and states.
+TEST_F(SystemObjectTest, EveryReportCarriesItsOwnCodeAndStatesPastAnyNumberOfCodes) {
+  ConnectGated();
+  std::vector<std::string> expected;
+  for (unsigned int number = 1; number <= 300; ++number) {
+    Send(Code::Wide + number);
+    expected.push_back(Changed(Code::Wide + number, "Open", "Open", GatedType));
+    if (number % 100 == 0) {
+      Send(Code::Ask);
+      Send(Code::Answer);
+      expected.push_back(Changed(Code::Ask, "Open", "Closed", GatedType));
+      expected.push_back(Changed(Code::Answer, "Closed", "Open", GatedType));
+    }
+  }
+  Send(Code::Stop);
+  expected.push_back(Changed(Code::Stop, "Open", "End", GatedType));
+  EXPECT_EQ(MasterReports(expected.size()), expected);
 }
 
 TEST_F(SystemObjectTest, AFailingHandlerIsReportedToTheSenderAndTheTransitionCompletes) {

@@ -16,6 +16,7 @@
 namespace Corvantis::Framework::Kernel::SystemObjectTesting {
 
 inline constexpr char ModuleType[] = "Test.Module";
+inline constexpr char GatedType[] = "Test.Gated";
 
 // Probe (0x70) and Other (0x71) beside the Kernel protocol.
 namespace Code {
@@ -23,11 +24,17 @@ inline constexpr unsigned int TimeOut = 1, Stop = 4;
 inline constexpr unsigned int Probe = 0x700000, Ping = 0x700001, Pong = 0x700002, Ask = 0x700003,
                               Answer = 0x700004, Fail = 0x700005, Noise = 0x700006, Leak = 0x700007;
 inline constexpr unsigned int OtherPing = 0x710001;
+inline constexpr unsigned int Wide = 0x720000;
 }  // namespace Code
 
 // Idle -Ping/Ask-> Busy -Pong-> Idle; Idle -Fail/Noise/Leak-> Idle; Idle -Answer-> Waiting
 // (a time-out far beyond any test) -TimeOut-> Idle; Stop ends the machine from Idle and
 // Busy. Ping may send Pong only; Noise and Leak may send the Probe protocol only.
+//
+// Test.Gated has no handlers; its states differ in what their inboxes take. Open takes Ping
+// (back to Open), every Wide code (back to Open), Ask (to Closed) and Noise (to Deaf), and
+// postpones the rest; Closed takes Pong (back to Closed) and Answer (to Open) and postpones
+// the rest; Deaf takes Leak (to Open) and drops the rest.
 inline constexpr char ProtocolsAndMachines[] = R"(<root>: Kernel/Protocols
 Kernel : 0
   Messages
@@ -46,7 +53,33 @@ Probe : 0x70
 Other : 0x71
   Messages
     Ping : 1
+Wide : 0x72
+  Messages
+    One : 1
 <root>: Kernel/StateMachines
+Test.Gated
+  Options
+    StartState : "Open"
+  States
+    Open
+      Transitions : 1
+        Kernel.Stop : "End"
+        Probe.Ping : "Open"
+        Probe.Ask : "Closed"
+        Probe.Noise : "Deaf"
+        Wide.Default : "Open"
+    Closed
+      Transitions : 1
+        Kernel.Stop : "End"
+        Probe.Pong : "Closed"
+        Probe.Answer : "Open"
+    Deaf
+      Transitions : 0
+        Kernel.Stop : "End"
+        Probe.Leak : "Open"
+    End
+      IsEndState : True
+      Transitions : 0
 Test.Module
   Options
     StartState : "Idle"
@@ -163,6 +196,14 @@ class TestModule
 
   std::mutex callsLock;
   std::vector<std::string> calls;
+};
+
+// The Test.Gated machine on the module base, without handlers of its own.
+class GatedModule
+    : public SystemObject<GatedModule, ISystemObject, void (GatedModule::*)(IMessage*), IProtocolEndPoint> {
+ public:
+  explicit GatedModule(IKernelApi* api) : SystemObject(GatedType, api) {}
+  ~GatedModule() override { g_Timers.RemoveTimerAndWait(static_cast<IStateMachineContext*>(this)); }
 };
 
 }  // namespace Corvantis::Framework::Kernel::SystemObjectTesting
