@@ -1,13 +1,26 @@
 // Reading and writing Ybc images: a 1 MB image of unit-like hives, and the kernel's own
 // 1152-byte blob as the library exports it.
+//
+// The 1 MB load runs beside a raw baseline of the same shape: the same copy of the image,
+// the same walk with the same bounds checks, building the same tree from plain std::map,
+// std::vector and std::string nodes, freed again in the loop as the hives are. The ratio
+// (registry / baseline) says what the registry's keys, values and lists cost over the bare
+// data structure. Both report the heap allocations per iteration (allocs).
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "bench/allocationcounter.h"
+#include "bench/pairratioreporter.h"
 
 #include "kernel/registry/registryhive.h"
 #include "kernel/registry/registrykey.h"
@@ -55,6 +68,7 @@ SmartPointer<Kernel::IEnumeration<Kernel::IRegistryHive*>> UnitHives(std::size_t
 }
 
 void LoadImage(benchmark::State& state, std::vector<unsigned char> const& image) {
+  std::uint64_t const allocationsBefore = Kernel::Bench::AllocationCount();
   for (auto _ : state) {
     SmartPointer<Kernel::YbcDataSource> source;
     source.Attach(new Kernel::YbcDataSource(image.data(), static_cast<int>(image.size())));
@@ -62,14 +76,148 @@ void LoadImage(benchmark::State& state, std::vector<unsigned char> const& image)
     hives.Attach(source->Load());
     benchmark::DoNotOptimize(hives->GetCount());
   }
+  state.counters["allocs"] = benchmark::Counter(
+      static_cast<double>(Kernel::Bench::AllocationCount() - allocationsBefore), benchmark::Counter::kAvgIterations);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
 }
 
-void BM_YbcLoad1MB(benchmark::State& state) {
+std::vector<unsigned char> const& Image1MB() {
   static std::vector<unsigned char> const image = Kernel::YbcDataSource::BuildImage(UnitHives(1 << 20));
-  LoadImage(state, image);
+  return image;
 }
-BENCHMARK(BM_YbcLoad1MB)->Unit(benchmark::kMillisecond);
+
+void BM_YbcLoad1MB(benchmark::State& state) {
+  LoadImage(state, Image1MB());
+}
+
+// -- the raw baseline --------------------------------------------------------------------
+
+// A value as plain data: the tag says which of the fields holds it.
+struct PlainValue {
+  unsigned char tag = 0;
+  std::int64_t number = 0;
+  std::string text;  // String; the bytes of a ByteVector
+  std::vector<PlainValue> items;
+};
+
+struct PlainKey {
+  PlainValue value;
+  std::map<std::string, std::unique_ptr<PlainKey>, std::less<>> children;
+};
+
+struct PlainHive {
+  std::string root;
+  std::unique_ptr<PlainKey> data;
+};
+
+// The reader's walk without the registry: little-endian fields read with the same bounds
+// checks, siblings and children followed with a work list rather than by recursion.
+class PlainReader {
+ public:
+  explicit PlainReader(std::vector<unsigned char> const& image) : data(image) { data.push_back(0); }
+
+  std::vector<PlainHive> Load() {
+    std::size_t const size = data.size() - 1;
+    if (size < 3 || std::memcmp(data.data(), "YBC", 3) != 0) throw std::runtime_error("bad image");
+    position = 3;
+    std::vector<PlainHive> hives;
+    do {
+      PlainHive hive;
+      hive.root = Text(U32());
+      hive.data = Keys();
+      hives.push_back(std::move(hive));
+    } while (position < size);
+    return hives;
+  }
+
+ private:
+  void Need(std::size_t count) const {
+    if (position > data.size() - 1 || count > data.size() - 1 - position) throw std::runtime_error("format");
+  }
+  unsigned char Byte() {
+    if (position >= data.size()) throw std::runtime_error("format");
+    return data[position++];
+  }
+  template <class T>
+  T Fixed() {
+    Need(sizeof(T));
+    T value = 0;
+    for (std::size_t i = sizeof(T); i-- > 0;) value = static_cast<T>((value << 8) | data[position + i]);
+    position += sizeof(T);
+    return value;
+  }
+  std::uint32_t U32() { return Fixed<std::uint32_t>(); }
+  std::string Text(std::uint32_t length) {
+    Need(length);
+    std::string text(reinterpret_cast<char const*>(data.data()) + position, length);
+    position += length;
+    return text;
+  }
+
+  void Value(unsigned char tag, PlainValue& value) {
+    value.tag = tag;
+    switch (tag) {
+      case 1: value.number = static_cast<std::int32_t>(U32()); break;
+      case 4: value.text = Text(U32()); break;
+      case 5: {
+        std::uint32_t count = U32();
+        Need(count);
+        value.items.resize(count);
+        for (auto& item : value.items) Value(Byte() & 0x3F, item);
+        break;
+      }
+      case 6: {
+        std::uint32_t count = U32();
+        Need(count);
+        position += count;
+        break;
+      }
+      case 7: case 8: value.number = static_cast<std::int64_t>(Fixed<std::uint64_t>()); break;
+      case 9: value.number = U32(); break;
+      case 10: value.text = Text(U32()); break;
+      case 11: value.number = static_cast<signed char>(Byte()); break;
+      default: break;
+    }
+  }
+
+  std::unique_ptr<PlainKey> Keys() {
+    std::vector<PlainKey*> open;
+    std::unique_ptr<PlainKey> root;
+    bool more = true;
+    while (more || !open.empty()) {
+      std::string name = Text(U32());
+      unsigned char flag = Byte();
+      auto key = std::make_unique<PlainKey>();
+      Value(flag & 0x3F, key->value);
+      PlainKey* placed = key.get();
+      if (open.empty()) {
+        root = std::move(key);
+        more = (flag & 0x40) != 0;
+      } else {
+        open.back()->children[std::move(name)] = std::move(key);
+        if (!(flag & 0x40)) open.pop_back();
+      }
+      if (flag & 0x80) open.push_back(placed);
+    }
+    return root;
+  }
+
+  std::vector<unsigned char> data;
+  std::size_t position = 0;
+};
+
+void BM_Baseline_YbcLoad1MB(benchmark::State& state) {
+  std::vector<unsigned char> const& image = Image1MB();
+  std::uint64_t const allocationsBefore = Kernel::Bench::AllocationCount();
+  for (auto _ : state) {
+    PlainReader reader(image);
+    std::vector<PlainHive> hives = reader.Load();
+    benchmark::DoNotOptimize(hives.size());
+  }
+  state.counters["allocs"] = benchmark::Counter(
+      static_cast<double>(Kernel::Bench::AllocationCount() - allocationsBefore), benchmark::Counter::kAvgIterations);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
+}
 
 void BM_YbcBuildImage1MB(benchmark::State& state) {
   static auto const hives = UnitHives(1 << 20);
@@ -104,4 +252,9 @@ BENCHMARK(BM_YbcLoadKernelBlob);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  using namespace Kernel::Bench;
+  RegisterPairs("Registry", {{"BM_YbcLoad1MB", BM_YbcLoad1MB, BM_Baseline_YbcLoad1MB}}, benchmark::kMillisecond);
+  PairRatioReporter reporter("Registry", "registry / baseline, time per iteration", 1e3, "ms");
+  return RunPaired(argc, argv, reporter);
+}

@@ -69,6 +69,9 @@ class ExportableEnumeration : public Exportable<IEnumeration<T*>> {
     item->AddRef();
   }
 
+  // Room for count items in all, so that adding them allocates once.
+  void Reserve(size_t count) { items.reserve(count); }
+
   void Clear() {
     std::vector<T*> old;
     old.swap(items);

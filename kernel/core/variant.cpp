@@ -64,8 +64,11 @@ Variant::ArrayHolder::~ArrayHolder() {
     t_listsToRelease->push_back(own);
     return;
   }
-  std::vector<IEnumeration<IVariant*>*> pending{own};
+  // The outermost release: own goes first, so that an array without nested arrays needs no
+  // list of its own.
+  std::vector<IEnumeration<IVariant*>*> pending;
   t_listsToRelease = &pending;
+  own->Release();
   while (!pending.empty()) {
     IEnumeration<IVariant*>* next = pending.back();
     pending.pop_back();
@@ -144,11 +147,17 @@ Variant::Variant(char const* value) {
 Variant::Variant(std::string const& value) {
   holder.Attach(new StringHolder(value));
 }
+Variant::Variant(std::string&& value) {
+  holder.Attach(new StringHolder(std::move(value)));
+}
 Variant::Variant(std::chrono::system_clock::time_point const& value) {
   holder.Attach(new TimePointHolder(value));
 }
 Variant::Variant(std::vector<unsigned char> const& value) {
   holder.Attach(new ByteArrayHolder(value));
+}
+Variant::Variant(std::vector<unsigned char>&& value) {
+  holder.Attach(new ByteArrayHolder(std::move(value)));
 }
 Variant::Variant(IExportable* object) {
   holder.Attach(new ExportableHolder(object));
@@ -220,8 +229,18 @@ Variant& Variant::operator=(std::string const& value) {
   return *this;
 }
 
+Variant& Variant::operator=(std::string&& value) {
+  SetHolder(new StringHolder(std::move(value)));
+  return *this;
+}
+
 Variant& Variant::operator=(std::vector<unsigned char> const& value) {
   SetHolder(new ByteArrayHolder(value));
+  return *this;
+}
+
+Variant& Variant::operator=(std::vector<unsigned char>&& value) {
+  SetHolder(new ByteArrayHolder(std::move(value)));
   return *this;
 }
 
@@ -243,6 +262,10 @@ Variant& Variant::operator=(IVariant const* other) {
 
 void Variant::SetExportableValue(IExportable* object) {
   SetHolder(new ExportableHolder(object));
+}
+
+void Variant::TakeArray(IEnumeration<IVariant*>* list) {
+  SetHolder(new ArrayHolder(list));
 }
 
 void Variant::Clear() {

@@ -181,8 +181,11 @@ class Variant : public Exportable<IVariant> {
   explicit Variant(bool value);
   Variant(char const* value);
   Variant(std::string const& value);
+  // The text or bytes move into the new holder.
+  Variant(std::string&& value);
   Variant(std::chrono::system_clock::time_point const& value);
   Variant(std::vector<unsigned char> const& value);
+  Variant(std::vector<unsigned char>&& value);
   // Exportable holding object (null allowed) with a reference of its own.
   explicit Variant(IExportable* object);
   // Array over a copy of the list (one level deep).
@@ -206,11 +209,17 @@ class Variant : public Exportable<IVariant> {
   Variant& operator=(bool value);
   Variant& operator=(char const* value);
   Variant& operator=(std::string const& value);
+  Variant& operator=(std::string&& value);
   Variant& operator=(std::vector<unsigned char> const& value);
+  Variant& operator=(std::vector<unsigned char>&& value);
   Variant& operator=(std::chrono::system_clock::time_point const& value);
   Variant& operator=(ExportableEnumeration<IVariant> const& list);
   Variant& operator=(IVariant const* other);
   void SetExportableValue(IExportable* object);
+  // The value becomes an Array over list itself (null: an Array that holds none), with a
+  // reference of its own, not over a copy. For a list that was built for this value alone:
+  // nobody changes it afterwards, as nobody can change the copy of the other constructors.
+  void TakeArray(IEnumeration<IVariant*>* list);
   // Empty; an Empty value keeps its holder.
   void Clear();
 

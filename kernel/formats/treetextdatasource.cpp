@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kernel/registry/registrykey.h"
+#include "kernel/registry/registrytreebuilder.h"
 #include "kernel/formats/treetextprinter.h"
 #include "kernel/formats/treetextvalues.h"
 #include "kernel/core/utils.h"
@@ -25,12 +26,13 @@ bool IsBlankOnHeader(char c) {
 
 // Reads the body of one hive. The levels hold the key placed last at each depth; they own
 // no references, since every key in them is held by its parent (the data key by the
-// reader).
+// reader). The tree is the reader's own until the hive is returned, so keys are made and
+// linked without the registry mutex (RegistryTreeBuilder).
 class HiveReader {
  public:
   HiveReader() {
     hive.Attach(new RegistryHive());
-    data.Attach(new RegistryKey(""));
+    data.Attach(RegistryTreeBuilder::NewKey(std::string()));
     levels.push_back(data);
   }
 
@@ -102,7 +104,7 @@ class HiveReader {
     char const* nameEnd = p;
     while (nameEnd > nameBegin && (nameEnd[-1] == ' ' || nameEnd[-1] == '\t' || nameEnd[-1] == '\r'))
       --nameEnd;
-    std::string name(nameBegin, nameEnd);
+    std::string name(nameBegin, static_cast<size_t>(nameEnd - nameBegin));
     if (*p == ':') {
       ++p;
     } else if (*p == ';') {
@@ -117,18 +119,18 @@ class HiveReader {
     return PlaceKey(name, static_cast<size_t>(depth), value);
   }
 
-  Step PlaceKey(std::string const& name, size_t depth, TreeTextValue const& value) {
+  Step PlaceKey(std::string& name, size_t depth, TreeTextValue const& value) {
     FlushDocumentation();
     size_t const parentLevel = std::min(depth, levels.size() - 1);
     if (parentLevel + 1 > static_cast<size_t>(TreeTextMaxKeyDepth))
       return Fail(TreeTextParserErrors::HierarchyError,
                   "Превышена допустимая глубина вложенности ключей (256 уровней).");
-    IRegistryKey* parent = levels[parentLevel];
-    if (parent->IsSubKeyExists(name.c_str()))
+    RegistryKey* parent = levels[parentLevel];
+    if (RegistryTreeBuilder::HasChild(*parent, name))
       return Fail(TreeTextParserErrors::DuplicateKey, "Ключ " + name + " дублируется в источнике!");
 
-    SmartPointer<IRegistryKey> key;
-    key.Attach(new RegistryKey(name));
+    SmartPointer<RegistryKey> key;
+    key.Attach(RegistryTreeBuilder::NewKey(std::move(name)));
     if (value.IsLink()) {
       // The new key shares the target's children (the very objects) and copies its value;
       // a missing target leaves it Empty and childless.
@@ -148,9 +150,10 @@ class HiveReader {
         key->SetValue(targetValue);
       }
     } else {
-      key->SetValue(value.value);
+      // Every value of the value reader is a Variant: the key shares its holder.
+      RegistryTreeBuilder::Value(*key) = *static_cast<Variant*>(static_cast<IVariant*>(value.value));
     }
-    parent->AddChild(key);
+    RegistryTreeBuilder::AddChild(*parent, key);
 
     if (levels.size() < parentLevel + 2) levels.resize(parentLevel + 2);
     levels[parentLevel + 1] = key;
@@ -185,26 +188,26 @@ class HiveReader {
 
   void FlushDocumentation() {
     if (!pendingKey) return;
-    SmartPointer<IVariant> value;
-    value.Attach(new Variant(pendingText));
     if (pendingHasChild) {
+      SmartPointer<IVariant> value;
+      value.Attach(new Variant(std::move(pendingText)));
       pendingKey->SetKeyValue(DocumentationKeyName, value);
     } else {
-      SmartPointer<IRegistryKey> child;
-      child.Attach(new RegistryKey(DocumentationKeyName));
-      child->SetValue(value);
-      pendingKey->AddChild(child);
+      SmartPointer<RegistryKey> child;
+      child.Attach(RegistryTreeBuilder::NewKey(DocumentationKeyName));
+      RegistryTreeBuilder::Value(*child) = std::move(pendingText);
+      RegistryTreeBuilder::AddChild(*pendingKey, child);
     }
     pendingKey = nullptr;
     pendingText.clear();
   }
 
   SmartPointer<IRegistryHive> hive;
-  SmartPointer<IRegistryKey> data;
-  std::vector<IRegistryKey*> levels;
+  SmartPointer<RegistryKey> data;
+  std::vector<RegistryKey*> levels;
   size_t lastLevel = 0;
 
-  IRegistryKey* pendingKey = nullptr;  // held by its parent or the reader, like the levels
+  RegistryKey* pendingKey = nullptr;  // held by its parent or the reader, like the levels
   bool pendingHasChild = false;
   std::string pendingText;
 };

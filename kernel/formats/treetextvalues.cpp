@@ -108,6 +108,13 @@ IVariant* NewString(std::string_view text) {
   return new Variant(std::string(text));
 }
 
+// A new Array over list itself: the reader made the list for this value alone.
+IVariant* NewArray(IEnumeration<IVariant*>* list) {
+  auto* value = new Variant();
+  value->TakeArray(list);
+  return value;
+}
+
 // A signed decimal number, read as the 32-bit C library would: Int32 when it fits, else
 // the 64-bit unsigned reading as Int64, else the text itself.
 IVariant* ReadNumber(std::string_view token) {
@@ -149,6 +156,21 @@ IVariant* ReadHexNumber(char const*& p) {
   std::string_view const token = TokenToLineEnd(p);
   ApplyLineEndRule(p);
   if (token.empty()) return NewString("0x");
+  if (token.size() <= 16) {
+    // Only hex digits, and too few to overflow: the stream below would read them all.
+    uint64_t digits = 0;
+    size_t i = 0;
+    for (; i < token.size(); ++i) {
+      int const digit = HexDigitValues[static_cast<unsigned char>(token[i])];
+      if (digit < 0) break;
+      digits = digits << 4 | static_cast<unsigned>(digit);
+    }
+    if (i == token.size()) {
+      if ((digits >> 32) == 0) return new Variant(static_cast<int>(static_cast<uint32_t>(digits)));
+      return new Variant(static_cast<long long>(digits));
+    }
+  }
+  // Blanks, a sign, a prefix or a tail after the digits: read as the C++ stream reads them.
   std::istringstream stream{std::string(token)};
   stream.imbue(std::locale::classic());
   unsigned long long bits = 0;
@@ -214,7 +236,7 @@ TreeTextValue ReadArray(char const*& p, int nesting) {
   SmartPointer<IEnumeration<IVariant*>> items;
   items.Attach(ParseArrayAt(text, nesting));
   if (!items) return {};
-  return ValueOf(new Variant(static_cast<IEnumeration<IVariant*>*>(items)));
+  return ValueOf(NewArray(items));
 }
 
 // One item of an array, read from its own trimmed text.
@@ -275,7 +297,7 @@ IEnumeration<IVariant*>* ParseArrayAt(std::string const& text, int nesting) {
       nested.Attach(ParseArrayAt(inner, nesting + 1));
       if (!nested) return nullptr;
       SmartPointer<IVariant> item;
-      item.Attach(new Variant(static_cast<IEnumeration<IVariant*>*>(nested)));
+      item.Attach(NewArray(nested));
       list->Add(item);
       spanHasNested = true;
       i = end < size ? end + 1 : size;
@@ -316,7 +338,7 @@ TreeTextValue SelectVariantAt(int depth, char const*& p, int nesting) {
       case '"': {
         std::string text = SelectQuotedText(p);
         SkipRestOfLineKeepingBar(p);
-        return ValueOf(new Variant(text));
+        return ValueOf(new Variant(std::move(text)));
       }
       case '{':
         return ReadArray(p, nesting);

@@ -10,6 +10,7 @@
 #include "kernel/formats/littleendian.h"
 #include "kernel/registry/registryhive.h"
 #include "kernel/registry/registrykey.h"
+#include "kernel/registry/registrytreebuilder.h"
 #include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -42,6 +43,28 @@ constexpr unsigned char Int8 = 11;
 
 // An exported object is never stored: its payload is a one-byte placeholder.
 constexpr unsigned char ExportablePayload[] = {0x01, 0x00, 0x00, 0x00, 0x00};
+
+// Small numbers are frequent in metadata (counts, generations, flags): their values share one
+// immutable holder each instead of a new one per key or item. Made once, never freed.
+constexpr int SharedIntegerMin = -128;
+constexpr int SharedIntegerMax = 255;
+
+Variant const* SharedInteger(int value) {
+  static Variant const* const* const table = [] {
+    auto* values = new Variant const*[SharedIntegerMax - SharedIntegerMin + 1];
+    for (int i = SharedIntegerMin; i <= SharedIntegerMax; ++i) values[i - SharedIntegerMin] = new Variant(i);
+    return values;
+  }();
+  if (value < SharedIntegerMin || value > SharedIntegerMax) return nullptr;
+  return table[value - SharedIntegerMin];
+}
+
+void SetInteger(Variant& target, int value) {
+  if (Variant const* shared = SharedInteger(value))
+    target = *shared;
+  else
+    target = value;
+}
 
 [[noreturn]] void WriteError() {
   throw KernelException("Не удалось записать ybc-файл");
@@ -209,6 +232,8 @@ YbcDataSource::YbcDataSource(char const* path) : path(path ? path : "") {}
 
 YbcDataSource::YbcDataSource(unsigned char const* image, int size) {
   std::size_t count = (image && size > 0) ? static_cast<std::size_t>(size) : 0;
+  // One block for the image and the zero byte after it.
+  data.reserve(count + 1);
   data.assign(image, image + count);
   data.push_back(0);
   limit = static_cast<std::uint32_t>(count) + 1;
@@ -329,20 +354,19 @@ std::int64_t YbcDataSource::ReadInt64Value() {
   return value;
 }
 
-IVariant* YbcDataSource::ReadTimePointValue() {
+std::chrono::system_clock::time_point YbcDataSource::ReadTimePointValue() {
   // Nanoseconds since 1970, as the writer stores them.
   std::chrono::nanoseconds since(ReadInt64Value());
-  return new Variant(std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(since)));
+  return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
 }
 
-IVariant* YbcDataSource::ReadByteArrayValue() {
+std::vector<unsigned char> YbcDataSource::ReadByteArrayValue() {
   std::uint32_t count = ReadUnsignedIntegerValue();
   Need(count);
   auto first = data.begin() + position;
   std::vector<unsigned char> bytes(first, first + count);
   position += count;
-  return new Variant(bytes);
+  return bytes;
 }
 
 void YbcDataSource::SkipExportableValue() {
@@ -351,73 +375,88 @@ void YbcDataSource::SkipExportableValue() {
   position += count;
 }
 
-IVariant* YbcDataSource::ReadArrayValue(std::uint32_t depth) {
+void YbcDataSource::ReadArrayValue(Variant& target, std::uint32_t depth) {
   if (depth > MaxNestingDepth) FormatError();
   std::uint32_t count = ReadUnsignedIntegerValue();
   // Every item takes at least its tag byte.
   Need(count);
   SmartPointer<ExportableEnumeration<IVariant>> items;
   items.Attach(new ExportableEnumeration<IVariant>());
+  items->Reserve(count);
   for (std::uint32_t i = 0; i < count; ++i) {
     unsigned char tag = ReadByte() & Flag::TagMask;  // bits 6 and 7 mean nothing in an item
-    SmartPointer<IVariant> item;
+    SmartPointer<Variant> item;
+    item.Attach(new Variant());
     if (tag == Tag::Exportable) {
       SkipExportableValue();
       SmartPointer<IVariant> placeholder;
       placeholder.Attach(new Variant());
-      item.Attach(new Variant(static_cast<IExportable*>(placeholder)));
+      item->SetExportableValue(placeholder);
     } else {
-      item.Attach(ReadValue(tag, depth));
+      ReadValue(*item, tag, depth);
     }
     items->Add(item);
   }
-  return new Variant(static_cast<IEnumeration<IVariant*>*>(items));
+  // The list was made for this value alone, so the value holds it rather than a copy.
+  target.TakeArray(items);
 }
 
-// The value of a tag with its payload; an Exportable is read as Empty here (arrays treat
-// it themselves).
-IVariant* YbcDataSource::ReadValue(unsigned char tag, std::uint32_t depth) {
+// Sets target to the value of a tag, reading its payload; an Exportable is read as Empty
+// here (arrays treat it themselves). Target is Empty on entry.
+void YbcDataSource::ReadValue(Variant& target, unsigned char tag, std::uint32_t depth) {
   switch (tag) {
     case Tag::Int32:
-      return new Variant(static_cast<int>(ReadIntegerValue()));
+      SetInteger(target, static_cast<int>(ReadIntegerValue()));
+      break;
     case Tag::True:
-      return new Variant(true);
+      target = true;
+      break;
     case Tag::False:
-      return new Variant(false);
+      target = false;
+      break;
     case Tag::String: {
       std::uint32_t length = ReadUnsignedIntegerValue();
-      return new Variant(GetName(length));
+      target = GetName(length);
+      break;
     }
     case Tag::Array:
-      return ReadArrayValue(depth + 1);
+      ReadArrayValue(target, depth + 1);
+      break;
     case Tag::Exportable:
       SkipExportableValue();
-      return new Variant();
+      break;
     case Tag::TimePoint:
-      return ReadTimePointValue();
+      target = ReadTimePointValue();
+      break;
     case Tag::Int64:
-      return new Variant(static_cast<long long>(ReadInt64Value()));
+      target = static_cast<long long>(ReadInt64Value());
+      break;
     case Tag::UInt32:
-      return new Variant(static_cast<unsigned int>(ReadUnsignedIntegerValue()));
+      target = static_cast<unsigned int>(ReadUnsignedIntegerValue());
+      break;
     case Tag::ByteVector:
-      return ReadByteArrayValue();
+      target = ReadByteArrayValue();
+      break;
     case Tag::Int8:
-      return new Variant(static_cast<int>(static_cast<signed char>(ReadByte())));
+      SetInteger(target, static_cast<int>(static_cast<signed char>(ReadByte())));
+      break;
     default:
-      return new Variant();
+      break;
   }
 }
 
 // One key record with its subtree and, through the sibling bits, the rest of its level, in
 // pre-order. Siblings and children are read in a loop: the depth of the tree, not the
-// number of keys, bounds the work list, and the depth itself is capped.
+// number of keys, bounds the work list, and the depth itself is capped. The tree is the
+// reader's own until Load hands it out, so it is built without the registry mutex.
 IRegistryKey* YbcDataSource::ReadKeys() {
   struct OpenKey {
-    SmartPointer<IRegistryKey> key;  // further children of this key follow
+    RegistryKey* key;  // further children of this key follow; held by its parent
     std::uint32_t depth;
   };
   std::vector<OpenKey> open;
-  SmartPointer<IRegistryKey> dataKey;
+  SmartPointer<RegistryKey> dataKey;
+  std::vector<SmartPointer<RegistryKey>> strayRoots;
   std::string dataName;
   bool first = true;
   bool moreTopLevel = true;
@@ -429,33 +468,29 @@ IRegistryKey* YbcDataSource::ReadKeys() {
     unsigned char flag = ReadByte();
     unsigned char tag = flag & Flag::TagMask;
 
-    SmartPointer<IRegistryKey> key;
-    key.Attach(new RegistryKey(name));
-    if (tag != Tag::Empty) {
-      SmartPointer<IVariant> value;
-      value.Attach(ReadValue(tag, 0));
-      key->SetValue(value);
-    }
-
-    std::uint32_t depth;
+    std::uint32_t depth = open.empty() ? 1 : open.back().depth + 1;
     if (open.empty()) {
       // The hive's own level: records of the data key's name replace each other, the last
       // one winning; a record of another name is a second root.
-      depth = 1;
       if (first) dataName = name;
       first = false;
-      if (name == dataName)
-        dataKey = key;
-      else
-        anotherRoot = true;
+      if (name != dataName) anotherRoot = true;
+    }
+    SmartPointer<RegistryKey> key;
+    key.Attach(RegistryTreeBuilder::NewKey(std::move(name)));
+    if (tag != Tag::Empty) ReadValue(RegistryTreeBuilder::Value(*key), tag, 0);
+
+    if (open.empty()) {
+      if (!anotherRoot) dataKey = key;
       moreTopLevel = (flag & Flag::Sibling) != 0;
     } else {
-      depth = open.back().depth + 1;
-      open.back().key->AddChild(key);
+      RegistryTreeBuilder::AddChild(*open.back().key, key);
       if (!(flag & Flag::Sibling)) open.pop_back();
     }
     if (flag & Flag::Children) {
       if (depth >= MaxNestingDepth) FormatError();
+      // A key of the hive's level that is no data key is held here until its subtree is read.
+      if (open.empty() && anotherRoot) strayRoots.push_back(key);
       open.push_back({key, depth});
     }
   }

@@ -6,13 +6,19 @@
 // root path (u32 length, bytes) and one key record. A key record is the name (u32 length,
 // bytes), a flag byte (bits 0-5 value tag, 0x40 a sibling follows the subtree, 0x80 children
 // follow) and the tag's payload. All integers are little-endian.
+//
+// Threading: a source is used by one thread at a time and holds no lock. Load builds each
+// hive's key tree without the registry mutex, since no other thread can reach it before Load
+// returns it.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "kernel/core/enumeration.h"
 #include "kernel/core/exportable.h"
+#include "kernel/core/variant.h"
 #include "kernel/registry/iregistrydatasource.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -49,11 +55,11 @@ class YbcDataSource : public Exportable<IRegistryDataSource> {
   std::int32_t ReadIntegerValue();
   std::uint32_t ReadUnsignedIntegerValue();
   std::int64_t ReadInt64Value();
-  IVariant* ReadTimePointValue();
-  IVariant* ReadByteArrayValue();
+  std::chrono::system_clock::time_point ReadTimePointValue();
+  std::vector<unsigned char> ReadByteArrayValue();
   void SkipExportableValue();
-  IVariant* ReadArrayValue(std::uint32_t depth);
-  IVariant* ReadValue(unsigned char tag, std::uint32_t depth);
+  void ReadArrayValue(Variant& target, std::uint32_t depth);
+  void ReadValue(Variant& target, unsigned char tag, std::uint32_t depth);
   IRegistryKey* ReadKeys();
   void ReadRoot();
 

@@ -84,6 +84,8 @@ Result WalkPath(IRegistryKey* start, char const* path, bool create, Result absen
 
 RegistryKey::RegistryKey(std::string const& name) : name(name) {}
 
+RegistryKey::RegistryKey(std::string&& name) : name(std::move(name)) {}
+
 RegistryKey::RegistryKey(char const* name) : name(name) {}
 
 RegistryKey::RegistryKey(char const* name, IVariant* value) : name(name) {
@@ -96,6 +98,13 @@ RegistryKey::RegistryKey(std::string const& name, Variant* value) : name(name) {
 
 RegistryKey::~RegistryKey() {
   // The last reference is gone, so no other thread reaches the children any more.
+  if (children.empty()) return;
+  if (pendingRelease) {
+    // An outer release is draining: the children join its list directly.
+    for (auto& entry : children) pendingRelease->push_back(entry.second);
+    children.clear();
+    return;
+  }
   std::vector<IRegistryKey*> released;
   released.reserve(children.size());
   for (auto& entry : children) released.push_back(entry.second);

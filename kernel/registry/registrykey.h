@@ -115,6 +115,7 @@ class RegistryKeyIterator;
 class RegistryKey : public Exportable<IRegistryKey> {
  public:
   explicit RegistryKey(std::string const& name);
+  explicit RegistryKey(std::string&& name);
   explicit RegistryKey(char const* name);
   // The value becomes a copy of value; null gives Empty.
   RegistryKey(char const* name, IVariant* value);
@@ -162,6 +163,7 @@ class RegistryKey : public Exportable<IRegistryKey> {
 
  private:
   friend class RegistryKeyIterator;
+  friend class RegistryTreeBuilder;
 
   // Children by the name they had when they were added: a key renamed while another parent
   // still holds it cannot break this parent's order.

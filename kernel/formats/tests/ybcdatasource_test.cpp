@@ -206,6 +206,20 @@ TEST(YbcReader, ReadsTheseImages) {
       {"siblings of the same name: the last one wins",
        SimpleImage(Key("a", 0x41, {1, 0, 0, 0}) + Key("a", 0x01, {2, 0, 0, 0})),
        "<R> ''=Empty\n  a=Int32 2\n"},
+      {"siblings out of name order are ordered, and the last of a name still wins",
+       SimpleImage(Key("p", 0x80) + Key("b", 0x41, U32(1)) + Key("a", 0x40) + Key("c", 0x40) +
+                   Key("b", 0x01, U32(2))),
+       "<R> ''=Empty\n  p=Empty\n    a=Empty\n    b=Int32 2\n    c=Empty\n"},
+      {"a name is taken up to its first zero byte when it is placed",
+       SimpleImage(Key(std::string("a\0x", 3), 0x41, U32(1)) + Key("a", 0x41, U32(2)) +
+                   Key(std::string("\0b", 2), 0x01, U32(3))),
+       "<R> ''=Empty\n  =Int32 3\n  a=Int32 2\n"},
+      {"small and large numbers read alike, keys and items",
+       SimpleImage(Key("k", 0x41, U32(static_cast<std::uint32_t>(-129))) + Key("l", 0x41, U32(255)) +
+                   Key("m", 0x4B, {0x80}) + Key("n", 0x45, U32(4) + Bytes{0x01} + U32(static_cast<std::uint32_t>(-128)) +
+                   Bytes{0x01} + U32(256) + Bytes{0x0B, 0x7F} + Bytes{0x01} + U32(0)) + Key("o", 0x01, U32(256))),
+       "<R> ''=Empty\n  k=Int32 -129\n  l=Int32 255\n  m=Int32 -128\n  n=[Int32 -128, Int32 256, Int32 127, Int32 0]\n"
+       "  o=Int32 256\n"},
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(c.name);
