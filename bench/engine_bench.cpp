@@ -1,10 +1,16 @@
 // The state-machine engine: one transition with a compiled handler against a plain table
-// lookup, and loading a machine of 10, 100 and 1000 transitions.
+// lookup of the same shape (with and without a state time-out), and loading a machine of 10,
+// 100 and 1000 transitions. The ratio of each transition shape to its baseline is printed
+// at the end.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/statemachineloader.h"
@@ -17,6 +23,7 @@
 #include "kernel/formats/treetextdatasource.h"
 #include "testing/nullmachinecontext.h"
 #include "testing/registryfixture.h"
+#include "bench/pairratioreporter.h"
 
 namespace {
 
@@ -43,6 +50,13 @@ struct Fixture : Testing::ReflectedRegistry {
   }
 };
 
+// Every iteration makes two transitions; "per_transition" shows the time of one.
+void CountTransitions(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * 2);
+  state.counters["per_transition"] = benchmark::Counter(
+      2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // Two states that hand the machine back and forth, with or without a state time-out.
 std::string PingPong(bool timed) {
   std::string const timeOut = timed ? "      TimeOut : 60000\n" : "";
@@ -65,25 +79,45 @@ void BM_CompiledTransition(benchmark::State& state) {
     machine->HandleEvent(ping, nullptr);
     machine->HandleEvent(pong, nullptr);
   }
-  state.SetItemsProcessed(state.iterations() * 2);
+  CountTransitions(state);
   machine->Stop();
   StopTimersPool();
 }
 BENCHMARK(BM_CompiledTransition)->Arg(0)->Arg(1)->ArgName("timed");
 
-// The floor beside it: the same two look-ups of a target in an ordered table.
+// The floor beside it: the same two look-ups of a target in an ordered table; timed, each
+// also withdraws the owner's deadline from a locked list and arms a new one, as a program
+// written by hand would.
 void BM_PlainTableLookup(benchmark::State& state) {
+  bool const timed = state.range(0) != 0;
   std::map<unsigned int, int> const table = {{Ping, 1}, {Pong, 2}};
   unsigned int codes[2] = {Ping, Pong};
+  std::mutex lock;
+  std::vector<std::pair<std::chrono::steady_clock::time_point, void const*>> deadlines;
+  deadlines.reserve(4);
+  void const* const owner = &table;
   for (auto _ : state) {
     for (unsigned int code : codes) {
       benchmark::DoNotOptimize(code);
+      if (timed) {
+        std::lock_guard<std::mutex> guard(lock);
+        for (auto it = deadlines.begin(); it != deadlines.end(); ++it) {
+          if (it->second == owner) {
+            deadlines.erase(it);
+            break;
+          }
+        }
+      }
       benchmark::DoNotOptimize(table.find(code)->second);
+      if (timed) {
+        std::lock_guard<std::mutex> guard(lock);
+        deadlines.emplace_back(std::chrono::steady_clock::now() + std::chrono::seconds(60), owner);
+      }
     }
   }
-  state.SetItemsProcessed(state.iterations() * 2);
+  CountTransitions(state);
 }
-BENCHMARK(BM_PlainTableLookup);
+BENCHMARK(BM_PlainTableLookup)->Arg(0)->Arg(1)->ArgName("timed");
 
 // A ring of n states, each with one transition on Ping to the next.
 std::string Ring(int n) {
@@ -110,4 +144,9 @@ BENCHMARK(BM_LoadMachine)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  Corvantis::Framework::Kernel::Bench::PairRatioReporter reporter(
+      "BM_CompiledTransition", "compiled transition / plain table lookup, time per iteration (two transitions)",
+      1e9, "ns", "BM_PlainTableLookup");
+  return Corvantis::Framework::Kernel::Bench::RunPaired(argc, argv, reporter);
+}

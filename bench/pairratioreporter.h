@@ -1,5 +1,6 @@
 // A console reporter for benchmark programs that run each shape twice: as "<Subject>/<shape>"
-// (the code under measure) and as "Baseline/<shape>" (a raw baseline of the same shape). Once
+// (the code under measure) and as "Baseline/<shape>" (a raw baseline of the same shape; a
+// program whose baseline has a name of its own gives that name instead of "Baseline"). Once
 // every benchmark has run it prints, for each pair, subject / baseline of the time per
 // iteration, with both times in the unit given.
 //
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,14 +26,29 @@ namespace Corvantis::Framework::Kernel::Bench {
 class PairRatioReporter : public benchmark::ConsoleReporter {
  public:
   // subject: the name prefix of the measured side ("Road", "Module"); heading: the line printed
-  // above the ratios; unitScale and unitName: how the two times are shown (1e6, "us").
-  PairRatioReporter(std::string subject, std::string heading, double unitScale, char const* unitName)
-      : prefix(std::move(subject) + "/"), heading(std::move(heading)), scale(unitScale), unit(unitName) {}
+  // above the ratios; unitScale and unitName: how the two times are shown (1e6, "us");
+  // baseline: the name prefix of the baseline side.
+  PairRatioReporter(std::string subject, std::string heading, double unitScale, char const* unitName,
+                    std::string baseline = "Baseline")
+      : prefix(std::move(subject) + "/"),
+        baselinePrefix(std::move(baseline) + "/"),
+        heading(std::move(heading)),
+        scale(unitScale),
+        unit(unitName) {}
 
+  // With repetitions the mean of the repetitions stands for the shape, also when only the
+  // aggregates are reported.
   void ReportRuns(std::vector<Run> const& runs) override {
-    for (auto const& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        perIteration[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+    for (auto const& run : runs) {
+      if (run.error_occurred || run.iterations <= 0) continue;
+      std::string const name = run.run_name.str();
+      if (run.run_type == Run::RT_Iteration && !means.count(name))
+        perIteration[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
+        perIteration[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        means.insert(name);
+      }
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -41,7 +58,7 @@ class PairRatioReporter : public benchmark::ConsoleReporter {
     for (auto const& [name, seconds] : perIteration) {
       if (name.rfind(prefix, 0) != 0) continue;
       std::string const shape = name.substr(prefix.size());
-      auto const baseline = perIteration.find("Baseline/" + shape);
+      auto const baseline = perIteration.find(baselinePrefix + shape);
       if (baseline != perIteration.end()) pairs.push_back({shape, {seconds, baseline->second}});
     }
     int width = 0;
@@ -54,10 +71,12 @@ class PairRatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::string const prefix;
+  std::string const baselinePrefix;
   std::string const heading;
   double const scale;
   char const* const unit;
-  std::map<std::string, double> perIteration;
+  std::map<std::string, double> perIteration;  // seconds, by name without aggregate suffix
+  std::set<std::string> means;                  // names whose time is a mean of repetitions
 };
 
 // One shape measured twice: on the code under measure and on its raw baseline.

@@ -12,7 +12,8 @@
 namespace Corvantis::Framework::Kernel {
 
 State::~State() {
-  if (started) g_Timers.RemoveTimer(context);
+  if (started) OnStop();
+  g_Timers.Unregister(timer);
   ClearTransitions();
 }
 
@@ -36,14 +37,6 @@ void State::AddTransition(unsigned int code, IState* target, IMessageFilter* fil
   transitions.insert(found, Transition{code, target, filter, dynamic_cast<State*>(target)});
 }
 
-State::Transition const* State::FindTransition(unsigned int code) const {
-  for (unsigned int candidate : {code, ProtocolOf(code), 0u}) {
-    auto found = Lower(candidate);
-    if (found != transitions.end() && found->code == candidate) return &*found;
-  }
-  return nullptr;
-}
-
 IState* State::HandleEvent(unsigned int code) {
   Transition const* found = FindTransition(code);
   if (!found) return nullptr;
@@ -64,16 +57,14 @@ IMessageFilter* State::GetAllowedEvents() {
   return filter;
 }
 
-IMessageFilter* State::PeekAllowedEvents() {
-  if (!allowedEvents) {
-    auto* filter = new MessageFilter();
-    if (!transitions.empty() && transitions.front().code == 0) {
-      filter->Add(0);
-    } else {
-      for (auto const& entry : transitions) filter->Add(static_cast<int>(entry.code));
-    }
-    allowedEvents = filter;
+IMessageFilter* State::BuildAllowedEvents() {
+  auto* filter = new MessageFilter();
+  if (!transitions.empty() && transitions.front().code == 0) {
+    filter->Add(0);
+  } else {
+    for (auto const& entry : transitions) filter->Add(static_cast<int>(entry.code));
   }
+  allowedEvents = filter;
   return allowedEvents;
 }
 
@@ -89,18 +80,10 @@ void State::ClearTransitions() {
   if (cache) cache->Release();
 }
 
-bool State::OnStart(IStateMachineContext* owner) {
-  context = owner;
-  if (!owner) return false;
-  int effective = owner->GetTimeOutOvveride();
-  if (effective == -1) effective = timeOut;
-  if (effective < 0) return false;
-  g_Timers.AddTimer(owner, effective);
-  return true;
-}
-
 bool State::OnStop() {
-  g_Timers.RemoveTimer(context);
+  // Once its own time-out has been raised, the state withdraws whatever the owner has left
+  // pending, as a removal by owner does.
+  if (!g_Timers.Withdraw(timer)) g_Timers.RemoveTimer(context);
   return true;
 }
 

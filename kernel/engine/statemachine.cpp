@@ -162,28 +162,53 @@ void StateMachine::Clear() {
   for (auto& slot : registers) slot.Release();
 }
 
+// The calls a transition makes on its states: straight to the engine's own states, through
+// the interface for any other kind.
+struct StateMachine::StateAccess {
+  IState* state;
+  State* concrete;  // state, when it is one of the engine's; else null
+
+  char const* Name() const { return concrete ? concrete->GetName() : state->GetName(); }
+  short Id() const { return concrete ? concrete->GetStateId() : state->GetStateId(); }
+  bool Postpones() const { return concrete ? concrete->GetIsPostponeFilter() : state->GetIsPostponeFilter(); }
+  bool Ends() const { return concrete ? concrete->GetIsStopState() : state->GetIsStopState(); }
+  void Start(IStateMachineContext* owner) const {
+    if (concrete)
+      concrete->StartFor(owner);
+    else
+      state->Start(owner);
+  }
+  void Stop() const {
+    if (concrete)
+      concrete->StopNow();
+    else
+      state->Stop();
+  }
+};
+
 void StateMachine::HandleEvent(IMessage* message, IRequestDispatcher* dispatcher) {
   if (!started || !currentState || !message || !context) return;
-  IState* const current = currentState;
-  current->Stop();
+  StateAccess const current{currentState, currentConcrete};
+  current.Stop();
   unsigned int const code = message->GetKind();
-  if (currentConcrete) {
-    State::Transition const* transition = currentConcrete->FindTransition(code);
+  if (current.concrete) {
+    State::Transition const* transition = current.concrete->FindTransition(code);
     if (!transition) return;
-    Transit(message, dispatcher, current, transition->target, transition->filter, transition->concreteTarget);
+    Transit(message, dispatcher, code, current, StateAccess{transition->target, transition->concreteTarget},
+            transition->filter);
     return;
   }
   // A state of another kind answers through its interface, with references.
-  SmartPointer<IState> next = Adopt(current->HandleEvent(code));
+  SmartPointer<IState> next = Adopt(current.state->HandleEvent(code));
   if (!next) return;
-  SmartPointer<IMessageFilter> canRaise = Adopt(current->GetAllowedEvents(code));
-  Transit(message, dispatcher, current, next, canRaise, dynamic_cast<State*>(static_cast<IState*>(next)));
+  SmartPointer<IMessageFilter> canRaise = Adopt(current.state->GetAllowedEvents(code));
+  Transit(message, dispatcher, code, current, StateAccess{next, dynamic_cast<State*>(static_cast<IState*>(next))},
+          canRaise);
 }
 
-void StateMachine::Transit(IMessage* message, IRequestDispatcher* dispatcher, IState* current, IState* next,
-                           IMessageFilter* canRaise, State* concreteNext) {
+void StateMachine::Transit(IMessage* message, IRequestDispatcher* dispatcher, unsigned int code,
+                           StateAccess const& current, StateAccess const& next, IMessageFilter* canRaise) {
   IStateMachineContext* const owner = context;
-  unsigned int const code = message->GetKind();
   // A handler may stop the machine, which empties its tables and lets go of the owner: what
   // this transition still uses is then kept until it returns (KeepInFlight).
   struct Scope {
@@ -200,15 +225,15 @@ void StateMachine::Transit(IMessage* message, IRequestDispatcher* dispatcher, IS
       released.swap(machine.deferred);
       for (IExportable* object : released) object->Release();
     }
-  } scope(*this, current, next, canRaise);
+  } scope(*this, current.state, next.state, canRaise);
 
   owner->SetFilter(true, nullptr);
-  char const* const fromName = current->GetName();
-  char const* const toName = next->GetName();
+  char const* const fromName = current.Name();
+  char const* const toName = next.Name();
   owner->SetOutboxFilter(canRaise, fromName, toName);
 
   try {
-    HandlerEntry const* handler = FindHandler(current->GetStateId(), next->GetStateId(), code);
+    HandlerEntry const* handler = handlers.empty() ? nullptr : FindHandler(current.Id(), next.Id(), code);
     if (handler) {
       // The descriptor lives in the handler table, which a stopping handler empties.
       IStateMachineHandler* const descriptor = handler->descriptor;
@@ -225,7 +250,7 @@ void StateMachine::Transit(IMessage* message, IRequestDispatcher* dispatcher, IS
         owner->RegisterTransition(fromName, toName, code);
       }
     } else {
-      owner->OnTransition(current->GetStateId(), next->GetStateId(), message);
+      owner->OnTransition(current.Id(), next.Id(), message);
       if (fromName[0] == '@')
         owner->RegisterTransition(pendingFrom.c_str(), toName, pendingCode);
       else
@@ -234,10 +259,10 @@ void StateMachine::Transit(IMessage* message, IRequestDispatcher* dispatcher, IS
   } catch (...) {
     // The state does not change, but the owner must not stay deaf: reopen the inbox with
     // the current state's filter, drop the outbox filter and rearm the time-out.
-    if (started && context == owner && currentState == current) {
-      current->Start(owner);
-      SmartPointer<IMessageFilter> inbox = Adopt(current->GetAllowedEvents());
-      owner->SetFilter(current->GetIsPostponeFilter(), inbox);
+    if (started && context == owner && currentState == current.state) {
+      current.Start(owner);
+      SmartPointer<IMessageFilter> inbox = Adopt(current.state->GetAllowedEvents());
+      owner->SetFilter(current.Postpones(), inbox);
       owner->SetOutboxFilter(nullptr, fromName, "?");
     }
     throw;
@@ -245,17 +270,17 @@ void StateMachine::Transit(IMessage* message, IRequestDispatcher* dispatcher, IS
 
   // A handler that stopped the machine has ended it.
   if (!started || context != owner) return;
-  currentState = next;
-  currentConcrete = concreteNext;
-  next->Start(owner);
-  if (concreteNext) {
-    owner->SetFilter(next->GetIsPostponeFilter(), concreteNext->PeekAllowedEvents());
+  currentState = next.state;
+  currentConcrete = next.concrete;
+  next.Start(owner);
+  if (next.concrete) {
+    owner->SetFilter(next.concrete->GetIsPostponeFilter(), next.concrete->PeekAllowedEvents());
   } else {
-    SmartPointer<IMessageFilter> inbox = Adopt(next->GetAllowedEvents());
-    owner->SetFilter(next->GetIsPostponeFilter(), inbox);
+    SmartPointer<IMessageFilter> inbox = Adopt(next.state->GetAllowedEvents());
+    owner->SetFilter(next.state->GetIsPostponeFilter(), inbox);
   }
   owner->SetOutboxFilter(nullptr, toName, "?");
-  if (next->GetIsStopState()) Stop();
+  if (next.Ends()) Stop();
 }
 
 }  // namespace Corvantis::Framework::Kernel

@@ -230,8 +230,10 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   HandlerEntry const* FindHandler(short from, short to, unsigned int code) const;
   void Clear();
   // The rest of the transition, once the target is known.
-  void Transit(IMessage* message, IRequestDispatcher* dispatcher, IState* current, IState* next,
-               IMessageFilter* canRaise, State* concreteNext);
+  // A state as a transition calls it (statemachine.cpp).
+  struct StateAccess;
+  void Transit(IMessage* message, IRequestDispatcher* dispatcher, unsigned int code, StateAccess const& current,
+               StateAccess const& next, IMessageFilter* canRaise);
   // Called by Clear while transitions run: what they work with is kept until the outermost
   // one ends instead of going at once.
   void KeepInFlight();

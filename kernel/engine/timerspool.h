@@ -3,6 +3,7 @@
 // The kernel's one clock for state time-outs: a thread that tells each owner when the
 // time-out of its current state has run out.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -19,14 +20,39 @@ class IStateMachineContext;
 
 // Timers are known by their owner alone: an owner has at most the timer of its current
 // state. Deadlines are taken on the monotonic clock, so a change of the wall clock moves no
-// time-out.
+// time-out. Among timers found due at one look, the one armed first is raised first.
 //
-// Threading: every member may be called from any thread. One mutex guards the pool; the
-// pool holds no reference on an owner and calls it outside that mutex, so the lock order is
+// A timer is either added for an owner (AddTimer) or armed in a slot (Arm): a slot is the
+// time-out of one arming party, a state, that arms and withdraws it again and again in
+// place, without the pool's lock, with no allocation, and waking the thread only for a
+// deadline earlier than the one it sleeps towards. Removal by owner (RemoveTimer,
+// RemoveTimerAndWait) and PendingCount see both kinds.
+//
+// Threading: every member may be called from any thread; a slot is armed and withdrawn by
+// one thread at a time (its state's owner's). One mutex guards the pool's lists; the pool
+// holds no reference on an owner and calls it outside that mutex, so the lock order is
 // always an owner's mutex before the pool's.
 class TimersPool {
  public:
   using Clock = std::chrono::steady_clock;
+
+  // The time-out of one arming party. Register-free for the party: the first Arm files it
+  // with the pool, Unregister takes it out again before it goes.
+  class Slot {
+   public:
+    Slot() = default;
+    Slot(Slot const&) = delete;
+    Slot& operator=(Slot const&) = delete;
+
+   private:
+    friend class TimersPool;
+    // Bit 0: armed; the bits above count the arms, so that a claim of an earlier arm fails.
+    std::atomic<uint64_t> word{0};
+    std::atomic<IStateMachineContext*> owner{nullptr};
+    std::atomic<Clock::rep> deadline{0};
+    std::atomic<Clock::rep> armedAt{0};
+    std::atomic<bool> registered{false};
+  };
 
   TimersPool() = default;
   TimersPool(TimersPool const&) = delete;
@@ -42,8 +68,18 @@ class TimersPool {
   // from the pool's own thread, waits until a call into the owner that is under way has
   // returned. The caller must not hold a mutex that the owner's RaiseTimeOut takes.
   void RemoveTimerAndWait(IStateMachineContext* owner) CORVANTIS_EXCLUDES(mutex);
+
+  // Arms slot, which is not armed, for owner (not null), due milliseconds from now; starts
+  // the thread on first use, as AddTimer does.
+  void Arm(Slot& slot, IStateMachineContext* owner, int milliseconds);
+  // Withdraws the slot's timer: true when it was pending, false when it had been raised or
+  // removed already (or was never armed).
+  bool Withdraw(Slot& slot);
+  // Withdraws the slot's timer and forgets the slot; to be called before the slot goes.
+  void Unregister(Slot& slot);
+
   // Clears the running flag, wakes the thread and joins it. Pending timers stay and are
-  // served by the thread that the next AddTimer starts.
+  // served by the thread that the next AddTimer or Arm starts.
   void Stop();
 
   bool IsRunning() const;
@@ -53,18 +89,48 @@ class TimersPool {
   struct Timer {
     Clock::time_point deadline;
     IStateMachineContext* owner;
+    Clock::rep armedAt;
+    uint64_t sequence;  // orders timers armed at the same instant
+  };
+  // A timer found pending: a list entry, or an armed slot as its word read then.
+  struct Candidate {
+    Clock::rep deadline;
+    Clock::rep armedAt;
+    uint64_t sequence;
+    IStateMachineContext* owner;
+    size_t index;          // into timers, when slot is null
+    Slot* slot = nullptr;  // the slot armed
+    uint64_t word = 0;     // the slot's word when it was read
+    bool ArmedBefore(Candidate const& other) const {
+      return armedAt != other.armedAt ? armedAt < other.armedAt : sequence < other.sequence;
+    }
   };
 
   void TimerProc(uint64_t run) CORVANTIS_EXCLUDES(mutex);
   // Marks the thread of run myRun awake after a wait.
   void Awake(uint64_t myRun) CORVANTIS_REQUIRES(mutex);
+  // Starts the thread of a new run unless one runs.
+  void StartThread() CORVANTIS_REQUIRES(mutex);
+  // Wakes the thread when it sleeps past deadline.
+  void WakeFor(Clock::rep deadline) CORVANTIS_REQUIRES(mutex);
+  // The slow part of Arm: filing the slot, starting the thread, waking it.
+  void ArmUnderLock(Slot& slot, Clock::rep deadline) CORVANTIS_EXCLUDES(mutex);
+  // Un-arms the arm that word was read from; false when the slot has moved on since.
+  static bool Claim(Slot& slot, uint64_t word);
+  // The pending timer of owner armed first, or of any owner when owner is null; false when
+  // there is none. Slots are read without the lock; the list needs it.
+  bool FirstPending(IStateMachineContext* owner, Candidate& found) const CORVANTIS_REQUIRES(mutex);
 
   mutable Mutex mutex;
   std::vector<Timer> timers CORVANTIS_GUARDED_BY(mutex);  // in the order in which they were added
+  std::vector<Slot*> slots CORVANTIS_GUARDED_BY(mutex);   // every slot filed, armed or not
+  uint64_t sequence CORVANTIS_GUARDED_BY(mutex) = 0;      // of the timers added
   std::thread thread CORVANTIS_GUARDED_BY(mutex);
   std::condition_variable wakeUp;
   std::condition_variable callFinished;
   bool running CORVANTIS_GUARDED_BY(mutex) = false;
+  // running, for Arm to read without the lock; written under it.
+  std::atomic<bool> runningSeen{false};
   // Numbers the runs, so that a thread still winding down after Stop never serves the
   // timers of the run that a later AddTimer began.
   uint64_t run CORVANTIS_GUARDED_BY(mutex) = 0;
@@ -72,8 +138,11 @@ class TimersPool {
   IStateMachineContext* calling CORVANTIS_GUARDED_BY(mutex) = nullptr;
   std::thread::id callingThread CORVANTIS_GUARDED_BY(mutex);
   // The deadline the thread sleeps until (max: until woken); min while it is awake, when it
-  // looks at every timer again before it sleeps. AddTimer wakes it only for an earlier one.
-  Clock::time_point waitingUntil CORVANTIS_GUARDED_BY(mutex) = Clock::time_point::min();
+  // looks at every timer again before it sleeps. Only an earlier deadline wakes it. Written
+  // under the mutex; Arm reads it without, after it has published its slot, and the thread
+  // looks at the slots once more after it has written it, so that one of the two sees the
+  // other.
+  std::atomic<Clock::rep> waitingUntil{Clock::time_point::min().time_since_epoch().count()};
 };
 
 // The process-wide pool that states arm their time-outs in.

@@ -178,5 +178,115 @@ TEST(TimersPool, AnOwnerMayWithdrawItselfFromInsideItsOwnTimeOut) {
   ASSERT_TRUE(journal.WaitFor(1));
 }
 
+// Slots are the states' time-outs, armed and withdrawn in place. A slot is declared before
+// its pool, which forgets its slots when it goes.
+
+TEST(TimersPool, ASlotWithdrawnInTimeIsNeverRaisedAndOneRaisedCannotBeWithdrawn) {
+  Journal journal;
+  auto owner = Owner("owner", &journal), due = Owner("due", &journal);
+  TimersPool::Slot pending, immediate;
+  TimersPool pool;
+  EXPECT_FALSE(pool.Withdraw(pending));  // never armed
+  pool.Arm(pending, owner, 60000);
+  EXPECT_EQ(pool.PendingCount(), 1u);
+  EXPECT_TRUE(pool.Withdraw(pending));
+  EXPECT_FALSE(pool.Withdraw(pending));
+  EXPECT_EQ(pool.PendingCount(), 0u);
+
+  // Armed again in place: the same slot serves every arm.
+  pool.Arm(pending, owner, 60000);
+  pool.Arm(immediate, due, 0);
+  ASSERT_TRUE(journal.WaitFor(1));
+  EXPECT_EQ(journal.Names(), (std::vector<std::string>{"due"}));
+  EXPECT_FALSE(pool.Withdraw(immediate));
+  EXPECT_EQ(pool.PendingCount(), 1u);
+  pool.Unregister(pending);
+  pool.Unregister(immediate);
+  EXPECT_EQ(pool.PendingCount(), 0u);
+}
+
+TEST(TimersPool, SlotsAndAddedTimersDueTogetherAreRaisedInTheOrderArmed) {
+  Journal journal, both;
+  auto blocker = Owner("blocker", &both), slotted = Owner("slotted", &both), added = Owner("added", &both),
+       last = Owner("last", &both);
+  std::atomic<bool> release{false};
+  blocker->before = [&] {
+    while (!release) std::this_thread::yield();
+  };
+  TimersPool::Slot first, second;
+  TimersPool pool;
+  pool.AddTimer(blocker, 0);
+  pool.Arm(first, slotted, 0);
+  pool.AddTimer(added, 0);
+  pool.Arm(second, last, 0);
+  release = true;
+  ASSERT_TRUE(both.WaitFor(4));
+  EXPECT_EQ(both.Names(), (std::vector<std::string>{"blocker", "slotted", "added", "last"}));
+  pool.Unregister(first);
+  pool.Unregister(second);
+}
+
+TEST(TimersPool, ASlotArmedNearerThanTheThreadSleepsIsRaisedOnTime) {
+  // The thread sleeps towards the far slot, then towards nothing once it is withdrawn; only
+  // the near arm may wake it, without the pool's lock on its way.
+  Journal journal;
+  auto far = Owner("far", &journal), near = Owner("near", &journal);
+  TimersPool::Slot farSlot, nearSlot;
+  TimersPool pool;
+  pool.Arm(farSlot, far, 600000);
+  pool.Arm(nearSlot, near, 600000);
+  EXPECT_TRUE(pool.Withdraw(farSlot));
+  EXPECT_TRUE(pool.Withdraw(nearSlot));
+  pool.Arm(nearSlot, near, 10);
+  ASSERT_TRUE(journal.WaitFor(1));
+  EXPECT_EQ(journal.Names(), (std::vector<std::string>{"near"}));
+  pool.Unregister(farSlot);
+  pool.Unregister(nearSlot);
+}
+
+TEST(TimersPool, RemovalByOwnerReachesItsSlots) {
+  Journal journal;
+  auto owner = Owner("owner", &journal), other = Owner("other", &journal);
+  TimersPool::Slot older, newer, foreign;
+  TimersPool pool;
+  pool.Arm(older, owner, 60000);
+  pool.AddTimer(owner, 60000);
+  pool.Arm(newer, owner, 60000);
+  pool.Arm(foreign, other, 60000);
+  // The owner's timer armed first goes first, whichever kind it is.
+  pool.RemoveTimer(owner);
+  EXPECT_FALSE(pool.Withdraw(older));
+  EXPECT_EQ(pool.PendingCount(), 3u);
+  pool.RemoveTimerAndWait(owner);
+  EXPECT_FALSE(pool.Withdraw(newer));
+  EXPECT_EQ(pool.PendingCount(), 1u);
+  EXPECT_TRUE(pool.Withdraw(foreign));
+  for (TimersPool::Slot* slot : {&older, &newer, &foreign}) pool.Unregister(*slot);
+}
+
+TEST(TimersPool, EveryArmIsEitherWithdrawnOrRaisedOnce) {
+  // The owner's thread withdraws while the pool's thread raises: each arm must end one way,
+  // never both and never neither.
+  struct Counting : RecordingContext {
+    std::atomic<int> raised{0};
+    void RaiseTimeOut() override { ++raised; }
+  };
+  SmartPointer<Counting> owner;
+  owner.Attach(new Counting());
+  TimersPool::Slot slot;
+  TimersPool pool;
+  constexpr int Arms = 2000;
+  int withdrawn = 0;
+  for (int i = 0; i < Arms; ++i) {
+    pool.Arm(slot, owner, 0);
+    if (i % 3 == 0) std::this_thread::yield();
+    if (pool.Withdraw(slot)) ++withdrawn;
+  }
+  pool.Unregister(slot);
+  pool.RemoveTimerAndWait(owner);
+  EXPECT_EQ(withdrawn + owner->raised.load(), Arms);
+  EXPECT_EQ(pool.PendingCount(), 0u);
+}
+
 }  // namespace
 }  // namespace Corvantis::Framework::Kernel
