@@ -8,14 +8,28 @@
 namespace Corvantis::Framework::Kernel {
 
 RequestDispatcher::~RequestDispatcher() {
-  if (routes) routes->RemoveCache(&cache);
+  RemoveCaches();
   bus.Release();
   filter.Release();
 }
 
 bool RequestDispatcher::Route(char const* target, IMessage* message) {
-  if (routes) return routes->SendMessage(target, message, cache);
-  return bus->SendMessage(target, message);
+  if (!routes) return bus->SendMessage(target, message);
+  // The entry used last first: a handle that keeps one target compares once.
+  int const recent = 1 - older;
+  int const entry = caches[recent].target == target ? recent : older;
+  older = 1 - entry;
+  return routes->SendMessage(target, message, caches[entry]);
+}
+
+void RequestDispatcher::AddCaches() {
+  if (!routes) return;
+  for (AddressCache& cache : caches) routes->AddCache(&cache);
+}
+
+void RequestDispatcher::RemoveCaches() {
+  if (!routes) return;
+  for (AddressCache& cache : caches) routes->RemoveCache(&cache);
 }
 
 bool RequestDispatcher::SendMessage(char const* target, IMessage* message) {
@@ -48,7 +62,7 @@ void RequestDispatcher::Disconnect() {
     if (!bus) return;
     bus->SendMessage(address.c_str(), nullptr);
     leaving.Swap(bus);
-    if (routes) routes->RemoveCache(&cache);
+    RemoveCaches();
     routes = nullptr;
   }
   std::lock_guard<std::mutex> guard(filterLock);
@@ -89,12 +103,12 @@ char const* RequestDispatcher::GetAddress() const {
 }
 
 void RequestDispatcher::InitDispatcher(char const* newAddress, IMessageBus* newBus) {
-  if (routes) routes->RemoveCache(&cache);
+  RemoveCaches();
   address = newAddress;
   bus = newBus;
-  cache.version = 0;
+  for (AddressCache& cache : caches) cache.version = 0;
   routes = dynamic_cast<Dispatcher*>(newBus);
-  if (routes) routes->AddCache(&cache);
+  AddCaches();
 }
 
 void RequestDispatcher::Reset() {

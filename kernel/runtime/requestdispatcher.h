@@ -5,8 +5,8 @@
 // Threading: any thread may send; the send lock serialises the sends of one handle and is
 // held for the whole bus call, so one sender's messages arrive in order. The filter has a
 // small lock of its own, so that the object's state changes never wait for a send under
-// way. A handle bound to a bus's dispatcher remembers the receiver of its last target
-// (AddressCache) and reaches it without a look-up while the bus's addresses stay as they
+// way. A handle bound to a bus's dispatcher remembers the receivers of its last two targets
+// (AddressCache) and reaches them without a look-up while the bus's addresses stay as they
 // were.
 
 #include <atomic>
@@ -57,13 +57,18 @@ class RequestDispatcher : public Exportable<IRequestDispatcherCore> {
  private:
   // Sends through the remembered receiver when the bus is a dispatcher. Call with lock held.
   bool Route(char const* target, IMessage* message);
+  void AddCaches();
+  void RemoveCaches();
 
   std::mutex filterLock;  // guards filter; never held with lock
   SmartPointer<IMessageFilter> filter;
   std::string address;
   SmartPointer<IMessageBus> bus;
   Dispatcher* routes = nullptr;  // bus, when it is a dispatcher
-  AddressCache cache;
+  // The receivers of the last two targets: an object that reports to "master" after each of
+  // its sends alternates between two.
+  AddressCache caches[2];
+  int older = 0;  // the entry a third target replaces
   std::mutex lock;
   std::atomic<bool> valid{false};
   std::atomic<bool> postpone{false};

@@ -9,6 +9,7 @@
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/messagewrapper.h"
 #include "kernel/runtime/hostsignal.h"
+#include "kernel/runtime/requestdispatcher.h"
 #include "kernel/tests/roadfakes.h"
 #include "testing/basics.h"
 #include "testing/recordingobject.h"
@@ -168,6 +169,58 @@ TEST(Dispatcher, ConnectingAHeldNameByThreadRedirectsWhileOldThreadStays) {
   bus.dispatcher->Clear();
   EXPECT_EQ(first->stops, 1);  // the old thread was still the dispatcher's to stop
   EXPECT_EQ(second->stops, 1);
+}
+
+// A send handle remembers the receivers of the targets it sends to; every send still reaches
+// whoever holds the target's address at that moment, however the handle alternates between
+// targets and however the address book changes between the sends.
+TEST(Dispatcher, AHandleReachesTheCurrentReceiverOfEveryTargetItAlternatesBetween) {
+  struct Step {
+    char const* target;
+    char const* replaceWith;  // not null: the target's address is given to a new receiver first
+    bool remove;              // the target's address is removed first
+    char const* reached;      // null: the send is refused
+  };
+  Step const steps[] = {
+      {"A", nullptr, false, "A"},  {"B", nullptr, false, "B"},   {"A", nullptr, false, "A"},
+      {"B", nullptr, false, "B"},  {"B", "B2", false, "B2"},     {"A", nullptr, false, "A"},
+      {"C", nullptr, false, "C"},  {"B", nullptr, false, "B2"},  {"A", nullptr, false, "A"},
+      {"C", nullptr, false, "C"},  {"A", nullptr, true, nullptr}, {"C", nullptr, false, "C"},
+      {"B", nullptr, false, "B2"},
+  };
+  Bus bus;
+  for (char const* name : {"A", "B", "C"}) bus.Add(name);
+  SmartPointer<RequestDispatcher> handle;
+  handle.Attach(new RequestDispatcher());
+  handle->InitDispatcher("me", bus.dispatcher);
+  std::vector<SmartPointer<FakeReceiver>> replacements;
+  int number = 0;
+  for (Step const& step : steps) {
+    ++number;
+    if (step.replaceWith) {
+      replacements.emplace_back();
+      replacements.back().Attach(new FakeReceiver(step.replaceWith, &bus.log));
+      bus.dispatcher->Connect(step.target, static_cast<IReciverThread*>(replacements.back()));
+    }
+    if (step.remove) bus.dispatcher->SendMessage(step.target, nullptr);
+    bus.log.Clear();
+    EXPECT_EQ(handle->SendEvent(step.target, 1, 1, 0), step.reached != nullptr) << "step " << number;
+    EXPECT_EQ(bus.log.Receivers(), step.reached ? std::vector<std::string>{step.reached} : std::vector<std::string>{})
+        << "step " << number;
+  }
+  // Bound to another bus whose address book has come as far, it reaches that bus's receivers.
+  Bus other;
+  for (char const* name : {"A", "B", "C"}) other.Add(name);
+  SmartPointer<FakeReceiver> second;
+  second.Attach(new FakeReceiver("B2", &other.log));
+  other.dispatcher->Connect("B", static_cast<IReciverThread*>(second));
+  other.dispatcher->SendMessage("A", nullptr);
+  handle->InitDispatcher("me", other.dispatcher);
+  bus.log.Clear();
+  for (char const* target : {"C", "B"}) EXPECT_TRUE(handle->SendEvent(target, 1, 1, 0)) << target;
+  EXPECT_EQ(other.log.Receivers(), (std::vector<std::string>{"C", "B2"}));
+  EXPECT_TRUE(bus.log.Receivers().empty());
+  handle->Disconnect();
 }
 
 TEST(Dispatcher, NullMessageRemovesAddressAndWakesHost) {
