@@ -1,5 +1,6 @@
 #include "kernel/messages/message.h"
 
+#include "kernel/core/blockrecycler.h"
 #include "kernel/core/exceptions.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -9,6 +10,14 @@ namespace {
 constexpr char IndexOutOfRange[] = "Индекс выходит за границы массива";
 
 }  // namespace
+
+void* Message::operator new(std::size_t size) {
+  return BlockRecycler<sizeof(Message)>::Allocate(size);
+}
+
+void Message::operator delete(void* block) {
+  BlockRecycler<sizeof(Message)>::Free(block);
+}
 
 Message::Message(int kind, int generation) : Message(kind, generation, 0) {}
 

@@ -4,6 +4,7 @@
 // and target addresses, send time) and numbered argument slots holding IVariant values.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,9 +56,14 @@ constexpr unsigned int SendTime = static_cast<unsigned int>(-8);        // TimeP
 
 // The one implementation of IMessage. A message has no lock: it is filled by one thread
 // before it is sent, and once delivered it is only read, by every thread that received it.
-// Nothing on its read paths writes to it.
+// Nothing on its read paths writes to it. A message is mostly made on its sender's thread
+// and freed on a receiver's: its blocks go back to the thread that made them
+// (BlockRecycler) instead of through the allocator's shared arenas and their locks.
 class Message : public Exportable<IMessage> {
  public:
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block);
+
   // No argument slots, priority 0, empty addresses, send time now.
   Message(int kind, int generation);
   // count empty argument slots.

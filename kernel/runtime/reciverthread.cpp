@@ -6,7 +6,7 @@
 
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/message.h"
-#include "kernel/runtime/blockrecycler.h"
+#include "kernel/core/blockrecycler.h"
 #include "kernel/runtime/hostsignal.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -39,7 +39,8 @@ constexpr int DrainLimit = 100;
 // How long a worker that ran out of work keeps looking before it sleeps: a reply that comes
 // back within this time is taken without a wake-up, and an idle object sleeps right after.
 constexpr std::chrono::nanoseconds SpinLimit = std::chrono::microseconds(4);
-constexpr int SpinChecksPerClockRead = 32;
+// How long the spinning worker waits between two looks at the arrival list.
+constexpr std::chrono::nanoseconds LookInterval = std::chrono::nanoseconds(250);
 
 inline void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -189,7 +190,10 @@ void ReciverThread::OnFilterChanged() {
 }
 
 void ReciverThread::Wake() {
-  MutexLock guard(wakeLock);
+  // Taking the lock orders this wake-up against the worker's last look at its work: it is
+  // either waiting by now or still to look, and then it sees what is new. The notification
+  // comes once the lock is given up, so the woken worker does not block on it again.
+  { MutexLock guard(wakeLock); }
   wakeup.notify_all();
 }
 
@@ -333,11 +337,16 @@ bool ReciverThread::MustPollForFilter() const {
 }
 
 void ReciverThread::Park() {
-  auto const spinStart = std::chrono::steady_clock::now();
-  for (int check = 1;; ++check) {
+  using Clock = std::chrono::steady_clock;
+  auto const spinStart = Clock::now();
+  for (;;) {
     if (!IsIdle() || !running.load(std::memory_order_relaxed)) return;
-    if (check % SpinChecksPerClockRead == 0 && std::chrono::steady_clock::now() - spinStart > SpinLimit) break;
-    CpuRelax();
+    auto const looked = Clock::now();
+    if (looked - spinStart > SpinLimit) break;
+    // Every look pulls the arrival list's cache line away from a sender that is about to
+    // write it: between looks the worker touches nothing shared, so a stream of sends finds
+    // the line its own for most of them.
+    while (Clock::now() - looked < LookInterval) CpuRelax();
   }
   // The look and the wait happen under wakeLock after sleeping is raised; every arrival,
   // filter change and stop that could slip in between sees the flag and takes wakeLock to

@@ -34,8 +34,12 @@ class BlockRecycler {
     FreeBlock* block = pool->own;
     if (!block) block = pool->Refill();
     if (block) {
-      pool->own = block->next;
-      --pool->ownCount;
+      FreeBlock* next = block->next;
+      pool->own = next;
+      if (pool->ownCount > 0) --pool->ownCount;
+      // The next block was last written by the thread that freed it: fetching it now, long
+      // before it is handed out, keeps that miss off the caller's path.
+      if (next) __builtin_prefetch(next, 1);
       return Wrap(pool, block);
     }
     return Wrap(pool, ::operator new(sizeof(Header) + Size));
@@ -65,7 +69,8 @@ class BlockRecycler {
       ++mine->ownCount;
       return;
     }
-    if (owner->parked.load(std::memory_order_acquire)) {
+    if (owner->parked.load(std::memory_order_acquire) ||
+        owner->returnedCount.load(std::memory_order_relaxed) >= Cached) {
       ::operator delete(header);
       return;
     }
@@ -74,12 +79,15 @@ class BlockRecycler {
       block->next = head;
     } while (!owner->returned.compare_exchange_weak(head, block, std::memory_order_release,
                                                     std::memory_order_relaxed));
+    owner->returnedCount.fetch_add(1, std::memory_order_relaxed);
 #endif
   }
 
  private:
-  // How many free blocks a thread keeps for itself; the rest go back to the heap.
-  static constexpr std::size_t Cached = 4096;
+  // How many free blocks a thread keeps, on its own list and on its return list each: about
+  // two megabytes, so that a burst of some thousand messages is reused whole; the rest go
+  // back to the heap.
+  static constexpr std::size_t Cached = (std::size_t{2} << 20) / (Size + 16);
 
   struct Pool;
   struct alignas(std::max_align_t) Header {
@@ -91,29 +99,21 @@ class BlockRecycler {
 
   struct Pool {
     alignas(64) std::atomic<FreeBlock*> returned{nullptr};  // pushed by other threads
+    // About how many blocks returned holds: a push is counted just after it, so the count
+    // may lag by the pushes under way. It only bounds what the list keeps.
+    std::atomic<std::size_t> returnedCount{0};
     std::atomic<bool> parked{false};
     alignas(64) FreeBlock* own = nullptr;  // the owner's alone
-    std::size_t ownCount = 0;
+    std::size_t ownCount = 0;              // about how many own holds; bounds the own frees
     Pool* nextParked = nullptr;
 
-    // Takes the returned blocks as the own list, keeping at most Cached of them.
+    // Takes the returned blocks, all at once, as the own list; the list is not walked, its
+    // blocks are fetched one ahead as they are handed out.
     FreeBlock* Refill() {
       if (!returned.load(std::memory_order_relaxed)) return nullptr;
-      FreeBlock* list = returned.exchange(nullptr, std::memory_order_acquire);
-      own = list;
-      ownCount = 0;
-      FreeBlock* tail = nullptr;
-      while (list && ownCount < Cached) {
-        tail = list;
-        list = list->next;
-        ++ownCount;
-      }
-      if (tail) tail->next = nullptr;
-      while (list) {
-        FreeBlock* next = list->next;
-        ::operator delete(static_cast<void*>(list));
-        list = next;
-      }
+      own = returned.exchange(nullptr, std::memory_order_acquire);
+      ownCount = returnedCount.exchange(0, std::memory_order_relaxed);
+      if (own) __builtin_prefetch(own, 1);
       return own;
     }
 
@@ -127,6 +127,7 @@ class BlockRecycler {
         list = next;
       }
       list = returned.exchange(nullptr, std::memory_order_acquire);
+      returnedCount.store(0, std::memory_order_relaxed);
       while (list) {
         FreeBlock* next = list->next;
         ::operator delete(static_cast<void*>(list));
