@@ -9,6 +9,7 @@
 
 #include "kernel/core/exceptions.h"
 #include "kernel/registry/ioplatformapi.h"
+#include "kernel/registry/keyarena.h"
 #include "kernel/formats/littleendian.h"
 #include "kernel/registry/registryhive.h"
 #include "kernel/registry/registrykey.h"
@@ -526,6 +527,8 @@ IRegistryKey* YbcDataSource::ReadKeys() {
 }
 
 void YbcDataSource::ReadRoot() {
+  // The hive's keys are cut from chunks of their own, freed with the last of them.
+  KeyArena::Scope arena;
   SmartPointer<RegistryHive> hive;
   hive.Attach(new RegistryHive());
   std::uint32_t rootLength = ReadUnsignedIntegerValue();
