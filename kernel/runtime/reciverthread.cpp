@@ -174,8 +174,18 @@ size_t ReciverThread::GetQueuedCount() {
 void ReciverThread::ProcessMessage(IMessage* message) {
   if (!message) return;
   message->AddRef();
-  Node* node = new Node{
-      message, message->GetKind(), message->GetPriority(), 0, nullptr, nullptr, false, nullptr, nullptr};
+  Enter(message);
+}
+
+void ReciverThread::Enter(IMessage* message) {
+  Node* node;
+  try {
+    node = new Node{
+        message, message->GetKind(), message->GetPriority(), 0, nullptr, nullptr, false, nullptr, nullptr};
+  } catch (...) {
+    message->Release();
+    throw;
+  }
   arrived.fetch_add(1, std::memory_order_relaxed);
   Node* head = arrivals.load(std::memory_order_relaxed);
   do {
@@ -378,6 +388,10 @@ void ReciverThread::Park() {
 
 void ReciverThread::ThreadFunc() {
   t_worker = this;
+  {
+    MutexLock guard(reciverLock);
+    served = reciver;
+  }
   bool finished = false;
   while (running.load()) {
     if (IsIdle()) Park();
@@ -486,11 +500,7 @@ bool ReciverThread::Deliver(IMessage* message) {
   held.Attach(message);
   // Only this worker ever clears reciver, so the object stays while it runs without a
   // reference of the step's own.
-  IObject* object;
-  {
-    MutexLock guard(reciverLock);
-    object = reciver;
-  }
+  IObject* const object = served;
   if (!object) return true;  // the object has finished: nothing more reaches it
   wokeReciver = false;
   unsigned int const code = message->GetKind();
@@ -505,6 +515,7 @@ bool ReciverThread::Deliver(IMessage* message) {
   }
   // The object has finished: drop what waits and let the object go.
   FreeAll(TakeAll());
+  served = nullptr;
   SmartPointer<IObject> gone;
   {
     MutexLock guard(reciverLock);

@@ -44,6 +44,8 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
 
   // Never blocks: one atomic step, and a wake-up only when the worker sleeps.
   void ProcessMessage(IMessage* message) override;
+  // ProcessMessage for a message whose reference the caller hands over.
+  void Enter(IMessage* message);
   IObject* GetReciver() override;
   char const* GetReciverId() const override;
 
@@ -107,6 +109,9 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   Mutex reciverLock;
   // Written only by SetReciver before Start and by the worker when the object finishes.
   SmartPointer<IObject> reciver CORVANTIS_GUARDED_BY(reciverLock);
+  // The worker's copy of reciver, taken when it starts: reciver holds the reference, and only
+  // the worker clears it, so the object is handed messages without reciverLock.
+  IObject* served = nullptr;
   // Given before Start and read by the worker without a lock.
   SmartPointer<IRequestDispatcherCore> requestDispatcher;
   RequestDispatcher* listenedDispatcher = nullptr;
