@@ -23,28 +23,29 @@ struct SharedHoldersAtLoad {
 namespace {
 // Makes the shared holder of type Holder in storage the first time and gives it with one
 // added reference. The holders live in the library's own static storage, not on the heap:
-// the reference made here is never given back, so none is ever freed, and they go with
-// the library when it is unloaded, leaving nothing behind.
+// they are permanent holders, never freed, and they go with the library when it is
+// unloaded, leaving nothing behind. Every new key and list item starts Empty, so their
+// counts would otherwise be the most written words of a load.
 template <class Holder, class... Args>
 Variant::IValueHolder* Shared(Variant::IValueHolder*& holder, unsigned char* storage, Args... args) {
-  if (!holder) holder = new (storage) Holder(args...);
+  if (!holder) holder = new (storage) Variant::PermanentHolder<Holder>(args...);
   holder->AddRef();
   return holder;
 }
 }  // namespace
 
 Variant::IValueHolder* Variant::HolderFactory::Empty() {
-  alignas(EmptyHolder) static unsigned char storage[sizeof(EmptyHolder)];
+  alignas(PermanentHolder<EmptyHolder>) static unsigned char storage[sizeof(PermanentHolder<EmptyHolder>)];
   return Shared<EmptyHolder>(empty, storage);
 }
 
 Variant::IValueHolder* Variant::HolderFactory::True() {
-  alignas(BooleanHolder) static unsigned char storage[sizeof(BooleanHolder)];
+  alignas(PermanentHolder<BooleanHolder>) static unsigned char storage[sizeof(PermanentHolder<BooleanHolder>)];
   return Shared<BooleanHolder>(trueHolder, storage, true);
 }
 
 Variant::IValueHolder* Variant::HolderFactory::False() {
-  alignas(BooleanHolder) static unsigned char storage[sizeof(BooleanHolder)];
+  alignas(PermanentHolder<BooleanHolder>) static unsigned char storage[sizeof(PermanentHolder<BooleanHolder>)];
   return Shared<BooleanHolder>(falseHolder, storage, false);
 }
 

@@ -153,7 +153,18 @@ class Variant : public Exportable<IVariant> {
     SmartPointer<IExportable> object;
   };
 
-  // The process-wide shared holders of Empty, true and false.
+  // A holder that is never freed, for values shared by many keys and threads for the life
+  // of the process: its reference counting does nothing, so sharing it touches no counter
+  // that every thread writes. Make it once and never release it to zero.
+  template <class Holder>
+  class PermanentHolder final : public Holder {
+   public:
+    using Holder::Holder;
+    int32_t AddRef() override { return 1; }
+    int32_t Release() override { return 1; }
+  };
+
+  // The process-wide shared holders of Empty, true and false (permanent holders).
   class HolderFactory {
    public:
     // Constant-initialised, so that values made during static construction of other files
@@ -220,6 +231,8 @@ class Variant : public Exportable<IVariant> {
   // reference of its own, not over a copy. For a list that was built for this value alone:
   // nobody changes it afterwards, as nobody can change the copy of the other constructors.
   void TakeArray(IEnumeration<IVariant*>* list);
+  // The value shares shared (not null), adding a reference to it.
+  void ShareHolder(IValueHolder* shared) { SetHolder(shared->Clone()); }
   // Empty; an Empty value keeps its holder.
   void Clear();
 

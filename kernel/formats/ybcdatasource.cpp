@@ -9,11 +9,13 @@
 
 #include "kernel/core/exceptions.h"
 #include "kernel/registry/ioplatformapi.h"
+#include "kernel/registry/keyarena.h"
 #include "kernel/formats/littleendian.h"
 #include "kernel/registry/registryhive.h"
 #include "kernel/registry/registrykey.h"
 #include "kernel/registry/registrytreebuilder.h"
 #include "kernel/core/variant.h"
+#include "kernel/core/variantlist.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -47,23 +49,24 @@ constexpr unsigned char Int8 = 11;
 constexpr unsigned char ExportablePayload[] = {0x01, 0x00, 0x00, 0x00, 0x00};
 
 // Small numbers are frequent in metadata (counts, generations, flags): their values share one
-// immutable holder each instead of a new one per key or item. Made once, never freed.
+// permanent holder each instead of a new one per key or item. Made once, never freed.
 constexpr int SharedIntegerMin = -128;
 constexpr int SharedIntegerMax = 255;
 
-Variant const* SharedInteger(int value) {
-  static Variant const* const* const table = [] {
-    auto* values = new Variant const*[SharedIntegerMax - SharedIntegerMin + 1];
-    for (int i = SharedIntegerMin; i <= SharedIntegerMax; ++i) values[i - SharedIntegerMin] = new Variant(i);
-    return values;
+Variant::IValueHolder* SharedInteger(int value) {
+  using Holder = Variant::PermanentHolder<Variant::IntegerHolder>;
+  static Variant::IValueHolder* const* const table = [] {
+    auto* holders = new Variant::IValueHolder*[SharedIntegerMax - SharedIntegerMin + 1];
+    for (int i = SharedIntegerMin; i <= SharedIntegerMax; ++i) holders[i - SharedIntegerMin] = new Holder(i);
+    return holders;
   }();
   if (value < SharedIntegerMin || value > SharedIntegerMax) return nullptr;
   return table[value - SharedIntegerMin];
 }
 
 void SetInteger(Variant& target, int value) {
-  if (Variant const* shared = SharedInteger(value))
-    target = *shared;
+  if (Variant::IValueHolder* shared = SharedInteger(value))
+    target.ShareHolder(shared);
   else
     target = value;
 }
@@ -410,22 +413,19 @@ void YbcDataSource::ReadArrayValue(Variant& target, std::uint32_t depth) {
   std::uint32_t count = ReadUnsignedIntegerValue();
   // Every item takes at least its tag byte.
   Need(count);
-  SmartPointer<ExportableEnumeration<IVariant>> items;
-  items.Attach(new ExportableEnumeration<IVariant>());
-  items->Reserve(count);
+  SmartPointer<VariantList> items;
+  items.Attach(VariantList::Make(count));
   for (std::uint32_t i = 0; i < count; ++i) {
     unsigned char tag = ReadByte() & Flag::TagMask;  // bits 6 and 7 mean nothing in an item
-    SmartPointer<Variant> item;
-    item.Attach(new Variant());
+    Variant& item = (*items)[i];
     if (tag == Tag::Exportable) {
       SkipExportableValue();
       SmartPointer<IVariant> placeholder;
       placeholder.Attach(new Variant());
-      item->SetExportableValue(placeholder);
+      item.SetExportableValue(placeholder);
     } else {
-      ReadValue(*item, tag, depth);
+      ReadValue(item, tag, depth);
     }
-    items->Add(item);
   }
   // The list was made for this value alone, so the value holds it rather than a copy.
   target.TakeArray(items);
@@ -527,6 +527,8 @@ IRegistryKey* YbcDataSource::ReadKeys() {
 }
 
 void YbcDataSource::ReadRoot() {
+  // The hive's keys are cut from chunks of their own, freed with the last of them.
+  KeyArena::Scope arena;
   SmartPointer<RegistryHive> hive;
   hive.Attach(new RegistryHive());
   std::uint32_t rootLength = ReadUnsignedIntegerValue();

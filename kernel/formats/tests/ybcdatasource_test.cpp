@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kernel/registry/registryhive.h"
@@ -537,6 +538,64 @@ TEST_F(YbcFile, FailedWritesAreReported) {
   if (std::filesystem::exists("/dev/full")) {
     EXPECT_EQ(SaveError("/dev/full", hives), WriteError);
   }
+}
+
+// Keys and array items taken from a loaded hive are held by their references alone: they
+// outlive the hives, the source and the rest of the tree, while the memory of all that is
+// taken again by later loads, and their last references may be dropped on another thread.
+TEST(YbcReader, KeysAndItemsOutliveTheirHive) {
+  // Enough keys with texts and arrays that the tree spans many blocks of memory.
+  auto image = [](char mark) {
+    Bytes records;
+    constexpr int Count = 3000;
+    for (int i = 0; i < Count; ++i) {
+      std::string const name = std::string(1, mark) + std::to_string(i);
+      Bytes items = U32(2) + Bytes{0x04} + Text(name + ".item") + Bytes{0x01} + U32(static_cast<std::uint32_t>(i * 1000));
+      Bytes const key = Key(name, 0xC5, items) + Key("child", 0x04, Text(name + ".child"));
+      records.insert(records.end(), key.begin(), key.end());
+    }
+    Bytes const last = Key(std::string(1, mark) + "last", 0x00);
+    records.insert(records.end(), last.begin(), last.end());
+    return SimpleImage(records);
+  };
+  SmartPointer<IRegistryKey> key;
+  SmartPointer<IVariant> item;
+  {
+    SmartPointer<IEnumeration<IRegistryHive*>> hives;
+    hives.Attach(LoadImage(image('a')));
+    SmartPointer<IRegistryHive> hive;
+    hive.Attach(hives->GetItem(0));
+    SmartPointer<IRegistryKey> data;
+    data.Attach(hive->GetData());
+    key.Attach(data->GetSubKey("a1234"));
+    ASSERT_TRUE(key);
+    SmartPointer<IVariant> array;
+    array.Attach(key->GetValue());
+    SmartPointer<IEnumeration<IVariant*>> items;
+    items.Attach(Variant::ConvertTo<IEnumeration<IVariant*>*>(array));
+    item.Attach(items->GetItem(0));
+  }
+  for (char mark : {'b', 'c'}) {
+    SmartPointer<IEnumeration<IRegistryHive*>> other;
+    other.Attach(LoadImage(image(mark)));
+  }
+  EXPECT_STREQ(key->GetName(), "a1234");
+  EXPECT_EQ(Variant::ConvertTo<std::string>(item), "a1234.item");
+  SmartPointer<IVariant> child;
+  child.Attach(key->GetSubKeyValue("child"));
+  ASSERT_TRUE(child);
+  EXPECT_EQ(Variant::ConvertTo<std::string>(child), "a1234.child");
+  // The key still takes changes, its new children made outside any load.
+  SmartPointer<IVariant> added;
+  added.Attach(new Variant("added"));
+  key->SetKeyValue("new/deeper", added);
+  SmartPointer<IVariant> readBack;
+  readBack.Attach(key->GetKeyValue("new/deeper"));
+  EXPECT_EQ(Variant::ConvertTo<std::string>(readBack), "added");
+  std::thread([&] {
+    key.Release();
+    item.Release();
+  }).join();
 }
 
 TEST(YbcSource, AMemoryImageLoadsAgainOnEveryCall) {

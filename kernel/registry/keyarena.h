@@ -1,0 +1,72 @@
+#pragma once
+
+// Memory for the keys of a hive that a reader builds: while a KeyArena::Scope is open on a
+// thread, the keys and child entries made on that thread are cut one after another from a
+// few large chunks instead of one heap block each. A loaded tree is made at once and mostly
+// freed at once, so this spares the heap tens of thousands of small blocks per megabyte.
+//
+// A key still lives as long as its references: a chunk is freed when the last block cut from
+// it is freed, whichever thread frees it and however long after the scope closed. A key kept
+// past its hive keeps its chunk, which is never handed out again. Outside a scope the same
+// calls take plain heap blocks.
+//
+// Threading: a scope belongs to the thread that opened it, and only that thread cuts blocks
+// from its chunks. Free may be called from any thread.
+// Under AddressSanitizer every block is a plain heap block, so that every use after free
+// shows.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Corvantis::Framework::Kernel {
+
+class KeyArena {
+ public:
+  // The head of a chunk (keyarena.cpp).
+  struct Chunk;
+
+  // Blocks made on this thread come from chunks of this scope until it closes. Scopes nest:
+  // the inner one is used until it closes.
+  class Scope {
+   public:
+    Scope();
+    ~Scope();
+    Scope(Scope const&) = delete;
+    Scope& operator=(Scope const&) = delete;
+
+   private:
+    friend class KeyArena;
+    void* Cut(std::size_t size);
+    void CloseChunk();
+
+    Scope* outer;
+    Chunk* chunk = nullptr;
+    unsigned char* next = nullptr;
+    unsigned char* end = nullptr;
+    std::size_t cut = 0;  // blocks cut from chunk so far
+    std::size_t nextChunkSize;
+  };
+
+  // A block of size bytes aligned for any object of up to 8-byte alignment.
+  static void* Allocate(std::size_t size);
+  // A block from Allocate, or null.
+  static void Free(void* block) noexcept;
+
+  // A standard allocator over Allocate and Free, for the nodes of key containers.
+  template <class T>
+  struct Allocator {
+    static_assert(alignof(T) <= 8, "arena blocks are aligned to 8 bytes");
+    using value_type = T;
+    Allocator() = default;
+    template <class U>
+    Allocator(Allocator<U> const&) noexcept {}
+    T* allocate(std::size_t count) { return static_cast<T*>(Allocate(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t) noexcept { Free(block); }
+    template <class U>
+    bool operator==(Allocator<U> const&) const noexcept {
+      return true;
+    }
+  };
+};
+
+}  // namespace Corvantis::Framework::Kernel
