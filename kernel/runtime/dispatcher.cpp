@@ -110,6 +110,17 @@ void Dispatcher::RemoveCache(AddressCache* cache) {
 }
 
 bool Dispatcher::SendMessage(char const* target, IMessage* message, AddressCache& cache) {
+  return SendThrough(target, message, cache, false);
+}
+
+bool Dispatcher::HandOver(char const* target, IMessage* message, AddressCache& cache) {
+  return SendThrough(target, message, cache, true);
+}
+
+bool Dispatcher::SendThrough(char const* target, IMessage* message, AddressCache& cache, bool handOver) {
+  // A reference handed over is released on every way out that does not pass it on.
+  SmartPointer<IMessage> owned;
+  if (handOver) owned.Attach(message);
   if (!message || target[0] == '\0' || target[0] == '*') return SendMessage(target, message);
   // Raised before enabled is read: Clear lowers enabled before it looks at the flag, so
   // either this send sees the dispatcher disabled or Clear waits for it to end.
@@ -129,9 +140,13 @@ bool Dispatcher::SendMessage(char const* target, IMessage* message, AddressCache
     cache.version = addressVersion.load(std::memory_order_relaxed);
     cache.target = target;
     cache.thread = Find(target);
+    cache.inbox = dynamic_cast<ReciverThread*>(cache.thread);
   }
   if (!cache.thread) return false;
-  cache.thread->ProcessMessage(message);
+  if (handOver && cache.inbox)
+    cache.inbox->Enter(owned.Detach());
+  else
+    cache.thread->ProcessMessage(message);
   return true;
 }
 

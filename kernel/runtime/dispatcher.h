@@ -31,11 +31,14 @@
 
 namespace Corvantis::Framework::Kernel {
 
+class ReciverThread;
+
 // What one send handle remembers of the receiver of its last target. Only its own handle
 // uses it, under the handle's lock.
 struct AddressCache {
   std::string target;
   IReciverThread* thread = nullptr;  // no reference: kept alive by the dispatcher until Clear
+  ReciverThread* inbox = nullptr;    // thread, when it can take a sender's reference over
   uint64_t version = 0;              // the address version it was found at; 0 none
   // Raised while a send through the remembered receiver is under way; Clear waits for it.
   std::atomic<bool> sending{false};
@@ -70,6 +73,9 @@ class Dispatcher : public Exportable<IMessageBus> {
   // SendMessage for a send handle that remembers its last receiver in cache, which must be
   // registered (AddCache) until it is removed (RemoveCache).
   bool SendMessage(char const* target, IMessage* message, AddressCache& cache);
+  // As that SendMessage, for a message whose one reference the caller hands over: the
+  // receiver keeps it, or it is released here, whatever the outcome.
+  bool HandOver(char const* target, IMessage* message, AddressCache& cache);
   void AddCache(AddressCache* cache);
   void RemoveCache(AddressCache* cache);
 
@@ -105,6 +111,7 @@ class Dispatcher : public Exportable<IMessageBus> {
   using AddressMap = std::unordered_map<std::string, IReciverThread*, TextHash, std::equal_to<>>;
   using ObserverMap = std::unordered_map<std::string, std::vector<ObserverRecord>, TextHash, std::equal_to<>>;
 
+  bool SendThrough(char const* target, IMessage* message, AddressCache& cache, bool handOver);
   void Broadcast(IMessage* message, char const* except);
   bool DeliverTo(char const* name, IMessage* message);
   // Hands a copy of message to each observer of its sender.

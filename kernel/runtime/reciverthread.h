@@ -10,9 +10,10 @@
 // whole list at once and merges it, in arrival order, into its private queue, where priority
 // order, filters and postponing are kept. Only the worker touches the private queue (and the
 // destructor, once the worker is gone). The worker spins a few microseconds when it runs out
-// of work and then sleeps on wakeup; a sender or a filter change takes wakeLock to wake it
-// only when it sleeps. controlLock serialises Start and Stop, exitLock guards the worker's
-// presence and reciverLock the object.
+// of work and then sleeps on wakeup, at once if its object has just woken another sleeping
+// worker; a sender or a filter change takes wakeLock to wake it only when it sleeps.
+// controlLock serialises Start and Stop, exitLock guards the worker's presence and
+// reciverLock the object.
 
 #include <atomic>
 #include <condition_variable>
@@ -43,6 +44,8 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
 
   // Never blocks: one atomic step, and a wake-up only when the worker sleeps.
   void ProcessMessage(IMessage* message) override;
+  // ProcessMessage for a message whose reference the caller hands over.
+  void Enter(IMessage* message);
   IObject* GetReciver() override;
   char const* GetReciverId() const override;
 
@@ -106,6 +109,9 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   Mutex reciverLock;
   // Written only by SetReciver before Start and by the worker when the object finishes.
   SmartPointer<IObject> reciver CORVANTIS_GUARDED_BY(reciverLock);
+  // The worker's copy of reciver, taken when it starts: reciver holds the reference, and only
+  // the worker clears it, so the object is handed messages without reciverLock.
+  IObject* served = nullptr;
   // Given before Start and read by the worker without a lock.
   SmartPointer<IRequestDispatcherCore> requestDispatcher;
   RequestDispatcher* listenedDispatcher = nullptr;
@@ -133,6 +139,8 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   uint64_t untestedSerial = 0;
   // Nothing can be taken until a message arrives or the filter changes.
   bool blocked = false;
+  // The object woke a sleeping receiver while it handled its last message.
+  bool wokeReciver = false;
   // Blocked because no filter is set.
   bool waitingForFilter = false;
   // The filter fetched at filterChanges == seenChanges, and whether one was fetched at all.

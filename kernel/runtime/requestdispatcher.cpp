@@ -13,13 +13,26 @@ RequestDispatcher::~RequestDispatcher() {
   filter.Release();
 }
 
-bool RequestDispatcher::Route(char const* target, IMessage* message) {
-  if (!routes) return bus->SendMessage(target, message);
+AddressCache& RequestDispatcher::CacheFor(char const* target) {
   // The entry used last first: a handle that keeps one target compares once.
   int const recent = 1 - older;
   int const entry = caches[recent].target == target ? recent : older;
   older = 1 - entry;
-  return routes->SendMessage(target, message, caches[entry]);
+  return caches[entry];
+}
+
+bool RequestDispatcher::Route(char const* target, IMessage* message) {
+  if (!routes) return bus->SendMessage(target, message);
+  return routes->SendMessage(target, message, CacheFor(target));
+}
+
+bool RequestDispatcher::RouteOwned(char const* target, IMessage* message) {
+  if (!routes) {
+    SmartPointer<IMessage> owned;
+    owned.Attach(message);
+    return bus->SendMessage(target, message);
+  }
+  return routes->HandOver(target, message, CacheFor(target));
 }
 
 void RequestDispatcher::AddCaches() {
@@ -51,7 +64,8 @@ bool RequestDispatcher::SendEvent(char const* target, unsigned int code, int gen
   message->SetPriority(priority);
   message->SetSourceId(address.c_str());
   message->SetTargetId(target);
-  return Route(target, message);
+  // The new message's only reference goes with it: the inbox keeps it as its own.
+  return RouteOwned(target, message.Detach());
 }
 
 void RequestDispatcher::Disconnect() {

@@ -57,6 +57,10 @@ class RequestDispatcher : public Exportable<IRequestDispatcherCore> {
  private:
   // Sends through the remembered receiver when the bus is a dispatcher. Call with lock held.
   bool Route(char const* target, IMessage* message);
+  // Route for a message whose one reference the caller hands over. Call with lock held.
+  bool RouteOwned(char const* target, IMessage* message);
+  // The remembered receiver to try for target. Call with lock held.
+  AddressCache& CacheFor(char const* target);
   void AddCaches();
   void RemoveCaches();
 

@@ -303,6 +303,25 @@ TEST(Dispatcher, ConnectGivesAddressHandleAndThreadInThatOrder) {
   EXPECT_EQ(got->GetPriority(), 2);
 }
 
+TEST(Dispatcher, AnEventSentToAReceiverThreadIsHeldByItsObjectAlone) {
+  LiveBus bus;
+  auto a = bus.Connect("A");
+  auto b = bus.Connect("B");
+  // Refused once by an address nobody holds, then sent where the handle remembers the
+  // receiver and looked up again after the address book changed.
+  EXPECT_FALSE(a->OwnDispatcher()->SendEvent("C", 0x30005, 1, 0));
+  ASSERT_TRUE(a->OwnDispatcher()->SendEvent("B", 0x30005, 1, 0));
+  ASSERT_TRUE(a->OwnDispatcher()->SendEvent("B", 0x30006, 1, 0));
+  auto c = bus.Connect("C");
+  ASSERT_TRUE(a->OwnDispatcher()->SendEvent("B", 0x30007, 1, 0));
+  ASSERT_TRUE(b->WaitFor(3));
+  bus.dispatcher->Clear();  // every worker has let go of what it handed on
+  EXPECT_EQ(b->Codes(), (std::vector<unsigned int>{0x30005, 0x30006, 0x30007}));
+  // The object's own list and the copy read here.
+  for (auto const& got : b->Received()) EXPECT_EQ(RefCount(got), 2) << std::hex << got->GetKind();
+  EXPECT_EQ(c->Count(), 0u);
+}
+
 TEST(Dispatcher, ConnectRefusesHeldNameAndLeavesTheNewObjectAlone) {
   LiveBus bus;
   auto first = bus.Connect("X");
