@@ -13,6 +13,7 @@
 #include "kernel/core/enumeration.h"
 #include "kernel/core/exceptions.h"
 #include "kernel/core/exportable.h"
+#include "kernel/core/loadarena.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -164,6 +165,16 @@ class Variant : public Exportable<IVariant> {
     int32_t Release() override { return 1; }
   };
 
+  // A holder whose memory comes from LoadArena: a reader that builds a tree in a scope of it
+  // makes the holders of the values it reads in the tree's chunks.
+  template <class Holder>
+  class ArenaHolder final : public Holder {
+   public:
+    using Holder::Holder;
+    static void* operator new(std::size_t size) { return LoadArena::Allocate(size); }
+    static void operator delete(void* block) noexcept { LoadArena::Free(block); }
+  };
+
   // The process-wide shared holders of Empty, true and false (permanent holders).
   class HolderFactory {
    public:
@@ -231,6 +242,8 @@ class Variant : public Exportable<IVariant> {
   // reference of its own, not over a copy. For a list that was built for this value alone:
   // nobody changes it afterwards, as nobody can change the copy of the other constructors.
   void TakeArray(IEnumeration<IVariant*>* list);
+  // The value takes adopted (not null) with the caller's reference to it.
+  void TakeHolder(IValueHolder* adopted) noexcept { SetHolder(adopted); }
   // The value shares shared (not null), adding a reference to it.
   void ShareHolder(IValueHolder* shared) { SetHolder(shared->Clone()); }
   // Empty; an Empty value keeps its holder.

@@ -6,7 +6,7 @@ namespace Corvantis::Framework::Kernel {
 
 VariantList* VariantList::Make(std::uint32_t count) {
   static_assert(sizeof(VariantList) % alignof(Item) == 0, "the items follow the list in its block");
-  void* block = ::operator new(sizeof(VariantList) + std::size_t{count} * sizeof(Item));
+  void* block = LoadArena::Allocate(sizeof(VariantList) + std::size_t{count} * sizeof(Item));
   auto* list = new (block) VariantList(count);
   Item* items = list->Items();
   for (std::uint32_t i = 0; i < count; ++i) new (items + i) Item(list);

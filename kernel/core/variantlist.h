@@ -1,9 +1,10 @@
 #pragma once
 
-// A fixed-length list of values made in one block: the list and its items are one heap
+// A fixed-length list of values made in one block: the list and its items are one
 // allocation, where an ExportableEnumeration<IVariant> takes one for itself, one for its
 // pointers and one per item. Readers that know an array's length before they read it fill
-// one of these and give it to Variant::TakeArray.
+// one of these and give it to Variant::TakeArray. The block comes from LoadArena, so a list
+// made while a reader's scope is open lies in the reader's chunks.
 //
 // The items are Variants that live inside the list: a reference to an item is a reference
 // to the list, so an item handed out by GetItem keeps the whole list alive for as long as it
@@ -17,6 +18,7 @@
 
 #include "kernel/core/enumeration.h"
 #include "kernel/core/exportable.h"
+#include "kernel/core/loadarena.h"
 #include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -37,7 +39,7 @@ class VariantList final : public Exportable<IEnumeration<IVariant*>> {
   Variant& operator[](std::uint32_t index) { return Items()[index]; }
 
   // The block was made by Make with room for the items.
-  static void operator delete(void* block) { ::operator delete(block); }
+  static void operator delete(void* block) noexcept { LoadArena::Free(block); }
 
  private:
   // Counts its references on the list that holds it.

@@ -6,10 +6,11 @@
 #include <limits>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "kernel/core/exceptions.h"
 #include "kernel/registry/ioplatformapi.h"
-#include "kernel/registry/keyarena.h"
+#include "kernel/core/loadarena.h"
 #include "kernel/formats/littleendian.h"
 #include "kernel/registry/registryhive.h"
 #include "kernel/registry/registrykey.h"
@@ -64,11 +65,17 @@ Variant::IValueHolder* SharedInteger(int value) {
   return table[value - SharedIntegerMin];
 }
 
+// The holders of the values read are cut from the hive's chunks (ReadRoot).
+template <class Holder, class Value>
+void SetValue(Variant& target, Value&& value) {
+  target.TakeHolder(new Variant::ArenaHolder<Holder>(std::forward<Value>(value)));
+}
+
 void SetInteger(Variant& target, int value) {
   if (Variant::IValueHolder* shared = SharedInteger(value))
     target.ShareHolder(shared);
   else
-    target = value;
+    SetValue<Variant::IntegerHolder>(target, value);
 }
 
 [[noreturn]] void WriteError() {
@@ -371,7 +378,7 @@ void YbcDataSource::ReadStringValue(Variant& target) {
   std::string_view const text(reinterpret_cast<char const*>(data.data()) + position, length);
   position += length;
   if (length == 0 || length > RepeatedTextMaxLength) {
-    target = std::string(text);
+    SetValue<Variant::StringHolder>(target, std::string(text));
     return;
   }
   std::uint32_t hash = 2166136261u;  // FNV-1a
@@ -383,7 +390,7 @@ void YbcDataSource::ReadStringValue(Variant& target) {
     target = slot;
     return;
   }
-  target = std::string(text);
+  SetValue<Variant::StringHolder>(target, std::string(text));
   slot = target;
 }
 
@@ -428,7 +435,7 @@ void YbcDataSource::ReadArrayValue(Variant& target, std::uint32_t depth) {
     }
   }
   // The list was made for this value alone, so the value holds it rather than a copy.
-  target.TakeArray(items);
+  target.TakeHolder(new Variant::ArenaHolder<Variant::ArrayHolder>(static_cast<IEnumeration<IVariant*>*>(items)));
 }
 
 // Sets target to the value of a tag, reading its payload; an Exportable is read as Empty
@@ -454,16 +461,16 @@ void YbcDataSource::ReadValue(Variant& target, unsigned char tag, std::uint32_t 
       SkipExportableValue();
       break;
     case Tag::TimePoint:
-      target = ReadTimePointValue();
+      SetValue<Variant::TimePointHolder>(target, ReadTimePointValue());
       break;
     case Tag::Int64:
-      target = static_cast<long long>(ReadInt64Value());
+      SetValue<Variant::Int64Holder>(target, static_cast<long long>(ReadInt64Value()));
       break;
     case Tag::UInt32:
-      target = static_cast<unsigned int>(ReadUnsignedIntegerValue());
+      SetValue<Variant::UintHolder>(target, static_cast<unsigned int>(ReadUnsignedIntegerValue()));
       break;
     case Tag::ByteVector:
-      target = ReadByteArrayValue();
+      SetValue<Variant::ByteArrayHolder>(target, ReadByteArrayValue());
       break;
     case Tag::Int8:
       SetInteger(target, static_cast<int>(static_cast<signed char>(ReadByte())));
@@ -527,8 +534,8 @@ IRegistryKey* YbcDataSource::ReadKeys() {
 }
 
 void YbcDataSource::ReadRoot() {
-  // The hive's keys are cut from chunks of their own, freed with the last of them.
-  KeyArena::Scope arena;
+  // The hive's keys and values are cut from chunks of their own, freed with the last of them.
+  LoadArena::Scope arena;
   SmartPointer<RegistryHive> hive;
   hive.Attach(new RegistryHive());
   std::uint32_t rootLength = ReadUnsignedIntegerValue();

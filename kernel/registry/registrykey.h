@@ -11,7 +11,7 @@
 #include "kernel/core/enumeration.h"
 #include "kernel/core/exportable.h"
 #include "kernel/core/variant.h"
-#include "kernel/registry/keyarena.h"
+#include "kernel/core/loadarena.h"
 #include "kernel/registry/registrylock.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -125,9 +125,9 @@ class RegistryKey : public Exportable<IRegistryKey> {
   RegistryKey& operator=(RegistryKey const&) = delete;
   ~RegistryKey() override;
 
-  // Keys made while a KeyArena::Scope is open on the thread come from its chunks.
-  static void* operator new(std::size_t size) { return KeyArena::Allocate(size); }
-  static void operator delete(void* block) noexcept { KeyArena::Free(block); }
+  // Keys made while a LoadArena::Scope is open on the thread come from its chunks.
+  static void* operator new(std::size_t size) { return LoadArena::Allocate(size); }
+  static void operator delete(void* block) noexcept { LoadArena::Free(block); }
 
   char const* GetName() const override;
   void SetName(char const* name) override;
@@ -173,7 +173,7 @@ class RegistryKey : public Exportable<IRegistryKey> {
   // Children by the name they had when they were added: a key renamed while another parent
   // still holds it cannot break this parent's order.
   using Children = std::map<std::string, IRegistryKey*, std::less<>,
-                           KeyArena::Allocator<std::pair<std::string const, IRegistryKey*>>>;
+                           LoadArena::Allocator<std::pair<std::string const, IRegistryKey*>>>;
 
   Children::const_iterator FirstVisible() const;
 

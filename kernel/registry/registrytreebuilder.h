@@ -34,20 +34,16 @@ class RegistryTreeBuilder {
 
   // Adds child with a reference of its own, as AddChild does: under its name up to the first
   // zero byte (the name GetName gives), replacing and releasing a child of that name.
-  // Children that come in name order are appended without a search.
+  // Children that come in name order are appended after one comparison with the last name.
   static void AddChild(RegistryKey& parent, RegistryKey* child) {
     child->AddRef();
     auto& children = parent.children;
-    std::string_view const name(child->name.c_str());
-    if (children.empty() || children.rbegin()->first < name) {
-      children.emplace_hint(children.end(), name, child);
-    } else {
-      auto [place, added] = children.try_emplace(std::string(name), child);
-      if (!added) {
-        IRegistryKey* replaced = place->second;
-        place->second = child;
-        replaced->Release();
-      }
+    std::size_t const before = children.size();
+    auto place = children.emplace_hint(children.end(), std::string_view(child->name.c_str()), child);
+    if (children.size() == before) {
+      IRegistryKey* replaced = place->second;
+      place->second = child;
+      replaced->Release();
     }
     ++parent.childrenVersion;
   }

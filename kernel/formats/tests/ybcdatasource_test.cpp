@@ -559,7 +559,7 @@ TEST(YbcReader, KeysAndItemsOutliveTheirHive) {
     return SimpleImage(records);
   };
   SmartPointer<IRegistryKey> key;
-  SmartPointer<IVariant> item;
+  SmartPointer<IVariant> item, value;
   {
     SmartPointer<IEnumeration<IRegistryHive*>> hives;
     hives.Attach(LoadImage(image('a')));
@@ -574,6 +574,8 @@ TEST(YbcReader, KeysAndItemsOutliveTheirHive) {
     SmartPointer<IEnumeration<IVariant*>> items;
     items.Attach(Variant::ConvertTo<IEnumeration<IVariant*>*>(array));
     item.Attach(items->GetItem(0));
+    // A copy of a value whose key goes with the hive.
+    value.Attach(data->GetSubKeyValue("a77"));
   }
   for (char mark : {'b', 'c'}) {
     SmartPointer<IEnumeration<IRegistryHive*>> other;
@@ -581,6 +583,13 @@ TEST(YbcReader, KeysAndItemsOutliveTheirHive) {
   }
   EXPECT_STREQ(key->GetName(), "a1234");
   EXPECT_EQ(Variant::ConvertTo<std::string>(item), "a1234.item");
+  ASSERT_TRUE(value);
+  SmartPointer<IEnumeration<IVariant*>> copied;
+  copied.Attach(Variant::ConvertTo<IEnumeration<IVariant*>*>(value));
+  ASSERT_EQ(copied->GetCount(), 2);
+  SmartPointer<IVariant> number;
+  number.Attach(copied->GetItem(1));
+  EXPECT_EQ(Variant::ConvertTo<int>(number), 77000);
   SmartPointer<IVariant> child;
   child.Attach(key->GetSubKeyValue("child"));
   ASSERT_TRUE(child);
@@ -595,6 +604,9 @@ TEST(YbcReader, KeysAndItemsOutliveTheirHive) {
   std::thread([&] {
     key.Release();
     item.Release();
+    value.Release();
+    copied.Release();
+    number.Release();
   }).join();
 }
 

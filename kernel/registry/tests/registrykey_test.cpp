@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "kernel/core/loadarena.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
@@ -346,6 +349,34 @@ TEST(RegistryKey, DeepTreesAreWalkedAndReleasedWithoutRecursion) {
   EXPECT_TRUE(root->IsKeyExists(path.c_str()));
   EXPECT_EQ(Adopt(root->GetKey(path.c_str())), parent);
   root.Release();  // the whole chain goes here
+}
+
+// Keys made in a scope are whole keys: their children, values and names work as those of
+// any key, also after the scope closed and once keys made outside it joined them.
+TEST(RegistryKey, KeysMadeInALoadArenaWorkAsAnyKey) {
+  SmartPointer<RegistryKey> root;
+  {
+    LoadArena::Scope scope;
+    root.Attach(new RegistryKey("root"));
+    for (int i = 0; i < 300; ++i) {
+      SmartPointer<IVariant> value;
+      value.Attach(new Variant(i));
+      root->CreateKey(("k" + std::to_string(i) + "/" + std::string(40, 'x')).c_str(), value);
+    }
+  }
+  for (int i = 0; i < 300; i += 2) root->RemoveKey(("k" + std::to_string(i)).c_str());
+  SmartPointer<IVariant> added;
+  added.Attach(new Variant("outside"));
+  root->SetKeyValue("k1/later", added);
+  EXPECT_EQ(root->GetSubKeysCount(), 150u);
+  SmartPointer<IVariant> value;
+  value.Attach(root->GetKeyValue(("k299/" + std::string(40, 'x')).c_str()));
+  ASSERT_TRUE(value);
+  EXPECT_EQ(Variant::ConvertTo<int>(value), 299);
+  value.Attach(root->GetKeyValue("k1/later"));
+  ASSERT_TRUE(value);
+  EXPECT_EQ(Variant::ConvertTo<std::string>(value), "outside");
+  std::thread([&] { root.Release(); }).join();
 }
 
 }  // namespace

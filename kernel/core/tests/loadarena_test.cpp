@@ -1,15 +1,12 @@
-#include "kernel/registry/keyarena.h"
+#include "kernel/core/loadarena.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
-#include <map>
-#include <string>
 #include <thread>
 #include <vector>
 
-#include "kernel/registry/registrykey.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
@@ -35,12 +32,12 @@ bool HasStamp(Block const& block) {
 // what was written to them after their scopes closed, whichever thread frees them and in
 // whatever order. A block that overlapped another, or a chunk freed while one of its blocks
 // was held, shows as a broken stamp (or, under the sanitizers, as a fault).
-TEST(KeyArena, BlocksLiveUntilFreedOnAnyThread) {
+TEST(LoadArena, BlocksLiveUntilFreedOnAnyThread) {
   std::vector<Block> blocks;
   auto make = [&](int count) {
     for (int i = 0; i < count; ++i) {
       std::size_t const size = 1 + static_cast<std::size_t>(i * 37) % 700;
-      Block block{KeyArena::Allocate(size), size, static_cast<std::uint8_t>(blocks.size())};
+      Block block{LoadArena::Allocate(size), size, static_cast<std::uint8_t>(blocks.size())};
       ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block.memory) % 8, 0u);
       Stamp(block);
       blocks.push_back(block);
@@ -48,17 +45,17 @@ TEST(KeyArena, BlocksLiveUntilFreedOnAnyThread) {
   };
   make(10);
   {
-    KeyArena::Scope outer;
+    LoadArena::Scope outer;
     make(2000);
     {
-      KeyArena::Scope inner;
+      LoadArena::Scope inner;
       make(500);
     }
     make(500);
     // Freed while the scope still cuts from their chunks.
     for (std::size_t i = 0; i < blocks.size(); i += 7) {
       ASSERT_TRUE(HasStamp(blocks[i])) << i;
-      KeyArena::Free(blocks[i].memory);
+      LoadArena::Free(blocks[i].memory);
       blocks[i].memory = nullptr;
     }
     make(100);
@@ -68,7 +65,7 @@ TEST(KeyArena, BlocksLiveUntilFreedOnAnyThread) {
     for (std::size_t i = first; i < blocks.size(); i += step) {
       if (!blocks[i].memory) continue;
       EXPECT_TRUE(HasStamp(blocks[i])) << i;
-      KeyArena::Free(blocks[i].memory);
+      LoadArena::Free(blocks[i].memory);
       blocks[i].memory = nullptr;
     }
   };
@@ -77,35 +74,7 @@ TEST(KeyArena, BlocksLiveUntilFreedOnAnyThread) {
   first.join();
   second.join();
   freeEvery(0, 1);
-  KeyArena::Free(nullptr);
-}
-
-// Keys made in a scope are whole keys: their children, values and names work as those of
-// any key, also after the scope closed and once keys made outside it joined them.
-TEST(KeyArena, KeysMadeInAScopeWorkAsAnyKey) {
-  SmartPointer<RegistryKey> root;
-  {
-    KeyArena::Scope scope;
-    root.Attach(new RegistryKey("root"));
-    for (int i = 0; i < 300; ++i) {
-      SmartPointer<IVariant> value;
-      value.Attach(new Variant(i));
-      root->CreateKey(("k" + std::to_string(i) + "/" + std::string(40, 'x')).c_str(), value);
-    }
-  }
-  for (int i = 0; i < 300; i += 2) root->RemoveKey(("k" + std::to_string(i)).c_str());
-  SmartPointer<IVariant> added;
-  added.Attach(new Variant("outside"));
-  root->SetKeyValue("k1/later", added);
-  EXPECT_EQ(root->GetSubKeysCount(), 150u);
-  SmartPointer<IVariant> value;
-  value.Attach(root->GetKeyValue(("k299/" + std::string(40, 'x')).c_str()));
-  ASSERT_TRUE(value);
-  EXPECT_EQ(Variant::ConvertTo<int>(value), 299);
-  value.Attach(root->GetKeyValue("k1/later"));
-  ASSERT_TRUE(value);
-  EXPECT_EQ(Variant::ConvertTo<std::string>(value), "outside");
-  std::thread([&] { root.Release(); }).join();
+  LoadArena::Free(nullptr);
 }
 
 }  // namespace

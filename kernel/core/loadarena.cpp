@@ -1,4 +1,4 @@
-#include "kernel/registry/keyarena.h"
+#include "kernel/core/loadarena.h"
 
 #include <atomic>
 #include <new>
@@ -6,14 +6,14 @@
 namespace Corvantis::Framework::Kernel {
 
 namespace {
-thread_local KeyArena::Scope* t_scope = nullptr;
+thread_local LoadArena::Scope* t_scope = nullptr;
 
 // The first chunk of a scope is small, so that a small hive keeps little memory; each next
 // one is twice as large, up to the largest.
 constexpr std::size_t FirstChunkSize = 4096;
 constexpr std::size_t LargestChunkSize = 64 * 1024;
-// Larger blocks are rare in a key tree (children of keys with very many children are in
-// nodes of their own): they come from the heap, so that no chunk is cut short by one.
+// Larger blocks are rare in a tree (a key's children are in nodes of their own, one each):
+// they come from the heap, so that no chunk is cut short by one.
 constexpr std::size_t LargestCut = 512;
 // While its scope still cuts from a chunk, the chunk's count of live blocks carries this
 // bias, so that blocks freed in the meantime cannot bring it to zero; the scope takes the
@@ -26,12 +26,12 @@ constexpr std::size_t RoundUp(std::size_t size) {
 }  // namespace
 
 // Every block is preceded by the chunk it was cut from, or null for a heap block.
-struct KeyArena::Chunk {
+struct LoadArena::Chunk {
   std::atomic<std::size_t> live{FillingBias};
 };
 
 namespace {
-using Chunk = KeyArena::Chunk;
+using Chunk = LoadArena::Chunk;
 constexpr std::size_t HeaderSize = sizeof(Chunk*);
 static_assert(HeaderSize == 8 && alignof(Chunk) <= 8);
 
@@ -41,16 +41,16 @@ void FreeChunk(Chunk* chunk) noexcept {
 }
 }  // namespace
 
-KeyArena::Scope::Scope() : outer(t_scope), nextChunkSize(FirstChunkSize) {
+LoadArena::Scope::Scope() : outer(t_scope), nextChunkSize(FirstChunkSize) {
   t_scope = this;
 }
 
-KeyArena::Scope::~Scope() {
+LoadArena::Scope::~Scope() {
   CloseChunk();
   t_scope = outer;
 }
 
-void KeyArena::Scope::CloseChunk() {
+void LoadArena::Scope::CloseChunk() {
   if (!chunk) return;
   Chunk* closing = chunk;
   chunk = nullptr;
@@ -59,7 +59,7 @@ void KeyArena::Scope::CloseChunk() {
   if (closing->live.fetch_sub(bias, std::memory_order_acq_rel) == bias) FreeChunk(closing);
 }
 
-void* KeyArena::Scope::Cut(std::size_t size) {
+void* LoadArena::Scope::Cut(std::size_t size) {
   std::size_t const need = HeaderSize + RoundUp(size);
   if (static_cast<std::size_t>(end - next) < need) {
     CloseChunk();
@@ -78,7 +78,7 @@ void* KeyArena::Scope::Cut(std::size_t size) {
   return header + 1;
 }
 
-void* KeyArena::Allocate(std::size_t size) {
+void* LoadArena::Allocate(std::size_t size) {
 #if defined(__SANITIZE_ADDRESS__)
   return ::operator new(size);
 #else
@@ -90,7 +90,7 @@ void* KeyArena::Allocate(std::size_t size) {
 #endif
 }
 
-void KeyArena::Free(void* block) noexcept {
+void LoadArena::Free(void* block) noexcept {
 #if defined(__SANITIZE_ADDRESS__)
   ::operator delete(block);
 #else

@@ -1,14 +1,15 @@
 #pragma once
 
-// Memory for the keys of a hive that a reader builds: while a KeyArena::Scope is open on a
-// thread, the keys and child entries made on that thread are cut one after another from a
-// few large chunks instead of one heap block each. A loaded tree is made at once and mostly
-// freed at once, so this spares the heap tens of thousands of small blocks per megabyte.
+// Memory for the objects of a tree that a reader builds (keys, their child entries, values
+// and lists): while a LoadArena::Scope is open on a thread, the objects whose classes take
+// their memory here and that are made on that thread are cut one after another from a few
+// large chunks instead of one heap block each. A loaded tree is made at once and mostly freed
+// at once, so this spares the heap tens of thousands of small blocks per megabyte.
 //
-// A key still lives as long as its references: a chunk is freed when the last block cut from
-// it is freed, whichever thread frees it and however long after the scope closed. A key kept
-// past its hive keeps its chunk, which is never handed out again. Outside a scope the same
-// calls take plain heap blocks.
+// An object still lives as long as its references: a chunk is freed when the last block cut
+// from it is freed, whichever thread frees it and however long after the scope closed. An
+// object kept past its tree keeps its chunk, which is never handed out again. Outside a scope
+// the same calls take plain heap blocks.
 //
 // Threading: a scope belongs to the thread that opened it, and only that thread cuts blocks
 // from its chunks. Free may be called from any thread.
@@ -20,9 +21,9 @@
 
 namespace Corvantis::Framework::Kernel {
 
-class KeyArena {
+class LoadArena {
  public:
-  // The head of a chunk (keyarena.cpp).
+  // The head of a chunk (loadarena.cpp).
   struct Chunk;
 
   // Blocks made on this thread come from chunks of this scope until it closes. Scopes nest:
@@ -35,7 +36,7 @@ class KeyArena {
     Scope& operator=(Scope const&) = delete;
 
    private:
-    friend class KeyArena;
+    friend class LoadArena;
     void* Cut(std::size_t size);
     void CloseChunk();
 
@@ -52,7 +53,7 @@ class KeyArena {
   // A block from Allocate, or null.
   static void Free(void* block) noexcept;
 
-  // A standard allocator over Allocate and Free, for the nodes of key containers.
+  // A standard allocator over Allocate and Free, for the nodes of containers in a tree.
   template <class T>
   struct Allocator {
     static_assert(alignof(T) <= 8, "arena blocks are aligned to 8 bytes");
