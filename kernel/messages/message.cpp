@@ -27,6 +27,23 @@ Message::Message(int kind, int generation, int count)
       kind(static_cast<uint32_t>(kind)),
       sendTime(std::chrono::system_clock::now()) {}
 
+namespace {
+
+char const* Checked(char const* id) {
+  if (!id) throw NullReferenceException("id");
+  return id;
+}
+
+}  // namespace
+
+Message::Message(int kind, int generation, int priority, char const* source, char const* target)
+    : priority(priority),
+      sourceId(Checked(source)),
+      targetId(Checked(target)),
+      generation(generation),
+      kind(static_cast<uint32_t>(kind)),
+      sendTime(std::chrono::system_clock::now()) {}
+
 Message::~Message() {
   for (IVariant* argument : arguments)
     if (argument) argument->Release();

@@ -68,6 +68,9 @@ class Message : public Exportable<IMessage> {
   Message(int kind, int generation);
   // count empty argument slots.
   Message(int kind, int generation, int count);
+  // No argument slots, with its priority and addresses, as a sender makes an event; a null
+  // address throws NullReferenceException.
+  Message(int kind, int generation, int priority, char const* source, char const* target);
   Message(Message const&) = delete;
   Message& operator=(Message const&) = delete;
   ~Message() override;

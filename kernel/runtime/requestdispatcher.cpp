@@ -60,10 +60,7 @@ bool RequestDispatcher::SendEvent(char const* target, unsigned int code, int gen
   std::lock_guard<std::mutex> guard(lock);
   if (!bus) return false;
   SmartPointer<IMessage> message;
-  message.Attach(new Message(static_cast<int>(code), generation));
-  message->SetPriority(priority);
-  message->SetSourceId(address.c_str());
-  message->SetTargetId(target);
+  message.Attach(new Message(static_cast<int>(code), generation, priority, address.c_str(), target));
   // The new message's only reference goes with it: the inbox keeps it as its own.
   return RouteOwned(target, message.Detach());
 }

@@ -112,6 +112,20 @@ TEST(MessageTest, NewMessageHeader) {
   bare.Attach(new Message(-1, 1));
   EXPECT_EQ(bare->GetKind(), 0xFFFFFFFFu);
   EXPECT_EQ(bare->GetArgumentsCount(), 0u);
+
+  std::string source = "from";
+  SmartPointer<IMessage> event;
+  event.Attach(new Message(0x50009, 2, -4, source.c_str(), "to"));
+  source = "other";
+  EXPECT_EQ(event->GetKind(), 0x50009u);
+  EXPECT_EQ(event->GetGeneration(), 2);
+  EXPECT_EQ(event->GetPriority(), -4);
+  EXPECT_EQ(event->GetArgumentsCount(), 0u);
+  EXPECT_STREQ(event->GetSourceId(), "from");
+  EXPECT_STREQ(event->GetTargetId(), "to");
+  EXPECT_GE(event->GetSendTime(), after);
+  EXPECT_THROW(Message(1, 1, 0, nullptr, "to"), NullReferenceException);
+  EXPECT_THROW(Message(1, 1, 0, "from", nullptr), NullReferenceException);
 }
 
 TEST(MessageTest, EmptySlotGivesNewEmptyValueEachTime) {
