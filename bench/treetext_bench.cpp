@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/allocationcounter.h"
+#include "bench/plaintree.h"
 #include "bench/pairratioreporter.h"
 
 #include "kernel/formats/treetextdatasource.h"
@@ -96,15 +97,8 @@ struct PlainValue {
   std::vector<PlainValue> items;
 };
 
-struct PlainKey {
-  PlainValue value;
-  std::map<std::string, std::unique_ptr<PlainKey>, std::less<>> children;
-};
-
-struct PlainHive {
-  std::string root;
-  std::unique_ptr<PlainKey> data;
-};
+using PlainKey = Bench::PlainKey<PlainValue>;
+using PlainHive = Bench::PlainHive<PlainValue>;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r';

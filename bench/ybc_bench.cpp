@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/allocationcounter.h"
+#include "bench/plaintree.h"
 #include "bench/pairratioreporter.h"
 
 #include "kernel/registry/registryhive.h"
@@ -100,15 +101,8 @@ struct PlainValue {
   std::vector<PlainValue> items;
 };
 
-struct PlainKey {
-  PlainValue value;
-  std::map<std::string, std::unique_ptr<PlainKey>, std::less<>> children;
-};
-
-struct PlainHive {
-  std::string root;
-  std::unique_ptr<PlainKey> data;
-};
+using PlainKey = Kernel::Bench::PlainKey<PlainValue>;
+using PlainHive = Kernel::Bench::PlainHive<PlainValue>;
 
 // The reader's walk without the registry: little-endian fields read with the same bounds
 // checks, siblings and children followed with a work list rather than by recursion.
