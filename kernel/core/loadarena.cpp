@@ -7,6 +7,7 @@ namespace Corvantis::Framework::Kernel {
 
 namespace {
 thread_local LoadArena::Scope* t_scope = nullptr;
+thread_local LoadArena::FreeBatch* t_batch = nullptr;
 
 // The first chunk of a scope is small, so that a small hive keeps little memory; each next
 // one is twice as large, up to the largest.
@@ -39,7 +40,28 @@ void FreeChunk(Chunk* chunk) noexcept {
   chunk->~Chunk();
   ::operator delete(static_cast<void*>(chunk));
 }
+
+// Takes count freed blocks off the chunk's count; the last of its blocks frees it.
+void ReleaseBlocks(Chunk* chunk, std::size_t count) noexcept {
+  if (chunk->live.fetch_sub(count, std::memory_order_acq_rel) == count) FreeChunk(chunk);
+}
 }  // namespace
+
+LoadArena::FreeBatch::FreeBatch() : outer(t_batch) {
+  t_batch = this;
+}
+
+LoadArena::FreeBatch::~FreeBatch() {
+  Flush();
+  t_batch = outer;
+}
+
+void LoadArena::FreeBatch::Flush() noexcept {
+  if (!chunk) return;
+  ReleaseBlocks(chunk, count);
+  chunk = nullptr;
+  count = 0;
+}
 
 LoadArena::Scope::Scope() : outer(t_scope), nextChunkSize(FirstChunkSize) {
   t_scope = this;
@@ -101,7 +123,15 @@ void LoadArena::Free(void* block) noexcept {
     ::operator delete(static_cast<void*>(header));
     return;
   }
-  if (chunk->live.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeChunk(chunk);
+  if (FreeBatch* batch = t_batch) {
+    if (batch->chunk != chunk) {
+      batch->Flush();
+      batch->chunk = chunk;
+    }
+    ++batch->count;
+    return;
+  }
+  ReleaseBlocks(chunk, 1);
 #endif
 }
 

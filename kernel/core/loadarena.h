@@ -48,6 +48,28 @@ class LoadArena {
     std::size_t nextChunkSize;
   };
 
+  // While one is open on a thread, Free counts the blocks that the thread frees from one
+  // chunk after another and takes them off the chunk's count in one step, when a block of
+  // another chunk comes or the batch closes: for loops that free a tree, whose blocks lie
+  // mostly in the order they were cut. A chunk is freed only once the batch let go of it, so
+  // keep a batch open only while the loop runs. Batches nest: the inner one is used until
+  // it closes.
+  class FreeBatch {
+   public:
+    FreeBatch();
+    ~FreeBatch();
+    FreeBatch(FreeBatch const&) = delete;
+    FreeBatch& operator=(FreeBatch const&) = delete;
+
+   private:
+    friend class LoadArena;
+    void Flush() noexcept;
+
+    FreeBatch* outer;
+    Chunk* chunk = nullptr;
+    std::size_t count = 0;  // blocks of chunk freed and not yet taken off its count
+  };
+
   // A block of size bytes aligned for any object of up to 8-byte alignment.
   static void* Allocate(std::size_t size);
   // A block from Allocate, or null.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kernel/core/loadarena.h"
 #include "kernel/registry/registrykey.h"
 #include "kernel/registry/registrytreebuilder.h"
 #include "kernel/formats/treetextprinter.h"
@@ -265,7 +266,11 @@ IEnumeration<IRegistryHive*>* TreeTextDataSource::Load() {
       std::string path;
       SelectBranchName(p, path);
       SmartPointer<IRegistryHive> hive;
-      hive.Attach(LoadRoot(p));
+      {
+        // The hive's keys are cut from chunks of their own, freed with the last of them.
+        LoadArena::Scope arena;
+        hive.Attach(LoadRoot(p));
+      }
       hive->SetRoot(Utils::Trim(path).c_str());
       hives->Add(hive);
     } else {

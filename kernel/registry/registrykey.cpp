@@ -27,10 +27,15 @@ void ReleaseKeys(std::vector<IRegistryKey*>& keys) {
   std::vector<IRegistryKey*> pending;
   pending.swap(keys);
   pendingRelease = &pending;
-  while (!pending.empty()) {
-    IRegistryKey* key = pending.back();
-    pending.pop_back();
-    key->Release();
+  {
+    // The keys of a loaded tree, their entries and values lie in its arena's chunks mostly
+    // in the order in which they are freed here.
+    LoadArena::FreeBatch batch;
+    while (!pending.empty()) {
+      IRegistryKey* key = pending.back();
+      pending.pop_back();
+      key->Release();
+    }
   }
   pendingRelease = nullptr;
 }

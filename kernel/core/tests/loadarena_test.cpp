@@ -29,8 +29,8 @@ bool HasStamp(Block const& block) {
 }
 
 // Blocks of every size, cut in nested scopes and taken outside any, stay apart and keep
-// what was written to them after their scopes closed, whichever thread frees them and in
-// whatever order. A block that overlapped another, or a chunk freed while one of its blocks
+// what was written to them after their scopes closed, whichever thread frees them, in
+// whatever order, in batches or one by one. A block that overlapped another, or a chunk freed while one of its blocks
 // was held, shows as a broken stamp (or, under the sanitizers, as a fault).
 TEST(LoadArena, BlocksLiveUntilFreedOnAnyThread) {
   std::vector<Block> blocks;
@@ -69,11 +69,33 @@ TEST(LoadArena, BlocksLiveUntilFreedOnAnyThread) {
       blocks[i].memory = nullptr;
     }
   };
-  std::thread first([&] { freeEvery(0, 2); });
+  // One thread frees in a batch, which takes blocks off their chunks' counts late, while
+  // another frees one by one from the same chunks.
+  // Takes and overwrites heap memory of the sizes of chunks: a chunk freed while one of its
+  // blocks is still held is likely handed out here, and then the stamp of that block breaks.
+  auto churn = [] {
+    std::vector<std::vector<unsigned char>> taken;
+    for (std::size_t size = 4096; size <= 65536; size *= 2)
+      for (int i = 0; i < 16; ++i) taken.emplace_back(size, 0xEE);
+  };
+  std::thread first([&] {
+    LoadArena::FreeBatch batch;
+    freeEvery(0, 2);
+  });
   std::thread second([&] { freeEvery(1, 4); });
   first.join();
   second.join();
-  freeEvery(0, 1);
+  churn();
+  {
+    LoadArena::FreeBatch outer;
+    freeEvery(1, 3);
+    {
+      LoadArena::FreeBatch inner;
+      freeEvery(2, 3);
+    }
+    churn();
+    freeEvery(0, 1);
+  }
   LoadArena::Free(nullptr);
 }
 
