@@ -42,9 +42,6 @@ constexpr std::chrono::nanoseconds SpinLimit = std::chrono::microseconds(4);
 // How long the spinning worker waits between two looks at the arrival list.
 constexpr std::chrono::nanoseconds LookInterval = std::chrono::nanoseconds(250);
 
-// The worker running on this thread, if any: a send that wakes a sleeping receiver marks it.
-thread_local ReciverThread* t_worker = nullptr;
-
 inline void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
@@ -203,7 +200,6 @@ void ReciverThread::OnFilterChanged() {
 }
 
 void ReciverThread::Wake() {
-  if (ReciverThread* const self = t_worker) self->wokeReciver = true;
   // Taking the lock orders this wake-up against the worker's last look at its work: it is
   // either waiting by now or still to look, and then it sees what is new. The notification
   // comes once the lock is given up, so the woken worker does not block on it again.
@@ -352,24 +348,19 @@ bool ReciverThread::MustPollForFilter() const {
 
 void ReciverThread::Park() {
   using Clock = std::chrono::steady_clock;
-  // A receiver that had to be woken answers no sooner than its wake-up takes, which is far
-  // longer than the spin; and it may have been placed on this CPU, where a spin would only
-  // hold it off. So a worker that just woke someone sleeps at once.
-  if (!wokeReciver) {
-    // A thread waiting for this CPU, often the one just sent to, runs first.
-    std::this_thread::yield();
-    auto const spinStart = Clock::now();
-    for (;;) {
-      if (!IsIdle() || !running.load(std::memory_order_relaxed)) return;
-      auto const looked = Clock::now();
-      if (looked - spinStart > SpinLimit) break;
-      // Every look pulls the arrival list's cache line away from a sender that is about to
-      // write it: between looks the worker touches nothing shared, so a stream of sends
-      // finds the line its own for most of them.
-      while (Clock::now() - looked < LookInterval) CpuRelax();
-    }
+  // A worker this one has just woken may have been placed on this CPU: the spin would hold
+  // it off, and with it the reply the spin waits for, so it runs first.
+  std::this_thread::yield();
+  auto const spinStart = Clock::now();
+  for (;;) {
+    if (!IsIdle() || !running.load(std::memory_order_relaxed)) return;
+    auto const looked = Clock::now();
+    if (looked - spinStart > SpinLimit) break;
+    // Every look pulls the arrival list's cache line away from a sender that is about to
+    // write it: between looks the worker touches nothing shared, so a stream of sends finds
+    // the line its own for most of them.
+    while (Clock::now() - looked < LookInterval) CpuRelax();
   }
-  wokeReciver = false;
   // The look and the wait happen under wakeLock after sleeping is raised; every arrival,
   // filter change and stop that could slip in between sees the flag and takes wakeLock to
   // notify, so none of them is missed.
@@ -387,7 +378,6 @@ void ReciverThread::Park() {
 }
 
 void ReciverThread::ThreadFunc() {
-  t_worker = this;
   {
     MutexLock guard(reciverLock);
     served = reciver;
@@ -415,7 +405,6 @@ void ReciverThread::ThreadFunc() {
     workerId = std::thread::id();
     exited.notify_all();
   }
-  t_worker = nullptr;
   Release();
 }
 
@@ -502,7 +491,6 @@ bool ReciverThread::Deliver(IMessage* message) {
   // reference of the step's own.
   IObject* const object = served;
   if (!object) return true;  // the object has finished: nothing more reaches it
-  wokeReciver = false;
   unsigned int const code = message->GetKind();
   try {
     if (!object->ProcessMessage(message)) return true;

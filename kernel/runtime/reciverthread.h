@@ -10,8 +10,8 @@
 // whole list at once and merges it, in arrival order, into its private queue, where priority
 // order, filters and postponing are kept. Only the worker touches the private queue (and the
 // destructor, once the worker is gone). The worker spins a few microseconds when it runs out
-// of work and then sleeps on wakeup, at once if its object has just woken another sleeping
-// worker; a sender or a filter change takes wakeLock to wake it only when it sleeps.
+// of work, after giving way to any thread waiting for its CPU, and then sleeps on wakeup; a
+// sender or a filter change takes wakeLock to wake it only when it sleeps.
 // controlLock serialises Start and Stop, exitLock guards the worker's presence and
 // reciverLock the object.
 
@@ -139,8 +139,6 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   uint64_t untestedSerial = 0;
   // Nothing can be taken until a message arrives or the filter changes.
   bool blocked = false;
-  // The object woke a sleeping receiver while it handled its last message.
-  bool wokeReciver = false;
   // Blocked because no filter is set.
   bool waitingForFilter = false;
   // The filter fetched at filterChanges == seenChanges, and whether one was fetched at all.
