@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "kernel/core/variant.h"
+#include "kernel/tests/variant_describe.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
@@ -16,20 +17,6 @@ SmartPointer<VariantList> ListOf(std::initializer_list<Variant> values) {
   std::uint32_t i = 0;
   for (Variant const& value : values) (*list)[i++] = value;
   return list;
-}
-
-// The items in order, arrays in brackets, other values as their text.
-std::string Show(IVariant* value) {
-  if (value->GetType() != VariantType::Array) return Variant::ConvertTo<std::string>(value);
-  SmartPointer<IEnumeration<IVariant*>> items;
-  items.Attach(Variant::ConvertTo<IEnumeration<IVariant*>*>(value));
-  std::string text = "[";
-  for (int i = 0; i < items->GetCount(); ++i) {
-    SmartPointer<IVariant> item;
-    item.Attach(items->GetItem(i));
-    text += (i ? ", " : "") + Show(item);
-  }
-  return text + "]";
 }
 
 TEST(VariantList, AsTheArrayOfAValueReadsAsTheListItWasFilledWith) {
@@ -48,12 +35,14 @@ TEST(VariantList, AsTheArrayOfAValueReadsAsTheListItWasFilledWith) {
   Variant value;
   value.TakeArray(list);
   EXPECT_EQ(value.GetType(), VariantType::Array);
-  EXPECT_EQ(Show(&value), "[1, two, [7, deep], [, ]]");
+  EXPECT_EQ(Testing::DescribeLiteral(&value),
+            R"(Array{Int32 1, String "two", Array{Int32 7, String "deep"}, Array{Empty, Empty}})");
   EXPECT_EQ(list->GetCount(), 4);
   for (int index : {-1, 4}) EXPECT_EQ(list->GetItem(index), nullptr) << index;
   // An item is set in place: the value shows it, as it would with any list it holds.
   (*list)[0] = Variant("one");
-  EXPECT_EQ(Show(&value), "[one, two, [7, deep], [, ]]");
+  EXPECT_EQ(Testing::DescribeLiteral(&value),
+            R"(Array{String "one", String "two", Array{Int32 7, String "deep"}, Array{Empty, Empty}})");
 }
 
 // A reference to an item holds the list: the item stays valid, and keeps its value and the
