@@ -3,22 +3,10 @@
 // roles under the names the unit's image gives them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "modules/tester/tests/testerbus.h"
 
 namespace Corvantis::Framework::Kernel::Tester::Testing {
 namespace {
-
-std::string Dump(Outcome const& run) {
-  std::string text = "exit " + std::to_string(run.exitCode) + " (" + run.details + ")\n";
-  for (std::string const& line : run.lines) text += "  |" + line + "\n";
-  return text;
-}
-
-bool HasLine(Outcome const& run, std::string const& line) {
-  return std::find(run.lines.begin(), run.lines.end(), line) != run.lines.end();
-}
 
 // A text as a quoted TreeText value: quotes doubled, backslashes and line feeds escaped.
 std::string Quoted(std::string const& text) {
@@ -62,9 +50,7 @@ class ActivationTest : public TesterBusTest, public ::testing::WithParamInterfac
 
 TEST_P(ActivationTest, EndsAsExpected) {
   ActivationCase const& c = GetParam();
-  Outcome const run = RunTester({{"script", Write("t.ytx", Script(c.meta, c.steps)).c_str()}});
-  EXPECT_EQ(run.exitCode, c.exitCode) << Dump(run);
-  EXPECT_TRUE(HasLine(run, c.line)) << c.line << "\n" << Dump(run);
+  ExpectEnding(Script(c.meta, c.steps), c.exitCode, c.line);
 }
 
 constexpr char Load[] = "  S1 : \"LoadMetadata <meta>\"\n";

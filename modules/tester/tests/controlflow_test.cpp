@@ -14,12 +14,6 @@ std::vector<std::string> Steps(Outcome const& run) {
   return steps;
 }
 
-std::string Dump(Outcome const& run) {
-  std::string text = "exit " + std::to_string(run.exitCode) + " (" + run.details + ")\n";
-  for (std::string const& line : run.lines) text += "  |" + line + "\n";
-  return text;
-}
-
 struct FlowCase {
   char const* name;
   char const* steps;  // the Script section's body

@@ -30,33 +30,10 @@ std::string ReceivePingChecking(std::string const& check) {
   return std::string(SendPing) + "  S2 : \"Receive <e>\"\n    Test.Echo.Ping : 1\n      " + check + "\n";
 }
 
-bool HasLine(Outcome const& run, std::string const& line) {
-  return std::find(run.lines.begin(), run.lines.end(), line) != run.lines.end();
-}
-
-std::string Dump(Outcome const& run) {
-  std::string text = "exit " + std::to_string(run.exitCode) + " (" + run.details + ")\n";
-  for (std::string const& line : run.lines) text += "  |" + line + "\n";
-  return text;
-}
-
-struct ScriptCase {
-  char const* name;
-  std::string steps;
-  int exitCode;
-  char const* line;  // a line the run must show (a FAIL line for a failing run)
-};
-
-void PrintTo(ScriptCase const& c, std::ostream* out) { *out << c.name; }
-
 class MessagingTest : public TesterBusTest, public ::testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(MessagingTest, EndsAsExpected) {
-  ScriptCase const& c = GetParam();
-  std::string const path = Write("t.ytx", WithEcho(c.steps));
-  Outcome const run = RunTester({{"script", path.c_str()}});
-  EXPECT_EQ(run.exitCode, c.exitCode) << Dump(run);
-  EXPECT_TRUE(HasLine(run, c.line)) << c.line << "\n" << Dump(run);
+  ExpectEnding(WithEcho(GetParam().steps), GetParam().exitCode, GetParam().line);
 }
 
 INSTANTIATE_TEST_SUITE_P(

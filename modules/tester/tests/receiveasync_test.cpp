@@ -10,16 +10,6 @@
 namespace Corvantis::Framework::Kernel::Tester::Testing {
 namespace {
 
-std::string Dump(Outcome const& run) {
-  std::string text = "exit " + std::to_string(run.exitCode) + " (" + run.details + ")\n";
-  for (std::string const& line : run.lines) text += "  |" + line + "\n";
-  return text;
-}
-
-bool HasLine(Outcome const& run, std::string const& line) {
-  return std::find(run.lines.begin(), run.lines.end(), line) != run.lines.end();
-}
-
 // A step that sends the tester a Pong with the text.
 std::string SendPong(std::string const& name, std::string const& text) {
   return "  " + name + " : \"Send <self>\"\n    Test.Echo.Pong : 1\n      Text : \"" + text + "\"\n";
@@ -62,22 +52,10 @@ TEST_P(EveryOrder, MeetsEachBlockOnce) {
 
 INSTANTIATE_TEST_SUITE_P(ReceiveAll, EveryOrder, ::testing::Values("abc", "acb", "bac", "bca", "cab", "cba"));
 
-struct AsyncCase {
-  char const* name;
-  std::string steps;
-  int exitCode;
-  char const* line;  // a line the run must show
-};
-
-void PrintTo(AsyncCase const& c, std::ostream* out) { *out << c.name; }
-
-class ReceiveAsyncTest : public TesterBusTest, public ::testing::WithParamInterface<AsyncCase> {};
+class ReceiveAsyncTest : public TesterBusTest, public ::testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(ReceiveAsyncTest, EndsAsExpected) {
-  AsyncCase const& c = GetParam();
-  Outcome const run = RunTester({{"script", Write("t.ytx", Header + c.steps).c_str()}});
-  EXPECT_EQ(run.exitCode, c.exitCode) << Dump(run);
-  EXPECT_TRUE(HasLine(run, c.line)) << c.line << "\n" << Dump(run);
+  ExpectEnding(Header + GetParam().steps, GetParam().exitCode, GetParam().line);
 }
 
 constexpr char Unexpected[] =
@@ -87,87 +65,87 @@ constexpr char Unexpected[] =
 INSTANTIATE_TEST_SUITE_P(
     Blocks, ReceiveAsyncTest,
     ::testing::Values(
-        AsyncCase{"FirstEndsAtTheFirstMetBlock",
-                  SendPong("S1", "b") + SendPong("S2", "a") + "  T : \"ReceiveAsync <First>\"\n" + PongBlock("A", "a") +
-                      PongBlock("B", "b") + "  U : \"Receive <self>\"\n    Test.Echo.Pong : 1\n      Text : \"a\"\n",
-                  0, "[TESTER] Checked 1 message. Block ID : B. No more messages needed to be checked. ReceiveAsync completed."},
-        AsyncCase{"AMessageNoBlockAwaits", SendPong("S1", "z") + "  T : \"ReceiveAsync <ReceiveAll>\"\n" + PongBlock("A", "a"),
-                  5, Unexpected},
-        AsyncCase{"AMetBlockIsNotMetAgain",
-                  SendPong("S1", "a") + SendPong("S2", "a") + "  T : \"ReceiveAsync <ReceiveAll>\"\n" + PongBlock("A", "a") +
-                      PongBlock("B", "b"),
-                  5, Unexpected},
-        AsyncCase{"TheFirstFittingBlockByNameIsMet",
-                  SendPong("S1", "x") + SendPong("S2", "x") + "  T : \"ReceiveAsync <ReceiveAll>\"\n" +
-                      PongBlock("a", "*") + PongBlock("B", "*"),
-                  0, "[TESTER] Checked 1 message. Block ID : B.  Need also check 1 messages."},
-        AsyncCase{"ABlockOfAnotherSourceIsPassedOver",
-                  SendPong("S1", "a") + "  T : \"ReceiveAsync <First>\"\n    A : \"<e>\"\n      Test.Echo.Pong : 1\n"
-                      "    B : \"<*>\"\n      Test.Echo.Pong : 1\n",
-                  0, "[TESTER] Checked 1 message. Block ID : B. No more messages needed to be checked. ReceiveAsync completed."},
-        AsyncCase{"AReplyOfTheModuleUnderTest",
-                  "  S1 : \"Send <e>\"\n    Test.Echo.Ping : 1\n      Count : 3\n"
-                  "  T : \"ReceiveAsync <ReceiveAll>\"\n    A : \"<e>\"\n      Test.Echo.Ping : 1\n        Count : 3\n",
-                  0, "[TESTER] Checked 1 message. Block ID : A. No more messages to check. ReceiveAsync completed."},
-        AsyncCase{"AnArgumentTheMessageLacksIsSkipped",
-                  SendPong("S1", "a") + "  T : \"ReceiveAsync <ReceiveAll>\"\n    A : \"<self>\"\n      Test.Echo.Pong : 1\n"
-                      "        Colour : 5\n",
-                  0, "[TESTER] Checked 1 message. Block ID : A. No more messages to check. ReceiveAsync completed."},
-        AsyncCase{"SetToOfAnUnmetBlockStillSets",
-                  SendPong("S1", "b") + "  T : \"ReceiveAsync <First>\"\n    A : \"<self>\"\n      Test.Echo.Pong : 1\n"
-                      "        Text : \"a\"\n          SetTo : \"seen\"\n" +
-                      PongBlock("B", "b") + "  U : \"IsEqual\"\n    <seen> : \"b\"\n",
-                  0, "[CMD] U : IsEqual"},
-        AsyncCase{"AStarOnlyEvaluatedIsNoWildcard",
-                  "  S0 : \"Set\"\n    star : \"*\"\n" + SendPong("S1", "b") + "  T : \"ReceiveAsync <ReceiveAll>\"\n" +
-                      PongBlock("A", "<star>"),
-                  5, Unexpected},
-        AsyncCase{"ARegularExpression",
-                  SendPong("S1", "abc") + "  T : \"ReceiveAsync <ReceiveAll>\"\n" + PongBlock("A", "<regexp:a.c>"), 0,
-                  "[TESTER] Checked 1 message. Block ID : A. No more messages to check. ReceiveAsync completed."},
-        AsyncCase{"ARangeIsAPlainValue",
-                  "  S1 : \"Send <e>\"\n    Test.Echo.Ping : 1\n      Count : 3\n"
-                  "  T : \"ReceiveAsync <ReceiveAll>\"\n    A : \"<e>\"\n      Test.Echo.Ping : 1\n"
-                  "        Count : \"<range:[1,5)>\"\n",
-                  5, Unexpected},
-        AsyncCase{"ABlockWithTwoMessagesIsNeverMet",
-                  SendPong("S1", "a") + "  T : \"ReceiveAsync <ReceiveAll>, 300\"\n" + PongBlock("A", "a") +
-                      "    B : \"<self>\"\n      Test.Echo.Pong : 1\n      Test.Echo.Ping : 1\n",
-                  9, "[FAIL] Message not received! Timed out!"},
-        AsyncCase{"ABlockNameHoldingASlashIsRemovedAlone",
-                  SendPong("S1", "a") + SendPong("S2", "b") + "  T : \"ReceiveAsync <ReceiveAll>, 10000\"\n" +
-                      PongBlock("A/B", "a") + PongBlock("B", "b"),
-                  0, "[TESTER] Checked 1 message. Block ID : B. No more messages to check. ReceiveAsync completed."}),
+        ScriptCase{"FirstEndsAtTheFirstMetBlock",
+                   SendPong("S1", "b") + SendPong("S2", "a") + "  T : \"ReceiveAsync <First>\"\n" + PongBlock("A", "a") +
+                       PongBlock("B", "b") + "  U : \"Receive <self>\"\n    Test.Echo.Pong : 1\n      Text : \"a\"\n",
+                   0, "[TESTER] Checked 1 message. Block ID : B. No more messages needed to be checked. ReceiveAsync completed."},
+        ScriptCase{"AMessageNoBlockAwaits", SendPong("S1", "z") + "  T : \"ReceiveAsync <ReceiveAll>\"\n" + PongBlock("A", "a"),
+                   5, Unexpected},
+        ScriptCase{"AMetBlockIsNotMetAgain",
+                   SendPong("S1", "a") + SendPong("S2", "a") + "  T : \"ReceiveAsync <ReceiveAll>\"\n" + PongBlock("A", "a") +
+                       PongBlock("B", "b"),
+                   5, Unexpected},
+        ScriptCase{"TheFirstFittingBlockByNameIsMet",
+                   SendPong("S1", "x") + SendPong("S2", "x") + "  T : \"ReceiveAsync <ReceiveAll>\"\n" +
+                       PongBlock("a", "*") + PongBlock("B", "*"),
+                   0, "[TESTER] Checked 1 message. Block ID : B.  Need also check 1 messages."},
+        ScriptCase{"ABlockOfAnotherSourceIsPassedOver",
+                   SendPong("S1", "a") + "  T : \"ReceiveAsync <First>\"\n    A : \"<e>\"\n      Test.Echo.Pong : 1\n"
+                       "    B : \"<*>\"\n      Test.Echo.Pong : 1\n",
+                   0, "[TESTER] Checked 1 message. Block ID : B. No more messages needed to be checked. ReceiveAsync completed."},
+        ScriptCase{"AReplyOfTheModuleUnderTest",
+                   "  S1 : \"Send <e>\"\n    Test.Echo.Ping : 1\n      Count : 3\n"
+                   "  T : \"ReceiveAsync <ReceiveAll>\"\n    A : \"<e>\"\n      Test.Echo.Ping : 1\n        Count : 3\n",
+                   0, "[TESTER] Checked 1 message. Block ID : A. No more messages to check. ReceiveAsync completed."},
+        ScriptCase{"AnArgumentTheMessageLacksIsSkipped",
+                   SendPong("S1", "a") + "  T : \"ReceiveAsync <ReceiveAll>\"\n    A : \"<self>\"\n      Test.Echo.Pong : 1\n"
+                       "        Colour : 5\n",
+                   0, "[TESTER] Checked 1 message. Block ID : A. No more messages to check. ReceiveAsync completed."},
+        ScriptCase{"SetToOfAnUnmetBlockStillSets",
+                   SendPong("S1", "b") + "  T : \"ReceiveAsync <First>\"\n    A : \"<self>\"\n      Test.Echo.Pong : 1\n"
+                       "        Text : \"a\"\n          SetTo : \"seen\"\n" +
+                       PongBlock("B", "b") + "  U : \"IsEqual\"\n    <seen> : \"b\"\n",
+                   0, "[CMD] U : IsEqual"},
+        ScriptCase{"AStarOnlyEvaluatedIsNoWildcard",
+                   "  S0 : \"Set\"\n    star : \"*\"\n" + SendPong("S1", "b") + "  T : \"ReceiveAsync <ReceiveAll>\"\n" +
+                       PongBlock("A", "<star>"),
+                   5, Unexpected},
+        ScriptCase{"ARegularExpression",
+                   SendPong("S1", "abc") + "  T : \"ReceiveAsync <ReceiveAll>\"\n" + PongBlock("A", "<regexp:a.c>"), 0,
+                   "[TESTER] Checked 1 message. Block ID : A. No more messages to check. ReceiveAsync completed."},
+        ScriptCase{"ARangeIsAPlainValue",
+                   "  S1 : \"Send <e>\"\n    Test.Echo.Ping : 1\n      Count : 3\n"
+                   "  T : \"ReceiveAsync <ReceiveAll>\"\n    A : \"<e>\"\n      Test.Echo.Ping : 1\n"
+                   "        Count : \"<range:[1,5)>\"\n",
+                   5, Unexpected},
+        ScriptCase{"ABlockWithTwoMessagesIsNeverMet",
+                   SendPong("S1", "a") + "  T : \"ReceiveAsync <ReceiveAll>, 300\"\n" + PongBlock("A", "a") +
+                       "    B : \"<self>\"\n      Test.Echo.Pong : 1\n      Test.Echo.Ping : 1\n",
+                   9, "[FAIL] Message not received! Timed out!"},
+        ScriptCase{"ABlockNameHoldingASlashIsRemovedAlone",
+                   SendPong("S1", "a") + SendPong("S2", "b") + "  T : \"ReceiveAsync <ReceiveAll>, 10000\"\n" +
+                       PongBlock("A/B", "a") + PongBlock("B", "b"),
+                   0, "[TESTER] Checked 1 message. Block ID : B. No more messages to check. ReceiveAsync completed."}),
     [](auto const& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ReceiveAsyncTest,
     ::testing::Values(
-        AsyncCase{"ModeInLowerCase", "  T : \"ReceiveAsync <receiveall>\"\n" + PongBlock("A", "a"), 12,
-                  "[FAIL] Invalid Receive Async Mode"},
-        AsyncCase{"NoBlocks", "  T : \"ReceiveAsync <First>\"\n", 44, "[FAIL] Ошибка формата команды ReceiveAsync"},
-        AsyncCase{"EmptySource", "  T : \"ReceiveAsync <First>\"\n    A : \"<>\"\n      Test.Echo.Pong : 1\n", 31,
-                  "[FAIL] Неверный источник сообщения в команде ReceiveAsync"},
-        AsyncCase{"SourceWithoutBrackets", "  T : \"ReceiveAsync <First>\"\n    A : \"self\"\n      Test.Echo.Pong : 1\n", 31,
-                  "[FAIL] Неверный источник сообщения в команде ReceiveAsync"},
-        AsyncCase{"UnknownMessage",
-                  SendPong("S1", "a") + "  T : \"ReceiveAsync <First>\"\n    A : \"<self>\"\n      Nothing.Pang : 1\n" +
-                      PongBlock("B", "a"),
-                  4,
-                  "[FAIL] Could not eval message code for kind Nothing.Pang in ReceiveAsync instruction! Protocol "
-                  "incompatibility or script error."},
-        AsyncCase{"UndescribedGeneration",
-                  SendPong("S1", "a") + "  T : \"ReceiveAsync <First>\"\n    A : \"<self>\"\n      Test.Echo.Pong : 7\n",
-                  4,
-                  "[FAIL] В скрипте задано неверное значение поколения для сообщения: Test.Echo.Pong. Несовместимость "
-                  "протоколов или опечатка в тесте?"},
-        AsyncCase{"SourceThatIsNoModule",
-                  "  S0 : \"Set\"\n    nowhere : \":\"\n" + SendPong("S1", "a") +
-                      "  T : \"ReceiveAsync <First>\"\n    A : \"<nowhere>\"\n      Test.Echo.Pong : 1\n",
-                  13,
-                  "[FAIL] Could not recognize module address [:]"},
-        AsyncCase{"TimesOut", "  T : \"ReceiveAsync <First>, 300\"\n" + PongBlock("A", "a"), 9,
-                  "[FAIL] Message not received! Timed out!"}),
+        ScriptCase{"ModeInLowerCase", "  T : \"ReceiveAsync <receiveall>\"\n" + PongBlock("A", "a"), 12,
+                   "[FAIL] Invalid Receive Async Mode"},
+        ScriptCase{"NoBlocks", "  T : \"ReceiveAsync <First>\"\n", 44, "[FAIL] Ошибка формата команды ReceiveAsync"},
+        ScriptCase{"EmptySource", "  T : \"ReceiveAsync <First>\"\n    A : \"<>\"\n      Test.Echo.Pong : 1\n", 31,
+                   "[FAIL] Неверный источник сообщения в команде ReceiveAsync"},
+        ScriptCase{"SourceWithoutBrackets", "  T : \"ReceiveAsync <First>\"\n    A : \"self\"\n      Test.Echo.Pong : 1\n", 31,
+                   "[FAIL] Неверный источник сообщения в команде ReceiveAsync"},
+        ScriptCase{"UnknownMessage",
+                   SendPong("S1", "a") + "  T : \"ReceiveAsync <First>\"\n    A : \"<self>\"\n      Nothing.Pang : 1\n" +
+                       PongBlock("B", "a"),
+                   4,
+                   "[FAIL] Could not eval message code for kind Nothing.Pang in ReceiveAsync instruction! Protocol "
+                   "incompatibility or script error."},
+        ScriptCase{"UndescribedGeneration",
+                   SendPong("S1", "a") + "  T : \"ReceiveAsync <First>\"\n    A : \"<self>\"\n      Test.Echo.Pong : 7\n",
+                   4,
+                   "[FAIL] В скрипте задано неверное значение поколения для сообщения: Test.Echo.Pong. Несовместимость "
+                   "протоколов или опечатка в тесте?"},
+        ScriptCase{"SourceThatIsNoModule",
+                   "  S0 : \"Set\"\n    nowhere : \":\"\n" + SendPong("S1", "a") +
+                       "  T : \"ReceiveAsync <First>\"\n    A : \"<nowhere>\"\n      Test.Echo.Pong : 1\n",
+                   13,
+                   "[FAIL] Could not recognize module address [:]"},
+        ScriptCase{"TimesOut", "  T : \"ReceiveAsync <First>, 300\"\n" + PongBlock("A", "a"), 9,
+                   "[FAIL] Message not received! Timed out!"}),
     [](auto const& info) { return std::string(info.param.name); });
 
 TEST_F(TesterBusTest, ABadRegularExpressionInABlockFailsWith37) {

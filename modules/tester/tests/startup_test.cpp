@@ -13,16 +13,6 @@ using Options = std::vector<std::pair<std::string, char const*>>;
 
 constexpr char PassingScript[] = "Script\n  S1 : \"DumpCall\"\n";
 
-bool HasLine(Outcome const& run, std::string const& line) {
-  return std::find(run.lines.begin(), run.lines.end(), line) != run.lines.end();
-}
-
-std::string Dump(Outcome const& run) {
-  std::string text = "exit " + std::to_string(run.exitCode) + " (" + run.details + ")\n";
-  for (std::string const& line : run.lines) text += "  |" + line + "\n";
-  return text;
-}
-
 struct StartCase {
   char const* name;
   char const* script;    // nullptr: no script file is written

@@ -1,7 +1,9 @@
 #pragma once
 
 // The tester's test fixture: a folder of its own for the scripts of each test, and a run of
-// the tester on a real bus (testerharness.h) that must end.
+// the tester on a real bus (testerharness.h) that must end. Also what the script tables share:
+// a run shown for a failure message, and a case that names the exit code and a line a script
+// must end with.
 
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +21,28 @@
 #include "modules/tester/tests/testerharness.h"
 
 namespace Corvantis::Framework::Kernel::Tester::Testing {
+
+// The run as text for a failure message: its exit code and details, then every line.
+inline std::string Dump(Outcome const& run) {
+  std::string text = "exit " + std::to_string(run.exitCode) + " (" + run.details + ")\n";
+  for (std::string const& line : run.lines) text += "  |" + line + "\n";
+  return text;
+}
+
+// Whether the run showed this line, whole.
+inline bool HasLine(Outcome const& run, std::string const& line) {
+  return std::find(run.lines.begin(), run.lines.end(), line) != run.lines.end();
+}
+
+// A script's steps and how its run must end: with exitCode, having shown line.
+struct ScriptCase {
+  char const* name;
+  std::string steps;
+  int exitCode;
+  char const* line;  // a line the run must show (a FAIL line for a failing run)
+};
+
+inline void PrintTo(ScriptCase const& c, std::ostream* out) { *out << c.name; }
 
 class TesterBusTest : public ::testing::Test {
  protected:
@@ -51,6 +76,13 @@ class TesterBusTest : public ::testing::Test {
     Outcome run = harness->Run(options, withConsole);
     EXPECT_TRUE(run.ended) << "the run did not end";
     return run;
+  }
+
+  // Runs the script and checks that it ends with exitCode, having shown line.
+  void ExpectEnding(std::string const& script, int exitCode, char const* line) {
+    Outcome const run = RunTester({{"script", Write("t.ytx", script).c_str()}});
+    EXPECT_EQ(run.exitCode, exitCode) << Dump(run);
+    EXPECT_TRUE(HasLine(run, line)) << line << "\n" << Dump(run);
   }
 
   std::filesystem::path folder;
