@@ -29,31 +29,30 @@ class ReportValues {
   // Throws what the message's SetArgumentTo throws for a slot it does not have.
   void SetText(IMessage* message, unsigned int index, char const* text) {
     char const* const key = text ? text : "";
-    auto found = texts.find(key);
-    if (found == texts.end()) {
-      SmartPointer<IVariant> value;
-      value.Attach(new Variant(std::string(key)));
-      if (texts.size() < Limit) texts.emplace(key, value);
-      message->SetArgumentTo(index, value);
-      return;
-    }
-    message->SetArgumentTo(index, found->second);
+    Put(texts, message, index, key, [key] { return new Variant(std::string(key)); });
   }
 
   // Puts the code into the message's slot, as an Int32 value; as SetText.
   void SetCode(IMessage* message, unsigned int index, unsigned int code) {
-    auto found = codes.find(code);
-    if (found == codes.end()) {
-      SmartPointer<IVariant> value;
-      value.Attach(new Variant(static_cast<int>(code)));
-      if (codes.size() < Limit) codes.emplace(code, value);
-      message->SetArgumentTo(index, value);
-      return;
-    }
-    message->SetArgumentTo(index, found->second);
+    Put(codes, message, index, code, [code] { return new Variant(static_cast<int>(code)); });
   }
 
  private:
+  // The table's value for key, made (one reference for the caller) and kept while the table
+  // has room, into the message's slot.
+  template <class Table, class Key, class Make>
+  static void Put(Table& table, IMessage* message, unsigned int index, Key const& key, Make make) {
+    auto const found = table.find(key);
+    if (found != table.end()) {
+      message->SetArgumentTo(index, found->second);
+      return;
+    }
+    SmartPointer<IVariant> value;
+    value.Attach(make());
+    if (table.size() < Limit) table.emplace(key, value);
+    message->SetArgumentTo(index, value);
+  }
+
   std::map<std::string, SmartPointer<IVariant>, std::less<>> texts;
   std::map<unsigned int, SmartPointer<IVariant>> codes;
 };
