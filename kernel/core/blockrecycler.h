@@ -4,21 +4,33 @@
 // road does with its inbox nodes: a sender makes them, the receiver's worker frees them.
 //
 // Every block remembers the pool of the thread that made it. A block freed on that thread
-// goes straight back to the thread's own list; one freed on another thread is pushed, with
-// one atomic step, onto the pool's return list, which the owner takes whole when its own
-// list runs dry. So no block passes through the allocator's shared arenas and their locks
-// while it is reused, and the return list needs no protection against reuse races: only
-// its owner ever takes from it, and it takes everything at once.
+// goes straight back to the thread's own stock; one freed on another thread is put in that
+// thread's return batch for the maker, and a full batch is pushed, with one atomic step, onto
+// the maker's return list, which the maker takes whole when its own stock runs dry.
+// Free blocks are kept in arrays of pointers, not linked through the blocks themselves: a
+// freed block is not written to, and the maker, who knows the blocks it will hand out next,
+// fetches them well before it hands them out. A block last touched on another CPU costs a
+// long miss, which a fetch one block ahead does not hide. A pooled block fills whole cache
+// lines of its own, so a worker reading one block does not pull in the line that its maker
+// is writing the next one to.
+// So no block passes through the allocator's shared arenas and their locks while it is
+// reused, and the return list needs no protection against reuse races: only its owner ever
+// takes from it, and it takes everything at once.
 //
 // Threading: Allocate and Free may be called from any thread. A thread's pool outlives the
-// thread: when the thread ends its cached blocks are freed and the pool is parked for the
-// next new thread to adopt; blocks returned to a parked pool are freed at once.
-// Under AddressSanitizer blocks are plain heap blocks, so that every use after free shows.
+// thread: when the thread ends its stock is freed and the pool is parked for the next new
+// thread to adopt; blocks returned to a parked pool are freed at once. A thread's return
+// batches are handed on when they fill, when another maker needs their place, and when the
+// thread ends. Under AddressSanitizer blocks are plain heap blocks, so that every use after
+// free shows.
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <new>
+
+#include "kernel/core/prefetch.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -31,18 +43,8 @@ class BlockRecycler {
 #else
     if (size > Size) return Wrap(nullptr, ::operator new(sizeof(Header) + size));
     Pool* pool = ThreadPool();
-    FreeBlock* block = pool->own;
-    if (!block) block = pool->Refill();
-    if (block) {
-      FreeBlock* next = block->next;
-      pool->own = next;
-      if (pool->ownCount > 0) --pool->ownCount;
-      // The next block was last written by the thread that freed it: fetching it now, long
-      // before it is handed out, keeps that miss off the caller's path.
-      if (next) __builtin_prefetch(next, 1);
-      return Wrap(pool, block);
-    }
-    return Wrap(pool, ::operator new(sizeof(Header) + Size));
+    if (void* block = pool->Take()) return Wrap(pool, block);
+    return Wrap(pool, NewBlock());
 #endif
   }
 
@@ -57,82 +59,192 @@ class BlockRecycler {
       ::operator delete(header);
       return;
     }
-    auto* block = reinterpret_cast<FreeBlock*>(header);
-    Pool* mine = t_pool.pool;
-    if (owner == mine) {
-      if (mine->ownCount >= Cached) {
-        ::operator delete(header);
-        return;
-      }
-      block->next = mine->own;
-      mine->own = block;
-      ++mine->ownCount;
+    if (owner == t_pool.pool) {
+      owner->Keep(header);
       return;
     }
-    if (owner->parked.load(std::memory_order_acquire) ||
-        owner->returnedCount.load(std::memory_order_relaxed) >= Cached) {
-      ::operator delete(header);
-      return;
-    }
-    FreeBlock* head = owner->returned.load(std::memory_order_relaxed);
-    do {
-      block->next = head;
-    } while (!owner->returned.compare_exchange_weak(head, block, std::memory_order_release,
-                                                    std::memory_order_relaxed));
-    owner->returnedCount.fetch_add(1, std::memory_order_relaxed);
+    t_returns.Return(owner, header);
 #endif
   }
 
  private:
-  // How many free blocks a thread keeps, on its own list and on its return list each: about
-  // two megabytes, so that a burst of some thousand messages is reused whole; the rest go
-  // back to the heap.
-  static constexpr std::size_t Cached = (std::size_t{2} << 20) / (Size + 16);
-
   struct Pool;
   struct alignas(std::max_align_t) Header {
     Pool* owner;  // null for a block of another size
   };
-  struct FreeBlock {
-    FreeBlock* next;
+  static constexpr std::size_t BlockBytes =
+      (sizeof(Header) + Size + CacheLineSize - 1) / CacheLineSize * CacheLineSize;
+  // How many free blocks a thread keeps, in its own stock and on its return list each: about
+  // two megabytes, so that a burst of some thousand messages is reused whole; the rest go
+  // back to the heap.
+  static constexpr std::size_t Cached = (std::size_t{2} << 20) / BlockBytes;
+  // Blocks per batch: a batch stays a small heap block of its own.
+  static constexpr std::uint32_t BatchCapacity = 120;
+  // How many blocks ahead of the one handed out the maker fetches.
+  static constexpr std::uint32_t FetchAhead = 16;
+
+  struct Batch {
+    Batch* next = nullptr;
+    std::uint32_t count = 0;
+    void* blocks[BatchCapacity];
+
+    static void FreeBlocks(Batch* list) {
+      while (list) {
+        Batch* next = list->next;
+        for (std::uint32_t i = 0; i < list->count; ++i) DeleteBlock(list->blocks[i]);
+        delete list;
+        list = next;
+      }
+    }
   };
 
   struct Pool {
-    alignas(64) std::atomic<FreeBlock*> returned{nullptr};  // pushed by other threads
+    alignas(64) std::atomic<Batch*> returned{nullptr};  // full batches pushed by other threads
     // About how many blocks returned holds: a push is counted just after it, so the count
     // may lag by the pushes under way. It only bounds what the list keeps.
     std::atomic<std::size_t> returnedCount{0};
     std::atomic<bool> parked{false};
-    alignas(64) FreeBlock* own = nullptr;  // the owner's alone
-    std::size_t ownCount = 0;              // about how many own holds; bounds the own frees
+    // The owner's alone: the batch handed out from (and freed into) first, and the others.
+    alignas(64) Batch* top = nullptr;
+    Batch* rest = nullptr;
+    Batch* spare = nullptr;  // an empty batch kept for the next one top fills
+    std::size_t ownCount = 0;  // about how many blocks top and rest hold; bounds the own frees
     Pool* nextParked = nullptr;
 
-    // Takes the returned blocks, all at once, as the own list; the list is not walked, its
-    // blocks are fetched one ahead as they are handed out.
-    FreeBlock* Refill() {
-      if (!returned.load(std::memory_order_relaxed)) return nullptr;
-      own = returned.exchange(nullptr, std::memory_order_acquire);
-      ownCount = returnedCount.exchange(0, std::memory_order_relaxed);
-      if (own) __builtin_prefetch(own, 1);
-      return own;
+    void* Take() {
+      if ((!top || top->count == 0) && !NextBatch()) return nullptr;
+      std::uint32_t const left = --top->count;
+      if (ownCount > 0) --ownCount;
+      if (left >= FetchAhead) FetchBlock(top->blocks[left - FetchAhead]);
+      return top->blocks[left];
+    }
+
+    void Keep(void* block) {
+      if (ownCount >= Cached) {
+        DeleteBlock(block);
+        return;
+      }
+      if (!top || top->count == BatchCapacity) {
+        Batch* fresh = spare ? spare : new (std::nothrow) Batch;
+        spare = nullptr;
+        if (!fresh) {
+          DeleteBlock(block);
+          return;
+        }
+        fresh->count = 0;
+        fresh->next = nullptr;
+        if (top) {
+          top->next = rest;
+          rest = top;
+        }
+        top = fresh;
+      }
+      top->blocks[top->count++] = block;
+      ++ownCount;
+    }
+
+    // Makes a batch with blocks in it top, from rest or else from what has been returned;
+    // false when there is none.
+    bool NextBatch() {
+      if (!rest && !Refill()) return false;
+      if (top) {
+        delete spare;
+        spare = top;
+      }
+      top = rest;
+      rest = top->next;
+      // The blocks of a new batch are fetched before the first of them is handed out.
+      std::uint32_t const first = top->count < FetchAhead ? top->count : FetchAhead;
+      for (std::uint32_t i = 1; i <= first; ++i) FetchBlock(top->blocks[top->count - i]);
+      return true;
+    }
+
+    // Takes the returned batches, all at once, as rest.
+    bool Refill() {
+      if (!returned.load(std::memory_order_relaxed)) return false;
+      rest = returned.exchange(nullptr, std::memory_order_acquire);
+      ownCount += returnedCount.exchange(0, std::memory_order_relaxed);
+      return rest != nullptr;
     }
 
     void DropAll() {
-      FreeBlock* list = own;
-      own = nullptr;
+      if (top) top->next = rest;
+      Batch::FreeBlocks(top ? top : rest);
+      top = rest = nullptr;
+      delete spare;
+      spare = nullptr;
       ownCount = 0;
-      while (list) {
-        FreeBlock* next = list->next;
-        ::operator delete(static_cast<void*>(list));
-        list = next;
-      }
-      list = returned.exchange(nullptr, std::memory_order_acquire);
+      Batch::FreeBlocks(returned.exchange(nullptr, std::memory_order_acquire));
       returnedCount.store(0, std::memory_order_relaxed);
-      while (list) {
-        FreeBlock* next = list->next;
-        ::operator delete(static_cast<void*>(list));
-        list = next;
+    }
+
+    // Pushes a batch that another thread filled.
+    void Receive(Batch* batch) {
+      if (parked.load(std::memory_order_acquire) ||
+          returnedCount.load(std::memory_order_relaxed) >= Cached) {
+        Batch::FreeBlocks(batch);
+        return;
       }
+      std::uint32_t const count = batch->count;
+      Batch* head = returned.load(std::memory_order_relaxed);
+      do {
+        batch->next = head;
+      } while (!returned.compare_exchange_weak(head, batch, std::memory_order_release, std::memory_order_relaxed));
+      returnedCount.fetch_add(count, std::memory_order_relaxed);
+    }
+  };
+
+  // A thread's return batches, one per maker for a few makers at a time: a worker that frees
+  // the blocks of several senders in turn fills a batch for each.
+  struct Returns {
+    static constexpr std::size_t Slots = 8;
+    Pool* owners[Slots] = {};
+    Batch* batches[Slots] = {};
+    std::size_t nextEvicted = 0;  // the slot given up when a new maker finds none free
+    bool ended = false;           // a block freed by a later exit destructor goes to the heap
+
+    void Return(Pool* owner, void* block) {
+      if (ended) {
+        DeleteBlock(block);
+        return;
+      }
+      std::size_t const slot = SlotFor(owner);
+      Batch*& batch = batches[slot];
+      if (!batch) {
+        batch = new (std::nothrow) Batch;
+        if (!batch) {
+          DeleteBlock(block);
+          return;
+        }
+      }
+      batch->blocks[batch->count++] = block;
+      if (batch->count == BatchCapacity) HandOn(slot);
+    }
+
+    std::size_t SlotFor(Pool* owner) {
+      std::size_t free = Slots;
+      for (std::size_t slot = 0; slot < Slots; ++slot) {
+        if (owners[slot] == owner) return slot;
+        if (!owners[slot] && free == Slots) free = slot;
+      }
+      if (free == Slots) {
+        free = nextEvicted;
+        nextEvicted = (nextEvicted + 1) % Slots;
+        HandOn(free);
+      }
+      owners[free] = owner;
+      return free;
+    }
+
+    void HandOn(std::size_t slot) {
+      if (batches[slot]) owners[slot]->Receive(batches[slot]);
+      batches[slot] = nullptr;
+      owners[slot] = nullptr;
+    }
+
+    ~Returns() {
+      for (std::size_t slot = 0; slot < Slots; ++slot) HandOn(slot);
+      ended = true;
     }
   };
 
@@ -163,6 +275,7 @@ class BlockRecycler {
     }
   };
   static inline thread_local ThreadSlot t_pool;
+  static inline thread_local Returns t_returns;
 
   static Pool* ThreadPool() {
     Pool* pool = t_pool.pool;
@@ -183,6 +296,10 @@ class BlockRecycler {
     t_pool.pool = pool;
     return pool;
   }
+
+  static void FetchBlock(void* block) { PrefetchObjectForWrite(block, BlockBytes); }
+  static void* NewBlock() { return ::operator new(BlockBytes, std::align_val_t{CacheLineSize}); }
+  static void DeleteBlock(void* block) { ::operator delete(block, std::align_val_t{CacheLineSize}); }
 
   static void* Wrap(Pool* owner, void* raw) {
     auto* header = static_cast<Header*>(raw);

@@ -94,10 +94,15 @@ TEST(BlockRecycler, ALargerRequestIsAPlainHeapBlock) {
   Recycler::Free(other);
 }
 
-TEST(BlockRecycler, SendersAndOneFreerNeverShareABlock) {
-  // The shape of the message road: several threads make blocks that one thread frees, while
-  // they go on making more from what comes back.
-  constexpr int Senders = 3;
+class BlockRecyclerSenders : public testing::TestWithParam<int> {};
+
+// The shape of the message road: several threads make blocks that one thread frees, while
+// they go on making more from what comes back. Twelve makers are more than a freer keeps
+// return batches for at once.
+INSTANTIATE_TEST_SUITE_P(Makers, BlockRecyclerSenders, testing::Values(3, 12));
+
+TEST_P(BlockRecyclerSenders, SendersAndOneFreerNeverShareABlock) {
+  int const Senders = GetParam();
   constexpr int PerSender = 20000;
   struct Slot {
     std::atomic<void*> block{nullptr};
