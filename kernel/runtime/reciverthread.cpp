@@ -7,6 +7,7 @@
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/message.h"
 #include "kernel/core/blockrecycler.h"
+#include "kernel/core/prefetch.h"
 #include "kernel/runtime/hostsignal.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -35,6 +36,10 @@ namespace {
 
 // How many messages a stopping worker may still hand to its object.
 constexpr int DrainLimit = 100;
+
+// How many nodes behind the one served the worker fetches the message of. The messages were
+// written on the sender's CPU: fetched some steps ahead, each miss overlaps the steps between.
+constexpr int ServeAhead = 8;
 
 // How long a worker that ran out of work keeps looking before it sleeps: a reply that comes
 // back within this time is taken without a wake-up, and an idle object sleeps right after.
@@ -188,6 +193,9 @@ void ReciverThread::Enter(IMessage* message) {
   do {
     node->next = head;
   } while (!arrivals.compare_exchange_weak(head, node, std::memory_order_seq_cst, std::memory_order_relaxed));
+  // Announced after it is on the list: a worker that sees the announcement finds the node.
+  // Until then the send has not returned, and the worker may serve what it holds first.
+  AnnouncePriority(node->priority);
   // Paired with Park: either the worker sees this arrival before it sleeps, or this sees
   // it sleeping.
   if (sleeping.load()) Wake();
@@ -207,7 +215,26 @@ void ReciverThread::Wake() {
   wakeup.notify_all();
 }
 
+void ReciverThread::AnnouncePriority(int priority) {
+  int top = arrivalTop.load(std::memory_order_relaxed);
+  while (priority > top &&
+         !arrivalTop.compare_exchange_weak(top, priority, std::memory_order_release, std::memory_order_relaxed)) {
+  }
+}
+
+void ReciverThread::TakeArrivalsIfNeeded() {
+  // An arrival goes behind every queued node of its own or a higher priority, so one that
+  // ranks no higher than the lowest queued node cannot be chosen before the nodes held,
+  // nor change which of them the filter takes.
+  if (first && !blocked && arrivalTop.load(std::memory_order_acquire) <= last->priority) return;
+  TakeArrivals();
+}
+
 void ReciverThread::TakeArrivals() {
+  // Lowered before the list is taken, and read as it is lowered: every announcement it
+  // clears belongs to a node the exchange below takes, and a later one stays.
+  if (arrivalTop.load(std::memory_order_relaxed) != NoArrival)
+    arrivalTop.exchange(NoArrival, std::memory_order_acq_rel);
   if (!arrivals.load(std::memory_order_relaxed)) return;
   Node* newest = arrivals.exchange(nullptr, std::memory_order_acquire);
   // The list is newest first: turn it round and enter the nodes in arrival order.
@@ -337,9 +364,10 @@ bool ReciverThread::IsSettled() {
 }
 
 bool ReciverThread::IsIdle() const {
-  if (arrivals.load()) return false;
   if (filterChanges.load() != seenChanges) return false;
-  return !first || blocked;
+  if (first && !blocked) return false;
+  // Looked at last: while the worker has work it leaves the senders' cache line alone.
+  return !arrivals.load();
 }
 
 bool ReciverThread::MustPollForFilter() const {
@@ -409,7 +437,7 @@ void ReciverThread::ThreadFunc() {
 }
 
 bool ReciverThread::TranslateMessage() {
-  TakeArrivals();
+  TakeArrivalsIfNeeded();
   // Every way out that must wait for an arrival or a filter change blocks again below; a
   // filter change leaves the count raised, not this flag, so it is lowered here.
   blocked = false;
@@ -477,21 +505,24 @@ bool ReciverThread::TranslateMessage() {
     }
     chosen = head;
   }
+  Node* ahead = chosen->next;
+  for (int step = 1; step < ServeAhead && ahead; ++step) ahead = ahead->next;
+  if (ahead) PrefetchObjectForWrite(ahead->message, sizeof(Message));
   Unlink(chosen);
   IMessage* message = chosen->message;
+  unsigned int const code = chosen->code;
   delete chosen;
   taken.store(taken.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-  return Deliver(message);
+  return Deliver(message, code);
 }
 
-bool ReciverThread::Deliver(IMessage* message) {
+bool ReciverThread::Deliver(IMessage* message, unsigned int code) {
   SmartPointer<IMessage> held;
   held.Attach(message);
   // Only this worker ever clears reciver, so the object stays while it runs without a
   // reference of the step's own.
   IObject* const object = served;
   if (!object) return true;  // the object has finished: nothing more reaches it
-  unsigned int const code = message->GetKind();
   try {
     if (!object->ProcessMessage(message)) return true;
   } catch (std::exception const& e) {

@@ -12,6 +12,9 @@
 // destructor, once the worker is gone). The worker spins a few microseconds when it runs out
 // of work, after giving way to any thread waiting for its CPU, and then sleeps on wakeup; a
 // sender or a filter change takes wakeLock to wake it only when it sleeps.
+// While its private queue holds work, the worker leaves the arrival list alone unless a
+// sender has announced a priority that could go ahead of the work it holds: a stream of
+// sends then finds the list's cache line its own, and the worker takes it in batches.
 // controlLock serialises Start and Stop, exitLock guards the worker's presence and
 // reciverLock the object.
 
@@ -70,10 +73,15 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   void ThreadFunc();
   // One step of the worker; false when the object has finished.
   bool TranslateMessage();
-  bool Deliver(IMessage* message);
+  // code: the message's kind, as its node holds it.
+  bool Deliver(IMessage* message, unsigned int code);
   void ReportFailure(IMessage* failed, unsigned int code, char const* kind, char const* text);
   // Moves what has arrived into the private queue, in arrival order.
   void TakeArrivals();
+  // TakeArrivals when what has arrived could change the next step's choice: the queue is
+  // empty or blocked, or an arrival may rank above its lowest priority.
+  void TakeArrivalsIfNeeded();
+  void AnnouncePriority(int priority);
   void Link(Node* node);
   void Unlink(Node* node);
   void LinkUntested(Node* node);
@@ -125,6 +133,12 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   std::atomic<uint64_t> arrived{0};
   std::atomic<bool> sleeping{false};  // the worker waits on wakeup, or is about to
   std::atomic<bool> parked{false};    // the worker waits on wakeup, having found nothing to do
+
+  // No arrival not yet taken has a higher priority than this, once its sender has announced
+  // it (NoArrival when none is announced). Senders only read it while it stays put, so it
+  // lives apart from the list that they write.
+  static constexpr int NoArrival = INT32_MIN;
+  alignas(64) std::atomic<int> arrivalTop{NoArrival};
 
   // Written by the worker (taken, also by the destructor) and by filter changes, which come
   // mostly from the object on the worker's own thread.

@@ -176,6 +176,37 @@ TEST(ReciverThread, PostponingScanKeepsInboxOrderAcrossMarksAndNewArrivals) {
             (std::vector<unsigned int>{0x30009, 0x30008, 0x30005}));
 }
 
+TEST(ReciverThread, ArrivalThatOutranksTheHeldQueueIsServedBeforeItsRest) {
+  // The worker holds a queue of its own while it serves; a new arrival must still take its
+  // place by priority in it, whatever the filter's kind.
+  for (bool const postpone : {false, true}) {
+    SCOPED_TRACE(postpone ? "postponing" : "not postponing");
+    Inbox inbox;
+    constexpr unsigned int Gate1 = 0x50001, Gate2 = 0x50002;
+    constexpr unsigned int A1 = 0x40001, A2 = 0x40002, A3 = 0x40003, High = 0x40004, Equal = 0x40005,
+                           Low = 0x40006;
+    std::promise<void> open1, open2;
+    inbox.object->handler = [&](IMessage* message) {
+      if (message->GetKind() == Gate1) open1.get_future().wait();
+      if (message->GetKind() == Gate2) open2.get_future().wait();
+      return false;
+    };
+    inbox.thread->Start();
+    inbox.Accept({0x40000, 0x50000}, postpone);
+    inbox.Queue(Gate1, 1);
+    ASSERT_TRUE(inbox.object->WaitFor(1));
+    for (unsigned int code : {A1, Gate2, A2, A3}) inbox.Queue(code, 1);
+    open1.set_value();
+    ASSERT_TRUE(inbox.object->WaitFor(3));  // held inside Gate2, with A2 and A3 still queued
+    inbox.Queue(High, 5);
+    inbox.Queue(Equal, 1);
+    inbox.Queue(Low, 0);
+    open2.set_value();
+    ASSERT_TRUE(inbox.object->WaitFor(8));
+    EXPECT_EQ(inbox.object->Codes(), (std::vector<unsigned int>{Gate1, A1, Gate2, High, A2, A3, Equal, Low}));
+  }
+}
+
 // A send handle that counts how often the worker asks it for the filter.
 class CountingHandle : public RequestDispatcher {
  public:
