@@ -55,6 +55,9 @@ inline void CpuRelax() {
 #endif
 }
 
+// Whether this thread has woken a sleeping worker since it last parked.
+thread_local bool t_wokeAWorker = false;
+
 }  // namespace
 
 ReciverThread::~ReciverThread() {
@@ -213,6 +216,7 @@ void ReciverThread::Wake() {
   // comes once the lock is given up, so the woken worker does not block on it again.
   { MutexLock guard(wakeLock); }
   wakeup.notify_all();
+  t_wokeAWorker = true;
 }
 
 void ReciverThread::AnnouncePriority(int priority) {
@@ -377,8 +381,12 @@ bool ReciverThread::MustPollForFilter() const {
 void ReciverThread::Park() {
   using Clock = std::chrono::steady_clock;
   // A worker this one has just woken may have been placed on this CPU: the spin would hold
-  // it off, and with it the reply the spin waits for, so it runs first.
-  std::this_thread::yield();
+  // it off, and with it the reply the spin waits for, so it runs first. Otherwise the
+  // yield's system call would only delay a reply that comes while it runs.
+  if (t_wokeAWorker) {
+    t_wokeAWorker = false;
+    std::this_thread::yield();
+  }
   auto const spinStart = Clock::now();
   for (;;) {
     if (!IsIdle() || !running.load(std::memory_order_relaxed)) return;
