@@ -55,6 +55,23 @@ struct Inbox {
   }
 };
 
+// Holds the worker inside the object while it handles First, and again on Second, until
+// the test opens each: what is queued meanwhile waits in the inbox.
+struct Gates {
+  static constexpr unsigned int First = 0x50001, Second = 0x50002;
+  std::promise<void> first, second;
+
+  explicit Gates(Inbox& inbox) {
+    inbox.object->handler = [this](IMessage* message) {
+      if (message->GetKind() == First) first.get_future().wait();
+      if (message->GetKind() == Second) second.get_future().wait();
+      return false;
+    };
+  }
+  void OpenFirst() { first.set_value(); }
+  void OpenSecond() { second.set_value(); }
+};
+
 TEST(ReciverThread, HigherPriorityFirstAndEqualPrioritiesInArrivalOrder) {
   Inbox inbox;
   inbox.thread->Start();
@@ -143,13 +160,8 @@ TEST(ReciverThread, PostponedMessageIsRetestedByFilterBornWhereAFreedOneLived) {
 
 TEST(ReciverThread, PostponingScanKeepsInboxOrderAcrossMarksAndNewArrivals) {
   Inbox inbox;
-  constexpr unsigned int Gate1 = 0x50001, Gate2 = 0x50002;
-  std::promise<void> open1, open2;
-  inbox.object->handler = [&](IMessage* message) {
-    if (message->GetKind() == Gate1) open1.get_future().wait();
-    if (message->GetKind() == Gate2) open2.get_future().wait();
-    return false;
-  };
+  constexpr unsigned int Gate1 = Gates::First, Gate2 = Gates::Second;
+  Gates gates(inbox);
   inbox.thread->Start();
   inbox.Accept({0x40000, 0x50000}, true);  // the 0x3.... codes are postponed
   inbox.Queue(Gate1);
@@ -160,11 +172,11 @@ TEST(ReciverThread, PostponingScanKeepsInboxOrderAcrossMarksAndNewArrivals) {
   } const first[] = {{0x30005, 5}, {0x40001, 3}, {0x30009, 9}, {0x40002, 7},
                      {0x40003, 3}, {0x40004, 0}, {Gate2, -1}};
   for (auto const& q : first) inbox.Queue(q.code, q.priority);
-  open1.set_value();
+  gates.OpenFirst();
   ASSERT_TRUE(inbox.object->WaitFor(6));  // held inside Gate2, behind the refused ones
   struct Queued const second[] = {{0x40005, 9}, {0x30008, 8}, {0x40006, 6}};
   for (auto const& q : second) inbox.Queue(q.code, q.priority);
-  open2.set_value();
+  gates.OpenSecond();
   ASSERT_TRUE(inbox.object->WaitFor(8));
   EXPECT_EQ(inbox.object->Codes(),
             (std::vector<unsigned int>{Gate1, 0x40002, 0x40001, 0x40003, 0x40004, Gate2, 0x40005, 0x40006}));
@@ -182,26 +194,21 @@ TEST(ReciverThread, ArrivalThatOutranksTheHeldQueueIsServedBeforeItsRest) {
   for (bool const postpone : {false, true}) {
     SCOPED_TRACE(postpone ? "postponing" : "not postponing");
     Inbox inbox;
-    constexpr unsigned int Gate1 = 0x50001, Gate2 = 0x50002;
+    constexpr unsigned int Gate1 = Gates::First, Gate2 = Gates::Second;
     constexpr unsigned int A1 = 0x40001, A2 = 0x40002, A3 = 0x40003, High = 0x40004, Equal = 0x40005,
                            Low = 0x40006;
-    std::promise<void> open1, open2;
-    inbox.object->handler = [&](IMessage* message) {
-      if (message->GetKind() == Gate1) open1.get_future().wait();
-      if (message->GetKind() == Gate2) open2.get_future().wait();
-      return false;
-    };
+    Gates gates(inbox);
     inbox.thread->Start();
     inbox.Accept({0x40000, 0x50000}, postpone);
     inbox.Queue(Gate1, 1);
     ASSERT_TRUE(inbox.object->WaitFor(1));
     for (unsigned int code : {A1, Gate2, A2, A3}) inbox.Queue(code, 1);
-    open1.set_value();
+    gates.OpenFirst();
     ASSERT_TRUE(inbox.object->WaitFor(3));  // held inside Gate2, with A2 and A3 still queued
     inbox.Queue(High, 5);
     inbox.Queue(Equal, 1);
     inbox.Queue(Low, 0);
-    open2.set_value();
+    gates.OpenSecond();
     ASSERT_TRUE(inbox.object->WaitFor(8));
     EXPECT_EQ(inbox.object->Codes(), (std::vector<unsigned int>{Gate1, A1, Gate2, High, A2, A3, Equal, Low}));
   }
