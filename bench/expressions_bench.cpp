@@ -1,4 +1,4 @@
-// The expression language and a declarative Send handler: what one reference, one name in
+// The expression language and declarative Send handlers: what one reference, one name in
 // angle brackets and one handled message cost.
 
 #include <benchmark/benchmark.h>
@@ -42,6 +42,8 @@ Bench : 0x75
     Note : 2
       1
         Text : string
+    Tick : 3
+      1
 <root>: Kernel/StateMachines
 Bench.Send
   States
@@ -49,6 +51,12 @@ Bench.Send
       Transitions : 0
         Bench.Order : "Idle"
           Handler : "Go"
+Bench.Answer
+  States
+    Idle
+      Transitions : 0
+        Bench.Order : "Idle"
+          Handler : "Reply"
 <root>: Kernel/StateMachines/Handlers
 Bench.Send
   Go : 21
@@ -59,6 +67,10 @@ Bench.Send
         Name : "?activator.Inner.Text"
     Store
       Count : "?n"
+Bench.Answer
+  Reply : 5
+    Send : "peer"
+      Bench.Tick : 1
 )";
 
 struct Fixture : Testing::ReflectedRegistry {
@@ -104,14 +116,13 @@ void BM_Evaluate(benchmark::State& state) {
 }
 BENCHMARK(BM_Evaluate)->DenseRange(0, 3)->ArgName("expression");
 
-// One message through a class 21 handler: locals reset, one Store entry, one message of
-// three evaluated arguments built and sent.
-void BM_DeclarativeSend(benchmark::State& state) {
+// Runs the machine's one transition, with its handler, once per iteration.
+void PlayHandler(benchmark::State& state, char const* machineName) {
   Fixture fixture;
   SmartPointer<StateMachineLoader> loader;
   loader.Attach(new StateMachineLoader());
   SmartPointer<IStateMachine> machine;
-  machine.Attach(loader->LoadStateMachine("Bench.Send", fixture.registry, fixture.reflection));
+  machine.Attach(loader->LoadStateMachine(machineName, fixture.registry, fixture.reflection));
   SmartPointer<NullMachineContext> context;
   context.Attach(new NullMachineContext());
   NullDispatcher dispatcher;
@@ -122,7 +133,15 @@ void BM_DeclarativeSend(benchmark::State& state) {
   machine->Stop();
   StopTimersPool();
 }
+
+// One message through a class 21 handler: locals reset, one Store entry, one message of
+// three evaluated arguments built and sent.
+void BM_DeclarativeSend(benchmark::State& state) { PlayHandler(state, "Bench.Send"); }
 BENCHMARK(BM_DeclarativeSend);
+
+// The answer of a ping-pong: a class 5 handler that sends one message without arguments.
+void BM_DeclarativeAnswer(benchmark::State& state) { PlayHandler(state, "Bench.Answer"); }
+BENCHMARK(BM_DeclarativeAnswer);
 
 }  // namespace
 BENCHMARK_MAIN();

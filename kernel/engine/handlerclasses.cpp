@@ -76,13 +76,13 @@ void StateMachine::PhaseHandler(IMessage* message, IStateMachineHandler* handler
   if constexpr ((Class & Verify) != 0) {
     ProcessReceiveSection(message, Section(handler, "Verify"), dispatcher);
   } else if constexpr ((Class & Send) != 0) {
-    RegistryKeyWrapper send = Section(handler, "Send");
-    pendingReceive.Attach(send ? send->GetSubKey("Receive") : nullptr);
-    ProcessSendSection(send, dispatcher);
+    SectionCopies::Copy const send = sectionCopies.OfHandler(handler, "Send");
+    pendingReceive = send ? static_cast<IRegistryKey*>(send->receive) : nullptr;
+    SendSection(send.get(), dispatcher);
   } else if constexpr ((Class & Raise) != 0) {
-    RegistryKeyWrapper raise = Section(handler, "Raise");
-    pendingReceive.Attach(raise ? raise->GetSubKey("Receive") : nullptr);
-    SendTo(dispatcher ? dispatcher->GetAddress() : "", raise, dispatcher);
+    SectionCopies::Copy const raise = sectionCopies.OfHandler(handler, "Raise");
+    pendingReceive = raise ? static_cast<IRegistryKey*>(raise->receive) : nullptr;
+    SendMessages(dispatcher ? dispatcher->GetAddress() : "", raise.get(), dispatcher);
   }
 }
 

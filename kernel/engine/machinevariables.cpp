@@ -70,10 +70,24 @@ IVariant* StateMachine::PeekRegister(size_t index) const {
 }
 
 void StateMachine::ResetLocalVariables(IMessage* message) {
+  // Most handlers set no local variable of their own: then the one left is the activator
+  // that the last reset made. When nobody but the table and this machine holds its value
+  // object, pointing that object at the new message is all a reset changes.
+  if (localVariables.size() == 1 && lastActivator) {
+    auto& only = *localVariables.begin();
+    if (static_cast<IVariant*>(only.second) == static_cast<IVariant*>(lastActivator) &&
+        only.first == "activator") {
+      int32_t const holders = lastActivator->AddRef() - 1;
+      lastActivator->Release();
+      if (holders == 2) {
+        lastActivator->SetExportableValue(message);
+        return;
+      }
+    }
+  }
   localVariables.clear();
-  SmartPointer<IVariant> activator;
-  activator.Attach(new Variant(static_cast<IExportable*>(message)));
-  localVariables.emplace("activator", activator);
+  lastActivator.Attach(new Variant(static_cast<IExportable*>(message)));
+  localVariables.emplace("activator", SmartPointer<IVariant>(lastActivator));
 }
 
 void StateMachine::UpdateEventVariable(IMessage* message) {

@@ -35,24 +35,51 @@ void Sleep(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+// Whether Eval2 may find a value for the text: only references (begun by "<", "?" or "$")
+// have one. The runners below start no evaluation of their own, so passing over the others
+// changes no evaluation state either.
+bool MayBeReference(std::string const& text) {
+  return !text.empty() && (text[0] == '<' || text[0] == '?' || text[0] == '$');
+}
+
 }  // namespace
 
 void StateMachine::ProcessSendSection(RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher) {
-  // A handler whose key lacks the section sends nothing.
-  if (!section) return;
-  if (!section.GetValue<std::string>().empty()) {
-    ProcessSend(section, dispatcher);
-    return;
-  }
-  for (RegistryKeyWrapper& target : section) {
-    if (std::string(target->GetName()) == ReceiveKey) continue;
-    ProcessSend(target, dispatcher);
-  }
+  SectionCopies::Copy const copy = sectionCopies.Of(section.Get());
+  SendSection(copy.get(), dispatcher);
 }
 
 void StateMachine::ProcessSend(RegistryKeyWrapper const& key, IRequestDispatcher* dispatcher) {
-  if (!key) return;
-  std::string const field = key.GetValue<std::string>();
+  SectionCopies::Copy const copy = sectionCopies.Of(key.Get());
+  if (copy) SendToTarget(*copy, dispatcher);
+}
+
+void StateMachine::SendTo(std::string const& target, RegistryKeyWrapper const& list,
+                          IRequestDispatcher* dispatcher) {
+  SectionCopies::Copy const copy = sectionCopies.Of(list.Get());
+  SendMessages(target, copy.get(), dispatcher);
+}
+
+void StateMachine::SendSection(SectionCopy const* section, IRequestDispatcher* dispatcher) {
+  // A handler whose key lacks the section sends nothing.
+  if (!section) return;
+  if (section->isText ? !section->text.empty() : !section->ValueAs<std::string>().empty()) {
+    SendToTarget(*section, dispatcher);
+    return;
+  }
+  for (SectionCopy const& target : section->children) {
+    if (target.name == ReceiveKey) continue;
+    SendToTarget(target, dispatcher);
+  }
+}
+
+void StateMachine::SendToTarget(SectionCopy const& key, IRequestDispatcher* dispatcher) {
+  std::string const field = key.Text();
+  // The usual field is the address alone: no pieces to split off.
+  if (field.find(',') == std::string::npos) {
+    SendMessages(MayBeReference(field) ? EvalStr(field) : field, &key, dispatcher);
+    return;
+  }
   std::vector<std::string> const pieces = Utils::Split(field, ',');
   std::string target = field;
   if (pieces.size() == 2 || pieces.size() == 3) {
@@ -81,21 +108,21 @@ void StateMachine::ProcessSend(RegistryKeyWrapper const& key, IRequestDispatcher
       if (!condition || !Variant::ConvertTo<bool>(condition)) return;
     }
   }
-  SendTo(EvalStr(target), key, dispatcher);
+  SendMessages(EvalStr(target), &key, dispatcher);
 }
 
-void StateMachine::SendTo(std::string const& target, RegistryKeyWrapper const& list,
-                          IRequestDispatcher* dispatcher) {
+void StateMachine::SendMessages(std::string const& target, SectionCopy const* list,
+                                IRequestDispatcher* dispatcher) {
   // A Raise section that the handler's key lacks raises nothing.
   if (!list || !dispatcher) return;
-  std::string const listName = list->GetName();
-  for (RegistryKeyWrapper& entry : list) {
-    std::string const written = entry->GetName();
+  std::string const& listName = list->name;
+  for (SectionCopy const& entry : list->children) {
+    std::string const& written = entry.name;
     if (written == ReceiveKey) continue;
 
     std::string name = written;
     SmartPointer<IVariant> evaluated;
-    evaluated.Attach(Eval2(written));
+    if (MayBeReference(written)) evaluated.Attach(Eval2(written));
     if (evaluated && evaluated->GetType() == VariantType::Exportable) {
       SmartPointer<IExportable> object;
       object.Attach(Variant::ConvertTo<IExportable*>(evaluated));
@@ -118,12 +145,18 @@ void StateMachine::SendTo(std::string const& target, RegistryKeyWrapper const& l
     if (evaluated) name = Variant::ConvertTo<std::string>(evaluated);
 
     SmartPointer<IMessageInfo> info;
-    info.Attach(reflector->QueryMessageDescriptor(name.c_str()));
+    if (evaluated) {
+      info.Attach(reflector->QueryMessageDescriptor(name.c_str()));
+    } else {
+      // The name as written: the same descriptor each time.
+      if (!entry.descriptor) entry.descriptor.Attach(reflector->QueryMessageDescriptor(name.c_str()));
+      info = entry.descriptor;
+    }
     if (!info) {
       ReportMachineHandlerError(dispatcher, HandlerErrors::MessageNotDescribed, UnknownMessageText + name);
       return;
     }
-    int const generation = entry.GetValue<int>();
+    int const generation = entry.ValueAs<int>();
     if (generation <= 0) {
       ReportMachineHandlerError(dispatcher, HandlerErrors::BadGeneration,
                                 "Задано неверное значение поколения для сообщения " + name +
@@ -138,11 +171,11 @@ void StateMachine::SendTo(std::string const& target, RegistryKeyWrapper const& l
     }
     SmartPointer<IMessage> message;
     message.Attach(info->CreateMessage(static_cast<unsigned int>(generation),
-                                       static_cast<int>(entry->GetSubKeysCount())));
+                                       static_cast<int>(entry.children.size())));
     std::string const protocol = info->GetProtocol();
 
-    for (RegistryKeyWrapper& argument : entry) {
-      std::string const argumentName = EvalStr(argument->GetName());
+    for (SectionCopy const& argument : entry.children) {
+      std::string const argumentName = MayBeReference(argument.name) ? EvalStr(argument.name) : argument.name;
       IArgumentInfo* described =
           info->PeekArgument(static_cast<unsigned int>(generation), argumentName.c_str());
       if (!described) {
@@ -151,7 +184,8 @@ void StateMachine::SendTo(std::string const& target, RegistryKeyWrapper const& l
                                       ". Несовместимость протоколов или опечатка?");
         return;
       }
-      SmartPointer<Variant> value = CopyOfValue(argument.Get());
+      SmartPointer<Variant> value;
+      value.Attach(new Variant(argument.value));
       if (value->GetType() == VariantType::String &&
           TryEvalVariable(value, protocol.c_str(), generation) != 0)
         value.Attach(new Variant());
@@ -167,9 +201,8 @@ void StateMachine::SendTo(std::string const& target, RegistryKeyWrapper const& l
         return;
       }
       message->SetArgumentTo(static_cast<unsigned int>(described->GetIndex()), value);
-      SmartPointer<IVariant> setTo;
-      setTo.Attach(argument->GetSubKeyValue("SetTo"));
-      if (setTo && !SetVariable(Variant::ConvertTo<std::string>(setTo), value)) {
+      SectionCopy const* setTo = argument.Child("SetTo");
+      if (setTo && !SetVariable(setTo->Text(), value)) {
         ReportMachineHandlerError(dispatcher, HandlerErrors::VariableNotSet, VariableNotSetText);
         return;
       }

@@ -156,10 +156,12 @@ void StateMachine::Clear() {
   for (IState* state : order) state->Release();
   contextVariables.clear();
   localVariables.clear();
+  lastActivator.Release();
   auto entries = std::move(handlers);
   handlers.clear();
   for (auto& entry : entries) entry.second.descriptor->Release();
   for (auto& slot : registers) slot.Release();
+  sectionCopies.Clear();
 }
 
 // The calls a transition makes on its states: straight to the engine's own states, through

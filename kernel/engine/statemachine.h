@@ -13,6 +13,7 @@
 #include "kernel/core/exportable.h"
 #include "kernel/registry/registrykey.h"
 #include "kernel/api/istatemachine.h"
+#include "kernel/engine/sectioncopies.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -101,7 +102,7 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
                            IRequestDispatcher* dispatcher);
   // Set (setsection.cpp).
   void ProcessSetSection(RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
-  // Send (sendsection.cpp).
+  // Send (sendsection.cpp). Each reads the section from a copy (sectioncopies.h).
   void ProcessSendSection(RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
   void SendTo(std::string const& target, RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
   // One target of a Send section: the key's value is "address[, pause[, condition]]" and its
@@ -238,6 +239,11 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   // one ends instead of going at once.
   void KeepInFlight();
 
+  // -- the Send and Raise runners on section copies (sendsection.cpp) --
+  void SendSection(SectionCopy const* section, IRequestDispatcher* dispatcher);
+  void SendToTarget(SectionCopy const& key, IRequestDispatcher* dispatcher);
+  void SendMessages(std::string const& target, SectionCopy const* list, IRequestDispatcher* dispatcher);
+
   std::unordered_map<std::string, IState*> states;  // one reference per state
   std::vector<IState*> stateOrder;                  // the same states, in the order added
   // Held by states (or by a transition of one) while the tables stand; Clear keeps one
@@ -262,9 +268,14 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   SmartPointer<IProtocolReflection> reflector;
   std::unordered_map<std::string, SmartPointer<IVariant>> contextVariables;
   std::unordered_map<std::string, SmartPointer<IVariant>> localVariables;
+  // The value that the last ResetLocalVariables stored as "activator", held so that its
+  // address cannot pass to another object while it is compared.
+  SmartPointer<Variant> lastActivator;
   std::string pendingFrom;
   unsigned int pendingCode = 0;
   SmartPointer<IRegistryKey> pendingReceive;
+  // The Send and Raise sections as the handlers last read them.
+  SectionCopies sectionCopies;
   std::array<SmartPointer<IVariant>, RegisterCount> registers;
   uint8_t receiveStage = 0;
   uint8_t receiveStageCount = 0;

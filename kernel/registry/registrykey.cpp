@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/registry/registrychanges.h"
 #include "kernel/registry/registrylock.h"
 #include "kernel/registry/registrypath.h"
 #include "kernel/core/utils.h"
@@ -117,6 +118,11 @@ RegistryKey::~RegistryKey() {
   ReleaseKeys(released);
 }
 
+void RegistryKey::ChildrenChanged() {
+  ++childrenVersion;
+  NoteRegistryChange();
+}
+
 RegistryKey::Children::const_iterator RegistryKey::FirstVisible() const {
   auto first = children.begin();
   if (first != children.end() && first->first == DocumentationKeyName) ++first;
@@ -131,6 +137,7 @@ char const* RegistryKey::GetName() const {
 void RegistryKey::SetName(char const* newName) {
   RegistryLock lock;
   name = newName;
+  NoteRegistryChange();
 }
 
 IVariant* RegistryKey::GetValue() {
@@ -141,6 +148,7 @@ IVariant* RegistryKey::GetValue() {
 void RegistryKey::SetValue(IVariant* newValue) {
   RegistryLock lock;
   value = static_cast<IVariant const*>(newValue);
+  NoteRegistryChange();
 }
 
 void RegistryKey::AddChild(IRegistryKey* child) {
@@ -156,7 +164,7 @@ void RegistryKey::AddChild(IRegistryKey* child) {
   } else {
     children.emplace(std::move(childName), child);
   }
-  ++childrenVersion;
+  ChildrenChanged();
 }
 
 bool RegistryKey::IsSubKeyExists(char const* childName) const {
@@ -182,7 +190,7 @@ void RegistryKey::CreateSubKey(char const* childName, IVariant* childValue) {
   if (children.find(std::string_view(childName)) != children.end()) return;
   auto* child = new RegistryKey(childName, childValue);
   children.emplace(childName, child);
-  ++childrenVersion;
+  ChildrenChanged();
 }
 
 IRegistryKey* RegistryKey::MakeSubKey(char const* childName, IVariant* childValue) {
@@ -190,7 +198,7 @@ IRegistryKey* RegistryKey::MakeSubKey(char const* childName, IVariant* childValu
   auto found = children.find(std::string_view(childName));
   if (found == children.end()) {
     found = children.emplace(childName, new RegistryKey(childName, childValue)).first;
-    ++childrenVersion;
+    ChildrenChanged();
   }
   found->second->AddRef();
   return found->second;
@@ -203,7 +211,7 @@ void RegistryKey::RemoveSubKey(char const* childName) {
   if (found == children.end()) return;
   released.Add(found->second);
   children.erase(found);
-  ++childrenVersion;
+  ChildrenChanged();
 }
 
 IVariant* RegistryKey::GetSubKeyValue(char const* childName) const {
@@ -311,7 +319,7 @@ void RegistryKey::Clear() {
   RegistryLock lock;
   for (auto& entry : children) released.Add(entry.second);
   children.clear();
-  ++childrenVersion;
+  ChildrenChanged();
 }
 
 IRegistryKeyIterator* RegistryKey::Begin() {

@@ -176,6 +176,8 @@ class RegistryKey : public Exportable<IRegistryKey> {
                            LoadArena::Allocator<std::pair<std::string const, IRegistryKey*>>>;
 
   Children::const_iterator FirstVisible() const;
+  // Called with the registry mutex held after a child was added, replaced or removed.
+  void ChildrenChanged();
 
   Variant value;
   Children children;

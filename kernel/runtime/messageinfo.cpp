@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 
 #include "kernel/messages/message.h"
 
@@ -66,12 +67,15 @@ IMessage* GenerationInfo::MakeMessage(unsigned int code, int generation) {
   // Every entry has a slot, aliases included; slots that no index reaches stay Empty.
   SmartPointer<IMessage> message;
   message.Attach(new Message(static_cast<int>(code), generation, static_cast<int>(arguments.size())));
-  auto const now = std::chrono::system_clock::now();
+  // Every "now" placeholder of one message gets the same time, read when the first is met.
+  std::optional<std::chrono::system_clock::time_point> now;
   for (auto const& [name, argument] : arguments) {
     SmartPointer<IVariant> value;
     value.Attach(argument->GetDefaultValue());
-    if (argument->GetType() == VariantType::TimePoint && IsNowPlaceholder(value))
-      value.Attach(new Variant(now));
+    if (argument->GetType() == VariantType::TimePoint && IsNowPlaceholder(value)) {
+      if (!now) now = std::chrono::system_clock::now();
+      value.Attach(new Variant(*now));
+    }
     message->SetArgument(static_cast<unsigned int>(argument->GetIndex()), value);
   }
   return message.Detach();

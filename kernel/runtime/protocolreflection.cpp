@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "kernel/registry/registry.h"
+#include "kernel/registry/registrychanges.h"
 #include "kernel/registry/registrykeywrapper.h"
 #include "kernel/registry/registrylock.h"
 #include "kernel/runtime/argumenttypes.h"
@@ -158,6 +159,8 @@ void ProtocolReflection::Load(IRegistry* newRegistry) {
       old.Swap(registry);
       registry = newRegistry;
       ++epoch;
+      // Descriptors that readers keep (section copies) may now be answered otherwise.
+      NoteRegistryChange();
     }
     if (!newRegistry) return;
     names.try_emplace("Default", 0u);
@@ -369,6 +372,7 @@ void ProtocolReflection::Clear() {
   std::map<unsigned int, SmartPointer<IMessageInfo>> oldByCode;
   std::unique_lock guard(lock);
   ++epoch;
+  NoteRegistryChange();
   oldRegistry.Swap(registry);
   codes.clear();
   names.clear();

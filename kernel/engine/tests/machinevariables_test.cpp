@@ -118,5 +118,29 @@ TEST_F(MachineVariables, ResetKeepsOnlyTheActivatorAndEventChangesInPlace) {
   EXPECT_EQ(machine->PeekLocalVariable("event"), static_cast<IVariant*>(taken));
 }
 
+// A reset may reuse the activator's value object only while nobody else holds it: a value
+// taken from one message (stored in a register here) keeps that message.
+TEST_F(MachineVariables, AnActivatorTakenBeforeAResetKeepsItsMessage) {
+  SmartPointer<IMessage> first = NewMessage(Code::Ping), second = NewMessage(Code::Pong),
+                         third = NewMessage(Code::Ping);
+  auto const activator = [&] { return HeldObject(machine->PeekLocalVariable("activator")); };
+  auto const object = [](SmartPointer<IMessage> const& message) {
+    return static_cast<IExportable*>(message.operator IMessage*());
+  };
+  machine->ResetLocalVariables(first);
+  machine->SetVariable("$A", machine->PeekLocalVariable("activator"));
+  machine->ResetLocalVariables(second);
+  EXPECT_EQ(HeldObject(machine->PeekRegister(0)), object(first));
+  EXPECT_EQ(activator(), object(second));
+  // Untaken, the next reset changes the activator alone; a local set in between goes.
+  machine->SetVariable("?other", "x");
+  machine->ResetLocalVariables(third);
+  EXPECT_EQ(Local("other"), "none");
+  EXPECT_EQ(activator(), object(third));
+  machine->ResetLocalVariables(first);
+  EXPECT_EQ(activator(), object(first));
+  EXPECT_EQ(HeldObject(machine->PeekRegister(0)), object(first));
+}
+
 }  // namespace
 }  // namespace Corvantis::Framework::Kernel

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/registry/registrykeywrapper.h"
 #include "kernel/tests/machinebus.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -173,6 +174,50 @@ TEST_F(SendSectionTest, AForwardedMessageLeavesAsACopyWithTheMachineAsItsSource)
   EXPECT_STREQ(order->GetSourceId(), "rec");
   EXPECT_STREQ(order->GetTargetId(), "machine");
   EXPECT_EQ(Errors(), Lines{});
+}
+
+// The machine keeps what it read of a section between messages; a change of the registry in
+// between is what the next message is built from.
+TEST_F(SendSectionTest, AChangedSectionIsSentAsTheRegistryHoldsItNow) {
+  Start(SendMachine("    Send : \"rec\"\n      Wire.Note : 1\n        Text : \"first\"\n").c_str(), "Test.Send");
+  auto const key = [&](std::string const& below) {
+    std::string const path = "Kernel/StateMachines/Handlers/Test.Send/Go/Send" + (below.empty() ? "" : "/" + below);
+    return RegistryKeyWrapper::Adopt(fixture->registry->Open(path.c_str(), false));
+  };
+  Send(Code::Order);
+  Settle();
+  // A changed value, then a new message entry, then a removed one.
+  key("Wire.Note/Text").SetValue<std::string>("second");
+  Send(Code::Order);
+  Settle();
+  key("").CreateKey("Wire.Reply", 1);
+  Send(Code::Order);
+  Settle();
+  key("")->RemoveSubKey("Wire.Note");
+  Send(Code::Order);
+  Settle();
+  EXPECT_EQ(Delivered(), (Lines{"Wire.Note first", "Wire.Note second", "Wire.Note second", "Wire.Reply 0,,,",
+                                "Wire.Reply 0,,,"}));
+  EXPECT_EQ(Errors(), Lines{});
+}
+
+// What the machine keeps of a section includes the descriptors of its messages; when the
+// reflection lets go of its registry, a message is no longer described, and once it loads
+// one again the message is built again.
+TEST_F(SendSectionTest, AMessageIsDescribedAsTheReflectionDescribesItNow) {
+  // A Note runs "Echo", which sends a Reply to rec.
+  Start(SendMachine("").c_str(), "Test.Send");
+  Send(Code::Note);
+  Settle();
+  size_t const reports = owner->Received().size();
+  fixture->reflection->Clear();
+  Send(Code::Note);
+  ASSERT_TRUE(owner->WaitFor(reports + 1));
+  fixture->reflection->Load(fixture->registry);
+  Send(Code::Note);
+  Settle();
+  EXPECT_EQ(Delivered(), (Lines{"Wire.Reply 0,,raised,", "Wire.Reply 0,,raised,"}));
+  EXPECT_EQ(Errors(), Lines{"1: Ошибка определения кода сообщения Wire.Reply"});
 }
 
 }  // namespace
