@@ -191,6 +191,8 @@ void ReciverThread::Enter(IMessage* message) {
     message->Release();
     throw;
   }
+  // Once on the list the node belongs to the worker, which may serve and free it at once.
+  int const priority = node->priority;
   arrived.fetch_add(1, std::memory_order_relaxed);
   Node* head = arrivals.load(std::memory_order_relaxed);
   do {
@@ -198,7 +200,7 @@ void ReciverThread::Enter(IMessage* message) {
   } while (!arrivals.compare_exchange_weak(head, node, std::memory_order_seq_cst, std::memory_order_relaxed));
   // Announced after it is on the list: a worker that sees the announcement finds the node.
   // Until then the send has not returned, and the worker may serve what it holds first.
-  AnnouncePriority(node->priority);
+  AnnouncePriority(priority);
   // Paired with Park: either the worker sees this arrival before it sleeps, or this sees
   // it sleeping.
   if (sleeping.load()) Wake();
