@@ -19,6 +19,17 @@ void Message::operator delete(void* block) {
   BlockRecycler<sizeof(Message)>::Free(block);
 }
 
+// Up to eight slots fit a pooled block; larger arrays are plain heap blocks.
+constexpr std::size_t PooledSlotBytes = 8 * sizeof(IVariant*);
+
+void* Message::AllocateSlots(std::size_t bytes) {
+  return BlockRecycler<PooledSlotBytes>::Allocate(bytes);
+}
+
+void Message::FreeSlots(void* slots) noexcept {
+  BlockRecycler<PooledSlotBytes>::Free(slots);
+}
+
 Message::Message(int kind, int generation) : Message(kind, generation, 0) {}
 
 Message::Message(int kind, int generation, int count)
