@@ -19,6 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kernel/core/sourceallocator.h"
+
 namespace Corvantis::Framework::Kernel {
 
 class LoadArena {
@@ -75,21 +77,12 @@ class LoadArena {
   // A block from Allocate, or null.
   static void Free(void* block) noexcept;
 
+  // The alignment of every block that Allocate gives.
+  static constexpr std::size_t BlockAlignment = 8;
+
   // A standard allocator over Allocate and Free, for the nodes of containers in a tree.
   template <class T>
-  struct Allocator {
-    static_assert(alignof(T) <= 8, "arena blocks are aligned to 8 bytes");
-    using value_type = T;
-    Allocator() = default;
-    template <class U>
-    Allocator(Allocator<U> const&) noexcept {}
-    T* allocate(std::size_t count) { return static_cast<T*>(Allocate(count * sizeof(T))); }
-    void deallocate(T* block, std::size_t) noexcept { Free(block); }
-    template <class U>
-    bool operator==(Allocator<U> const&) const noexcept {
-      return true;
-    }
-  };
+  using Allocator = SourceAllocator<T, LoadArena>;
 };
 
 }  // namespace Corvantis::Framework::Kernel

@@ -49,11 +49,6 @@ void StateMachine::ProcessSendSection(RegistryKeyWrapper const& section, IReques
   SendSection(copy.get(), dispatcher);
 }
 
-void StateMachine::ProcessSend(RegistryKeyWrapper const& key, IRequestDispatcher* dispatcher) {
-  SectionCopies::Copy const copy = sectionCopies.Of(key.Get());
-  if (copy) SendToTarget(*copy, dispatcher);
-}
-
 void StateMachine::SendTo(std::string const& target, RegistryKeyWrapper const& list,
                           IRequestDispatcher* dispatcher) {
   SectionCopies::Copy const copy = sectionCopies.Of(list.Get());
@@ -63,7 +58,7 @@ void StateMachine::SendTo(std::string const& target, RegistryKeyWrapper const& l
 void StateMachine::SendSection(SectionCopy const* section, IRequestDispatcher* dispatcher) {
   // A handler whose key lacks the section sends nothing.
   if (!section) return;
-  if (section->isText ? !section->text.empty() : !section->ValueAs<std::string>().empty()) {
+  if (!section->Text().empty()) {
     SendToTarget(*section, dispatcher);
     return;
   }

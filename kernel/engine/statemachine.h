@@ -105,9 +105,6 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
   // Send (sendsection.cpp). Each reads the section from a copy (sectioncopies.h).
   void ProcessSendSection(RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
   void SendTo(std::string const& target, RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher);
-  // One target of a Send section: the key's value is "address[, pause[, condition]]" and its
-  // children are the messages.
-  void ProcessSend(RegistryKeyWrapper const& key, IRequestDispatcher* dispatcher);
   // The actions of a matched Receive or Verify alternative: "Set", then "Continue", "Send" or
   // "Raise" (the first present), raising Shift or ResetWait to the own object as the reply
   // stages require. A null alternative does nothing.
@@ -241,6 +238,8 @@ class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
 
   // -- the Send and Raise runners on section copies (sendsection.cpp) --
   void SendSection(SectionCopy const* section, IRequestDispatcher* dispatcher);
+  // One target of a Send section: the key's value is "address[, pause[, condition]]" and its
+  // children are the messages.
   void SendToTarget(SectionCopy const& key, IRequestDispatcher* dispatcher);
   void SendMessages(std::string const& target, SectionCopy const* list, IRequestDispatcher* dispatcher);
 

@@ -22,11 +22,11 @@ void Message::operator delete(void* block) {
 // Up to eight slots fit a pooled block; larger arrays are plain heap blocks.
 constexpr std::size_t PooledSlotBytes = 8 * sizeof(IVariant*);
 
-void* Message::AllocateSlots(std::size_t bytes) {
+void* Message::Slots::Allocate(std::size_t bytes) {
   return BlockRecycler<PooledSlotBytes>::Allocate(bytes);
 }
 
-void Message::FreeSlots(void* slots) noexcept {
+void Message::Slots::Free(void* slots) noexcept {
   BlockRecycler<PooledSlotBytes>::Free(slots);
 }
 

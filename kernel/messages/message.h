@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/sourceallocator.h"
 #include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -106,23 +107,13 @@ class Message : public Exportable<IMessage> {
   // The argument array is reused per thread as the message's own block is: a message is
   // mostly filled on one thread and freed on another, and a heap block would go back through
   // the allocator's shared arenas and their locks.
-  static void* AllocateSlots(std::size_t bytes);
-  static void FreeSlots(void* slots) noexcept;
-  template <class T>
-  struct SlotAllocator {
-    using value_type = T;
-    SlotAllocator() = default;
-    template <class U>
-    SlotAllocator(SlotAllocator<U> const&) noexcept {}
-    T* allocate(std::size_t count) { return static_cast<T*>(AllocateSlots(count * sizeof(T))); }
-    void deallocate(T* slots, std::size_t) noexcept { FreeSlots(slots); }
-    template <class U>
-    bool operator==(SlotAllocator<U> const&) const noexcept {
-      return true;
-    }
+  struct Slots {
+    static constexpr std::size_t BlockAlignment = alignof(std::max_align_t);
+    static void* Allocate(std::size_t bytes);
+    static void Free(void* slots) noexcept;
   };
 
-  std::vector<IVariant*, SlotAllocator<IVariant*>> arguments;  // each non-null slot owns one reference
+  std::vector<IVariant*, SourceAllocator<IVariant*, Slots>> arguments;  // each non-null slot owns one reference
   int32_t priority = 0;
   std::string sourceId;
   std::string targetId;
