@@ -5,7 +5,8 @@
 // iteration, with both times in the unit given.
 //
 // RegisterPairs registers both sides of every shape; RunPaired runs what the command line
-// selects and prints the ratios.
+// selects and prints the ratios. With repetitions the median of each side's repetitions
+// stands for it: on a busy host a single repetition can take twice as long as the next.
 //
 // Threading: used by the benchmark runner's thread only, like any benchmark reporter.
 #pragma once
@@ -36,17 +37,17 @@ class PairRatioReporter : public benchmark::ConsoleReporter {
         scale(unitScale),
         unit(unitName) {}
 
-  // With repetitions the mean of the repetitions stands for the shape, also when only the
+  // With repetitions the median of the repetitions stands for the shape, also when only the
   // aggregates are reported.
   void ReportRuns(std::vector<Run> const& runs) override {
     for (auto const& run : runs) {
       if (run.error_occurred || run.iterations <= 0) continue;
       std::string const name = run.run_name.str();
-      if (run.run_type == Run::RT_Iteration && !means.count(name))
+      if (run.run_type == Run::RT_Iteration && !medians.count(name))
         perIteration[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
         perIteration[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        means.insert(name);
+        medians.insert(name);
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -76,7 +77,7 @@ class PairRatioReporter : public benchmark::ConsoleReporter {
   double const scale;
   char const* const unit;
   std::map<std::string, double> perIteration;  // seconds, by name without aggregate suffix
-  std::set<std::string> means;                  // names whose time is a mean of repetitions
+  std::set<std::string> medians;               // names whose time is a median of repetitions
 };
 
 // One shape measured twice: on the code under measure and on its raw baseline.
@@ -100,7 +101,18 @@ inline void RegisterPairs(std::string const& subject, std::initializer_list<Benc
 }
 
 // The body of a paired benchmark program's main: 1 for an unknown argument, else 0.
-inline int RunPaired(int argc, char** argv, PairRatioReporter& reporter) {
+// defaults: flags the program runs with unless its command line gives them otherwise (a
+// flag given later wins).
+inline int RunPaired(int argc, char** argv, PairRatioReporter& reporter,
+                     std::initializer_list<char const*> defaults = {}) {
+  std::vector<char*> arguments(argv, argv + argc);
+  std::vector<std::string> flags(defaults.begin(), defaults.end());
+  std::size_t const first = arguments.empty() ? 0 : 1;  // after the program's name
+  for (std::size_t i = 0; i < flags.size(); ++i)
+    arguments.insert(arguments.begin() + first + i, flags[i].data());
+  argc = static_cast<int>(arguments.size());
+  arguments.push_back(nullptr);
+  argv = arguments.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -4,6 +4,10 @@
 // also reports StateChanged to a "master" that takes and drops it, as in an application.
 // Each module shape runs beside the bare one ("Baseline/<shape>") and the program prints
 // module / bare bus per shape.
+// A ping-pong's time depends on the pair of CPUs its threads land on and on what else the
+// host runs at the moment, so one run of each side says little about their ratio: by default
+// each side runs eight times, the repetitions of all four in random order, and the median
+// of each side's repetitions stands for it.
 
 #include <benchmark/benchmark.h>
 
@@ -11,17 +15,17 @@
 #include <string>
 #include <thread>
 
+#include "bench/pairratioreporter.h"
+#include "kernel/api/objectbase.h"
 #include "kernel/engine/timerspool.h"
+#include "kernel/formats/treetextdatasource.h"
 #include "kernel/messages/message.h"
 #include "kernel/messages/messagefilter.h"
-#include "kernel/api/objectbase.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
 #include "kernel/runtime/player.h"
 #include "kernel/runtime/requestdispatcher.h"
-#include "kernel/formats/treetextdatasource.h"
 #include "modulebase/systemobject.h"
-#include "bench/pairratioreporter.h"
 
 namespace {
 
@@ -246,5 +250,7 @@ int main(int argc, char** argv) {
                 },
                 benchmark::kMicrosecond);
   PairRatioReporter reporter("SystemObject", "module base / bare bus, time per iteration", 1e6, "us");
-  return RunPaired(argc, argv, reporter);
+  return RunPaired(argc, argv, reporter,
+                   {"--benchmark_repetitions=8", "--benchmark_enable_random_interleaving=true",
+                    "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.2"});
 }

@@ -32,7 +32,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "kernel/api/ikernelapi.h"
 #include "kernel/api/objectbase.h"
@@ -41,6 +40,7 @@
 #include "kernel/messages/message.h"
 #include "kernel/messages/messagefilter.h"
 #include "modulebase/moduleimage.h"
+#include "modulebase/statechangedreport.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -55,7 +55,8 @@ inline constexpr char StopState[] = "Stop";
 template <class Machine, class I, class Handler, class EndPoint>
 class NativeLibrary : public ObjectBase<I>, public EndPoint {
  public:
-  NativeLibrary(char const* name, IKernelApi* api) : ObjectBase<I>(name), machineName(name), kernelApi(api) {
+  NativeLibrary(char const* name, IKernelApi* api)
+      : ObjectBase<I>(name), machineName(name), kernelApi(api), stateChangedReport(name) {
     inboxFilter.Attach(new MessageFilter());
     inboxFilter->Add(static_cast<int>(Protocol::G1::Codes::Stop));
   }
@@ -122,13 +123,9 @@ class NativeLibrary : public ObjectBase<I>, public EndPoint {
   }
 
   void RegisterTransition(char const* oldState, char const* newState, unsigned int code) override {
-    std::this_thread::yield();
-    Protocol::G1::StateChanged report;
-    report.SetEvent(static_cast<int>(code));
-    report.SetMachineName(machineName);
-    report.SetNewState(newState ? newState : "");
-    report.SetOldState(oldState ? oldState : "");
-    this->SendMessageRd(ModuleImage::MasterAddress, report.GetMessage());
+    SmartPointer<IMessage> report;
+    report.Attach(stateChangedReport.Make(oldState, newState, code));
+    this->SendMessageRd(ModuleImage::MasterAddress, report);
   }
 
   int GetTimeOutOvveride() override { return -1; }
@@ -189,6 +186,7 @@ class NativeLibrary : public ObjectBase<I>, public EndPoint {
   std::mutex machineMutex;
   unsigned int currentEvent = 0;
   SmartPointer<IMessageFilter> inboxFilter;
+  StateChangedReport stateChangedReport;
 };
 
 }  // namespace Corvantis::Framework::Kernel

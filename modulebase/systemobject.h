@@ -8,7 +8,7 @@
 // Threading: the kernel delivers messages on the object's receiver thread, and the object runs
 // each through its machine under its own mutex (machineMutex); the timers pool raises the
 // time-out on its thread under the same mutex. The StateChanged report after each transition
-// carries argument values built once per state name and code (ReportValues), and the inbox
+// carries argument values built once per state name and code (StateChangedReport), and the inbox
 // filters that a transition sets reach the send handle once the message is done
 // (InboxFilterGate).
 
@@ -19,23 +19,23 @@
 #include <mutex>
 #include <string>
 
-#include "kernel/core/exceptions.h"
 #include "kernel/api/ifactory.h"
 #include "kernel/api/ikernelapi.h"
+#include "kernel/api/istate.h"
+#include "kernel/api/istatemachine.h"
+#include "kernel/api/objectbase.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/core/variant.h"
+#include "kernel/messages/iprotocolendpoint.h"
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/message.h"
 #include "kernel/messages/messagefilter.h"
 #include "kernel/messages/messagewrapper.h"
-#include "kernel/api/objectbase.h"
-#include "kernel/messages/iprotocolendpoint.h"
 #include "kernel/registry/registry.h"
 #include "kernel/registry/registrykey.h"
-#include "kernel/api/istate.h"
-#include "kernel/api/istatemachine.h"
-#include "kernel/core/variant.h"
 #include "modulebase/inboxfiltergate.h"
 #include "modulebase/moduleimage.h"
-#include "modulebase/reportvalues.h"
+#include "modulebase/statechangedreport.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -54,7 +54,8 @@ inline constexpr char UnknownText[] = "Unhandled C++ exception on handle transit
 template <class Machine, class I, class Handler, class EndPoint>
 class SystemObject : public ObjectBase<I>, public EndPoint {
  public:
-  SystemObject(char const* name, IKernelApi* api) : ObjectBase<I>(name), machineName(name), kernelApi(api) {}
+  SystemObject(char const* name, IKernelApi* api)
+      : ObjectBase<I>(name), machineName(name), kernelApi(api), stateChangedReport(name) {}
 
   ~SystemObject() override {
     kernelApi.Release();
@@ -114,10 +115,14 @@ class SystemObject : public ObjectBase<I>, public EndPoint {
     inboxFilter.Set(this->GetRD(), postpone, filter);
   }
 
+  // The names serve only the report of a message that the filter refuses, so they are kept
+  // only with a filter, and copied only when they change: a state that comes back to itself
+  // copies nothing.
   void SetOutboxFilter(IMessageFilter* filter, char const* oldState, char const* newState) override {
     outboxFilter = filter;
-    outboxOldState = oldState ? oldState : "";
-    outboxNewState = newState ? newState : "";
+    if (!filter) return;
+    KeepName(outboxOldState, oldState);
+    KeepName(outboxNewState, newState);
   }
 
   // A transition without a declarative handler: the compiled handler for the exact code,
@@ -150,12 +155,7 @@ class SystemObject : public ObjectBase<I>, public EndPoint {
   // StateChanged to "master", with the values of the names and the code built once.
   void RegisterTransition(char const* oldState, char const* newState, unsigned int code) override {
     SmartPointer<IMessage> report;
-    report.Attach(new Message(Protocol::G1::Codes::StateChanged, Protocol::G1::ProtocolGeneration, 4));
-    reportValues.SetCode(report, 0, code);
-    if (!machineNameValue) machineNameValue.Attach(new Variant(machineName));
-    report->SetArgumentTo(1, machineNameValue);
-    reportValues.SetText(report, 2, newState);
-    reportValues.SetText(report, 3, oldState);
+    report.Attach(stateChangedReport.Make(oldState, newState, code));
     this->SendMessageRd(SystemObjectTexts::MasterAddress, report);
   }
 
@@ -329,8 +329,15 @@ class SystemObject : public ObjectBase<I>, public EndPoint {
   IKernelApi* GetKernelApi() const { return kernelApi; }
 
  private:
+  // The code first: an inclusive filter that passes 0 passes every code, so an allowed message
+  // is mostly settled by one look.
   bool Allowed(unsigned int code) {
-    return outboxFilter->Check(0) || outboxFilter->Check(static_cast<int>(code));
+    return outboxFilter->Check(static_cast<int>(code)) || outboxFilter->Check(0);
+  }
+
+  static void KeepName(std::string& kept, char const* name) {
+    char const* const text = name ? name : "";
+    if (kept != text) kept = text;
   }
 
   void ReportUnexpected(IMessage* refused) {
@@ -379,8 +386,7 @@ class SystemObject : public ObjectBase<I>, public EndPoint {
   std::string outboxNewState;
   SmartPointer<IKernelApi> kernelApi;
   InboxFilterGate inboxFilter;
-  ReportValues reportValues;
-  SmartPointer<IVariant> machineNameValue;  // built at the first report
+  StateChangedReport stateChangedReport;
 };
 
 }  // namespace Corvantis::Framework::Kernel

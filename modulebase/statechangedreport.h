@@ -1,0 +1,44 @@
+#pragma once
+
+// The StateChanged report that a module sends to "master" after each transition it takes:
+// the event code, the machine's name and the new and old state names. Both module bases
+// (SystemObject and NativeLibrary) send it after every message they handle, so its argument
+// values are built once and shared by every report that carries them (ReportValues).
+//
+// Threading: one owner thread at a time (the module's receiver thread, under the module's
+// mutex); the reports it makes may be read from any thread.
+
+#include <string>
+#include <utility>
+
+#include "kernel/core/exportable.h"
+#include "kernel/core/variant.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/message.h"
+#include "modulebase/reportvalues.h"
+
+namespace Corvantis::Framework::Kernel {
+
+class StateChangedReport {
+ public:
+  explicit StateChangedReport(std::string machineName) : machineName(std::move(machineName)) {}
+
+  // A new report, with one reference for the caller. A null state name is an empty text.
+  IMessage* Make(char const* oldState, char const* newState, unsigned int code) {
+    SmartPointer<IMessage> report;
+    report.Attach(new Message(Protocol::G1::Codes::StateChanged, Protocol::G1::ProtocolGeneration, 4));
+    values.SetCode(report, 0, code);
+    if (!machineNameValue) machineNameValue.Attach(new Variant(machineName));
+    report->SetArgumentTo(1, machineNameValue);
+    values.SetText(report, 2, newState);
+    values.SetText(report, 3, oldState);
+    return report.Detach();
+  }
+
+ private:
+  std::string const machineName;
+  ReportValues values;
+  SmartPointer<IVariant> machineNameValue;  // built at the first report
+};
+
+}  // namespace Corvantis::Framework::Kernel
