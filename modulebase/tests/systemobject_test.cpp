@@ -245,6 +245,25 @@ TEST_F(SystemObjectTest, AMessageTheTransitionMayNotSendIsDroppedAndReportedToMa
   EXPECT_EQ(peer->Count(), 0u);
 }
 
+TEST_F(SystemObjectTest, AReportOfARefusedMessageNamesTheTransitionUnderWay) {
+  ConnectModule();
+  Send(Code::Noise);  // refused from Idle to Idle
+  Send(Code::Ping);   // to Busy, its Pong allowed
+  Send(Code::Noise);  // refused from Busy to Idle
+  Send(Code::Noise);  // refused from Idle to Idle again
+  Send(Code::Stop);
+  EXPECT_EQ(MasterReports(8), (std::vector<std::string>{
+                                  "7: 700006 \"Test.Module\" <710001> \"Idle\" \"Idle\"",
+                                  Changed(Code::Noise, "Idle", "Idle"),
+                                  Changed(Code::Ping, "Idle", "Busy"),
+                                  "7: 700006 \"Test.Module\" <710001> \"Idle\" \"Busy\"",
+                                  Changed(Code::Noise, "Busy", "Idle"),
+                                  "7: 700006 \"Test.Module\" <710001> \"Idle\" \"Idle\"",
+                                  Changed(Code::Noise, "Idle", "Idle"),
+                                  Changed(Code::Stop, "Idle", "End"),
+                              }));
+}
+
 TEST_F(SystemObjectTest, AProtocolEntryOfTheOutgoingFilterLetsItsEventsOutAndRefusesOthers) {
   ConnectModule();
   Send(Code::Leak);  // Answer goes out, Other.Ping is refused

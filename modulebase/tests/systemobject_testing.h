@@ -29,7 +29,8 @@ inline constexpr unsigned int Wide = 0x720000;
 
 // Idle -Ping/Ask-> Busy -Pong-> Idle; Idle -Fail/Noise/Leak-> Idle; Idle -Answer-> Waiting
 // (a time-out far beyond any test) -TimeOut-> Idle; Stop ends the machine from Idle and
-// Busy. Ping may send Pong only; Noise and Leak may send the Probe protocol only.
+// Busy; Noise also leads from Busy to Idle. Ping may send Pong only; Noise and Leak may send
+// the Probe protocol only.
 //
 // Test.Gated has no handlers; its states differ in what their inboxes take. Open takes Ping
 // (back to Open), every Wide code (back to Open), Ask (to Closed) and Noise (to Deaf), and
@@ -103,6 +104,9 @@ Test.Module
       Transitions : 0
         Kernel.Stop : "End"
         Probe.Pong : "Idle"
+        Probe.Noise : "Idle"
+          CanRaise : 1
+            Probe.Default
     Waiting
       TimeOut : 600000
       Transitions : 0
@@ -138,6 +142,7 @@ class TestModule
     AddEventHandler("Busy", "Idle", 0, &TestModule::OnAnything);
     AddEventHandler("Idle", "Idle", Code::Fail, &TestModule::OnFail);
     AddEventHandler("Idle", "Idle", Code::Noise, &TestModule::OnNoise);
+    AddEventHandler("Busy", "Idle", Code::Noise, &TestModule::OnNoise);
     AddEventHandler("Idle", "Idle", Code::Leak, &TestModule::OnLeak);
     AddEventHandler("Idle", "Waiting", Code::Answer, &TestModule::OnAnswer);
   }
