@@ -25,6 +25,7 @@
 #include "kernel/api/istatemachine.h"
 #include "kernel/api/objectbase.h"
 #include "kernel/core/exceptions.h"
+#include "kernel/core/prefetch.h"
 #include "kernel/core/variant.h"
 #include "kernel/messages/iprotocolendpoint.h"
 #include "kernel/messages/kernelprotocol.h"
@@ -51,8 +52,11 @@ inline constexpr char UnknownText[] = "Unhandled C++ exception on handle transit
 
 // Machine: the module's class; I: ISystemObject or an interface over it; Handler: a member
 // of Machine taking the message; EndPoint: IProtocolEndPoint.
+// The object lies on cache lines of its own: its fields change with every message, on its
+// receiver thread, and an object of another thread next to it in the heap would otherwise share
+// their lines.
 template <class Machine, class I, class Handler, class EndPoint>
-class SystemObject : public ObjectBase<I>, public EndPoint {
+class alignas(CacheLineSize) SystemObject : public ObjectBase<I>, public EndPoint {
  public:
   SystemObject(char const* name, IKernelApi* api)
       : ObjectBase<I>(name), machineName(name), kernelApi(api), stateChangedReport(name) {}

@@ -5,13 +5,15 @@
 // Threading: used on the owning object's receiver thread; only arming and withdrawing the
 // time-out reach shared data, the state's slot in the timers pool. The machine calls
 // the members of this class directly (it is final), so a transition makes no virtual call
-// into its states.
+// into its states. Every transition writes the state it leaves and the one it enters, so a
+// state lies on cache lines of its own, apart from what other threads write.
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/prefetch.h"
 #include "kernel/api/istate.h"
 #include "kernel/api/istatemachine.h"
 #include "kernel/api/objectbase.h"
@@ -19,7 +21,7 @@
 
 namespace Corvantis::Framework::Kernel {
 
-class State final : public Startable<IState, IStateMachineContext> {
+class alignas(CacheLineSize) State final : public Startable<IState, IStateMachineContext> {
  public:
   State() = default;
   State(State const&) = delete;

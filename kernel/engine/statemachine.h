@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/prefetch.h"
 #include "kernel/registry/registrykey.h"
 #include "kernel/api/istatemachine.h"
 #include "kernel/engine/sectioncopies.h"
@@ -24,10 +25,11 @@ class Variant;
 class RegistryKeyWrapper;
 
 // Runs on its owner's receiver thread under the owner's mutex and has no lock of its own.
+// Every transition writes its fields, so it lies on cache lines of its own.
 //
 // The class spans the files of this folder; each group of members below names the file that
 // holds it.
-class StateMachine : public Startable<IStateMachine, IStateMachineContext> {
+class alignas(CacheLineSize) StateMachine : public Startable<IStateMachine, IStateMachineContext> {
  public:
   // A declarative handler: a member run with the message, the descriptor and the owner's
   // request dispatcher.

@@ -7,7 +7,7 @@
 // small lock of its own, so that the object's state changes never wait for a send under
 // way. A handle bound to a bus's dispatcher remembers the receivers of its last two targets
 // (AddressCache) and reaches them without a look-up while the bus's addresses stay as they
-// were.
+// were. Every send writes the handle's lock, so the handle lies on cache lines of its own.
 
 #include <atomic>
 #include <mutex>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/prefetch.h"
 #include "kernel/messages/messagefilter.h"
 #include "kernel/api/irequestdispatcher.h"
 #include "kernel/runtime/dispatcher.h"
@@ -30,7 +31,7 @@ class IFilterChangeListener {
   ~IFilterChangeListener() = default;
 };
 
-class RequestDispatcher : public Exportable<IRequestDispatcherCore> {
+class alignas(CacheLineSize) RequestDispatcher : public Exportable<IRequestDispatcherCore> {
  public:
   RequestDispatcher() = default;
   ~RequestDispatcher() override;
