@@ -1,5 +1,6 @@
 #include "kernel/registry/registrykey.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,16 +106,22 @@ RegistryKey::RegistryKey(std::string const& name, Variant* value) : name(name) {
 RegistryKey::~RegistryKey() {
   // The last reference is gone, so no other thread reaches the children any more.
   if (children.empty()) return;
+  // The children are released first to last, each with its subtree, as a reader made them:
+  // a loaded tree is then freed in the order its arena's blocks were cut.
+  auto handOver = [this](std::vector<IRegistryKey*>& keys) {
+    std::size_t const start = keys.size();
+    for (auto& entry : children) keys.push_back(entry.second);
+    std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(start), keys.end());
+    children.clear();
+  };
   if (pendingRelease) {
     // An outer release is draining: the children join its list directly.
-    for (auto& entry : children) pendingRelease->push_back(entry.second);
-    children.clear();
+    handOver(*pendingRelease);
     return;
   }
   std::vector<IRegistryKey*> released;
   released.reserve(children.size());
-  for (auto& entry : children) released.push_back(entry.second);
-  children.clear();
+  handOver(released);
   ReleaseKeys(released);
 }
 
