@@ -154,10 +154,11 @@ class HiveReader {
       // Every value of the value reader is a Variant: the key shares its holder.
       RegistryTreeBuilder::Value(*key) = *static_cast<Variant*>(static_cast<IVariant*>(value.value));
     }
-    RegistryTreeBuilder::AddChild(*parent, key);
+    RegistryKey* const placed = key;  // held by its parent from here on
+    RegistryTreeBuilder::AdoptChild(*parent, key.Detach());
 
     if (levels.size() < parentLevel + 2) levels.resize(parentLevel + 2);
-    levels[parentLevel + 1] = key;
+    levels[parentLevel + 1] = placed;
     lastLevel = parentLevel + 1;
     return Step::Next;
   }
@@ -197,7 +198,7 @@ class HiveReader {
       SmartPointer<RegistryKey> child;
       child.Attach(RegistryTreeBuilder::NewKey(DocumentationKeyName));
       RegistryTreeBuilder::Value(*child) = std::move(pendingText);
-      RegistryTreeBuilder::AddChild(*pendingKey, child);
+      RegistryTreeBuilder::AdoptChild(*pendingKey, child.Detach());
     }
     pendingKey = nullptr;
     pendingText.clear();

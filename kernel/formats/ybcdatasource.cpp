@@ -503,8 +503,9 @@ IRegistryKey* YbcDataSource::ReadKeys() {
     unsigned char flag = ReadByte();
     unsigned char tag = flag & Flag::TagMask;
 
-    std::uint32_t depth = open.empty() ? 1 : open.back().depth + 1;
-    if (open.empty()) {
+    bool const hiveLevel = open.empty();
+    std::uint32_t depth = hiveLevel ? 1 : open.back().depth + 1;
+    if (hiveLevel) {
       // The hive's own level: records of the data key's name replace each other, the last
       // one winning; a record of another name is a second root.
       if (first) dataName = name;
@@ -513,20 +514,21 @@ IRegistryKey* YbcDataSource::ReadKeys() {
     }
     SmartPointer<RegistryKey> key;
     key.Attach(RegistryTreeBuilder::NewKey(std::move(name)));
+    RegistryKey* const made = key;  // once under its parent, held by the parent
     if (tag != Tag::Empty) ReadValue(RegistryTreeBuilder::Value(*key), tag, 0);
 
-    if (open.empty()) {
+    if (hiveLevel) {
       if (!anotherRoot) dataKey = key;
       moreTopLevel = (flag & Flag::Sibling) != 0;
     } else {
-      RegistryTreeBuilder::AddChild(*open.back().key, key);
+      RegistryTreeBuilder::AdoptChild(*open.back().key, key.Detach());
       if (!(flag & Flag::Sibling)) open.pop_back();
     }
     if (flag & Flag::Children) {
       if (depth >= MaxNestingDepth) FormatError();
       // A key of the hive's level that is no data key is held here until its subtree is read.
-      if (open.empty() && anotherRoot) strayRoots.push_back(key);
-      open.push_back({key, depth});
+      if (hiveLevel && anotherRoot) strayRoots.push_back(key);
+      open.push_back({made, depth});
     }
   }
   if (anotherRoot) throw KernelException("Файл '%s' содержит более одного корневого ключа", path.c_str());

@@ -19,6 +19,8 @@
 namespace Corvantis::Framework::Kernel {
 
 class RegistryTreeBuilder {
+  using Children = RegistryKey::Children;
+
  public:
   // A new key with the Empty value, with one reference for the caller.
   static RegistryKey* NewKey(std::string&& name) { return new RegistryKey(std::move(name)); }
@@ -32,14 +34,22 @@ class RegistryTreeBuilder {
     return parent.children.find(std::string_view(name.c_str())) != parent.children.end();
   }
 
-  // Adds child with a reference of its own, as AddChild does: under its name up to the first
-  // zero byte (the name GetName gives), replacing and releasing a child of that name.
-  // Children that come in name order are appended after one comparison with the last name.
-  static void AddChild(RegistryKey& parent, RegistryKey* child) {
-    child->AddRef();
+  // Adds child as AddChild does, under its name up to the first zero byte (the name GetName
+  // gives), replacing and releasing a child of that name, but the parent takes over the
+  // caller's reference to child: a reader that makes a key only to hang it under its parent
+  // spares the count two atomic steps. Should the entry not be made, that reference is
+  // released. Children that come in name order are appended after one comparison with the
+  // last name.
+  static void AdoptChild(RegistryKey& parent, RegistryKey* child) {
     auto& children = parent.children;
     std::size_t const before = children.size();
-    auto place = children.emplace_hint(children.end(), std::string_view(child->name.c_str()), child);
+    Children::iterator place;
+    try {
+      place = children.emplace_hint(children.end(), std::string_view(child->name.c_str()), child);
+    } catch (...) {
+      child->Release();
+      throw;
+    }
     if (children.size() == before) {
       IRegistryKey* replaced = place->second;
       place->second = child;
