@@ -18,8 +18,19 @@ class IExportable {
   virtual int32_t Release() = 0;
 };
 
+// How the last reference of an object is dropped.
+enum class LastRelease {
+  // Always with the atomic decrement, whose result says whether it was the last.
+  Decrement,
+  // The holder of the only reference left frees the object without the decrement. For
+  // objects that mostly die with one owner (the keys of a loaded tree): for one whose
+  // references are dropped on several threads, the extra look before the decrement would
+  // fetch its cache line twice.
+  LookFirst,
+};
+
 // Implements the counting of an interface. A new object has one reference: its creator's.
-template <class I>
+template <class I, LastRelease Last = LastRelease::Decrement>
 class Exportable : public I {
  public:
   Exportable() = default;
@@ -36,6 +47,14 @@ class Exportable : public I {
   // The count left is taken from the decrement itself: once this reference is gone another
   // thread may free the object, so it must not be read again.
   int32_t Release() override {
+    // With the only reference left no other thread holds one to add or drop, and the
+    // acquiring load sees every write made before the others let theirs go.
+    if constexpr (Last == LastRelease::LookFirst) {
+      if (refCount.load(std::memory_order_acquire) == 1) {
+        delete this;
+        return 0;
+      }
+    }
     int32_t left = refCount.fetch_sub(1) - 1;
     if (left == 0) delete this;
     return left;

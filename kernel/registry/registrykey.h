@@ -113,7 +113,7 @@ class IRegistryKeyIterator : public IExportable {
 class RegistryKeyIterator;
 
 // The registry's key. Every operation holds the registry mutex while it runs.
-class RegistryKey : public Exportable<IRegistryKey> {
+class RegistryKey : public Exportable<IRegistryKey, LastRelease::LookFirst> {
  public:
   explicit RegistryKey(std::string const& name);
   explicit RegistryKey(std::string&& name);

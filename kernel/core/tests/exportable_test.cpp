@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <barrier>
 #include <functional>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "kernel/core/enumeration.h"
@@ -15,30 +18,79 @@ namespace {
 
 using Testing::Probe;
 
-TEST(Exportable, CountStartsAtOneAndTheLastReleaseDeletes) {
-  int before = Probe::alive;
-  Probe* probe = new Probe();
-  EXPECT_EQ(probe->AddRef(), 2);
-  EXPECT_EQ(probe->Release(), 1);
-  EXPECT_EQ(Probe::alive, before + 1);
-  EXPECT_EQ(probe->Release(), 0);
-  EXPECT_EQ(Probe::alive, before);
+// The counting rules hold whichever way the last reference is dropped.
+template <LastRelease Last>
+class CountedProbe : public Exportable<IExportable, Last> {
+ public:
+  explicit CountedProbe(std::atomic<int>& alive) : alive(alive) { ++alive; }
+  ~CountedProbe() override { --alive; }
+
+ private:
+  std::atomic<int>& alive;
+};
+
+template <class Policy>
+class ExportableRelease : public testing::Test {
+ protected:
+  using Object = CountedProbe<Policy::value>;
+  std::atomic<int> alive{0};
+};
+
+using ReleasePolicies = testing::Types<std::integral_constant<LastRelease, LastRelease::Decrement>,
+                                       std::integral_constant<LastRelease, LastRelease::LookFirst>>;
+TYPED_TEST_SUITE(ExportableRelease, ReleasePolicies);
+
+TYPED_TEST(ExportableRelease, CountStartsAtOneAndTheLastReleaseDeletes) {
+  auto* object = new typename TestFixture::Object(this->alive);
+  EXPECT_EQ(object->AddRef(), 2);
+  EXPECT_EQ(object->Release(), 1);
+  EXPECT_EQ(this->alive, 1);
+  EXPECT_EQ(object->Release(), 0);
+  EXPECT_EQ(this->alive, 0);
 }
 
-TEST(Exportable, ConcurrentReferencesDeleteTheObjectExactlyOnce) {
-  int before = Probe::alive;
-  Probe* probe = new Probe();
+TYPED_TEST(ExportableRelease, ConcurrentReferencesDeleteTheObjectExactlyOnce) {
+  auto* object = new typename TestFixture::Object(this->alive);
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t)
-    threads.emplace_back([probe] {
+    threads.emplace_back([object] {
       for (int i = 0; i < 10000; ++i) {
-        probe->AddRef();
-        probe->Release();
+        object->AddRef();
+        object->Release();
       }
     });
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(probe->Release(), 0);
-  EXPECT_EQ(Probe::alive, before);
+  EXPECT_EQ(object->Release(), 0);
+  EXPECT_EQ(this->alive, 0);
+}
+
+// Two holders drop their references at the same moment, over and over: whichever comes last
+// frees the object, once, after the other's writes.
+TYPED_TEST(ExportableRelease, TwoLastHoldersReleasingAtOnceDeleteOnce) {
+  constexpr int Rounds = 2000;
+  std::atomic<typename TestFixture::Object*> shared{nullptr};
+  std::barrier meeting(3);
+  auto holder = [&] {
+    for (int round = 0; round < Rounds; ++round) {
+      meeting.arrive_and_wait();
+      shared.load()->Release();
+      meeting.arrive_and_wait();
+    }
+  };
+  std::thread first(holder), second(holder);
+  int roundsLeftAlive = 0;  // the holders wait for every round, so a failure must not end the loop
+  for (int round = 0; round < Rounds; ++round) {
+    auto* object = new typename TestFixture::Object(this->alive);
+    object->AddRef();
+    shared.store(object);
+    meeting.arrive_and_wait();
+    meeting.arrive_and_wait();
+    if (this->alive != 0) ++roundsLeftAlive;
+    this->alive = 0;
+  }
+  first.join();
+  second.join();
+  EXPECT_EQ(roundsLeftAlive, 0);
 }
 
 // Each case starts from a smart pointer that holds the probe's first reference while the test
