@@ -246,6 +246,13 @@ class Variant : public Exportable<IVariant> {
   void TakeHolder(IValueHolder* adopted) noexcept { SetHolder(adopted); }
   // The value shares shared (not null), adding a reference to it.
   void ShareHolder(IValueHolder* shared) { SetHolder(shared->Clone()); }
+  // The value becomes value, in a holder of type Holder cut from the LoadArena scope open on
+  // this thread (a heap block without one): the readers that build a tree make the values
+  // they read so.
+  template <class Holder, class V>
+  void SetInArena(V&& value) {
+    TakeHolder(new ArenaHolder<Holder>(std::forward<V>(value)));
+  }
   // Empty; an Empty value keeps its holder.
   void Clear();
 

@@ -197,7 +197,7 @@ class HiveReader {
     } else {
       SmartPointer<RegistryKey> child;
       child.Attach(RegistryTreeBuilder::NewKey(DocumentationKeyName));
-      RegistryTreeBuilder::Value(*child) = std::move(pendingText);
+      RegistryTreeBuilder::Value(*child).SetInArena<Variant::StringHolder>(std::move(pendingText));
       RegistryTreeBuilder::AdoptChild(*pendingKey, child.Detach());
     }
     pendingKey = nullptr;

@@ -5,6 +5,7 @@
 #include <locale>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "kernel/core/utils.h"
 
@@ -104,15 +105,29 @@ void SkipRestOfLine(char const*& p) {
   if (*p == '\n') ++p;
 }
 
+// A new value whose holder is cut from the tree's chunks while a reader builds a hive.
+template <class Holder, class Value>
+IVariant* NewValue(Value&& value) {
+  auto* variant = new Variant();
+  variant->SetInArena<Holder>(std::forward<Value>(value));
+  return variant;
+}
+
 IVariant* NewString(std::string_view text) {
-  return new Variant(std::string(text));
+  return NewValue<Variant::StringHolder>(std::string(text));
+}
+
+IVariant* NewInteger(int value) {
+  return NewValue<Variant::IntegerHolder>(value);
+}
+
+IVariant* NewInt64(long long value) {
+  return NewValue<Variant::Int64Holder>(value);
 }
 
 // A new Array over list itself: the reader made the list for this value alone.
 IVariant* NewArray(IEnumeration<IVariant*>* list) {
-  auto* value = new Variant();
-  value->TakeArray(list);
-  return value;
+  return NewValue<Variant::ArrayHolder>(list);
 }
 
 // A signed decimal number, read as the 32-bit C library would: Int32 when it fits, else
@@ -140,15 +155,15 @@ IVariant* ReadNumber(std::string_view token) {
   // because the byte is read as signed.
   if (i < token.size() && static_cast<signed char>(token[i]) > 32) return NewString(token);
   if (!overflow) {
-    if (!negative && magnitude <= 2147483647u) return new Variant(static_cast<int>(magnitude));
+    if (!negative && magnitude <= 2147483647u) return NewInteger(static_cast<int>(magnitude));
     if (negative && magnitude <= 2147483648u)
-      return new Variant(static_cast<int>(-static_cast<int64_t>(magnitude)));
+      return NewInteger(static_cast<int>(-static_cast<int64_t>(magnitude)));
   }
   // An unsigned 64-bit reading: a minus negates modulo 2^64, a magnitude beyond 64 bits
   // gives all ones, which is taken as no number.
   uint64_t const bits = overflow ? UINT64_MAX : (negative ? 0 - magnitude : magnitude);
   if (bits == UINT64_MAX) return NewString(token);
-  return new Variant(static_cast<long long>(bits));
+  return NewInt64(static_cast<long long>(bits));
 }
 
 // p right after "0x".
@@ -166,8 +181,8 @@ IVariant* ReadHexNumber(char const*& p) {
       digits = digits << 4 | static_cast<unsigned>(digit);
     }
     if (i == token.size()) {
-      if ((digits >> 32) == 0) return new Variant(static_cast<int>(static_cast<uint32_t>(digits)));
-      return new Variant(static_cast<long long>(digits));
+      if ((digits >> 32) == 0) return NewInteger(static_cast<int>(static_cast<uint32_t>(digits)));
+      return NewInt64(static_cast<long long>(digits));
     }
   }
   // Blanks, a sign, a prefix or a tail after the digits: read as the C++ stream reads them.
@@ -175,8 +190,8 @@ IVariant* ReadHexNumber(char const*& p) {
   stream.imbue(std::locale::classic());
   unsigned long long bits = 0;
   stream >> std::hex >> bits;  // no digit leaves 0, too many give all ones
-  if ((bits >> 32) == 0) return new Variant(static_cast<int>(static_cast<uint32_t>(bits)));
-  return new Variant(static_cast<long long>(bits));
+  if ((bits >> 32) == 0) return NewInteger(static_cast<int>(static_cast<uint32_t>(bits)));
+  return NewInt64(static_cast<long long>(bits));
 }
 
 // A word runs to the first ';' or '|' outside double quotes, or to the line's end.
@@ -338,7 +353,7 @@ TreeTextValue SelectVariantAt(int depth, char const*& p, int nesting) {
       case '"': {
         std::string text = SelectQuotedText(p);
         SkipRestOfLineKeepingBar(p);
-        return ValueOf(new Variant(std::move(text)));
+        return ValueOf(NewValue<Variant::StringHolder>(std::move(text)));
       }
       case '{':
         return ReadArray(p, nesting);
@@ -354,7 +369,7 @@ TreeTextValue SelectVariantAt(int depth, char const*& p, int nesting) {
         if (std::strncmp(p + 1, "nonytx", 6) == 0) {
           p += 7;
           SkipRestOfLine(p);
-          return ValueOf(new Variant(SelectRows(depth, p)));
+          return ValueOf(NewValue<Variant::StringHolder>(SelectRows(depth, p)));
         }
         return ValueOf(ReadWord(p));
       case '0':

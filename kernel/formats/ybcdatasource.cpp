@@ -65,17 +65,12 @@ Variant::IValueHolder* SharedInteger(int value) {
   return table[value - SharedIntegerMin];
 }
 
-// The holders of the values read are cut from the hive's chunks (ReadRoot).
-template <class Holder, class Value>
-void SetValue(Variant& target, Value&& value) {
-  target.TakeHolder(new Variant::ArenaHolder<Holder>(std::forward<Value>(value)));
-}
 
 void SetInteger(Variant& target, int value) {
   if (Variant::IValueHolder* shared = SharedInteger(value))
     target.ShareHolder(shared);
   else
-    SetValue<Variant::IntegerHolder>(target, value);
+    target.SetInArena<Variant::IntegerHolder>(value);
 }
 
 [[noreturn]] void WriteError() {
@@ -378,7 +373,7 @@ void YbcDataSource::ReadStringValue(Variant& target) {
   std::string_view const text(reinterpret_cast<char const*>(data.data()) + position, length);
   position += length;
   if (length == 0 || length > RepeatedTextMaxLength) {
-    SetValue<Variant::StringHolder>(target, std::string(text));
+    target.SetInArena<Variant::StringHolder>(std::string(text));
     return;
   }
   std::uint32_t hash = 2166136261u;  // FNV-1a
@@ -390,7 +385,7 @@ void YbcDataSource::ReadStringValue(Variant& target) {
     target = slot;
     return;
   }
-  SetValue<Variant::StringHolder>(target, std::string(text));
+  target.SetInArena<Variant::StringHolder>(std::string(text));
   slot = target;
 }
 
@@ -435,7 +430,7 @@ void YbcDataSource::ReadArrayValue(Variant& target, std::uint32_t depth) {
     }
   }
   // The list was made for this value alone, so the value holds it rather than a copy.
-  target.TakeHolder(new Variant::ArenaHolder<Variant::ArrayHolder>(static_cast<IEnumeration<IVariant*>*>(items)));
+  target.SetInArena<Variant::ArrayHolder>(static_cast<IEnumeration<IVariant*>*>(items));
 }
 
 // Sets target to the value of a tag, reading its payload; an Exportable is read as Empty
@@ -461,16 +456,16 @@ void YbcDataSource::ReadValue(Variant& target, unsigned char tag, std::uint32_t 
       SkipExportableValue();
       break;
     case Tag::TimePoint:
-      SetValue<Variant::TimePointHolder>(target, ReadTimePointValue());
+      target.SetInArena<Variant::TimePointHolder>(ReadTimePointValue());
       break;
     case Tag::Int64:
-      SetValue<Variant::Int64Holder>(target, static_cast<long long>(ReadInt64Value()));
+      target.SetInArena<Variant::Int64Holder>(static_cast<long long>(ReadInt64Value()));
       break;
     case Tag::UInt32:
-      SetValue<Variant::UintHolder>(target, static_cast<unsigned int>(ReadUnsignedIntegerValue()));
+      target.SetInArena<Variant::UintHolder>(static_cast<unsigned int>(ReadUnsignedIntegerValue()));
       break;
     case Tag::ByteVector:
-      SetValue<Variant::ByteArrayHolder>(target, ReadByteArrayValue());
+      target.SetInArena<Variant::ByteArrayHolder>(ReadByteArrayValue());
       break;
     case Tag::Int8:
       SetInteger(target, static_cast<int>(static_cast<signed char>(ReadByte())));

@@ -269,6 +269,46 @@ TEST(TreeTextReader, LinkSharesTheVeryChildObjects) {
   EXPECT_EQ(viaP.operator->(), viaL.operator->());
 }
 
+// Values taken from a loaded hive live on in their own references while the memory of the
+// hive and its tree is taken again by later loads: texts, numbers, array items and
+// documentation alike.
+TEST(TreeTextReader, ValuesOutliveTheirHive) {
+  auto load = [](char mark) {
+    std::string text = "<root>: A\n";
+    for (int i = 0; i < 2000; ++i) {
+      std::string const name = std::string(1, mark) + std::to_string(i);
+      text += name + " : \"" + name + ".text\"\n  | " + name + " documented\n  N : " + std::to_string(i * 1000) +
+              "\n  L : {" + name + ".item, 0x7}\n";
+    }
+    SmartPointer<TreeTextDataSource> source;
+    source.Attach(new TreeTextDataSource(text));
+    SmartPointer<IEnumeration<IRegistryHive*>> hives;
+    hives.Attach(source->Load());
+    SmartPointer<IRegistryHive> hive;
+    hive.Attach(hives->GetItem(0));
+    SmartPointer<IRegistryKey> data;
+    data.Attach(hive->GetData());
+    return data;
+  };
+  SmartPointer<IVariant> text, documentation, number, item;
+  {
+    SmartPointer<IRegistryKey> data = load('a');
+    text.Attach(data->GetKeyValue("a1234"));
+    documentation.Attach(data->GetKeyValue("a1234/!Documentation"));
+    number.Attach(data->GetKeyValue("a1234/N"));
+    SmartPointer<IVariant> list;
+    list.Attach(data->GetKeyValue("a1234/L"));
+    SmartPointer<IEnumeration<IVariant*>> items;
+    items.Attach(Variant::ConvertTo<IEnumeration<IVariant*>*>(list));
+    item.Attach(items->GetItem(0));
+  }
+  for (char mark : {'b', 'c'}) load(mark);
+  EXPECT_EQ(Variant::ConvertTo<std::string>(text), "a1234.text");
+  EXPECT_EQ(Variant::ConvertTo<std::string>(documentation), "a1234 documented");
+  EXPECT_EQ(Variant::ConvertTo<int>(number), 1234000);
+  EXPECT_EQ(Variant::ConvertTo<std::string>(item), "a1234.item");
+}
+
 TEST(TreeTextReader, LoadConsumesTheText) {
   SmartPointer<TreeTextDataSource> source;
   source.Attach(new TreeTextDataSource("<root>: A\nK : 1\n"));
