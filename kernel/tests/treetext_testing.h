@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "kernel/formats/treetextdatasource.h"
 #include "kernel/registry/registrykey.h"
 #include "kernel/core/variant.h"
 
@@ -44,6 +45,19 @@ inline std::string Describe(IVariant* value) {
     default:
       return std::to_string(value->GetType());
   }
+}
+
+// The data key of the first hive that the reader makes of text.
+inline SmartPointer<IRegistryKey> FirstHiveData(std::string const& text) {
+  SmartPointer<TreeTextDataSource> source;
+  source.Attach(new TreeTextDataSource(text));
+  SmartPointer<IEnumeration<IRegistryHive*>> hives;
+  hives.Attach(source->Load());
+  SmartPointer<IRegistryHive> hive;
+  hive.Attach(hives->GetItem(0));
+  SmartPointer<IRegistryKey> data;
+  data.Attach(hive->GetData());
+  return data;
 }
 
 // One line per key below key: two spaces per level, the name, "=" and the value, with the

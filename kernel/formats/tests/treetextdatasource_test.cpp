@@ -13,6 +13,7 @@ namespace {
 
 using TreeTextTesting::Describe;
 using TreeTextTesting::Dump;
+using TreeTextTesting::FirstHiveData;
 
 // One hive as the reader gave it.
 struct HiveResult {
@@ -255,14 +256,8 @@ TEST(TreeTextReader, KeyNestingIsBounded) {
 }
 
 TEST(TreeTextReader, LinkSharesTheVeryChildObjects) {
-  SmartPointer<TreeTextDataSource> source;
-  source.Attach(new TreeTextDataSource("<root>: A\nP\n  C : 1\nL : @link:P\n"));
-  SmartPointer<IEnumeration<IRegistryHive*>> hives;
-  hives.Attach(source->Load());
-  SmartPointer<IRegistryHive> hive;
-  hive.Attach(hives->GetItem(0));
-  SmartPointer<IRegistryKey> data, viaP, viaL;
-  data.Attach(hive->GetData());
+  SmartPointer<IRegistryKey> data = FirstHiveData("<root>: A\nP\n  C : 1\nL : @link:P\n");
+  SmartPointer<IRegistryKey> viaP, viaL;
   viaP.Attach(data->GetKey("P/C"));
   viaL.Attach(data->GetKey("L/C"));
   ASSERT_TRUE(viaP);
@@ -280,15 +275,7 @@ TEST(TreeTextReader, ValuesOutliveTheirHive) {
       text += name + " : \"" + name + ".text\"\n  | " + name + " documented\n  N : " + std::to_string(i * 1000) +
               "\n  L : {" + name + ".item, 0x7}\n";
     }
-    SmartPointer<TreeTextDataSource> source;
-    source.Attach(new TreeTextDataSource(text));
-    SmartPointer<IEnumeration<IRegistryHive*>> hives;
-    hives.Attach(source->Load());
-    SmartPointer<IRegistryHive> hive;
-    hive.Attach(hives->GetItem(0));
-    SmartPointer<IRegistryKey> data;
-    data.Attach(hive->GetData());
-    return data;
+    return FirstHiveData(text);
   };
   SmartPointer<IVariant> text, documentation, number, item;
   {

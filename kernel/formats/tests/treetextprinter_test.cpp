@@ -233,15 +233,7 @@ TEST(TreeTextRoundTrip, TypesThatReadBackAsOthers) {
     SmartPointer<IRegistryKey> data = NewData();
     AddKey(data, "K", c.value);
     std::string const text = Print({Hive("R", data)});
-    SmartPointer<TreeTextDataSource> source;
-    source.Attach(new TreeTextDataSource(text));
-    SmartPointer<IEnumeration<IRegistryHive*>> hives;
-    hives.Attach(source->Load());
-    SmartPointer<IRegistryHive> hive;
-    hive.Attach(hives->GetItem(0));
-    SmartPointer<IRegistryKey> back;
-    back.Attach(hive->GetData());
-    EXPECT_EQ(Dump(back), std::string("K=") + c.readBack + "\n") << text;
+    EXPECT_EQ(Dump(TreeTextTesting::FirstHiveData(text)), std::string("K=") + c.readBack + "\n") << text;
   }
 }
 
