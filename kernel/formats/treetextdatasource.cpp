@@ -127,7 +127,9 @@ class HiveReader {
       return Fail(TreeTextParserErrors::HierarchyError,
                   "Превышена допустимая глубина вложенности ключей (256 уровней).");
     RegistryKey* parent = levels[parentLevel];
-    if (RegistryTreeBuilder::HasChild(*parent, name))
+    // The one search of parent's children: for a duplicate, and for the new key's place.
+    auto const place = RegistryTreeBuilder::NewChildPlace(*parent, name);
+    if (!place)
       return Fail(TreeTextParserErrors::DuplicateKey, "Ключ " + name + " дублируется в источнике!");
 
     SmartPointer<RegistryKey> key;
@@ -155,7 +157,7 @@ class HiveReader {
       RegistryTreeBuilder::Value(*key) = *static_cast<Variant*>(static_cast<IVariant*>(value.value));
     }
     RegistryKey* const placed = key;  // held by its parent from here on
-    RegistryTreeBuilder::AdoptChild(*parent, key.Detach());
+    RegistryTreeBuilder::AdoptChild(*parent, *place, key.Detach());
 
     if (levels.size() < parentLevel + 2) levels.resize(parentLevel + 2);
     levels[parentLevel + 1] = placed;

@@ -10,6 +10,7 @@
 // calling thread (made here or by the caller, and not yet given to a hive, a registry or
 // another thread). Once a key has been handed out, use its IRegistryKey operations.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,10 +29,13 @@ class RegistryTreeBuilder {
   // The key's own value, to be set in place.
   static Variant& Value(RegistryKey& key) { return key.value; }
 
-  // Whether parent has a child of that name, up to its first zero byte as IsSubKeyExists
-  // takes it.
-  static bool HasChild(RegistryKey const& parent, std::string const& name) {
-    return parent.children.find(std::string_view(name.c_str())) != parent.children.end();
+  // Where in parent's children a child of that name (up to its first zero byte, as
+  // IsSubKeyExists takes it) goes, for AdoptChild; nothing when parent has one already.
+  static std::optional<Children::iterator> NewChildPlace(RegistryKey& parent, std::string const& name) {
+    std::string_view const key(name.c_str());
+    auto const place = parent.children.lower_bound(key);
+    if (place != parent.children.end() && place->first == key) return std::nullopt;
+    return place;
   }
 
   // Adds child as AddChild does, under its name up to the first zero byte (the name GetName
@@ -39,13 +43,15 @@ class RegistryTreeBuilder {
   // caller's reference to child: a reader that makes a key only to hang it under its parent
   // spares the count two atomic steps. Should the entry not be made, that reference is
   // released. Children that come in name order are appended after one comparison with the
-  // last name.
-  static void AdoptChild(RegistryKey& parent, RegistryKey* child) {
+  // last name; a child given the place that NewChildPlace found for its name, after two (any
+  // place of parent's children is correct, the wrong one costs a search).
+  static void AdoptChild(RegistryKey& parent, RegistryKey* child) { AdoptChild(parent, parent.children.end(), child); }
+  static void AdoptChild(RegistryKey& parent, Children::iterator hint, RegistryKey* child) {
     auto& children = parent.children;
     std::size_t const before = children.size();
     Children::iterator place;
     try {
-      place = children.emplace_hint(children.end(), std::string_view(child->name.c_str()), child);
+      place = children.emplace_hint(hint, std::string_view(child->name.c_str()), child);
     } catch (...) {
       child->Release();
       throw;
