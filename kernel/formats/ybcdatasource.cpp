@@ -65,7 +65,6 @@ Variant::IValueHolder* SharedInteger(int value) {
   return table[value - SharedIntegerMin];
 }
 
-
 void SetInteger(Variant& target, int value) {
   if (Variant::IValueHolder* shared = SharedInteger(value))
     target.ShareHolder(shared);
