@@ -105,7 +105,8 @@ class HiveReader {
     char const* nameEnd = p;
     while (nameEnd > nameBegin && (nameEnd[-1] == ' ' || nameEnd[-1] == '\t' || nameEnd[-1] == '\r'))
       --nameEnd;
-    std::string name(nameBegin, static_cast<size_t>(nameEnd - nameBegin));
+    SmartPointer<RegistryKey> key;
+    key.Attach(RegistryTreeBuilder::NewKey(std::string(nameBegin, static_cast<size_t>(nameEnd - nameBegin))));
     if (*p == ':') {
       ++p;
     } else if (*p == ';') {
@@ -114,47 +115,37 @@ class HiveReader {
 
     // Any depth beyond the deepest level lands on the deepest level anyway.
     int64_t const depth = std::min<int64_t>(indentation / 2, INT32_MAX / 2);
-    TreeTextValue value = SelectVariant(static_cast<int>(depth), p);
+    // The value is read into the new key itself.
+    TreeTextValue const value = SelectVariant(static_cast<int>(depth), p, RegistryTreeBuilder::Value(*key));
     if (value.kind == TreeTextValue::Kind::None)
       return Fail(TreeTextParserErrors::ValueError, "Не удалось загрузить значение ключа. Ошибка формата.");
-    return PlaceKey(name, static_cast<size_t>(depth), value);
+    return PlaceKey(key, static_cast<size_t>(depth), value);
   }
 
-  Step PlaceKey(std::string& name, size_t depth, TreeTextValue const& value) {
+  Step PlaceKey(SmartPointer<RegistryKey>& key, size_t depth, TreeTextValue const& value) {
     FlushDocumentation();
     size_t const parentLevel = std::min(depth, levels.size() - 1);
     if (parentLevel + 1 > static_cast<size_t>(TreeTextMaxKeyDepth))
       return Fail(TreeTextParserErrors::HierarchyError,
                   "Превышена допустимая глубина вложенности ключей (256 уровней).");
     RegistryKey* parent = levels[parentLevel];
+    std::string const& name = RegistryTreeBuilder::Name(*key);
     // The one search of parent's children: for a duplicate, and for the new key's place.
     auto const place = RegistryTreeBuilder::NewChildPlace(*parent, name);
     if (!place)
       return Fail(TreeTextParserErrors::DuplicateKey, "Ключ " + name + " дублируется в источнике!");
 
-    SmartPointer<RegistryKey> key;
-    key.Attach(RegistryTreeBuilder::NewKey(std::move(name)));
     if (value.IsLink()) {
       // The new key shares the target's children (the very objects) and copies its value;
-      // a missing target leaves it Empty and childless.
+      // a missing target leaves it Empty and childless. Every key of the tree being read
+      // is a RegistryKey made here.
       SmartPointer<IRegistryKey> target;
       target.Attach(parent->GetKey(value.linkPath.c_str()));
       if (target) {
-        SmartPointer<IEnumeration<IRegistryKey*>> children;
-        children.Attach(target->GetSubKeys());
-        int32_t const count = children ? children->GetCount() : 0;
-        for (int32_t i = 0; i < count; ++i) {
-          SmartPointer<IRegistryKey> child;
-          child.Attach(children->GetItem(i));
-          key->AddChild(child);
-        }
-        SmartPointer<IVariant> targetValue;
-        targetValue.Attach(target->PeekValue());
-        key->SetValue(targetValue);
+        auto& targetKey = *static_cast<RegistryKey*>(static_cast<IRegistryKey*>(target));
+        RegistryTreeBuilder::ShareVisibleChildren(targetKey, *key);
+        RegistryTreeBuilder::Value(*key) = RegistryTreeBuilder::Value(targetKey);
       }
-    } else {
-      // Every value of the value reader is a Variant: the key shares its holder.
-      RegistryTreeBuilder::Value(*key) = *static_cast<Variant*>(static_cast<IVariant*>(value.value));
     }
     RegistryKey* const placed = key;  // held by its parent from here on
     RegistryTreeBuilder::AdoptChild(*parent, *place, key.Detach());

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "kernel/core/utils.h"
+#include "kernel/core/variantlist.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -39,20 +40,15 @@ SharedValues const& Shared() {
 // Made when the library is loaded, before any text is read.
 [[maybe_unused]] SharedValues const& g_sharedAtLoad = Shared();
 
-IVariant* Share(Variant* value) {
-  value->AddRef();
-  return value;
-}
-
-TreeTextValue ValueOf(IVariant* adopted) {
+TreeTextValue ValueRead() {
   TreeTextValue result;
   result.kind = TreeTextValue::Kind::Value;
-  result.value.Attach(adopted);
   return result;
 }
 
-TreeTextValue EmptyValue() {
-  return ValueOf(Share(Shared().empty));
+IVariant* Share(Variant* value) {
+  value->AddRef();
+  return value;
 }
 
 bool IsTrimmed(char c) {
@@ -105,37 +101,26 @@ void SkipRestOfLine(char const*& p) {
   if (*p == '\n') ++p;
 }
 
-// A new value whose holder is cut from the tree's chunks while a reader builds a hive.
-template <class Holder, class Value>
-IVariant* NewValue(Value&& value) {
-  auto* variant = new Variant();
-  variant->SetInArena<Holder>(std::forward<Value>(value));
-  return variant;
+// The values are set in place, in holders cut from the tree's chunks while a reader builds a
+// hive; the frequent ones share the holders of the shared values.
+void SetString(Variant& target, std::string_view text) {
+  target.SetInArena<Variant::StringHolder>(std::string(text));
 }
 
-IVariant* NewString(std::string_view text) {
-  return NewValue<Variant::StringHolder>(std::string(text));
+void SetInteger(Variant& target, int value) {
+  target.SetInArena<Variant::IntegerHolder>(value);
 }
 
-IVariant* NewInteger(int value) {
-  return NewValue<Variant::IntegerHolder>(value);
-}
-
-IVariant* NewInt64(long long value) {
-  return NewValue<Variant::Int64Holder>(value);
-}
-
-// A new Array over list itself: the reader made the list for this value alone.
-IVariant* NewArray(IEnumeration<IVariant*>* list) {
-  return NewValue<Variant::ArrayHolder>(list);
+void SetInt64(Variant& target, long long value) {
+  target.SetInArena<Variant::Int64Holder>(value);
 }
 
 // A signed decimal number, read as the 32-bit C library would: Int32 when it fits, else
 // the 64-bit unsigned reading as Int64, else the text itself.
-IVariant* ReadNumber(std::string_view token) {
+void ReadNumber(std::string_view token, Variant& target) {
   if (token.size() == 1) {
-    if (token[0] == '-') return Share(Shared().minus);
-    return Share(Shared().digits[token[0] - '0']);
+    target = token[0] == '-' ? *Shared().minus : *Shared().digits[token[0] - '0'];
+    return;
   }
   size_t i = 0;
   bool const negative = token[0] == '-';
@@ -150,27 +135,27 @@ IVariant* ReadNumber(std::string_view token) {
     else if (!overflow)
       magnitude = magnitude * 10 + digit;
   }
-  if (i == digitsBegin) return NewString(token);
+  if (i == digitsBegin) return SetString(target, token);
   // What follows the digits must be the end or a blank; bytes from 0x80 up count as blanks
   // because the byte is read as signed.
-  if (i < token.size() && static_cast<signed char>(token[i]) > 32) return NewString(token);
+  if (i < token.size() && static_cast<signed char>(token[i]) > 32) return SetString(target, token);
   if (!overflow) {
-    if (!negative && magnitude <= 2147483647u) return NewInteger(static_cast<int>(magnitude));
+    if (!negative && magnitude <= 2147483647u) return SetInteger(target, static_cast<int>(magnitude));
     if (negative && magnitude <= 2147483648u)
-      return NewInteger(static_cast<int>(-static_cast<int64_t>(magnitude)));
+      return SetInteger(target, static_cast<int>(-static_cast<int64_t>(magnitude)));
   }
   // An unsigned 64-bit reading: a minus negates modulo 2^64, a magnitude beyond 64 bits
   // gives all ones, which is taken as no number.
   uint64_t const bits = overflow ? UINT64_MAX : (negative ? 0 - magnitude : magnitude);
-  if (bits == UINT64_MAX) return NewString(token);
-  return NewInt64(static_cast<long long>(bits));
+  if (bits == UINT64_MAX) return SetString(target, token);
+  SetInt64(target, static_cast<long long>(bits));
 }
 
 // p right after "0x".
-IVariant* ReadHexNumber(char const*& p) {
+void ReadHexNumber(char const*& p, Variant& target) {
   std::string_view const token = TokenToLineEnd(p);
   ApplyLineEndRule(p);
-  if (token.empty()) return NewString("0x");
+  if (token.empty()) return SetString(target, "0x");
   if (token.size() <= 16) {
     // Only hex digits, and too few to overflow: the stream below would read them all.
     uint64_t digits = 0;
@@ -181,8 +166,8 @@ IVariant* ReadHexNumber(char const*& p) {
       digits = digits << 4 | static_cast<unsigned>(digit);
     }
     if (i == token.size()) {
-      if ((digits >> 32) == 0) return NewInteger(static_cast<int>(static_cast<uint32_t>(digits)));
-      return NewInt64(static_cast<long long>(digits));
+      if ((digits >> 32) == 0) return SetInteger(target, static_cast<int>(static_cast<uint32_t>(digits)));
+      return SetInt64(target, static_cast<long long>(digits));
     }
   }
   // Blanks, a sign, a prefix or a tail after the digits: read as the C++ stream reads them.
@@ -190,8 +175,8 @@ IVariant* ReadHexNumber(char const*& p) {
   stream.imbue(std::locale::classic());
   unsigned long long bits = 0;
   stream >> std::hex >> bits;  // no digit leaves 0, too many give all ones
-  if ((bits >> 32) == 0) return NewInteger(static_cast<int>(static_cast<uint32_t>(bits)));
-  return NewInt64(static_cast<long long>(bits));
+  if ((bits >> 32) == 0) return SetInteger(target, static_cast<int>(static_cast<uint32_t>(bits)));
+  SetInt64(target, static_cast<long long>(bits));
 }
 
 // A word runs to the first ';' or '|' outside double quotes, or to the line's end.
@@ -207,22 +192,26 @@ std::string_view ScanWord(char const*& p) {
   return std::string_view(begin, static_cast<size_t>(p - begin));
 }
 
-IVariant* ReadWord(char const*& p) {
+void ReadWord(char const*& p, Variant& target) {
   char const* begin = p;
   std::string_view const scanned = ScanWord(p);
   std::string_view const word = TrimEnd(begin, begin + scanned.size());
   ApplyLineEndRule(p);
-  if (word == "True") return Share(Shared().trueValue);
-  if (word == "False") return Share(Shared().falseValue);
-  return NewString(word);
+  if (word == "True") {
+    target = *Shared().trueValue;
+  } else if (word == "False") {
+    target = *Shared().falseValue;
+  } else {
+    SetString(target, word);
+  }
 }
 
-IEnumeration<IVariant*>* ParseArrayAt(std::string const& text, int nesting);
-TreeTextValue SelectVariantAt(int depth, char const*& p, int nesting);
+VariantList* ParseArrayAt(std::string_view text, int nesting);
+TreeTextValue SelectVariantAt(int depth, char const*& p, int nesting, Variant& target);
 
 // p at the "{". The array's text is collected up to the matching brace, without comments
 // and documentation, then split into items.
-TreeTextValue ReadArray(char const*& p, int nesting) {
+TreeTextValue ReadArray(char const*& p, int nesting, Variant& target) {
   ++p;
   std::string text;
   uint64_t open = 0;
@@ -247,43 +236,22 @@ TreeTextValue ReadArray(char const*& p, int nesting) {
     text += c;
     ++p;
   }
-  text.resize(TrimEnd(text.data(), text.data() + text.size()).size());
-  SmartPointer<IEnumeration<IVariant*>> items;
-  items.Attach(ParseArrayAt(text, nesting));
+  SmartPointer<VariantList> items;
+  items.Attach(ParseArrayAt(TrimEnd(text.data(), text.data() + text.size()), nesting));
   if (!items) return {};
-  return ValueOf(NewArray(items));
+  target.SetInArena<Variant::ArrayHolder>(static_cast<IEnumeration<IVariant*>*>(items));
+  return ValueRead();
 }
 
-// One item of an array, read from its own trimmed text.
-bool AddItem(ExportableEnumeration<IVariant>& list, std::string_view span, int nesting) {
-  if (span.empty()) return true;  // an empty span is no item
-  std::string const text(TrimBoth(span));
-  if (text.empty()) {
-    list.Add(Shared().empty);
-    return true;
-  }
-  char const* p = text.c_str();
-  TreeTextValue item = SelectVariantAt(0, p, nesting);
-  if (item.IsLink()) {
-    // A link is resolved only on a key line; inside an array the item keeps its text.
-    SmartPointer<IVariant> asText;
-    asText.Attach(NewString(text));
-    list.Add(asText);
-    return true;
-  }
-  if (!item.IsValue()) return false;
-  list.Add(item.value);
-  return true;
-}
-
-// nesting: how deep the array whose inner text this is lies (1 for a key's own array).
-IEnumeration<IVariant*>* ParseArrayAt(std::string const& text, int nesting) {
-  if (nesting > TreeTextMaxArrayNesting) return nullptr;
-  SmartPointer<ExportableEnumeration<IVariant>> list;
-  list.Attach(new ExportableEnumeration<IVariant>());
+// Walks the inside of an array's braces at its own level. Each span between commas that
+// holds no nested array goes to onSpan (one of no bytes too: it makes no item), the trimmed
+// inside of each nested array to onNested; a span with nested arrays gives those arrays
+// only. Stops at the first callback that gives false, and gives false then.
+template <class OnSpan, class OnNested>
+bool SplitItems(std::string_view text, OnSpan&& onSpan, OnNested&& onNested) {
   size_t const size = text.size();
   size_t spanBegin = 0;
-  bool spanHasNested = false;  // a span with a nested array gives that array only
+  bool spanHasNested = false;
   size_t i = 0;
   while (i < size) {
     char const c = text[i];
@@ -307,18 +275,11 @@ IEnumeration<IVariant*>* ParseArrayAt(std::string const& text, int nesting) {
           --open;
         }
       }
-      std::string const inner(TrimBoth(std::string_view(text).substr(i + 1, end - i - 1)));
-      SmartPointer<IEnumeration<IVariant*>> nested;
-      nested.Attach(ParseArrayAt(inner, nesting + 1));
-      if (!nested) return nullptr;
-      SmartPointer<IVariant> item;
-      item.Attach(NewArray(nested));
-      list->Add(item);
+      if (!onNested(TrimBoth(text.substr(i + 1, end - i - 1)))) return false;
       spanHasNested = true;
       i = end < size ? end + 1 : size;
     } else if (c == ',') {
-      if (!spanHasNested && !AddItem(*list, std::string_view(text).substr(spanBegin, i - spanBegin), nesting))
-        return nullptr;
+      if (!spanHasNested && !onSpan(text.substr(spanBegin, i - spanBegin))) return false;
       spanBegin = i + 1;
       spanHasNested = false;
       ++i;
@@ -326,11 +287,58 @@ IEnumeration<IVariant*>* ParseArrayAt(std::string const& text, int nesting) {
       ++i;
     }
   }
-  if (!spanHasNested && !AddItem(*list, std::string_view(text).substr(spanBegin), nesting)) return nullptr;
-  return list.Detach();
+  return spanHasNested || onSpan(text.substr(spanBegin));
 }
 
-TreeTextValue SelectVariantAt(int depth, char const*& p, int nesting) {
+// One item of an array, read from its own trimmed text into the list's item (Empty on
+// entry); itemText is room for that text.
+bool ReadItem(Variant& item, std::string_view span, std::string& itemText, int nesting) {
+  itemText.assign(TrimBoth(span));
+  if (itemText.empty()) return true;  // a blank item is Empty
+  char const* p = itemText.c_str();
+  TreeTextValue const read = SelectVariantAt(0, p, nesting, item);
+  if (read.IsLink()) {
+    // A link is resolved only on a key line; inside an array the item keeps its text.
+    SetString(item, itemText);
+    return true;
+  }
+  return read.IsValue();
+}
+
+// nesting: how deep the array whose inner text this is lies (1 for a key's own array). The
+// items are counted first, so that the list is one block made to their number.
+VariantList* ParseArrayAt(std::string_view text, int nesting) {
+  if (nesting > TreeTextMaxArrayNesting) return nullptr;
+  std::uint32_t count = 0;
+  SplitItems(
+      text,
+      [&count](std::string_view span) {
+        if (!span.empty()) ++count;
+        return true;
+      },
+      [&count](std::string_view) {
+        ++count;
+        return true;
+      });
+
+  SmartPointer<VariantList> list;
+  list.Attach(VariantList::Make(count));
+  std::uint32_t next = 0;
+  std::string itemText;
+  bool const read = SplitItems(
+      text,
+      [&](std::string_view span) { return span.empty() || ReadItem((*list)[next++], span, itemText, nesting); },
+      [&](std::string_view inner) {
+        SmartPointer<VariantList> nested;
+        nested.Attach(ParseArrayAt(inner, nesting + 1));
+        if (!nested) return false;
+        (*list)[next++].SetInArena<Variant::ArrayHolder>(static_cast<IEnumeration<IVariant*>*>(nested));
+        return true;
+      });
+  return read ? list.Detach() : nullptr;
+}
+
+TreeTextValue SelectVariantAt(int depth, char const*& p, int nesting, Variant& target) {
   for (;;) {
     switch (*p) {
       case ' ':
@@ -339,24 +347,25 @@ TreeTextValue SelectVariantAt(int depth, char const*& p, int nesting) {
         continue;
       case '\0':
       case '|':
-        return EmptyValue();
+        return ValueRead();
       case '\n':
         ++p;
-        return EmptyValue();
+        return ValueRead();
       case '\r':
         ++p;
         if (*p == '\n') ++p;
-        return EmptyValue();
+        return ValueRead();
       case ';':
         while (*p && *p != '\n') ++p;
         continue;
       case '"': {
         std::string text = SelectQuotedText(p);
         SkipRestOfLineKeepingBar(p);
-        return ValueOf(NewValue<Variant::StringHolder>(std::move(text)));
+        target.SetInArena<Variant::StringHolder>(std::move(text));
+        return ValueRead();
       }
       case '{':
-        return ReadArray(p, nesting);
+        return ReadArray(p, nesting, target);
       case '@':
         if (std::strncmp(p + 1, "link:", 5) == 0) {
           p += 6;
@@ -369,13 +378,16 @@ TreeTextValue SelectVariantAt(int depth, char const*& p, int nesting) {
         if (std::strncmp(p + 1, "nonytx", 6) == 0) {
           p += 7;
           SkipRestOfLine(p);
-          return ValueOf(NewValue<Variant::StringHolder>(SelectRows(depth, p)));
+          target.SetInArena<Variant::StringHolder>(SelectRows(depth, p));
+          return ValueRead();
         }
-        return ValueOf(ReadWord(p));
+        ReadWord(p, target);
+        return ValueRead();
       case '0':
         if (p[1] == 'x') {
           p += 2;
-          return ValueOf(ReadHexNumber(p));
+          ReadHexNumber(p, target);
+          return ValueRead();
         }
         [[fallthrough]];
       case '-':
@@ -390,18 +402,20 @@ TreeTextValue SelectVariantAt(int depth, char const*& p, int nesting) {
       case '9': {
         std::string_view const token = TokenToLineEnd(p);
         ApplyLineEndRule(p);
-        return ValueOf(ReadNumber(token));
+        ReadNumber(token, target);
+        return ValueRead();
       }
       default:
-        return ValueOf(ReadWord(p));
+        ReadWord(p, target);
+        return ValueRead();
     }
   }
 }
 
 }  // namespace
 
-TreeTextValue SelectVariant(int depth, char const*& p) {
-  return SelectVariantAt(depth, p, 1);
+TreeTextValue SelectVariant(int depth, char const*& p, Variant& target) {
+  return SelectVariantAt(depth, p, 1, target);
 }
 
 IEnumeration<IVariant*>* ParseArray(std::string const& text) {

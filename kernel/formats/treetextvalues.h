@@ -2,7 +2,7 @@
 
 // The value on a TreeText key line: numbers, hexadecimal numbers, quoted texts, words,
 // links, "@nonytx" rows and arrays; the text of a "|" documentation; and the shared
-// constant values that the reader hands out instead of new ones.
+// constant values, whose holders the reader shares instead of making new ones.
 //
 // Every reader takes a read position into a NUL-terminated text by reference and moves
 // it past what it consumed.
@@ -19,22 +19,24 @@ namespace Corvantis::Framework::Kernel {
 // that a crafted text cannot exhaust the stack.
 inline constexpr int TreeTextMaxArrayNesting = 256;
 
-// What the value reader found: a value, a link that the hive reader resolves itself, or
-// nothing (an array nested too deeply).
+// What the value reader found: a value (set in the target it was given), a link that the
+// hive reader resolves itself, or nothing (an array nested too deeply).
 struct TreeTextValue {
   enum class Kind { None, Value, Link };
 
   Kind kind = Kind::None;
-  SmartPointer<IVariant> value;  // never empty for Kind::Value
-  std::string linkPath;          // for Kind::Link
+  std::string linkPath;  // for Kind::Link
 
   bool IsValue() const { return kind == Kind::Value; }
   bool IsLink() const { return kind == Kind::Link; }
 };
 
-// The value of a key of the given depth; p at the first byte after the key's colon, or at
-// the byte that ended the key's name. The depth matters only to "@nonytx" rows.
-TreeTextValue SelectVariant(int depth, char const*& p);
+// Reads the value of a key of the given depth into target, which must be Empty: a key's own
+// value is read in place. Target stays Empty for a link or nothing. Its holder comes from
+// the LoadArena scope open on the thread, or is a shared value's (Empty, True, False, the
+// digits and "-"). p at the first byte after the key's colon, or at the byte that ended the
+// key's name. The depth matters only to "@nonytx" rows.
+TreeTextValue SelectVariant(int depth, char const*& p, Variant& target);
 
 // The items of the text between an array's braces, as a new list with one reference for
 // the caller; null when arrays are nested deeper than TreeTextMaxArrayNesting. Links are

@@ -28,6 +28,17 @@ class RegistryTreeBuilder {
 
   // The key's own value, to be set in place.
   static Variant& Value(RegistryKey& key) { return key.value; }
+  static std::string const& Name(RegistryKey const& key) { return key.name; }
+
+  // to, which has no children yet, shares the children of from that GetSubKeys lists (the
+  // documentation child left out): the very objects, in their order, with a reference each.
+  static void ShareVisibleChildren(RegistryKey const& from, RegistryKey& to) {
+    for (auto child = from.FirstVisible(); child != from.children.end(); ++child) {
+      to.children.emplace_hint(to.children.end(), child->first, child->second);
+      child->second->AddRef();
+    }
+    ++to.childrenVersion;
+  }
 
   // Where in parent's children a child of that name (up to its first zero byte, as
   // IsSubKeyExists takes it) goes, for AdoptChild; nothing when parent has one already.

@@ -22,10 +22,10 @@ void PrintTo(ValueCase const& c, std::ostream* out) {
   *out << testing::PrintToString(std::string(c.text));
 }
 
-std::string DescribeResult(TreeTextValue const& value) {
-  if (value.IsLink()) return "Link " + value.linkPath;
-  if (!value.IsValue()) return "None";
-  return Describe(value.value);
+std::string DescribeResult(TreeTextValue const& read, Variant& value) {
+  if (read.IsLink()) return "Link " + read.linkPath;
+  if (!read.IsValue()) return "None";
+  return Describe(&value);
 }
 
 class ValueGrammar : public testing::TestWithParam<ValueCase> {};
@@ -33,8 +33,9 @@ class ValueGrammar : public testing::TestWithParam<ValueCase> {};
 TEST_P(ValueGrammar, ReadsValueAndStopsWhereTheLineRulesSay) {
   ValueCase const& c = GetParam();
   char const* p = c.text;
-  TreeTextValue value = SelectVariant(0, p);
-  EXPECT_EQ(DescribeResult(value), c.expected) << "text: " << c.text;
+  Variant value;
+  TreeTextValue const read = SelectVariant(0, p, value);
+  EXPECT_EQ(DescribeResult(read, value), c.expected) << "text: " << c.text;
   EXPECT_EQ(std::string(p), c.rest) << "text: " << c.text;
 }
 
@@ -98,28 +99,35 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"{1, 2", "[Int32 1, Int32 2]", ""}, ValueCase{"{@link:x}", "[String @link:x]", ""},
         ValueCase{"{{1}", "[[Int32 1]]", ""}));
 
-TEST(ValueConstants, FrequentValuesAreSharedAndOthersAreNew) {
-  auto read = [](char const* text) {
+TEST(ValueConstants, FrequentValuesShareHoldersAndOthersGetNewOnes) {
+  // The holder that a value text is read into; value must outlive the comparison.
+  auto read = [](char const* text, Variant& value) {
     char const* p = text;
-    return SelectVariant(0, p).value;
+    SelectVariant(0, p, value);
+    return value.GetHolder();
   };
   auto holder = [](IVariant* value) { return static_cast<Variant*>(value)->GetHolder(); };
 
-  SmartPointer<IVariant> zero;
-  zero.Attach(Variant_Zero());
-  EXPECT_EQ(read("0").operator->(), zero.operator->());
-  EXPECT_EQ(read("7").operator->(), read("7").operator->());
-  EXPECT_NE(read("07").operator->(), read("07").operator->());
-  EXPECT_EQ(read("-").operator->(), read("-").operator->());
+  struct Case {
+    char const* text;
+    bool shared;
+  } const cases[] = {{"0", true},   {"7", true},    {"-", true},  {"", true},     {"True", true},
+                     {"False", true}, {"07", false}, {"10", false}, {"fast", false}, {"\"x\"", false}};
+  for (Case const& c : cases) {
+    Variant first, second;
+    EXPECT_EQ(read(c.text, first) == read(c.text, second), c.shared) << c.text;
+  }
 
-  SmartPointer<IVariant> empty, yes, no;
+  SmartPointer<IVariant> zero, empty, yes, no;
+  zero.Attach(Variant_Zero());
   empty.Attach(Variant_Empty());
   yes.Attach(Variant_True());
   no.Attach(Variant_False());
-  EXPECT_EQ(read("").operator->(), empty.operator->());
-  EXPECT_EQ(read("True").operator->(), yes.operator->());
-  EXPECT_EQ(read("False").operator->(), no.operator->());
-  EXPECT_EQ(holder(yes), holder(read("True")));
+  Variant value[4];
+  EXPECT_EQ(read("0", value[0]), holder(zero));
+  EXPECT_EQ(read("", value[1]), holder(empty));
+  EXPECT_EQ(read("True", value[2]), holder(yes));
+  EXPECT_EQ(read("False", value[3]), holder(no));
   EXPECT_EQ(Describe(zero), "Int32 0");
   EXPECT_EQ(Describe(empty), "Empty");
   EXPECT_EQ(Describe(yes), "True");
@@ -131,18 +139,21 @@ TEST(ValueArrays, NestingIsBoundedWithoutExhaustingTheStack) {
 
   std::string deepest = nested(TreeTextMaxArrayNesting);
   char const* p = deepest.c_str();
-  EXPECT_TRUE(SelectVariant(0, p).IsValue());
+  Variant value;
+  EXPECT_TRUE(SelectVariant(0, p, value).IsValue());
 
   for (int levels : {TreeTextMaxArrayNesting + 1, 100000}) {
     std::string text = nested(levels);
     p = text.c_str();
-    EXPECT_EQ(SelectVariant(0, p).kind, TreeTextValue::Kind::None) << levels;
+    Variant none;
+    EXPECT_EQ(SelectVariant(0, p, none).kind, TreeTextValue::Kind::None) << levels;
     EXPECT_EQ(*p, '\0');
   }
   // Unbalanced openings are no deeper than their text allows either.
   std::string open(100000, '{');
   p = open.c_str();
-  EXPECT_EQ(SelectVariant(0, p).kind, TreeTextValue::Kind::None);
+  Variant none;
+  EXPECT_EQ(SelectVariant(0, p, none).kind, TreeTextValue::Kind::None);
 }
 
 TEST(ValueArrays, ParseArraySplitsTheInsideOfBraces) {
@@ -192,8 +203,9 @@ TEST(ValueRows, RowsAreTheLinesIndentedDeeperThanTheKey) {
 TEST(ValueRows, NonytxTakesTheFollowingDeeperLines) {
   char const* text = "@nonytx ignored ; here\n    first\n      second\n  next : 1";
   char const* p = text;
-  TreeTextValue value = SelectVariant(1, p);
-  EXPECT_EQ(Describe(value.value), "String first\n  second\n");
+  Variant value;
+  SelectVariant(1, p, value);
+  EXPECT_EQ(Describe(&value), "String first\n  second\n");
   EXPECT_EQ(std::string(p), "  next : 1");
 }
 
