@@ -1,6 +1,5 @@
 #include "kernel/registry/registrykey.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,10 +107,9 @@ RegistryKey::~RegistryKey() {
   if (children.empty()) return;
   // The children are released first to last, each with its subtree, as a reader made them:
   // a loaded tree is then freed in the order its arena's blocks were cut.
+  // The release loop takes its keys from the back, so they are handed over last to first.
   auto handOver = [this](std::vector<IRegistryKey*>& keys) {
-    std::size_t const start = keys.size();
-    for (auto& entry : children) keys.push_back(entry.second);
-    std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(start), keys.end());
+    for (auto entry = children.rbegin(); entry != children.rend(); ++entry) keys.push_back(entry->second);
     children.clear();
   };
   if (pendingRelease) {
