@@ -111,15 +111,21 @@ class ModuleBusTest : public ::testing::Test {
     SmartPointer<IMessage> held(request);
     size_t const seen = peer->Count();
     peer->OwnDispatcher()->SendMessage("mod", request);
+    if (!WaitAtPeer(seen, Kernel::Protocol::G1::Codes::ModuleFailedOnEvent, 1))
+      ADD_FAILURE() << "no ModuleFailedOnEvent for " << std::hex << request->GetKind();
+    return PeerMessagesSince(seen);
+  }
+
+  // Waits until the peer has processed `count` messages of code after its first `seen`.
+  // The wait is for one message past the snapshot it has just looked at, so a message that
+  // arrives between the look and the wait cannot be missed.
+  bool WaitAtPeer(size_t seen, unsigned int code, size_t count) {
     for (;;) {
-      auto const got = PeerMessagesSince(seen);
-      for (auto const& message : got)
-        if (message->GetKind() == static_cast<unsigned int>(Kernel::Protocol::G1::Codes::ModuleFailedOnEvent))
-          return got;
-      if (!peer->WaitFor(peer->Count() + 1)) {
-        ADD_FAILURE() << "no ModuleFailedOnEvent for " << std::hex << request->GetKind();
-        return got;
-      }
+      auto const got = peer->Received();
+      size_t found = 0;
+      for (size_t i = seen; i < got.size(); ++i) found += got[i]->GetKind() == code;
+      if (found >= count) return true;
+      if (!peer->WaitFor(got.size() + 1)) return false;
     }
   }
 

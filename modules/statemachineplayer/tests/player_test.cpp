@@ -115,12 +115,8 @@ class PlayerModule : public Testing::ModuleBusTest {
   std::vector<SmartPointer<IMessage>> KickAndWait(char const* address, size_t doneCount) {
     size_t const seen = peer->Count();
     peer->OwnDispatcher()->SendMessage(address, Testing::NewMessage(Kick));
-    for (;;) {
-      auto const got = PeerMessagesSince(seen);
-      size_t done = 0;
-      for (auto const& message : got) done += message->GetKind() == Done;
-      if (done >= doneCount || !peer->WaitFor(peer->Count() + 1)) return got;
-    }
+    WaitAtPeer(seen, Done, doneCount);
+    return PeerMessagesSince(seen);
   }
 
   std::string ybcPath;
