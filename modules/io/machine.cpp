@@ -150,8 +150,11 @@ void Machine::OpenTextFileForWriteHandler(Protocol::G1::OpenTextFileForWrite con
     path = request.GetPath();
   } catch (std::exception const&) {
     // A mode that is neither Rewrite nor Append, or a request without its arguments: nothing
-    // is opened and the module goes back to Idle, ready for the next request.
+    // is opened and the module goes back to Idle, ready for the next request. The requester
+    // learns why from the Error, and that the open is over from FileNotOpened, which it
+    // waits for as after any failed open.
     AnswerError(requester, EINVAL);
+    if (HasSender(requester)) protocol.SendFileNotOpened(requester);
     protocol.RaiseFileNotOpened();
     return;
   }

@@ -69,11 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"FileNotOpened", "FileNotOpened", "FileNotOpened", "FileNotOpened",
                   "GetTextFileContentAnswer \"data\""}}},
                {{"data.txt", "data"}}},
+        // The Error says why; FileNotOpened ends the open as every failed open does.
         Script{"AModeThatIsNeitherRewriteNorAppendOpensNothing",
                {{"data.txt", "data"}},
                {{{OpenForWrite(3, "{dir}/out.txt"), OpenForWrite(0, "{dir}/out.txt"), Write("x"),
                   GetText("{dir}/data.txt")},
-                 {"Error 22", "Error 22", "Error -1", "GetTextFileContentAnswer \"data\""}}},
+                 {"Error 22", "FileNotOpened", "Error 22", "FileNotOpened", "Error -1",
+                  "GetTextFileContentAnswer \"data\""}}},
                {{"out.txt", "<missing>"}}},
         // Messages that Idle does not name at all (an answer, FileOpened) are dropped unanswered.
         Script{"WritingRequestsInIdleAreRefused",
