@@ -10,6 +10,8 @@ command -v clang++ >/dev/null || need+=(clang)
 [ -f /usr/lib/x86_64-linux-gnu/cmake/benchmark/benchmarkConfig.cmake ] || need+=(libbenchmark-dev)
 # The peer of bench/peers_bench.cpp; the benchmark is skipped without it.
 [ -f /usr/include/caf/all.hpp ] || need+=(libcaf-dev)
+# The regular-expression engine of kernel/core/wholematch.cpp, found through pkg-config.
+pkg-config --exists libpcre2-8 2>/dev/null || need+=(libpcre2-dev pkg-config)
 ls /usr/lib/llvm-14/lib/clang/14*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-14-dev)
 
 if [ ${#need[@]} -gt 0 ]; then

@@ -2,16 +2,15 @@
 // the machine's variables) satisfies, performs its assignments and stores and hands it to
 // its actions; else the section's Default; else, inside a multi-stage receive, Shift.
 
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "kernel/core/wholematch.h"
 #include "kernel/engine/handlererror.h"
 #include "kernel/engine/sectionvalues.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/statemachinehandler.h"
-#include "kernel/engine/wholematch.h"
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/message.h"
 #include "kernel/messages/imessageinfo.h"
@@ -281,17 +280,14 @@ class ReceiveMatch {
     if (test.size() < RegexpHead + 1) return Outcome::Mismatch;
     std::string const pattern = test.substr(RegexpHead, test.size() - RegexpHead - 1);
     std::string const text = Variant::ConvertTo<std::string>(actual);
-    try {
-      return MatchesWhole(pattern, text) ? Outcome::Match : Outcome::Mismatch;
-    } catch (std::regex_error const& error) {
-      std::string const checked = argument ? "argument " + *argument + " (value:" : "argument (value:";
-      ReportMachineHandlerError(
-          dispatcher, HandlerErrors::BadRegularExpression,
-          std::string("Input script error detected! Regular expression error. Exception:\n ") + error.what() +
-              "\n(Error occured while checking " + checked + text + ") with regular expression (" + pattern +
-              ")");
-      return Outcome::Fault;
-    }
+    MatchOutcome const outcome = MatchWhole(pattern, text);
+    if (outcome.verdict != MatchVerdict::Error) return outcome.Matches() ? Outcome::Match : Outcome::Mismatch;
+    std::string const checked = argument ? "argument " + *argument + " (value:" : "argument (value:";
+    ReportMachineHandlerError(
+        dispatcher, HandlerErrors::BadRegularExpression,
+        "Input script error detected! Regular expression error. Exception:\n " + outcome.error +
+            "\n(Error occured while checking " + checked + text + ") with regular expression (" + pattern + ")");
+    return Outcome::Fault;
   }
 
   StateMachine& machine;

@@ -1,5 +1,4 @@
-#include <regex>
-
+#include "kernel/core/wholematch.h"
 #include "modules/schemeloader/properties.h"
 
 namespace Corvantis::Framework::Kernel::SchemeLoader {
@@ -98,14 +97,13 @@ bool Properties::AddVariativeLink(std::string const& peerAddress, std::string co
       RegistryKeyWrapper const types = category.QuerySubKey("Type");
       if (types && !types->IsSubKeyExists(peerType.c_str())) return;
       if (category->IsSubKeyExists("Role")) {
-        try {
-          std::regex const pattern(TextOf(category, "Role"), std::regex::ECMAScript);
-          if (!std::regex_match(role, pattern)) return;
-        } catch (std::regex_error const& error) {
+        MatchOutcome const outcome = MatchWhole(TextOf(category, "Role"), role);
+        if (outcome.verdict == MatchVerdict::Error) {
           validation.AddErrorMessage("  - В ограничениях категории " + std::string(category->GetName()) + " роль " +
-                                     role + " содержит некорректное правило. Error: " + error.what());
+                                     role + " содержит некорректное правило. Error: " + outcome.error);
           return;
         }
+        if (!outcome.Matches()) return;
       }
       linkGroups[category->GetName()][role] = peerAddress;
       taken = true;

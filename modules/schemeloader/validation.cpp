@@ -1,10 +1,10 @@
 #include <climits>
 #include <cstdlib>
 #include <list>
-#include <regex>
 #include <vector>
 
 #include "kernel/core/utils.h"
+#include "kernel/core/wholematch.h"
 #include "modules/schemeloader/properties.h"
 
 namespace Corvantis::Framework::Kernel::SchemeLoader {
@@ -105,15 +105,15 @@ ValidationResult Properties::CheckConstraints(std::string const& name, IVariant*
       if (!validation.IsValid()) return validation;
     }
     if (type == "string" && declaration->IsSubKeyExists("Pattern")) {
-      try {
-        std::regex const pattern(declaration.GetSubKeyValue<std::string>("Pattern"), std::regex::ECMAScript);
-        if (!std::regex_match(Variant::ConvertTo<std::string>(value), pattern)) {
-          validation.AddErrorMessage("Значение свойства " + name + " не удовлетворяет шаблону");
-          return validation;
-        }
-      } catch (std::regex_error const& error) {
+      MatchOutcome const outcome =
+          MatchWhole(declaration.GetSubKeyValue<std::string>("Pattern"), Variant::ConvertTo<std::string>(value));
+      if (outcome.verdict == MatchVerdict::Error) {
         validation.AddErrorMessage("  - Ошибка вычисления шаблона для свойства " + name + ". Exception: " +
-                                   error.what());
+                                   outcome.error);
+        return validation;
+      }
+      if (!outcome.Matches()) {
+        validation.AddErrorMessage("Значение свойства " + name + " не удовлетворяет шаблону");
         return validation;
       }
     }

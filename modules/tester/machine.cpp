@@ -165,6 +165,8 @@ void Machine::IoErrorHandler() {
 void Machine::CompatibleHandler() { CheckNextCommand(); }
 
 void Machine::UpdateReciveTimeoutHandler() {
+  // A skipped message starts the wait's time again.
+  EnterWait();
   if (m_waitTimeOut >= 0) OverrideTimeOut(m_waitTimeOut);
 }
 

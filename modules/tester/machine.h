@@ -208,6 +208,8 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   void CheckAnswerReceiveAsync(IMessage* message);
   // Notes the entry into WaitEvent with the wait's time-out.
   void EnterWait();
+  // When the current wait times out: its start and the step's time-out (or WaitEvent's own).
+  std::chrono::steady_clock::time_point WaitDeadline() const;
   // The value of the argument at path, or null after m_argumentError has been set.
   SmartPointer<IVariant> GetMessageArgument(IMessageInfo* descriptor, std::string const& path, std::string& name,
                                             int& generation, IMessage* message);

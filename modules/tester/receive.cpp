@@ -1,9 +1,8 @@
 // The Receive step's check of the next message, and the argument checks that Receive and
 // ReceiveAsync share: wildcard, equality after evaluation, range lists, regular expressions,
 // the flag sections IsSet and IsNotSet, and SetTo.
-#include <regex>
-
 #include "kernel/core/utils.h"
+#include "kernel/core/wholematch.h"
 #include "modules/tester/arguments.h"
 #include "modules/tester/machine.h"
 
@@ -181,12 +180,12 @@ Machine::ArgumentVerdict Machine::CheckArgument(RegistryKeyWrapper const& argume
     } else if (StartsWith(text, RegexpPrefix)) {
       std::string const pattern = text.substr(std::size(RegexpPrefix) - 1, text.size() - std::size(RegexpPrefix));
       std::string const subject = Variant::ConvertTo<std::string>(value);
-      try {
-        std::regex const expression(pattern, std::regex::ECMAScript);
-        if (std::regex_match(subject, expression)) return V::Fits;
-      } catch (std::regex_error const& error) {
+      // The check belongs to the wait: it ends when the wait's time-out has run out.
+      MatchOutcome const outcome = MatchWhole(pattern, subject, WaitDeadline());
+      if (outcome.Matches()) return V::Fits;
+      if (outcome.verdict == MatchVerdict::Error) {
         Fail(TesterErrors::RegularExpressionInvalid,
-             std::string("Input script error detected! Regular expression error. Exception:\n ") + error.what() +
+             "Input script error detected! Regular expression error. Exception:\n " + outcome.error +
                  "\n(Error occured while checking argument " + path + " (value:" + ToString(value) +
                  ") with regular expression (" + pattern + ")");
         return V::Failed;

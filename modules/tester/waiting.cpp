@@ -20,8 +20,7 @@ bool Machine::ProcessMessage(IMessage* message) {
   // the time-out then arrives after the machine has begun another wait. A time-out that comes
   // before the current wait has lasted its full time belongs to an earlier one.
   if (message && message->GetKind() == static_cast<unsigned int>(KernelCodes::TimeOut) && m_inWaitEvent) {
-    int const limit = m_waitTimeOut > 0 ? m_waitTimeOut : StateTimeOut;
-    if (std::chrono::steady_clock::now() < m_waitEntered + std::chrono::milliseconds(limit)) return false;
+    if (std::chrono::steady_clock::now() < WaitDeadline()) return false;
   }
   bool const finished = SystemObject::ProcessMessage(message);
   SendExitCode();
@@ -36,6 +35,10 @@ void Machine::OnMachineStopped() {
 void Machine::EnterWait() {
   m_inWaitEvent = true;
   m_waitEntered = std::chrono::steady_clock::now();
+}
+
+std::chrono::steady_clock::time_point Machine::WaitDeadline() const {
+  return m_waitEntered + std::chrono::milliseconds(m_waitTimeOut > 0 ? m_waitTimeOut : StateTimeOut);
 }
 
 void Machine::ReceiveHandlerSystem(IMessage*) {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "kernel/core/wholematch.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/registry/registrykeywrapper.h"
 #include "kernel/tests/engine_testing.h"
@@ -299,11 +299,7 @@ TEST_F(ReceiveSectionTest, LongTextsAreMatchedWithoutRunningOutOfStack) {
   std::string const many(200000, 'h');
   EXPECT_EQ(Run("LongText", NewReply("B", 0, 7, many.c_str())), "a=" + many + "; ");
   EXPECT_EQ(Run("BackReference", NewReply("B", 0, 7, "hhh")), "a=hhh; ");
-  // A back-reference needs the recursive matcher, which is refused a long text.
-  std::string const refused = Run("BackReference", NewReply("B", 0, 7, many.c_str()));
-  EXPECT_EQ(refused.rfind("error 13 to master: Input script error detected! Regular expression error.", 0),
-            0u)
-      << refused.substr(0, 200);
+  EXPECT_EQ(Run("BackReference", NewReply("B", 0, 7, many.c_str())), "a=" + many + "; ");
 }
 
 TEST_F(ReceiveSectionTest, FlagsMustAllBeSetOrAllClear) {
@@ -353,12 +349,7 @@ TEST_F(ReceiveSectionTest, WithoutMatchOrDefaultShiftIsRaisedOnlyBeforeTheLastSt
 }
 
 TEST_F(ReceiveSectionTest, FaultsAreReportedToMasterAndEndTheMatch) {
-  std::string regexError;
-  try {
-    std::regex const bad("(", std::regex::ECMAScript);
-  } catch (std::regex_error const& error) {
-    regexError = error.what();
-  }
+  std::string const regexError = MatchWhole("(", "").error;
   SmartPointer<IMessage> reply = NewReply("B", 2, 7, "hi");
   locals = {{"?word", "hi"}};
   SmartPointer<IMessage> undescribed = NewMessage(0x7F0001);
