@@ -190,14 +190,15 @@ void Machine::ProcedureFileOpenedHandler(System::Io::Protocol::G1::GetTextFileCo
   }
   SmartPointer<IRegistryHive> hive;
   hive.Attach(hives->GetItem(0));
+  // A text that fails to parse leaves an empty hive too: the parser's message says why.
+  if (hive && hive->GetParseResult() != TreeTextParserErrors::NoError) {
+    Fail(TesterErrors::EvaluationError,
+         FormatTreeTextParserError(static_cast<int>(hive->GetParseResult()), hive->GetParserMessage()));
+    return;
+  }
   RegistryKeyWrapper const data = hive ? RegistryKeyWrapper::Adopt(hive->GetData()) : RegistryKeyWrapper();
   if (!data) {
     Fail(TesterErrors::EvaluationError, "Treetext parser error (wrong hive). Step in parent script : " + m_callStepPath);
-    return;
-  }
-  if (hive->GetParseResult() != TreeTextParserErrors::NoError) {
-    Fail(TesterErrors::EvaluationError,
-         FormatTreeTextParserError(static_cast<int>(hive->GetParseResult()), hive->GetParserMessage()));
     return;
   }
   m_procedureKey = data.Get();
