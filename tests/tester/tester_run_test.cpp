@@ -384,6 +384,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "Wrong procedure definition: Self calls itself. Step in parent script : 1-Self-01"},
         FailingScript{"CallsItselfThroughAnother", "Script\n  1 : \"Call <Ping>\"\n", 39,
                       "Wrong procedure definition: Ping calls itself. Step in parent script : 1-Ping-01-Pong-01"},
+        FailingScript{"FileDoesNotParse", "Script\n  1 : \"Call <Broken>\"\n", 17,
+                      "TreeText Parser Error : DuplicateKey. Ключ Procedure дублируется в источнике!"},
         FailingScript{"NameLeavesTheIncludeFolder", "Script\n  1 : \"Call <../values>\"\n", 39, "Wrong procedure definition"},
         FailingScript{"RequiredParameterMissing", "Script\n  1 : \"Call <Login>\"\n    Result : \"<r>\"\n", 41,
                       "Procedure parameter error! Value for parameter User does not set. Step in parent script : 1"},
@@ -396,6 +398,62 @@ INSTANTIATE_TEST_SUITE_P(
         FailingScript{"TwoOutputsIntoOneVariable",
                       "Script\n  1 : \"Call <Pair>\"\n    Left : \"<v>\"\n    Right : \"<v>\"\n", 60,
                       "При вызове процедуры в одну и туже переменную <v> помещается более чем один out параметр"}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+// A Receive that checks a text read from a file against a pattern: each ends with its code in
+// bounded time, a long text or a pattern that backtracks without end included.
+struct PatternCheck {
+  char const* name;
+  std::string pattern;
+  std::string subject;
+  int exitStatus;
+  // The FAIL line starts with failStart, and it or one of the next two lines ends with failEnd.
+  char const* failStart;
+  std::string failEnd;
+};
+
+void PrintTo(PatternCheck const& c, std::ostream* out) { *out << c.name; }
+
+class PatternChecks : public TesterRun, public testing::WithParamInterface<PatternCheck> {};
+
+TEST_P(PatternChecks, EndWithTheirCodeAndText) {
+  PatternCheck const& c = GetParam();
+  std::ofstream(folder + "/subject.txt", std::ios::binary) << c.subject;
+  std::ofstream(folder + "/pattern.ytx", std::ios::binary)
+      << "Modules\n  files : \"Corvantis.Framework.Kernel.System.Io\"\n    Filter : \"Exclude\"\n"
+         "      Kernel.StateChanged\nScript\n  010 : \"Send <files>\"\n    Kernel.System.Io.GetTextFileContent : 1\n"
+         "      Path : \"subject.txt\"\n  020 : \"Receive <files>\"\n    Kernel.System.Io.GetTextFileContentAnswer : 1\n"
+         "      Data : \"<regexp:" + c.pattern + ">\"\n";
+  ProgramRun const run = Run({"-script", "pattern.ytx"});
+  EXPECT_EQ(run.exitStatus, c.exitStatus) << Show(lines);
+  if (c.exitStatus == 0) {
+    EXPECT_TRUE(Shows("[TEST SCRIPT COMPLETED]")) << Show(lines);
+    return;
+  }
+  std::string const start = std::string("[FAIL] ") + c.failStart;
+  auto const fail = std::find_if(lines.begin(), lines.end(), [&](std::string const& line) { return line.rfind(start, 0) == 0; });
+  ASSERT_NE(fail, lines.end()) << Show(lines);
+  bool ends = false;
+  for (auto line = fail; line != lines.end() && line != fail + 3; ++line)
+    ends = ends || (line->size() >= c.failEnd.size() && line->compare(line->size() - c.failEnd.size(), c.failEnd.size(), c.failEnd) == 0);
+  EXPECT_TRUE(ends) << c.failEnd << "\n" << Show(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, PatternChecks,
+    testing::Values(
+        PatternCheck{"AnyCharacterOverALongText", ".*", std::string(100000, 'a'), 0, "", ""},
+        PatternCheck{"LongTextWithoutTheLastLetter", ".*b", std::string(100000, 'a'), 7,
+                     "Assertion failed. Argument Data (value:", ") does not match to regular expression (.*b)"},
+        PatternCheck{"RepeatedGroupOverALongText", "(a|b)*", std::string(30000, 'a') + "c", 7,
+                     "Assertion failed. Argument Data (value:", ") does not match to regular expression ((a|b)*)"},
+        PatternCheck{"NestedRepeatWithoutItsLetter", "(a+)+b", std::string(40, 'a'), 7,
+                     "Assertion failed. Argument Data (value:", ") does not match to regular expression ((a+)+b)"},
+        PatternCheck{"NestedRepeatBacktrackingWithoutEnd", "(a+)+(b|c)", std::string(40, 'a'), 37,
+                     "Input script error detected! Regular expression error. Exception:", " match limit exceeded"},
+        PatternCheck{"PatternThatDoesNotCompile", "(a", "a", 37,
+                     "Input script error detected! Regular expression error. Exception:",
+                     " missing closing parenthesis at offset 2"}),
     [](auto const& info) { return std::string(info.param.name); });
 
 }  // namespace
