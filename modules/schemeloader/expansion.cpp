@@ -1,7 +1,9 @@
 // The examination of a scheme: its description turned into a self-contained working copy
 // (base schemes, configuration defaults, used schemes, subschemes), then the first creation
 // request. The descriptions in the registry are never changed: everything works on clones.
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "kernel/core/utils.h"
 #include "modules/schemeloader/clone.h"
@@ -13,10 +15,19 @@ namespace Corvantis::Framework::Kernel::SchemeLoader {
 namespace {
 
 constexpr char SchemesKey[] = "Kernel/Schemes/";
-// How deep base and used schemes may nest; deeper is taken for a circle.
+// How deep base and used schemes may nest.
 constexpr unsigned char MaximumDepth = 32;
 
 using Parameters = std::map<std::string, RegistryKeyWrapper>;
+
+// Why a scheme at path may not join the chain being expanded, or "" when it may.
+std::string RefusedNesting(std::string const& path, unsigned char depth, std::set<std::string> const& chain) {
+  if (chain.count(path)) return "Циклическая ссылка на схему " + path;
+  if (depth > MaximumDepth)
+    return "Схема " + path + " вложена слишком глубоко: допускается не более " + std::to_string(MaximumDepth) +
+           " уровней Extend и Using";
+  return {};
+}
 
 void CloneInstancesService(RegistryKeyWrapper const& instance, RegistryKeyWrapper const& scheme) {
   SubKey(scheme, "Instances")->AddChild(Clone(instance).Get());
@@ -79,6 +90,10 @@ void Machine::ExamineScheme(std::string const& schemeName, std::string const& sc
     RaiseFail(ErrorNumber(Errors::InvalidScheme), "Открыть ключ " + path + " не удалось");
     return;
   }
+  if (std::string const circle = EmbeddingCircle(path); !circle.empty()) {
+    RaiseFail(ErrorNumber(Errors::InvalidScheme), "Циклическая ссылка на встроенную схему: " + circle);
+    return;
+  }
   if (!scheme->IsSubKeyExists("Instances")) {
     RaiseFail(ErrorNumber(Errors::InstancesRequired), "Ошибка формата - требуется Instances");
     return;
@@ -134,14 +149,35 @@ void Machine::ExamineScheme(std::string const& schemeName, std::string const& sc
   CreateNextInstance();
 }
 
+std::string Machine::EmbeddingCircle(std::string const& path) {
+  std::vector<std::string> chain;
+  std::set<std::string> seen;
+  for (std::string next = path; !next.empty();) {
+    if (seen.count(next)) {
+      std::string circle;
+      for (auto at = std::find(chain.begin(), chain.end(), next); at != chain.end(); ++at) circle += *at + " -> ";
+      return circle + next;
+    }
+    chain.push_back(next);
+    seen.insert(next);
+    RegistryKeyWrapper const described = OpenRegistryKey(next);
+    std::string const embedded = described ? described.GetSubKeyValue<std::string>("EmbeddedScheme", std::string()) : "";
+    next = embedded.empty()
+               ? std::string()
+               : SchemesKey + embedded + "/" +
+                     described.GetSubKeyValue<std::string>("EmbeddedSchemeId", std::string("Default"));
+  }
+  return {};
+}
+
 RegistryKeyWrapper Machine::ExpandScheme(RegistryKeyWrapper const& source, unsigned char depth,
                                          std::set<std::string>& chain, bool& failed) {
   RegistryKeyWrapper const expanded = Clone(source);
   std::string const baseName = expanded.GetSubKeyValue<std::string>("Extend", std::string());
   expanded->RemoveSubKey("Extend");
   std::string const basePath = SchemesKey + baseName;
-  if (chain.count(basePath) || depth > MaximumDepth) {
-    RaiseFail(ErrorNumber(Errors::InvalidScheme), "Циклическая ссылка на схему " + basePath);
+  if (std::string const refusal = RefusedNesting(basePath, depth, chain); !refusal.empty()) {
+    RaiseFail(ErrorNumber(Errors::InvalidScheme), refusal);
     failed = true;
     return expanded;
   }
@@ -180,8 +216,8 @@ RegistryKeyWrapper Machine::ExpandUsing(RegistryKeyWrapper const& source, unsign
   });
   for (std::string const& name : selected) {
     std::string const usedPath = SchemesKey + name + "/Default";
-    if (chain.count(usedPath) || depth > MaximumDepth) {
-      RaiseFail(ErrorNumber(Errors::InvalidScheme), "Циклическая ссылка на схему " + usedPath);
+    if (std::string const refusal = RefusedNesting(usedPath, depth, chain); !refusal.empty()) {
+      RaiseFail(ErrorNumber(Errors::InvalidScheme), refusal);
       failed = true;
       return expanded;
     }

@@ -106,6 +106,9 @@ class Machine : public MachineBase, private IOptionContext {
 
   // -- expansion (expansion.cpp) --
   void ExamineScheme(std::string const& schemeName, std::string const& schemeId);
+  // The schemes from path on that embed one another in a circle, as "A -> B -> A", or "" when
+  // the chain of embedded schemes ends.
+  std::string EmbeddingCircle(std::string const& path);
   // chain: the scheme paths being expanded, outermost first, to refuse a cycle.
   RegistryKeyWrapper ExpandScheme(RegistryKeyWrapper const& source, unsigned char depth,
                                   std::set<std::string>& chain, bool& failed);

@@ -94,8 +94,15 @@ bool Machine::UnwrapSubschemes(RegistryKeyWrapper const& image, RegistryKeyWrapp
       return;
     }
     if (item->IsSubKeyExists("Create")) {
+      int const before = failsRaised;
       std::string const condition = EvalOption(item.GetSubKeyValue<std::string>("Create"), false);
       if (condition.empty()) {
+        // As for instances and links: a condition that gave nothing at all has not reported
+        // itself, and the bring-up would wait for ever.
+        if (failsRaised == before)
+          RaiseFail(ErrorNumber(Errors::InvalidRequest),
+                    "Условие Create элемента '" + std::string(item->GetName()) + "' подсхемы " + option +
+                        " экземпляра '" + instance + "' не дало значения");
         stopped = true;
         return;
       }

@@ -83,9 +83,19 @@ Outer
       Top : "Test.Speaker"
 Inner
   Default
-    EmbeddedScheme : "Outer"
     Instances
       Shared : "Test.Speaker"
+Round
+  Default
+    EmbeddedScheme : "Trip"
+    Instances
+      A : "Test.Plain"
+Trip
+  Default
+    EmbeddedScheme : "Round"
+    EmbeddedSchemeId : "Default"
+    Instances
+      B : "Test.Plain"
 Circle
   Default
     Extend : "Middle/Default"
@@ -229,6 +239,13 @@ TEST_F(BringUp, SchemeIsRefusedOnceItIsUp) {
   ASSERT_TRUE(log.WaitFor("master <- Fail"));
   EXPECT_EQ(log.Starting("master <- Fail"), (Lines{"master <- Fail 8 'Схема уже создана'"}));
   EXPECT_EQ(log.Starting("master <- CreateInstance").size(), 3u);
+}
+
+TEST_F(BringUp, CircleOfEmbeddedSchemesIsRefusedBeforeAnythingIsCreated) {
+  CreateScheme("Round");
+  EXPECT_EQ(Outcome(), "master <- Fail 5 'Циклическая ссылка на встроенную схему: Kernel/Schemes/Round/Default -> "
+                       "Kernel/Schemes/Trip/Default -> Kernel/Schemes/Round/Default Initiator: loader()'");
+  EXPECT_EQ(log.Starting("master <- CreateInstance").size(), 0u);
 }
 
 TEST_F(BringUp, CircleOfBaseSchemesIsRefused) {
