@@ -1,5 +1,9 @@
 #include "platform/commonplatformapi.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +13,31 @@
 
 namespace Corvantis::Framework::Kernel::CommonApi {
 namespace {
+
+// How many bytes the stream holds in its buffer that no reader has taken yet. glibc's own
+// fields say it; with a write under way the stream holds none to read.
+size_t BufferedInput(FILE* stream) {
+  if (stream->_IO_write_ptr > stream->_IO_write_base) return 0;
+  size_t pending = static_cast<size_t>(stream->_IO_read_end - stream->_IO_read_ptr);
+  // After ungetc the stream reads from a pushed-back area first; its main buffer waits in the
+  // save fields meanwhile.
+  constexpr int InBackup = 0x100;
+  if (stream->_flags & InBackup) pending += static_cast<size_t>(stream->_IO_save_end - stream->_IO_save_base);
+  return pending;
+}
+
+// One read(2) of the descriptor, waiting for input when it is set not to block: the bytes
+// read (0 at the end of the input), or -1 with errno set.
+ssize_t ReadDescriptor(int descriptor, void* buffer, size_t count) {
+  for (;;) {
+    ssize_t const got = ::read(descriptor, buffer, count);
+    if (got >= 0) return got;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+    pollfd ready{descriptor, POLLIN, 0};
+    if (poll(&ready, 1, -1) < 0 && errno != EINTR) return -1;
+  }
+}
 
 DWORD Wait(std::vector<void*> const& handles, bool all, DWORD milliseconds) {
   auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -71,11 +100,25 @@ BOOL PlatformApi::ReadFile(void* handle, void* buffer, DWORD count, DWORD* done,
     errno = handle ? EINVAL : EBADF;
     return FALSE;
   }
+  if (count == 0) return TRUE;
   FILE* stream = static_cast<FILE*>(handle);
-  size_t const read = count ? std::fread(buffer, 1, count, stream) : 0;
+  size_t read = 0;
+  // Bytes that an earlier C-library read left in the stream's buffer come first; they are
+  // taken without a system call. Only then is the descriptor read, and one read(2) gives
+  // what is there: a line at a terminal once Enter is pressed, whatever a pipe holds.
+  flockfile(stream);
+  size_t const buffered = BufferedInput(stream);
+  if (buffered > 0) read = std::fread(buffer, 1, std::min<size_t>(count, buffered), stream);
+  funlockfile(stream);
+  if (buffered == 0) {
+    // The stream's lock is not held while the read waits: a reader of another stream, or a
+    // flush of every stream at the process's end, must not wait for input to arrive.
+    ssize_t const got = ReadDescriptor(fileno(stream), buffer, count);
+    if (got < 0) return FALSE;
+    read = static_cast<size_t>(got);
+  }
   if (done) *done = static_cast<DWORD>(read);
-  // A short read at the end of the input is a success; a read error is not.
-  return read == count || !std::ferror(stream) ? TRUE : FALSE;
+  return TRUE;
 }
 
 void* PlatformApi::CreateEvent(_SECURITY_ATTRIBUTES*, BOOL manualReset, BOOL initialState, char const*) {

@@ -6,8 +6,11 @@
 // holds one from the moment the module is loaded, and which a test may swap for an
 // interceptor.
 //
-// Beyond what icommonplatformapi.h promises: CreatePipe and PeekNamedPipe are not emulated
-// (FALSE, ENOSYS, outputs untouched); ValidateHandle and ReleaseHandle do nothing.
+// Beyond what icommonplatformapi.h promises: ReadFile gives what the stream's buffer holds,
+// or else what one read(2) of its descriptor gives, so that a line typed at a terminal is
+// read when Enter is pressed; it waits for input also on a descriptor set not to block.
+// CreatePipe and PeekNamedPipe are not emulated (FALSE, ENOSYS, outputs untouched);
+// ValidateHandle and ReleaseHandle do nothing.
 //
 // Threading: safe for concurrent calls; the events live in the deliverable's handle table
 // (platform/handletable.h), the handle counter is atomic.

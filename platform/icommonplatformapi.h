@@ -41,8 +41,10 @@ class IPlatformApi : public IExportable {
   virtual BOOL CreatePipe(void** read, void** write, _SECURITY_ATTRIBUTES* attributes, DWORD size) = 0;
   virtual BOOL PeekNamedPipe(void* pipe, void* buffer, DWORD size, DWORD* read, DWORD* available,
                              DWORD* left) = 0;
-  // Reads up to count bytes from the stream; *done gets the number read. TRUE also at the
-  // end of the input (with *done below count); FALSE on a read error.
+  // Reads up to count bytes from the stream, waiting until at least one has come; *done gets
+  // the number read. A read may give fewer bytes than asked for before the input ends (a line
+  // typed at a terminal, what a pipe holds): only *done 0 with TRUE is the end of the input.
+  // FALSE on a read error.
   virtual BOOL ReadFile(void* handle, void* buffer, DWORD count, DWORD* done, _OVERLAPPED* overlapped) = 0;
   // A new event, signalled when initialState; a manual-reset event stays signalled until
   // ResetEvent, an automatic one is cleared by the wait that it ends. The name is ignored.

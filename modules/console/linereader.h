@@ -1,9 +1,12 @@
 #pragma once
 
-// Lines of input read in chunks of 10 bytes. What a chunk holds past a line end is kept for
-// the next line, so several lines that arrive together (a pipe fed "a\nb\nc\n") are all
-// answered, and a carriage return and line feed count as one line end even when a chunk
-// boundary falls between them.
+// Lines of input read in chunks of up to 10 bytes. A chunk may come back short without the
+// input having ended (a terminal gives a line once Enter is pressed, a pipe what it holds):
+// only a line end or the end of the input ends a line, and a line that arrives with its end
+// is answered without reading more. What a chunk holds past a line end is kept for the next
+// line, so several lines that arrive together (a pipe fed "a\nb\nc\n") are all answered,
+// and a carriage return and line feed count as one line end even when a chunk boundary
+// falls between them.
 //
 // Threading: one reader belongs to one module object and is used on its receiver thread.
 
@@ -18,9 +21,9 @@ class LineReader {
 
   // Appends the next line, without its line end, to line. read(buffer, size, count) reads up
   // to size bytes into buffer and stores their number in count; it returns false when the read
-  // failed. The line ends at the first carriage return or line feed, at the end of the input
-  // (a read of 0 bytes) or after a chunk that came back short. False when a read failed: what
-  // was read of the line is then kept, and the next call starts with it.
+  // failed. The line ends at the first carriage return or line feed, or at the end of the
+  // input (a read of 0 bytes). False when a read failed: what was read of the line is then
+  // kept, and the next call starts with it.
   template <class Read>
   bool ReadLine(Read&& read, std::string& line) {
     std::string taken;
@@ -39,7 +42,7 @@ class LineReader {
       if (count > ChunkSize) count = ChunkSize;
       if (count == 0) break;
       pending.append(chunk, count);
-      if (TakeLine(taken) || count < ChunkSize) break;
+      if (TakeLine(taken)) break;
     }
     line += taken;
     return true;

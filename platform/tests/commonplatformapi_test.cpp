@@ -1,11 +1,17 @@
 // The common platform object: events and their waits, the C-stream reads and writes with
-// their failures, and the handle counter.
+// their failures, reads that give what has come, and the handle counter.
 #include "platform/commonplatformapi.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <future>
+#include <string>
 #include <thread>
 
 namespace Corvantis::Framework::Kernel::CommonApi {
@@ -129,6 +135,98 @@ TEST_F(Common, StreamReadsAndWritesReportWhatHappened) {
   EXPECT_EQ(api.ReadFile(nullptr, buffer, 1, &done, nullptr), FALSE);
   EXPECT_EQ(api.WriteFile(nullptr, "x", 1, &done, nullptr), FALSE);
   EXPECT_EQ(api.CloseFile(nullptr), FALSE);
+}
+
+// A pipe whose writer stays open, as a terminal or a program that talks with this one does.
+class OpenPipe {
+ public:
+  OpenPipe() {
+    int ends[2] = {-1, -1};
+    EXPECT_EQ(pipe(ends), 0);
+    reading = fdopen(ends[0], "r");
+    writer = ends[1];
+  }
+  ~OpenPipe() {
+    CloseWriter();
+    if (reading) std::fclose(reading);
+  }
+  void Write(std::string const& bytes) {
+    EXPECT_EQ(write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void CloseWriter() {
+    if (writer >= 0) close(writer);
+    writer = -1;
+  }
+
+  FILE* reading = nullptr;
+  int writer = -1;
+};
+
+// Reads the stream with ReadFile on a thread of its own. A read that still waits after a
+// generous time is ended by closing the pipe's writer, so that a fault fails the test
+// instead of hanging it.
+std::string ReadOnce(PlatformApi& api, OpenPipe& pipe, DWORD count) {
+  auto reading = std::async(std::launch::async, [&] {
+    std::string bytes(count, '\0');
+    DWORD done = 0;
+    if (api.ReadFile(pipe.reading, bytes.data(), count, &done, nullptr) != TRUE) return std::string("<failed>");
+    bytes.resize(done);
+    return bytes;
+  });
+  if (reading.wait_for(std::chrono::milliseconds(Generous)) != std::future_status::ready) {
+    pipe.CloseWriter();
+    ADD_FAILURE() << "ReadFile waited for more than the input held";
+  }
+  return reading.get();
+}
+
+// A read gives what has come, as a terminal hands over a line at Enter; it waits only while
+// nothing has come.
+TEST_F(Common, ReadGivesWhatHasComeWithoutWaitingForTheCount) {
+  OpenPipe pipe;
+  ASSERT_NE(pipe.reading, nullptr);
+  pipe.Write("abc\n");
+  EXPECT_EQ(ReadOnce(api, pipe, 10), "abc\n");
+  pipe.Write("0123456789abc");
+  EXPECT_EQ(ReadOnce(api, pipe, 10), "0123456789");
+  EXPECT_EQ(ReadOnce(api, pipe, 10), "abc");
+  // Nothing has come yet: the read waits for the bytes written meanwhile.
+  std::thread later([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pipe.Write("late\n");
+  });
+  EXPECT_EQ(ReadOnce(api, pipe, 10), "late\n");
+  later.join();
+  pipe.CloseWriter();
+  EXPECT_EQ(ReadOnce(api, pipe, 10), "") << "the end of the input";
+}
+
+// A descriptor set not to block still gives a read that waits for input.
+TEST_F(Common, ReadWaitsOnADescriptorSetNotToBlock) {
+  OpenPipe pipe;
+  ASSERT_NE(pipe.reading, nullptr);
+  int const descriptor = fileno(pipe.reading);
+  ASSERT_EQ(fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK), 0);
+  std::thread later([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pipe.Write("x");
+  });
+  EXPECT_EQ(ReadOnce(api, pipe, 10), "x");
+  later.join();
+}
+
+// Bytes that a C-library read of the stream left in its buffer, pushed-back ones included,
+// are handed out before the descriptor is read again, in their order.
+TEST_F(Common, ReadHandsOutWhatTheStreamHasBufferedFirst) {
+  OpenPipe pipe;
+  ASSERT_NE(pipe.reading, nullptr);
+  pipe.Write("hello world");
+  ASSERT_EQ(std::fgetc(pipe.reading), 'h');
+  EXPECT_EQ(ReadOnce(api, pipe, 4), "ello");
+  ASSERT_EQ(std::ungetc('X', pipe.reading), 'X');
+  pipe.Write("!");
+  EXPECT_EQ(ReadOnce(api, pipe, 100), "X world");
+  EXPECT_EQ(ReadOnce(api, pipe, 100), "!");
 }
 
 TEST_F(Common, HandlesCountFromOneAndPipesAreNotEmulated) {

@@ -83,12 +83,32 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LongLineWithoutEndUpToTheEndOfTheInput",
                  {{"0123456789"}, {"abcdefghij"}, {"ABCDE"}},
                  {"0123456789abcdefghijABCDE", ""}},
+        // A short chunk is what a terminal or a pipe had so far, not the end of a line.
+        LineCase{"ShortChunksWithoutEndAreOneLine", {{"ab"}, {"c"}, {"d\ne"}, {"f\n"}}, {"abcd", "ef", ""}},
         LineCase{"InputAlreadyAtItsEnd", {}, {"", ""}},
         // What was read before a failed read is answered with the next line.
         LineCase{"FailedReadKeepsThePartOfTheLineRead",
                  {{"0123456789"}, Fails, {"rest\nnext\n"}},
                  {"!", "0123456789rest", "next", ""}}),
     [](testing::TestParamInfo<LineCase> const& info) { return std::string(info.param.name); });
+
+// A line typed at a terminal arrives short, with its end: it is answered at once, without a
+// read that would wait for the next line to be typed.
+TEST(LineReader, ALineThatArrivesWithItsEndIsAnsweredWithoutReadingMore) {
+  LineReader reader;
+  ScriptedInput input({{"abc\n"}, {"12345678\n"}, {"a line of "}, {"more than "}, {"ten bytes\n"}});
+  std::vector<std::string> lines;
+  std::vector<int> reads;
+  for (int i = 0; i < 3; ++i) {
+    std::string line;
+    ASSERT_TRUE(reader.ReadLine(input, line));
+    lines.push_back(line);
+    reads.push_back(input.calls);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"abc", "12345678", "a line of more than ten bytes"}));
+  // The long line comes in three chunks of 10 bytes.
+  EXPECT_EQ(reads, (std::vector<int>{1, 2, 5}));
+}
 
 // A line that the bytes already read hold is answered without reading again.
 TEST(LineReader, ReadsOnlyWhenNoLineIsPending) {

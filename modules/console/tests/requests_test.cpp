@@ -244,12 +244,13 @@ TEST_F(ConsoleFailures, LinesFromOneChunkAreAnsweredInTurn) {
                            "GetLineAnswer \"c\" from console", "GetLineAnswer \"\" from console"}));
 }
 
-// The end of the input is no failure; a failed read is, and what was read of its line
-// comes with the next one.
+// Reads that come back short make one line up to its end; a failed read is answered with
+// Error, and what was read of its line comes with the next one.
 TEST_F(ConsoleFailures, FailedReadIsAnsweredWithoutALine) {
   common->Feed("part");
+  common->Feed("ial\n");
   Send(GetLineRequest());
-  EXPECT_EQ(Settle(1), (std::vector<std::string>{"GetLineAnswer \"part\" from console"}));
+  EXPECT_EQ(Settle(1), (std::vector<std::string>{"GetLineAnswer \"partial\" from console"}));
   common->Feed("0123456789");
   common->Feed(RecordingCommon::FailedRead);
   common->Feed("rest\n");
