@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -65,7 +66,7 @@ int Status(pid_t child) {
 
 }  // namespace
 
-ProgramRun RunOnTerminal(ProgramLaunch const& launch, std::vector<std::string> const& extra) {
+TerminalSession::TerminalSession(ProgramLaunch const& launch, std::vector<std::string> const& extra, Mode mode) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(launch.program.c_str()));
   for (auto const& arg : launch.args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -75,22 +76,20 @@ ProgramRun RunOnTerminal(ProgramLaunch const& launch, std::vector<std::string> c
   for (auto& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
 
-  ProgramRun run;
-  int const master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0) return run;
+  master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0) return;
   char const* name = grantpt(master) == 0 && unlockpt(master) == 0 ? ptsname(master) : nullptr;
   int const terminal = name ? open(name, O_RDWR | O_NOCTTY) : -1;
-  if (terminal < 0) {
-    close(master);
-    return run;
+  if (terminal < 0) return;
+  if (mode == Mode::Raw) {
+    termios raw{};
+    tcgetattr(terminal, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(terminal, TCSANOW, &raw);
   }
-  termios mode{};
-  tcgetattr(terminal, &mode);
-  cfmakeraw(&mode);
-  tcsetattr(terminal, TCSANOW, &mode);
 
-  pid_t const child = fork();
-  if (child == 0) {
+  pid_t const started = fork();
+  if (started == 0) {
     setsid();
     dup2(terminal, STDIN_FILENO);
     dup2(terminal, STDOUT_FILENO);
@@ -103,20 +102,71 @@ ProgramRun RunOnTerminal(ProgramLaunch const& launch, std::vector<std::string> c
     _exit(127);
   }
   close(terminal);
-  // The terminal's far end reports EIO once the child and everything it started have closed it.
-  char buffer[4096];
-  for (;;) {
-    ssize_t const n = read(master, buffer, sizeof buffer);
-    if (n > 0)
-      run.out.append(buffer, static_cast<size_t>(n));
-    else if (n < 0 && errno == EINTR)
-      continue;
-    else
-      break;
+  child = started;
+}
+
+TerminalSession::~TerminalSession() {
+  if (child > 0) {
+    kill(child, SIGKILL);
+    Status(child);
   }
-  close(master);
+  if (master >= 0) close(master);
+}
+
+void TerminalSession::Type(std::string const& keys) {
+  std::size_t written = 0;
+  while (written < keys.size()) {
+    ssize_t const n = write(master, keys.data() + written, keys.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    written += static_cast<std::size_t>(n);
+  }
+}
+
+bool TerminalSession::ReadSome(std::chrono::milliseconds limit) {
+  if (closed) return false;
+  pollfd ready{master, POLLIN, 0};
+  int const polled = poll(&ready, 1, static_cast<int>(limit.count()));
+  if (polled < 0) return errno == EINTR;
+  if (polled == 0) return true;
+  char buffer[4096];
+  ssize_t const n = read(master, buffer, sizeof buffer);
+  if (n > 0) {
+    out.append(buffer, static_cast<size_t>(n));
+    return true;
+  }
+  if (n < 0 && errno == EINTR) return true;
+  // The terminal's far end reports EIO once the child and everything it started have closed it.
+  closed = true;
+  return false;
+}
+
+bool TerminalSession::WaitFor(std::string const& text, std::chrono::milliseconds limit) {
+  auto const deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    std::size_t const at = out.find(text, found);
+    if (at != std::string::npos) {
+      found = at + text.size();
+      return true;
+    }
+    auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !ReadSome(left)) return false;
+  }
+}
+
+ProgramRun TerminalSession::Finish() {
+  ProgramRun run;
+  if (child <= 0) return run;
+  while (ReadSome(std::chrono::milliseconds(-1))) {
+  }
+  run.out = out;
   run.exitStatus = Status(child);
+  child = -1;
   return run;
+}
+
+ProgramRun RunOnTerminal(ProgramLaunch const& launch, std::vector<std::string> const& extra) {
+  return TerminalSession(launch, extra, TerminalSession::Mode::Raw).Finish();
 }
 
 ProgramRun RunProgram(ProgramLaunch const& launch) {

@@ -1,0 +1,57 @@
+// The console host at a pseudo-terminal in its ordinary line mode, where what is typed
+// reaches the program a line at a time, at Enter: a test script asks the console module for
+// lines, and each is typed only once the answer to the one before has been written.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/hostrun.h"
+
+namespace {
+
+// How long a run may take before it counts as hung; runs take about a second.
+char const RunLimitSeconds[] = "120";
+// How long an answer may take to appear once its line is typed, before it counts as lost:
+// far beyond what any answer takes, so that only a fault makes the test slow.
+constexpr std::chrono::milliseconds AnswerLimit{30000};
+
+std::string const Host = std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost";
+
+// How the tester shows the line of a GetLineAnswer that it received.
+std::string Answered(std::string const& line) { return "- Data - : \"" + line + "\""; }
+
+TEST(TerminalDialogue, EachTypedLineIsAnsweredBeforeTheNextIsTyped) {
+  TerminalSession session({"timeout",
+                           {RunLimitSeconds, Host, "-silent", "-module", "Corvantis.Framework.Kernel.Tester",
+                            "-script", "dialogue.ytx"},
+                           std::string(E2E_SOURCE_DIR) + "/scripts",
+                           ""},
+                          {"TERM=dumb"}, TerminalSession::Mode::Line);
+  ASSERT_TRUE(session.Started()) << "no pseudo-terminal";
+  struct Typed {
+    std::string keys;
+    char const* answer;  // null: none is due yet
+  } const typed[] = {
+      {"abc\n", "abc"},
+      {"12345678\n", "12345678"},
+      // Longer than one read of the module's.
+      {"a line of more than ten bytes\n", "a line of more than ten bytes"},
+      {"\n", ""},
+      // Ctrl-D hands over what was typed of the line, and at the start of a line ends the input.
+      {"no end\x04", nullptr},
+      {"\x04", "no end"},
+  };
+  for (Typed const& step : typed) {
+    SCOPED_TRACE("typed " + step.keys);
+    session.Type(step.keys);
+    if (!step.answer) continue;
+    ASSERT_TRUE(session.WaitFor(Answered(step.answer), AnswerLimit)) << "not answered:\n" << session.Output();
+  }
+  ProgramRun const run = session.Finish();
+  EXPECT_EQ(run.exitStatus, 0) << run.out;
+  EXPECT_NE(run.out.find("[TEST SCRIPT COMPLETED]"), std::string::npos) << run.out;
+}
+
+}  // namespace
