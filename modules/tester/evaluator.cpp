@@ -8,6 +8,7 @@
 #include "kernel/core/utils.h"
 #include "kernel/messages/message.h"
 #include "modulebase/stringutils.h"
+#include "modules/tester/messagenames.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
 
@@ -96,7 +97,7 @@ int Evaluator::ResolveName(std::string const& name, Variant& value, char const* 
     return code;
   }
   if (!reflection) return 0;
-  unsigned int const code = reflection->QueryMessageCode(name.c_str());
+  unsigned int const code = KnownMessageCode(reflection, name);
   if (code != UnknownMessageCode) {
     value = code;
     return 0;

@@ -1,5 +1,6 @@
 // Message filters built from a Filter key of a step body or a module entry.
 #include "modules/tester/machine.h"
+#include "modules/tester/messagenames.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
 
@@ -38,7 +39,7 @@ IMessageFilter* Machine::LoadFilter(RegistryKeyWrapper const& key, TesterErrors&
   for (RegistryKeyWrapper child : filterKey) {
     std::string const name = m_values.EvalString(child->GetName(), false);
     unsigned int code = reflection ? reflection->QueryProtocolCode(name.c_str()) : UnknownMessageCode;
-    if (code == UnknownMessageCode && reflection) code = reflection->QueryMessageCode(name.c_str());
+    if (code == UnknownMessageCode) code = KnownMessageCode(reflection, name);
     if (code == UnknownMessageCode) {
       error = TesterErrors::FilterMessageUnknown;
       return nullptr;

@@ -5,6 +5,7 @@
 #include "kernel/core/wholematch.h"
 #include "modules/tester/arguments.h"
 #include "modules/tester/machine.h"
+#include "modules/tester/messagenames.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
 
@@ -55,10 +56,10 @@ void Machine::CheckAnswerReceive(IMessage* message) {
   RegistryKeyWrapper const awaited = step[0];
   IProtocolReflection* reflection = m_values.Reflection();
   std::string messageName = awaited->GetName();
-  unsigned int code = reflection ? reflection->QueryMessageCode(messageName.c_str()) : UnknownMessageCode;
+  unsigned int code = KnownMessageCode(reflection, messageName);
   if (code == UnknownMessageCode && reflection) {
     messageName = m_values.EvalString(messageName, true);
-    code = reflection->QueryMessageCode(messageName.c_str());
+    code = KnownMessageCode(reflection, messageName);
   }
   if (code == UnknownMessageCode) {
     Fail(TesterErrors::MessageNotResolved,

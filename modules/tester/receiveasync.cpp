@@ -3,6 +3,7 @@
 // arrives while the step waits must meet a block still outstanding, which is then removed
 // from the step. ReceiveAll waits until no block is left, First ends at the first met block.
 #include "modules/tester/machine.h"
+#include "modules/tester/messagenames.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
 
@@ -79,10 +80,10 @@ void Machine::CheckAnswerReceiveAsync(IMessage* message) {
 
     RegistryKeyWrapper const awaited = block[0];
     std::string name = m_values.EvalString(awaited->GetName(), false);
-    unsigned int code = reflection ? reflection->QueryMessageCode(name.c_str()) : UnknownMessageCode;
+    unsigned int code = KnownMessageCode(reflection, name);
     if (code == UnknownMessageCode && reflection) {
       name = m_values.EvalString(name, true);
-      code = reflection->QueryMessageCode(name.c_str());
+      code = KnownMessageCode(reflection, name);
     }
     if (code == UnknownMessageCode) {
       Fail(TesterErrors::MessageNotResolved, "Could not eval message code for kind " + name +
