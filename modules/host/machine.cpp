@@ -1,5 +1,6 @@
 #include "modules/host/machine.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -73,6 +74,11 @@ std::string DescribeException(std::exception_ptr failure) {
   }
 }
 
+// The host object that the console host started: the first one made in the process, which
+// lives until the application ends. One that a test script loads as a module under test comes
+// later, beside it, and leaves the process's exit code and environment alone.
+std::atomic<Machine const*> g_applicationHost{nullptr};
+
 std::string Hex(unsigned int code) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%X", code);
@@ -82,10 +88,15 @@ std::string Hex(unsigned int code) {
 }  // namespace
 
 Machine::Machine(IKernelApi* kernel, std::chrono::milliseconds interval)
-    : ObjectBase<ICoreObject>(UnitName), api(kernel), watch(interval) {}
+    : ObjectBase<ICoreObject>(UnitName), api(kernel), watch(interval) {
+  Machine const* none = nullptr;
+  g_applicationHost.compare_exchange_strong(none, this);
+}
 
 Machine::~Machine() {
   watch.Stop();
+  Machine const* self = this;
+  g_applicationHost.compare_exchange_strong(self, nullptr);
 }
 
 void Machine::OnConnected() {
@@ -241,6 +252,7 @@ bool Machine::Close() {
 }
 
 void Machine::WriteEnvironment() {
+  if (g_applicationHost.load() != this) return;
   SmartPointer<IRegistry> registry;
   registry.Attach(api->GetRegistry());
   if (!registry) return;

@@ -63,6 +63,8 @@ class Machine : public ObjectBase<ICoreObject> {
   // Sends answer to the sender of request, on the bus that request came by.
   void Reply(IMessage* request, IMessage* answer);
   void ReplyFail(IMessage* request);
+  // Leaves the exit code and its text where the console host reads them; only the host
+  // object that the console host started does, not one loaded as a module under test.
   void WriteEnvironment();
 
   SmartPointer<IKernelApi> api;

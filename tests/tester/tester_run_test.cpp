@@ -140,6 +140,18 @@ TEST_F(TesterRun, ATextOtherThanTheAwaitedOneFailsWith7) {
   EXPECT_EQ(lines.back().rfind("[FATAL] ", 0), 0u) << Show(lines);
 }
 
+// The host object under test handles the application's end too; the exit code stays the one
+// the tester left with the host object that the console host started.
+TEST_F(TesterRun, AFailingScriptWithTheHostObjectUnderTestEndsWithItsCode) {
+  std::ofstream(folder + "/hostundertest.ytx", std::ios::binary)
+      << "Modules\n  h : \"Corvantis.Framework.Kernel.Host\"\nScript\n  1 : \"IsEqual\"\n    1 : 2\n";
+  ProgramRun const run = Run({"-script", "hostundertest.ytx"});
+  EXPECT_EQ(run.exitStatus, 7) << Show(lines);
+  EXPECT_TRUE(Shows("[FAIL] Assertion failed. 1 not equals to: 2")) << Show(lines);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("[FATAL] ", 0), 0u) << Show(lines);
+}
+
 TEST_F(TesterRun, AMissingFileIsReportedAsTheIoModulesError) {
   ProgramRun const run = Run({"-script", "missing_file.ytx"});
   EXPECT_EQ(run.exitStatus, 0) << Show(lines);
