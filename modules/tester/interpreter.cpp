@@ -51,8 +51,16 @@ void Machine::CheckNextCommand() {
       return;
     }
     if (ExecuteStep(step, text) == StepResult::Handled || m_finished) return;
-    ++m_step;
+    AdvanceStep();
   }
+}
+
+void Machine::AdvanceStep() {
+  // A step runs once: the steps that loops and branches insert would otherwise stay in the
+  // script for the rest of the run, however many there come to be.
+  std::string const done = (*m_step)->GetName();
+  ++m_step;
+  m_scriptKey->RemoveSubKey(done.c_str());
 }
 
 Machine::StepResult Machine::ExecuteStep(RegistryKeyWrapper const& step, std::string const& text) {
@@ -148,7 +156,7 @@ Machine::StepResult Machine::ExecuteStep(RegistryKeyWrapper const& step, std::st
 }
 
 void Machine::MoveToNextStep() {
-  ++m_step;
+  AdvanceStep();
   if (m_step != m_stepsEnd)
     m_events.RaiseSuccess();
   else

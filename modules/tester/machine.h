@@ -128,6 +128,8 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   // Finds the next call below key and starts loading its procedure; true when one was found
   // (or the run has failed).
   bool FindProcedureCall(RegistryKeyWrapper const& key);
+  // The same for the body of an If, Repeat or Switch case, searched from its first step.
+  bool FindProcedureCallInBody(RegistryKeyWrapper const& body);
   void ProcedureFileOpenedHandler(System::Io::Protocol::G1::GetTextFileContentAnswer const& answer);
   // Binds and embeds the procedure in m_procedureKey; false after a failure.
   bool InstrumentProcedure(bool justRead);
@@ -152,6 +154,8 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   void CheckNextCommand();
   StepResult ExecuteStep(RegistryKeyWrapper const& step, std::string const& text);
   void MoveToNextStep();
+  // Moves to the next step and drops the one that has run from the script.
+  void AdvanceStep();
   void CompleteExecution();
 
   // -- timers (timers.cpp) --
@@ -288,6 +292,9 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   // lies in, outermost first.
   std::unordered_map<std::string, std::vector<std::string>> m_procedureChains;
   int m_expansions = 0;
+  // The bodies that the procedure scan found without calls, held so that their addresses
+  // stay theirs; emptied when the scan ends.
+  std::unordered_map<IRegistryKey*, RegistryKeyWrapper> m_bodiesWithoutCalls;
   // The exit code to send to the host once the current message has been handled: every line
   // the handler still writes about the failure then reaches the console before the host
   // closes.

@@ -111,6 +111,7 @@ void Machine::ScanScriptForProcedures() {
     if (m_finished) return;
     if (!found) {
       m_procedures.clear();
+      m_bodiesWithoutCalls.clear();
       m_events.RaiseScriptUpdated();
       return;
     }
@@ -118,6 +119,14 @@ void Machine::ScanScriptForProcedures() {
     if (!m_procedureKey) return;
     if (!InstrumentProcedure(false)) return;
   }
+}
+
+bool Machine::FindProcedureCallInBody(RegistryKeyWrapper const& body) {
+  // TreeText links let one body stand in many places; it is searched once.
+  if (m_bodiesWithoutCalls.count(body.Get())) return false;
+  if (FindProcedureCall(body)) return true;
+  m_bodiesWithoutCalls.emplace(body.Get(), body);
+  return false;
 }
 
 bool Machine::FindProcedureCall(RegistryKeyWrapper const& key) {
@@ -162,14 +171,14 @@ bool Machine::FindProcedureCall(RegistryKeyWrapper const& key) {
     }
     m_procedureScanPos = 0;
     if (text.rfind("Repeat", 0) == 0 || text.rfind("If", 0) == 0) {
-      if (FindProcedureCall(step)) {
+      if (FindProcedureCallInBody(step)) {
         m_callStepPath = std::string(step->GetName()) + "\\" + m_callStepPath;
         m_procedureScanPos = index;
         return true;
       }
     } else if (text.rfind("Switch", 0) == 0) {
       for (RegistryKeyWrapper caseKey : step) {
-        if (!FindProcedureCall(caseKey)) continue;
+        if (!FindProcedureCallInBody(caseKey)) continue;
         m_callStepPath = std::string(step->GetName()) + "\\" + caseKey->GetName() + "\\" + m_callStepPath;
         m_procedureScanPos = index;
         return true;

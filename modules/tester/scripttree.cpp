@@ -1,5 +1,7 @@
 #include "modules/tester/scripttree.h"
 
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "kernel/registry/registrykey.h"
@@ -13,11 +15,30 @@ constexpr char LastName[] = "zzzzzzzz9999999";
 }  // namespace
 
 RegistryKeyWrapper Clone(RegistryKeyWrapper const& key, std::string const& name) {
-  SmartPointer<IVariant> value;
-  value.Attach(key->GetValue());
-  RegistryKeyWrapper copy = RegistryKeyWrapper::Adopt(new RegistryKey(name.c_str(), value));
-  for (RegistryKeyWrapper child : key) copy->AddChild(Clone(child).Get());
-  return copy;
+  auto copyOf = [](IRegistryKey* source, char const* copyName) {
+    SmartPointer<IVariant> value;
+    value.Attach(source->GetValue());
+    return RegistryKeyWrapper::Adopt(new RegistryKey(copyName, value));
+  };
+  RegistryKeyWrapper const root = copyOf(key.Get(), name.c_str());
+  // A key that several parents share (as TreeText links make them) is copied once and shared
+  // by the copies of those parents: the copy is as large as the text, not as the tree that
+  // the links stand for. A loop, not a recursion, walks the levels.
+  std::unordered_map<IRegistryKey*, RegistryKeyWrapper> copies{{key.Get(), root}};
+  std::vector<std::pair<RegistryKeyWrapper, RegistryKeyWrapper>> pending{{key, root}};
+  while (!pending.empty()) {
+    auto const [source, copy] = std::move(pending.back());
+    pending.pop_back();
+    for (RegistryKeyWrapper child : source) {
+      auto [found, added] = copies.try_emplace(child.Get());
+      if (added) {
+        found->second = copyOf(child.Get(), child->GetName());
+        pending.emplace_back(child, found->second);
+      }
+      copy->AddChild(found->second.Get());
+    }
+  }
+  return root;
 }
 
 void MoveSubKeys(RegistryKeyWrapper const& from, RegistryKeyWrapper const& into, std::string const& prefix) {

@@ -12,7 +12,7 @@
 namespace Corvantis::Framework::Kernel::Tester {
 
 // A deep copy of key: name, a copy of the value and every subkey in order; one reference for
-// the caller.
+// the caller. A key shared by several parents below key stays shared in the copy.
 RegistryKeyWrapper Clone(RegistryKeyWrapper const& key, std::string const& name);
 inline RegistryKeyWrapper Clone(RegistryKeyWrapper const& key) { return Clone(key, key->GetName()); }
 

@@ -208,6 +208,24 @@ TEST_F(TesterRun, MoreThanAThousandRepetitionsKeepTheirOrder) {
   EXPECT_EQ(run.exitStatus, 0) << Show(lines);
 }
 
+// An If whose body is an If, twenty-five levels deep, with each body linked in twice more
+// beside itself: 3 KB of text that stand for 3^25 steps. The first of them fails, and the run
+// ends with its code as soon as it gets there.
+TEST_F(TesterRun, LinksThatStandForMillionsOfStepsRunInTheSpaceOfTheirText) {
+  int const depth = 25;
+  std::string text = "Script\n";
+  for (int level = 1; level <= depth; ++level)
+    text += std::string(2 * level, ' ') + (level == 1 ? "1" : "0") + " : \"If <1>\"\n";
+  text += std::string(2 * depth + 2, ' ') + "0 : \"IsEqual\"\n" + std::string(2 * depth + 4, ' ') + "1 : 2\n";
+  for (int level = depth; level >= 1; --level)
+    text += std::string(2 * level + 2, ' ') + "a : @link:0\n" + std::string(2 * level + 2, ' ') + "b : @link:0\n";
+  std::ofstream(folder + "/links.ytx", std::ios::binary) << text;
+  ProgramRun const run = Run({"-script", "links.ytx"});
+  EXPECT_EQ(run.exitStatus, 7) << Show(lines);
+  EXPECT_TRUE(Shows("[FAIL] Assertion failed. 1 not equals to: 2")) << Show(lines);
+  EXPECT_EQ(Steps(lines).size(), static_cast<size_t>(depth + 1)) << Show(lines);
+}
+
 TEST_F(TesterRun, ProceduresAreReadOnceAndExpandedAtEveryCall) {
   ProgramRun const run = Run({"-script", "procedures.ytx"});
   EXPECT_EQ(run.exitStatus, 0) << Show(lines);
