@@ -12,11 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/core/codepage.h"
+
 namespace Corvantis::Framework::Kernel::TerminalText {
 
-// The UTF-8 form of Windows-1251 text. ASCII bytes stay as they are, so escape sequences pass
-// unchanged; the one byte that Windows-1251 leaves undefined (0x98) becomes U+FFFD.
-std::string Cp1251ToUtf8(std::string_view text);
+// The UTF-8 form of Windows-1251 text (kernel/core/codepage.h).
+using CodePage::Cp1251ToUtf8;
 
 // Whether a locale's code set names UTF-8 ("UTF-8", "utf8" and the like); false for null.
 bool IsUtf8CodeSet(char const* codeSet);

@@ -2,9 +2,15 @@
 
 // The check that a protocol's description can become a header that compiles and means what
 // the description says, made before anything of the header is written: a namespace of C++
-// names, a protocol number and message numbers that form distinct 32-bit codes, at least one
-// message, argument and field types that the generated code knows, aliases that name their
-// argument, and values that read as the numbers and bytes the sections need.
+// names, a protocol number and message numbers that form distinct 32-bit codes, names of
+// messages, arguments, types and their values that C++ takes, argument and field types that
+// the generated code knows in the generation that uses them, aliases that name a typed
+// argument, string defaults that the system's code page can hold, and values that read as
+// the numbers and bytes the sections need. Across the protocols of one file: no two write
+// the same header.
+//
+// The description's texts are UTF-8 (DescriptionAsUtf8, sourcetext.h); the failure texts are
+// the system's (Windows-1251), the description's names in them converted.
 //
 // Threading: reads the description only; callable from any thread that may read it.
 
@@ -14,14 +20,21 @@
 
 namespace Corvantis::Framework::Kernel::ProtocolGenerator {
 
-// True when every part of the dotted namespace is a C++ identifier (letters, digits and
-// underscores, not starting with a digit) and there is at least one part; empty parts between
-// doubled dots do not count.
+// True when every part of the dotted namespace is a C++ name (cppnames.h) and there is at
+// least one part; empty parts between doubled dots do not count.
 bool IsValidNamespace(std::string const& dottedNamespace);
+
+// The namespace as the header uses it: every "::" written in the description becomes ".".
+std::string CorrectedNamespace(std::string const& writtenNamespace);
 
 // The text to show for the first fault of the protocol's description, or empty when it can be
 // written. Namespace faults are the caller's to check (IsValidNamespace). Never throws for a
 // fault of the description.
 std::string CheckProtocol(RegistryKeyWrapper const& protocol);
+
+// The text to show when two protocols of the "Kernel\Protocols" root key have one corrected
+// namespace, and so one header file; empty otherwise. Protocols without a namespace, or with
+// one that is no text, are left to the writer.
+std::string CheckNamespacesAreDistinct(RegistryKeyWrapper const& protocols);
 
 }  // namespace Corvantis::Framework::Kernel::ProtocolGenerator

@@ -47,13 +47,15 @@ int StoredNumber(RegistryKeyWrapper const& value, int position) {
 void WriteSummary(HeaderScript& script, std::string const& documentation) {
   if (documentation.empty()) return;
   script.WriteLine("/// <summary> ");
-  script.WriteLine("/// " + documentation);
+  WriteComment(script, "/// ", documentation);
   script.WriteLine("/// </summary>");
 }
 
-// "name = number," for every value but the last, which has no comma; comment follows.
-std::string ValueLine(RegistryKeyWrapper const& value, int number, bool last, std::string const& comment) {
-  return NameOf(value) + " = " + std::to_string(number) + (last ? "" : ",") + comment;
+// "name = number," for every value but the last, which has no comma; its documentation
+// follows behind marker.
+void WriteValue(HeaderScript& script, RegistryKeyWrapper const& value, int number, bool last, char const* marker) {
+  WriteWithComment(script, NameOf(value) + " = " + std::to_string(number) + (last ? "" : ","), marker,
+                   DocumentationOf(value));
 }
 
 }  // namespace
@@ -77,9 +79,7 @@ void ProtocolExporter::ExportEnums(RegistryKeyWrapper const& protocol, int gener
         ++position;
         RegistryKeyWrapper stored = value;
         int const number = NumberEnumerationValue(stored, position);
-        std::string const documentation = DocumentationOf(value);
-        script.WriteLine(ValueLine(value, number, static_cast<unsigned int>(position) >= count,
-                                   documentation.empty() ? "" : " // " + documentation));
+        WriteValue(script, value, number, static_cast<unsigned int>(position) >= count, " // ");
       });
       script.DecreaseIndentation(IndentStep);
       script.WriteLine("};");
@@ -170,9 +170,7 @@ void ProtocolExporter::ExportFlags(RegistryKeyWrapper const& protocol, int gener
         ++position;
         int const number = NumberFlag(value, position);
         mask |= number;
-        std::string const documentation = DocumentationOf(value);
-        script.WriteLine(ValueLine(value, number, static_cast<unsigned int>(position) >= count,
-                                   documentation.empty() ? "" : " //" + documentation));
+        WriteValue(script, value, number, static_cast<unsigned int>(position) >= count, " //");
       });
       script.DecreaseIndentation(IndentStep);
       script.WriteLine("};");

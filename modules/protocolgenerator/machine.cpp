@@ -3,10 +3,11 @@
 #include <exception>
 
 #include "Corvantis.Framework.Kernel.ProtocolGenerator.h"
-#include "kernel/core/utils.h"
+#include "kernel/core/codepage.h"
 #include "kernel/registry/registryhive.h"
 #include "modules/protocolgenerator/descriptioncheck.h"
 #include "modules/protocolgenerator/descriptionkeys.h"
+#include "modules/protocolgenerator/sourcetext.h"
 
 namespace Corvantis::Framework::Kernel::ProtocolGenerator {
 
@@ -40,6 +41,18 @@ std::string DescribeCurrentException() {
   } catch (...) {
     return "неизвестное исключение";
   }
+}
+
+// The failure text for hives that the parser could not read whole, or empty.
+std::string ParseFailure(IEnumeration<IRegistryHive*>* hives) {
+  if (!hives) return NoProtocolsText;
+  for (int i = 0; i < hives->GetCount(); ++i) {
+    SmartPointer<IRegistryHive> hive;
+    hive.Attach(hives->GetItem(i));
+    if (hive->GetParseResult() != TreeTextParserErrors::NoError)
+      return NoProtocolsText + std::string(" ") + hive->GetParserMessage();
+  }
+  return {};
 }
 
 }  // namespace
@@ -190,23 +203,21 @@ void Machine::ErrorHandler() {
 
 void Machine::LoadProtocol(std::string const& text) {
   SetAction("Parsing TreeText format");
+  // The parser's messages quote the file as it is, in the code page of the system's texts;
+  // the headers are written from its UTF-8 form.
   SmartPointer<IEnumeration<IRegistryHive*>> hives;
   hives.Attach(ParseTreeText(text.c_str()));
-  if (!hives) {
+  std::string failure = ParseFailure(hives);
+  if (std::string const utf8 = DescriptionAsUtf8(text); failure.empty() && utf8 != text) {
+    hives.Attach(ParseTreeText(utf8.c_str()));
+    failure = ParseFailure(hives);
+  }
+  if (!failure.empty()) {
     SetActionResult(false);
-    Fail(ExitCodes::BadDescription, NoProtocolsText);
+    Fail(ExitCodes::BadDescription, failure);
     return;
   }
   int const count = hives->GetCount();
-  for (int i = 0; i < count; ++i) {
-    SmartPointer<IRegistryHive> hive;
-    hive.Attach(hives->GetItem(i));
-    if (hive->GetParseResult() != TreeTextParserErrors::NoError) {
-      SetActionResult(false);
-      Fail(ExitCodes::BadDescription, NoProtocolsText + std::string(" ") + hive->GetParserMessage());
-      return;
-    }
-  }
   SetActionResult(true);
   console.WriteLine("Блоков " + std::to_string(count));
   for (int i = 0; i < count; ++i) {
@@ -216,6 +227,11 @@ void Machine::LoadProtocol(std::string const& text) {
     if (std::string(hive->GetRoot()) == ProtocolsHive) {
       SetActionResult(true);
       protocols = RegistryKeyWrapper::Adopt(hive->GetData());
+      // Before any header is written: one of two such headers would overwrite the other.
+      if (std::string const clash = CheckNamespacesAreDistinct(protocols); !clash.empty()) {
+        Fail(ExitCodes::BadDescription, clash);
+        return;
+      }
       protocolIndex = 0;
       RaiseEvent(OwnCodes::NextProtocol);
       return;
@@ -243,15 +259,18 @@ void Machine::ProcessNextProtocol() {
     return;
   }
   std::string const written = protocol.GetSubKeyValue<std::string>("Namespace");
-  std::string const dotted = Utils::ReplaceAll(written, "::", ".");
+  std::string const dotted = CorrectedNamespace(written);
+  // The description's texts are UTF-8 by now; the console shows the system's code page.
+  std::string const shown = CodePage::Utf8ToCp1251ForDisplay(dotted);
   if (dotted != written)
-    console.WriteHeader("Была автоматически исправлена ошибка в пространстве имен протокола: " + written, FailTag,
-                        static_cast<ConsoleG1::TextColors>(FailColour), false);
-  console.WriteLine("Экспорт " + dotted);
+    console.WriteHeader("Была автоматически исправлена ошибка в пространстве имен протокола: " +
+                            CodePage::Utf8ToCp1251ForDisplay(written),
+                        FailTag, static_cast<ConsoleG1::TextColors>(FailColour), false);
+  console.WriteLine("Экспорт " + shown);
   // The namespace names the file: only C++ names keep it inside the output folder.
   if (!IsValidNamespace(dotted)) {
     Fail(ExitCodes::BadDescription,
-         "Ошибка формата файла протокола. Пространство имен " + dotted + " не является именем C++.");
+         "Ошибка формата файла протокола. Пространство имен " + shown + " не является именем C++.");
     return;
   }
   std::string const fault = CheckProtocol(protocol);

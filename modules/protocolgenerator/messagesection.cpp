@@ -60,7 +60,7 @@ void WriteMessage(HeaderScript& script, RegistryKeyWrapper const& protocol, Regi
                   RegistryKeyWrapper const& generationKey) {
   std::string const name = NameOf(message);
   std::string const documentation = DocumentationOf(message);
-  if (!documentation.empty()) script.WriteLine("// " + documentation);
+  if (!documentation.empty()) WriteComment(script, "// ", documentation);
   script.WriteLine("BEGIN_MESSAGE(" + name + "," + std::to_string(message.GetValue<int>()) + "," +
                    std::to_string(ChildCount(generationKey)) + ")");
   script.WriteLine("  /// <summary>");
@@ -83,7 +83,7 @@ void WriteMessage(HeaderScript& script, RegistryKeyWrapper const& protocol, Regi
     std::string comment = argument->IsSubKeyExists(DocumentationKey) ? DocumentationOf(argument)
                                                                       : Utf8(u8"Документации нет");
     comment = Utils::ReplaceAll(comment, ",", "");
-    std::string const commentLine = "  // " + Utils::ReplaceAll(comment, "\n", " ");
+    std::string const commentLine = "  // " + CommentText(comment, " ");
     std::string const position = std::to_string(index);
     if (type.empty()) {
       // An alias: a second name of another argument, with that argument's type and no index.
@@ -95,7 +95,10 @@ void WriteMessage(HeaderScript& script, RegistryKeyWrapper const& protocol, Regi
       return;
     }
     if (ProtocolExporter::IsStructure(protocol, type)) {
-      script.WriteLine("  STRUCT(" + position + ", " + type + ", " + argumentName + ", " + comment + ");");
+      // The documentation is a comment here too: inside the macro's parentheses a text could
+      // end the call or comment out its end.
+      script.WriteLine(commentLine);
+      script.WriteLine("  STRUCT(" + position + ", " + type + ", " + argumentName + ");");
     } else if (ProtocolExporter::IsEnumeration(protocol, type)) {
       script.WriteLine(commentLine);
       script.WriteLine("  ENUM(" + position + ", " + type + ", " + argumentName + ");");

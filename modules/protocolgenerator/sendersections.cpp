@@ -46,10 +46,11 @@ std::string ParameterDefault(std::string const& type, std::string const& value, 
   return " = " + MakeDefaultValue(type, value);
 }
 
-// The documentation line of one parameter; its own line feeds stay inside the text.
+// The documentation line of one parameter; its own line feeds stay inside the text, each
+// followed by the comment marker of the next line.
 std::string ParameterLine(RegistryKeyWrapper const& argument) {
   return "/// <param name=\"" + DecapitalizeFirstLetter(NameOf(argument)) + "\">" +
-         Utils::ReplaceAll(DocumentationOf(argument), "\n", "\n///") + "</param>";
+         CommentText(DocumentationOf(argument), "\n///") + "</param>";
 }
 
 void AppendParameter(std::string& list, std::string const& parameter, unsigned int& counter, unsigned int count) {
@@ -95,7 +96,7 @@ void ProtocolExporter::ExportMessageSendWrapper(RegistryKeyWrapper const& messag
   std::string const documentation = DocumentationOf(message);
   if (!documentation.empty()) {
     script.WriteLine("/// <summary> ");
-    script.WriteLine("/// " + documentation);
+    WriteComment(script, "/// ", documentation);
     script.WriteLine("/// </summary>");
   }
 

@@ -43,7 +43,7 @@ void ProtocolExporter::ExportStructures(RegistryKeyWrapper const& protocol, int 
     structure.VisitChildren([&](RegistryKeyWrapper const& fields) {
       if (GenerationOf(fields) != generation) return;
       std::string const documentation = DocumentationOf(structure);
-      if (!documentation.empty()) script.WriteLine("// " + documentation);
+      if (!documentation.empty()) WriteComment(script, "// ", documentation);
       script.WriteLine("class " + name);
       script.WriteLine("{");
 
@@ -62,7 +62,8 @@ void ProtocolExporter::ExportStructures(RegistryKeyWrapper const& protocol, int 
       fields.VisitChildren([&](RegistryKeyWrapper const& field) {
         std::string comment = Utils::ReplaceAll(DocumentationOf(field), ",", "");
         if (comment.empty()) comment = Utf8(u8"Документации нет");
-        script.WriteLine("  " + UpdateArgumentType(TextOf(field)) + " m_" + NameOf(field) + "; // " + comment);
+        WriteWithComment(script, "  " + UpdateArgumentType(TextOf(field)) + " m_" + NameOf(field) + ";", " // ",
+                         comment);
       });
 
       script.WriteLine("public:");

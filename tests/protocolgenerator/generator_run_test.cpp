@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/codepage.h"
 #include "kernel/formats/treetextdatasource.h"
 #include "kernel/registry/registryhive.h"
 #include "kernel/registry/registrykeywrapper.h"
@@ -121,6 +122,9 @@ TEST_P(Generator, ShowsItsProgressLeavesItsExitCodeAndWritesItsHeaders) {
   EXPECT_EQ(Normalised(run.out), c.shown);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(folder.Files(), c.headers);
+  if (c.headers.empty()) return;
+  ProgramRun const compiled = GeneratorRun::CompileHeaders(folder.Path(), folder.Files());
+  EXPECT_EQ(compiled.exitStatus, 0) << compiled.err;
 }
 
 using namespace Shown;
@@ -173,11 +177,47 @@ INSTANTIATE_TEST_SUITE_P(
                     Line("Экспорт протокола") +
                     FailHeader(FormatFault + "Не задано пространство имен в ключе Namespace!") + ExitCode(4),
                 {"Demo.A.h"}},
-        RunCase{"ProtocolWithoutMessages", "NoMessages.ytx", true, 4,
+        // Each gets its frame and its types; the message sections hold their first lines only.
+        RunCase{"ProtocolsWithoutMessages", "NoMessages.ytx", true, 0,
                 OptionsRead + Ok(Loading("NoMessages.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
-                    Line("Переход к следующему протоколу") + Line("Экспорт протокола") + Line("Экспорт Demo.Mute") +
-                    FailHeader(FormatFault + "Протокол Demo.Mute не содержит сообщений.") + ExitCode(4),
+                    Exported("Demo.Mute") + Exported("Demo.Quiet") + Exported("Demo.Still") + AllExported,
+                {"Demo.Mute.h", "Demo.Quiet.h", "Demo.Still.h"}},
+        // Found before any header is written: the second would overwrite the first.
+        RunCase{"TwoProtocolsOneNamespace", "SameNamespace.ytx", true, 4,
+                OptionsRead + Ok(Loading("SameNamespace.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
+                    FailHeader(FormatFault +
+                               "Протоколы Demo.One и Demo.Two имеют одно пространство имен Demo.Same, и заголовок "
+                               "Demo.Same.h был бы записан дважды.") +
+                    ExitCode(4),
                 {}},
+        RunCase{"AliasNamingNoArgument", "AliasOfNothing.ytx", true, 4,
+                OptionsRead + Ok(Loading("AliasOfNothing.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
+                    Line("Переход к следующему протоколу") + Line("Экспорт протокола") + Line("Экспорт Demo.Alias") +
+                    FailHeader(FormatFault +
+                               "Ключ Alias аргумента Title сообщения Rename называет Caption, а аргумента с таким "
+                               "именем и типом в поколении 1 нет.") +
+                    ExitCode(4),
+                {}},
+        RunCase{"MessageNameThatIsNoCppName", "NameThatIsNoCpp.ytx", true, 4,
+                OptionsRead + Ok(Loading("NameThatIsNoCpp.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
+                    Line("Переход к следующему протоколу") + Line("Экспорт протокола") + Line("Экспорт Demo.Names") +
+                    FailHeader(FormatFault + "Имя сообщения Get-Value не является допустимым именем C++.") +
+                    ExitCode(4),
+                {}},
+        // Several lines, carriage returns, backslashes at line ends, quotes and comment
+        // markers in documentation texts: the header still compiles.
+        RunCase{"DocumentationThatWouldEndItsComments", "Documentation.ytx", true, 0,
+                OptionsRead + Ok(Loading("Documentation.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
+                    Exported("Demo.Notes") + AllExported,
+                {"Demo.Notes.h"}},
+        RunCase{"Windows1251Description", "Windows1251.ytx", true, 0,
+                OptionsRead + Ok(Loading("Windows1251.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
+                    Exported("Demo.GreetingCp1251") + AllExported,
+                {"Demo.GreetingCp1251.h"}},
+        RunCase{"Utf8Description", "Utf8.ytx", true, 0,
+                OptionsRead + Ok(Loading("Utf8.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
+                    Exported("Demo.GreetingUtf8") + AllExported,
+                {"Demo.GreetingUtf8.h"}},
         RunCase{"ArgumentOfAnUnknownType", "UnknownType.ytx", true, 4,
                 OptionsRead + Ok(Loading("UnknownType.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
                     Line("Переход к следующему протоколу") + Line("Экспорт протокола") + Line("Экспорт Demo.Odd") +
@@ -202,6 +242,24 @@ TEST(GeneratorHeaders, AreTheBytesItsSectionsRender) {
   ASSERT_EQ(run.exitStatus, 0) << run.out;
   EXPECT_EQ(FileText(folder.Path() + "/Demo.First.h"), Rendered("TwoProtocols.ytx", "Demo.First", "Demo.First"));
   EXPECT_EQ(FileText(folder.Path() + "/Demo.Second.h"), Rendered("TwoProtocols.ytx", "Demo.Second", "Demo.Second"));
+}
+
+// The header is UTF-8 whichever code page the description uses: a Windows-1251 description
+// and the same description in UTF-8 give one header (whose string literal the system's
+// execution character set turns back into the Windows-1251 bytes).
+TEST(GeneratorHeaders, AreUtf8WhateverTheDescriptionsCodePage) {
+  OutputFolder folder("CodePages");
+  for (char const* description : {"Windows1251.ytx", "Utf8.ytx"}) {
+    ProgramRun const run = GeneratorRun::Run({"-protocol", Fixture(description), "-out", folder.Path()});
+    ASSERT_EQ(run.exitStatus, 0) << run.out;
+  }
+  std::string const fromWindows1251 = FileText(folder.Path() + "/Demo.GreetingCp1251.h");
+  std::string const fromUtf8 = FileText(folder.Path() + "/Demo.GreetingUtf8.h");
+  EXPECT_EQ(std::regex_replace(fromWindows1251, std::regex("GreetingCp1251"), "GreetingUtf8"), fromUtf8);
+  EXPECT_TRUE(Kernel::CodePage::IsUtf8(fromUtf8));
+  std::string const literal = reinterpret_cast<char const*>(u8"    SetText(\"Привет, мир\");\n");
+  EXPECT_NE(fromUtf8.find(literal), std::string::npos) << fromUtf8;
+  EXPECT_NE(fromUtf8.find(reinterpret_cast<char const*>(u8"// Приветствие\n")), std::string::npos) << fromUtf8;
 }
 
 // The description's path is shown as it is, format directives included.

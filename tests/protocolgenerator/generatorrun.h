@@ -17,6 +17,18 @@ namespace GeneratorRun {
 // How long a run may take before it counts as hung; a run takes well under a second.
 inline char const RunLimitSeconds[] = "120";
 
+// The headers compiled together, as a module that includes them would compile them: with the
+// framework and the committed protocol headers on the include path, and the headers of the
+// protocols they use beside them in their own folder.
+inline ProgramRun CompileHeaders(std::string const& folder, std::vector<std::string> const& headers) {
+  std::vector<std::string> args = {"-std=c++20", "-fsyntax-only", "-fexec-charset=CP1251",
+                                   "-I", CORVANTIS_SOURCE_DIR, "-I",
+                                   std::string(CORVANTIS_SOURCE_DIR) + "/kernel/protocols", "-I", folder};
+  for (std::string const& header : headers) args.insert(args.end(), {"-include", folder + "/" + header});
+  args.insert(args.end(), {"-x", "c++", "/dev/null"});
+  return RunProgram({CORVANTIS_HEADER_COMPILER, args, "", ""});
+}
+
 inline ProgramRun Run(std::vector<std::string> const& options) {
   std::vector<std::string> args = {RunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
                                    "-silent", "-module", "Corvantis.Framework.Kernel.ProtocolGenerator"};

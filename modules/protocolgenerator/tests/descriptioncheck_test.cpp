@@ -18,7 +18,8 @@ TEST(DescriptionCheck, NamespacesMustBeCppNames) {
       {"Corvantis.Framework.Kernel", true}, {"A..B.", true},        {"Ab_9._x", true},
       {"", false},                          {".", false},           {"x/../../tmp/y", false},
       {"A.1B", false},                      {"A::B", false},        {"A B", false},
-      {"Файл", false},                      {"A.B-C", false},
+      {"Файл", false},                      {"A.B-C", false},       {"Demo.class", false},
+      {"Demo.ENUM", false},
   };
   for (Case const& c : cases) EXPECT_EQ(IsValidNamespace(c.dotted), c.valid) << "[" << c.dotted << "]";
 }
@@ -30,12 +31,14 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
     char const* fault;     // a part of the failure text; empty when the description is sound
   } const cases[] = {
       {"Sound",
-       "P : 3\n  Using\n    U : 1\n      Enumerations\n        Far\n  Enumerations\n    Near\n  Messages\n"
+       "P : 3\n  Using\n    U : 1\n      Enumerations\n        Far\n  Enumerations\n    Near\n      1\n        V\n  Messages\n"
        "    A : 1\n      1\n        X : Far\n        Y : Near\n        Z : list<string>\n        Q : \"\"\n"
-       "          Alias : X\n    B : 2\n      Priority : 3\n      1\n",
+       "          Alias : X\n        Template : string\n          Default : \"\xD0\x9F\xD1\x80\xD0\xB8\"\n"
+       "    B : 2\n      Priority : 3\n      1\n",
        ""},
-      {"NoMessages", "P : 3\n  Enumerations\n", "не содержит сообщений"},
-      {"EmptyMessages", "P : 3\n  Messages\n", "не содержит сообщений"},
+      // A protocol without messages has its types and frame only.
+      {"NoMessages", "P : 3\n  Enumerations\n", ""},
+      {"EmptyMessages", "P : 3\n  Messages\n", ""},
       {"TwoMessagesOneNumber", "P : 3\n  Messages\n    A : 4\n    B : 4\n", "Сообщения A и B имеют один номер 4"},
       {"MessageNumberZero", "P : 3\n  Messages\n    A : 0\n", "Номер сообщения A (0) вне пределов"},
       {"MessageNumberBeyondSixteenBits", "P : 3\n  Messages\n    A : 65536\n", "(65536) вне пределов"},
@@ -59,6 +62,71 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
        "        A21\n        A22\n        A23\n        A24\n        A25\n        A26\n        A27\n        A28\n"
        "        A29\n        A30\n        A31\n        A32\n",
        "Значение A32 типа F не помещается в 31 бит"},
+      // Names that C++ does not take, and names the generated code already uses.
+      {"MessageNameWithADash", "P : 3\n  Messages\n    Get-Value : 1\n",
+       "Имя сообщения Get-Value не является допустимым именем C++"},
+      {"MessageNamedAfterAKeyword", "P : 3\n  Messages\n    delete : 1\n",
+       "Имя сообщения delete не является"},
+      {"MessageNamedAfterAWrapperMacro", "P : 3\n  Messages\n    ENUM : 1\n", "Имя сообщения ENUM не является"},
+      {"ArgumentNameWithABlank", "P : 3\n  Messages\n    M : 1\n      1\n        Full Name : string\n",
+       "Имя аргумента Full Name сообщения M не является"},
+      {"ArgumentWhoseParameterIsAKeyword", "P : 3\n  Messages\n    M : 1\n      1\n        Default : string\n",
+       "Аргумент Default сообщения M дает параметр default, который не является допустимым именем C++"},
+      {"ArgumentWhoseParameterIsTheTarget", "P : 3\n  Messages\n    M : 1\n      1\n        Target : string\n",
+       "дает параметр target, имя которого занято"},
+      {"ArgumentWhoseParameterIsTheMessage", "P : 3\n  Messages\n    M : 1\n      1\n        Cmd : int\n",
+       "дает параметр cmd, имя которого занято"},
+      {"TwoArgumentsOneParameter",
+       "P : 3\n  Messages\n    M : 1\n      1\n        Name : string\n        name : string\n",
+       "Аргументы Name и name сообщения M дают один параметр name"},
+      {"EnumerationNameStartingWithADigit", "P : 3\n  Enumerations\n    1st\n", "Имя перечисления 1st не является"},
+      {"EnumerationValueNamedAfterAKeyword", "P : 3\n  Enumerations\n    E\n      1\n        int\n",
+       "Имя значения int перечисления E не является"},
+      {"FlagValueWithADot", "P : 3\n  Flags\n    F\n      1\n        A.B\n",
+       "Имя значения A.B набора флагов F не является"},
+      {"StructureFieldWithADash", "P : 3\n  Structures\n    S\n      1\n        a-b : int\n",
+       "Имя поля a-b структуры S не является"},
+      {"ImportedTypeNameWithASlash", "P : 3\n  Using\n    U : 1\n      Flags\n        a/b\n",
+       "Имя типа a/b используемого протокола U не является"},
+      {"UsedProtocolThatIsNoNamespace", "P : 3\n  Using\n    ../U : 1\n",
+       "Используемый протокол ../U не является пространством имен C++"},
+      {"ProtocolWithAFailMessageAndNoCppName", "P-1 : 3\n  Messages\n    Fail : 1\n",
+       "Имя протокола P-1 с сообщением Fail не является именем C++"},
+      // Types and messages share each generation's namespace with the imported types.
+      {"EnumerationAndMessageOfOneName", "P : 3\n  Enumerations\n    Shade\n  Messages\n    Shade : 1\n",
+       "Имя Shade дано двум типам или сообщениям протокола"},
+      {"ImportedAndOwnFlagsOfOneName", "P : 3\n  Using\n    U : 1\n      Flags\n        F\n  Flags\n    F\n",
+       "Имя F дано двум типам"},
+      {"MessageTwiceInOneGeneration", "P : 3\n  Messages\n    M : 1\n      1\n      01\n",
+       "Сообщение M описано дважды для поколения 1"},
+      // An alias takes the type of a typed argument beside it.
+      {"AliasNamingNoArgument",
+       "P : 3\n  Messages\n    M : 1\n      1\n        A : string\n        B : \"\"\n          Alias : C\n",
+       "Ключ Alias аргумента B сообщения M называет C, а аргумента с таким именем и типом в поколении 1 нет"},
+      {"AliasNamingAnAlias",
+       "P : 3\n  Messages\n    M : 1\n      1\n        A : \"\"\n          Alias : B\n        B : \"\"\n"
+       "          Alias : A\n",
+       "Ключ Alias аргумента A сообщения M называет B"},
+      {"AliasNamingAnArgumentOfAnotherGeneration",
+       "P : 3\n  Messages\n    M : 1\n      1\n        A : \"\"\n          Alias : B\n      2\n        B : int\n",
+       "в поколении 1 нет"},
+      // A type is known where its declaration is written.
+      {"EnumerationOfAnotherGeneration",
+       "P : 3\n  Enumerations\n    E\n      1\n        X\n  Messages\n    M : 1\n      2\n        A : E\n",
+       "Тип E аргумента A сообщения M не объявлен для поколения 2"},
+      {"ImportedStructure", "P : 3\n  Using\n    U : 1\n      Structures\n        S\n  Messages\n    M : 1\n      1\n"
+       "        A : S\n",
+       "Неизвестный тип S аргумента A сообщения M"},
+      {"FieldOfAnEnumerationOfAnotherGeneration",
+       "P : 3\n  Enumerations\n    E\n      2\n        X\n  Structures\n    S\n      1\n        F : E\n",
+       "Тип E поля F структуры S не объявлен для поколения 1"},
+      // A string default becomes a literal of the system's code page.
+      {"StringDefaultBeyondTheCodePage",
+       "P : 3\n  Messages\n    M : 1\n      1\n        A : string\n          Default : \"\xE4\xB8\xAD\"\n",
+       "Значение по умолчанию аргумента A сообщения M содержит символ, которого нет в кодировке Windows-1251"},
+      {"FieldStringDefaultBeyondTheCodePage",
+       "P : 3\n  Structures\n    S\n      1\n        F : string\n          Default : \"\xE2\x82\xBF\"\n",
+       "Значение по умолчанию поля F структуры S содержит символ"},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);

@@ -83,6 +83,33 @@ inline Colors ConvertToColors(const int value)
   EXPECT_EQ(protocol.GetKeyValue<int>("Enumerations/Colors/1/Green"), 7);
 }
 
+// A documentation text of several lines puts each of its lines into a comment of its own.
+TEST(EnumerationSection, EveryLineOfADocumentationIsAComment) {
+  RegistryKeyWrapper const protocol = ProtocolOf(R"(<root>: Kernel\Protocols
+Demo : 9
+  Enumerations
+    E
+      | first line
+      | second line
+      1
+        A
+          | value's first
+          | value's second
+        B
+  Flags
+    F
+      1
+        R
+          | read
+          | only
+)");
+  std::string const enums = Written([&](ProtocolExporter& e) { e.ExportEnums(protocol, 1); });
+  EXPECT_NE(enums.find("/// <summary> \n/// first line\n/// second line\n/// </summary>\n"), std::string::npos) << enums;
+  EXPECT_NE(enums.find("  A = 1, // value's first\n  // value's second\n  B = 2\n"), std::string::npos) << enums;
+  std::string const flags = Written([&](ProtocolExporter& e) { e.ExportFlags(protocol, 1); });
+  EXPECT_NE(flags.find("  R = 1 //read\n  //only\n};"), std::string::npos) << flags;
+}
+
 TEST(EnumerationSection, NumbersAndRunsOfValues) {
   struct Case {
     char const* name;

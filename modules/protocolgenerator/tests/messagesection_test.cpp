@@ -104,7 +104,8 @@ BEGIN_MESSAGE(Stat,4,2)
   }
   // Документации нет
   FLAG(0, Access, Rights);
-  STRUCT(1, Point, Where, the place exactly);
+  // the place exactly
+  STRUCT(1, Point, Where);
 END_MESSAGE(); // Stat
 
 )"));
@@ -153,6 +154,10 @@ TEST(MessageSection, ArgumentLinesAndDefaults) {
       {"ListDefaultCastsToTheGeneratedName", "L : list<string>\n  Default : {}\n", u8"    SetL((StringList){});"},
       {"ListTypeMapped", "L : list<int>\n", u8"  ARGUMENT(0, IntList, L);"},
       {"CommentWithoutCommasOrLineFeeds", "X : int\n  | a, b\n  | c\n", u8"  // a b c\n  ARGUMENT(0, int, X);"},
+      // A carriage return ends a line for the compiler too.
+      {"CommentWithACarriageReturn", "X : int\n  | a\rb\n", u8"  // a b\n  ARGUMENT(0, int, X);"},
+      // A backslash at the end would join the ARGUMENT line to the comment.
+      {"CommentEndingInABackslash", "X : int\n  | C:\\dir\\\n", u8"  // C:\\dir\\.\n  ARGUMENT(0, int, X);"},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
