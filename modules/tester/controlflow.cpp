@@ -1,7 +1,8 @@
 // The commands that shape the run: Set, If, Repeat, Switch, IsEqual, SetOption and DumpCall.
 // If, Repeat and Switch run no body in place: they move or copy its steps into the Script
 // section under names that sort directly after their own step, where the interpreter runs
-// them as the following steps.
+// them as the following steps. A Repeat copies one repetition at a time: the next goes in
+// once the steps of the one before have run (ContinueRepetitions).
 #include <algorithm>
 
 #include "kernel/core/utils.h"
@@ -13,8 +14,10 @@ namespace Corvantis::Framework::Kernel::Tester {
 
 namespace {
 
-// Repetitions beyond this are refused: each one copies the whole body into the script.
+// Repetitions beyond this are refused.
 constexpr long long MaxRepetitions = 100000;
+
+bool StartsWith(std::string const& text, std::string const& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
 unsigned int DigitsOf(unsigned long long number) {
   unsigned int digits = 1;
@@ -84,27 +87,46 @@ void Machine::ProcessRepeatCommand(RegistryKeyWrapper const& step) {
                                           " in Repeat construction! Count: " + std::to_string(count));
     return;
   }
-  std::string const variable = m_command.address;
+  Repetition repetition;
+  repetition.name = step->GetName();
+  repetition.variable = m_command.address;
+  repetition.count = count;
   // Indexes of 1000 repetitions and more get as many digits as the last one needs, so that
   // they still sort in the order of the repetitions.
-  unsigned int const width =
+  repetition.width =
       std::max(NumToDigits(static_cast<unsigned int>(count)), count > 0 ? DigitsOf(static_cast<unsigned long long>(count - 1)) : 1u);
-  std::string const name = step->GetName();
-  std::vector<RegistryKeyWrapper> body;
-  for (RegistryKeyWrapper child : step) body.push_back(child);
-  for (long long i = 0; i < count; ++i) {
-    std::string const prefix = name + "_" + StepToString(static_cast<unsigned int>(i), width) + "_";
-    if (!variable.empty()) {
+  for (RegistryKeyWrapper child : step) repetition.body.push_back(child);
+  step->Clear();
+  // The first repetition comes in once the Repeat step itself has been left.
+  if (count > 0) m_repetitions.push_back(std::move(repetition));
+}
+
+void Machine::ContinueRepetitions() {
+  while (!m_repetitions.empty()) {
+    Repetition& innermost = m_repetitions.back();
+    if (!innermost.prefix.empty() && m_step != m_stepsEnd && StartsWith((*m_step)->GetName(), innermost.prefix)) return;
+    if (innermost.next == innermost.count) {
+      m_repetitions.pop_back();
+      continue;
+    }
+    long long const i = innermost.next++;
+    innermost.prefix =
+        innermost.name + "_" + StepToString(static_cast<unsigned int>(i), innermost.width) + "_";
+    if (!innermost.variable.empty()) {
       Variant set("Set");
-      RegistryKeyWrapper counter = RegistryKeyWrapper::Adopt(new RegistryKey((prefix + "00").c_str(), static_cast<IVariant*>(&set)));
+      RegistryKeyWrapper counter = RegistryKeyWrapper::Adopt(
+          new RegistryKey((innermost.prefix + "00").c_str(), static_cast<IVariant*>(&set)));
       Variant index(static_cast<unsigned int>(i));
-      counter->CreateSubKey(variable.c_str(), &index);
+      counter->CreateSubKey(innermost.variable.c_str(), &index);
       m_scriptKey->AddChild(counter.Get());
     }
-    for (RegistryKeyWrapper const& child : body) m_scriptKey->AddChild(Clone(child, prefix + child->GetName()).Get());
+    for (RegistryKeyWrapper const& child : innermost.body)
+      m_scriptKey->AddChild(Clone(child, innermost.prefix + child->GetName()).Get());
+    // Every step before the current one has run and left the script: its first step is
+    // where the new repetition begins.
+    m_stepsEnd = m_scriptKey.end();
+    m_step = m_scriptKey.begin();
   }
-  step->Clear();
-  m_stepsEnd = m_scriptKey.end();
 }
 
 void Machine::ProcessSwitchCommand(RegistryKeyWrapper const& step) {

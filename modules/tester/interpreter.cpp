@@ -61,6 +61,7 @@ void Machine::AdvanceStep() {
   std::string const done = (*m_step)->GetName();
   ++m_step;
   m_scriptKey->RemoveSubKey(done.c_str());
+  ContinueRepetitions();
 }
 
 Machine::StepResult Machine::ExecuteStep(RegistryKeyWrapper const& step, std::string const& text) {

@@ -221,6 +221,7 @@ void Machine::Clear() {
   m_modulesKey.Clear();
   m_timers.clear();
   m_scriptKey.Clear();
+  m_repetitions.clear();
   m_step = m_stepsEnd;
   m_procedures.clear();
   m_procedureKey.Release();

@@ -145,6 +145,9 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   bool EvalCondition(std::string const& condition);
   void ProcessIfCommand(RegistryKeyWrapper const& step);
   void ProcessRepeatCommand(RegistryKeyWrapper const& step);
+  // Puts the next repetition of the innermost Repeat into the script once the steps of the
+  // one before have all run, and ends the Repeats whose repetitions are all done.
+  void ContinueRepetitions();
   void ProcessSwitchCommand(RegistryKeyWrapper const& step);
   void ProcessIsEqualCommand(RegistryKeyWrapper const& step);
   void ProcessSetOptionCommand(RegistryKeyWrapper const& step);
@@ -292,6 +295,18 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   // lies in, outermost first.
   std::unordered_map<std::string, std::vector<std::string>> m_procedureChains;
   int m_expansions = 0;
+  // A Repeat under way: its body, taken from its step, and the repetition it has reached.
+  struct Repetition {
+    std::string name;      // the Repeat step's name
+    std::string variable;  // the index variable, or empty
+    std::vector<RegistryKeyWrapper> body;
+    long long count = 0;
+    long long next = 0;      // the index of the next repetition to put into the script
+    unsigned int width = 1;  // digits of an index
+    std::string prefix;      // the names of the running repetition's steps begin with it
+  };
+  // The Repeats under way, the innermost last.
+  std::vector<Repetition> m_repetitions;
   // The bodies that the procedure scan found without calls, held so that their addresses
   // stay theirs; emptied when the scan ends.
   std::unordered_map<IRegistryKey*, RegistryKeyWrapper> m_bodiesWithoutCalls;
