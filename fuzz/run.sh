@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the fuzzers of the TreeText and Ybc readers in build/fuzz and runs each for a
+# Builds the fuzzers of the parsers a user's text reaches in build/fuzz and runs each for a
 # bounded time (FUZZ_SECONDS, 60 by default). Fails when a fuzzer finds a crash, a sanitizer
 # report, a hang or a memory blow-up; the input that did it is left in
 # build/fuzz/artifacts/<name>.
+#
+#   fuzz/run.sh [name...]   only the fuzzers named (treetext, tester, ...); all by default
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,18 +15,24 @@ cxx="$(command -v clang++-14 || command -v clang++)"
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-# New inputs go to the build folder; the seed corpus in the tree is only read.
+# New inputs go to the build folder; the seed corpus in the tree is only read. A fuzzer with a
+# dictionary fuzz/<name>.dict gets it.
 # run <name> [extra libFuzzer options...]: seeds in fuzz/corpus/<name>.
 run() {
   local name="$1"
   shift
+  local options=()
+  [ -f "fuzz/$name.dict" ] && options+=("-dict=fuzz/$name.dict")
   mkdir -p "$build/corpus/$name" "$build/artifacts/$name"
   "$build/${name}_fuzzer" \
     -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$build/artifacts/$name/" "$@" \
+    -print_final_stats=1 -artifact_prefix="$build/artifacts/$name/" "${options[@]}" "$@" \
     "$build/corpus/$name" "fuzz/corpus/$name"
   echo "$name fuzzer: no crash in ${seconds} s"
 }
 
-run treetext -dict=fuzz/treetext.dict
-run ybc
+names=("$@")
+[ ${#names[@]} -gt 0 ] || names=(treetext ybc literal tester expressions conditions properties description paths dates hex template)
+for name in "${names[@]}"; do
+  run "$name"
+done

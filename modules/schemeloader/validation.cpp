@@ -202,9 +202,12 @@ ValidationResult Properties::Validate() {
       validation.AddErrorMessage("  - Значение автоматического свойства " + name + " не задано");
     }
   });
-  for (auto const& [collection, items] : collections) {
+  // Not a structured binding: the lambda below captures the name, which clang 14 does not
+  // allow of a binding.
+  for (auto const& entry : collections) {
+    std::string const& collection = entry.first;
     RegistryKeyWrapper const declarations = image.QueryKey(("Collections\\" + collection).c_str());
-    for (std::string const& item : items) {
+    for (std::string const& item : entry.second) {
       declarations.VisitChildren([&](RegistryKeyWrapper const& declaration) {
         std::string const name = declaration->GetName();
         std::string const kind = declaration.GetValue<std::string>();
