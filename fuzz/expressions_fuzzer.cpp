@@ -3,12 +3,14 @@
 // the input that hold a tab set a variable (its name, whose first character picks local
 // variable, register or context variable, before the tab; its text behind); every other line
 // is evaluated through each entry point that the sections use. An evaluation gives a kind from
-// 0 to 6 or fails with the system's KernelException; nothing else leaves it.
+// 0 to 6 or fails with an exception, which the machine's receiver thread reports as the
+// handler's failure (a text cut beyond its end is such a failure); a crash, a sanitizer report
+// or a hang is a fault.
 
 #include <cstdio>
+#include <exception>
 
 #include "fuzz/fuzzsupport.h"
-#include "kernel/core/exceptions.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/messages/imessageinfo.h"
 #include "kernel/messages/message.h"
@@ -73,7 +75,7 @@ template <class Evaluation>
 void Evaluate(Evaluation&& evaluation) {
   try {
     evaluation();
-  } catch (KernelException const&) {
+  } catch (std::exception const&) {
   }
 }
 

@@ -1,11 +1,12 @@
 // The tester's step text and the values a script writes. Lines of the input that hold a tab
 // set a variable (its name before the tab, its text behind); every other line is read as a
 // step text and evaluated in each way the tester evaluates a value. Reading a step never
-// throws; an evaluation fails only with a code or the system's KernelException, and leaves
-// the evaluator's nesting count as it found it.
+// throws; an evaluation fails with a code or an exception (which the tester's handler reports
+// as its failure), and leaves the evaluator's nesting count as it found it.
+
+#include <exception>
 
 #include "fuzz/fuzzsupport.h"
-#include "kernel/core/exceptions.h"
 #include "modules/tester/steptext.h"
 #include "testing/registryfixture.h"
 
@@ -49,12 +50,12 @@ Probe : 0x70
       1
 )";
 
-// Runs one evaluation; the system's own exception is an outcome, any other escapes.
+// Runs one evaluation; an exception is an outcome, a crash or a hang a fault.
 template <class Evaluation>
 void Evaluate(Tester::Evaluator& evaluator, Evaluation&& evaluation) {
   try {
     evaluation();
-  } catch (KernelException const&) {
+  } catch (std::exception const&) {
   }
   Require(evaluator.Depth() == 0);
 }

@@ -103,11 +103,17 @@ class ProtocolCheck {
       return Refuse("Имя протокола " + Shown(NameOf(protocol)) + " с сообщением Fail не является именем C++.");
     RegistryKeyWrapper const generations = protocol.QuerySubKey("Generations");
     if (!generations) return;
+    std::set<int> written;
     try {
-      generations.GetValue<std::set<int>>();
+      written = generations.GetValue<std::set<int>>();
     } catch (std::exception const&) {
-      Refuse("Поколения протокола " + Shown(NameOf(protocol)) + " не являются числами.");
+      return Refuse("Поколения протокола " + Shown(NameOf(protocol)) + " не являются числами.");
     }
+    // Generation keys are numbered from 1: a name that is no number reads as 0, and a block
+    // of a negative generation would open no namespace C++ can name.
+    if (!written.empty() && *written.begin() < 1)
+      Refuse("Поколение " + std::to_string(*written.begin()) + " протокола " + Shown(NameOf(protocol)) +
+             " меньше 1.");
   }
 
   // A used protocol names the header to include and the namespace its imported types come from.
