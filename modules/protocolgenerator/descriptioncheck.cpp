@@ -1,6 +1,10 @@
 #include "modules/protocolgenerator/descriptioncheck.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <exception>
+#include <limits>
 #include <map>
 #include <set>
 #include <vector>
@@ -8,6 +12,7 @@
 #include "kernel/core/codepage.h"
 #include "kernel/core/utils.h"
 #include "kernel/core/variant.h"
+#include "modulebase/stringutils.h"
 #include "modules/protocolgenerator/cppnames.h"
 #include "modules/protocolgenerator/descriptionkeys.h"
 #include "modules/protocolgenerator/protocolexporter.h"
@@ -33,15 +38,44 @@ std::string Shown(std::string const& descriptionText) {
   return CodePage::Utf8ToCp1251ForDisplay(descriptionText);
 }
 
-// Types that the framework's wrapper header and MessageWrapper know by name, in both the
-// description's and the generated spelling.
-bool IsBuiltInType(std::string const& type) {
-  static std::set<std::string> const known = {
-      "int",          "bool",       "byte",        "string",  "timestamp_t",    "variant",
-      "message",      "StringList", "StringSet",   "IntList", "IntSet",         "ByteVector",
-      "VariantVector", "StringMap", "list<string>", "set<string>", "list<int>", "set<int>",
-      "vector<byte>", "vector<variant>", "map<string, string>"};
-  return known.count(type) != 0;
+// The types of the framework's wrapper header, in both the description's and the generated
+// spelling: those a message carries (MessageWrapper has accessors for them), those a structure
+// field can have (a Variant is made from them and read back as them), and those neither takes.
+bool IsArgumentType(std::string const& type) {
+  static std::set<std::string> const carried = {
+      "int",          "bool",         "byte",       "string",       "timestamp_t",   "variant",
+      "message",      "StringList",   "list<string>", "ByteVector", "vector<byte>",  "VariantVector",
+      "vector<variant>"};
+  return carried.count(type) != 0;
+}
+bool IsFieldType(std::string const& type) {
+  static std::set<std::string> const held = {"int",        "bool",         "byte",       "string",      "timestamp_t",
+                                             "StringList", "list<string>", "ByteVector", "vector<byte>"};
+  return held.count(type) != 0;
+}
+bool IsUncarriedType(std::string const& type) {
+  static std::set<std::string> const uncarried = {"StringSet", "IntList",   "IntSet",   "StringMap",
+                                                  "set<string>", "list<int>", "set<int>", "map<string, string>"};
+  return uncarried.count(type) != 0;
+}
+
+// A whole decimal number (with an optional minus sign) within the range of T, or a
+// hexadecimal one (0x and up to twice sizeof(T) digits).
+template <class T>
+bool IsInteger(std::string const& text) {
+  if (text.size() > 2 && text[0] == '0' && text[1] == 'x') {
+    if (text.size() - 2 > 2 * sizeof(T)) return false;
+    for (std::size_t i = 2; i < text.size(); ++i)
+      if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    return true;
+  }
+  std::size_t const digits = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (text.size() == digits) return false;
+  for (std::size_t i = digits; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  errno = 0;
+  long long const value = std::strtoll(text.c_str(), nullptr, 10);
+  return errno != ERANGE && value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max();
 }
 
 // The first fault found in one protocol's description; every later check is skipped once one
@@ -116,13 +150,19 @@ class ProtocolCheck {
              " меньше 1.");
   }
 
-  // A used protocol names the header to include and the namespace its imported types come from.
+  // A used protocol names the header to include and, each of its dots becoming "::", the
+  // namespace its imported types come from: no part of it may be empty.
   void CheckUsedProtocols() {
     protocol.QuerySubKey("Using").VisitChildren([&](RegistryKeyWrapper const& used) {
-      std::string const name = Shown(NameOf(used));
-      if (!IsValidNamespace(NameOf(used))) Refuse("Используемый протокол " + name + " не является пространством имен C++.");
+      std::string const written = NameOf(used);
+      std::string const name = Shown(written);
+      bool const emptyPart = written.empty() || written.front() == '.' || written.back() == '.' ||
+                             written.find("..") != std::string::npos;
+      if (emptyPart || !IsValidNamespace(written))
+        Refuse("Используемый протокол " + name + " не является пространством имен C++.");
       int generation = 0;
-      if (Sound()) ReadNumber(used, "Поколение используемого протокола " + name, generation);
+      if (Sound() && ReadNumber(used, "Поколение используемого протокола " + name, generation) && generation < 1)
+        Refuse("Поколение " + std::to_string(generation) + " используемого протокола " + name + " меньше 1.");
       for (char const* kind : TypeKinds)
         used.QuerySubKey(kind).VisitChildren([&](RegistryKeyWrapper const& type) {
           RequireName(NameOf(type), "типа " + Shown(NameOf(type)) + " используемого протокола " + name);
@@ -149,8 +189,9 @@ class ProtocolCheck {
           if (structures) {
             std::string const where = " поля " + memberName + " структуры " + typeName;
             RequireName(NameOf(member), where.substr(1));
-            if (generation > 0) RequireType(TextOf(member), generation, where);
-            RequireDefault(TextOf(member), member.QuerySubKey("Default"), where);
+            if (generation <= 0) return;
+            RequireFieldType(TextOf(member), where);
+            if (Sound()) RequireDefault(TextOf(member), member.QuerySubKey("Default"), where, generation);
             return;
           }
           std::string const value = "значения " + memberName + " " + what + typeName;
@@ -224,8 +265,8 @@ class ProtocolCheck {
       if (!Sound()) return;
       std::string const type = TextOf(argument);
       if (type.empty()) return RequireAliasTarget(argument, generationKey, where);
-      RequireType(type, generation, where);
-      RequireDefault(type, argument.QuerySubKey("Default"), where);
+      RequireArgumentType(type, generation, where);
+      if (Sound()) RequireDefault(type, argument.QuerySubKey("Default"), where, generation);
     });
   }
 
@@ -240,41 +281,110 @@ class ProtocolCheck {
              std::to_string(GenerationOf(generationKey)) + " нет.");
   }
 
-  // A type the generated code knows: built in, imported, or declared by the protocol for the
-  // generation in which it is used.
-  void RequireType(std::string const& type, int generation, std::string const& where) {
-    if (IsBuiltInType(type)) return;
-    std::string const generated = UpdateArgumentType(type);
+  // The declaration of a type of the protocol itself (an enumeration, flag set or structure),
+  // or an empty wrapper.
+  RegistryKeyWrapper OwnType(std::string const& generated) const {
     for (char const* kind : TypeKinds) {
       RegistryKeyWrapper const declarations = protocol.QuerySubKey(kind);
       RegistryKeyWrapper const declared = declarations ? declarations.QuerySubKey(generated.c_str()) : declarations;
-      if (!declared) continue;
-      bool inGeneration = false;
-      declared.VisitChildren([&](RegistryKeyWrapper const& generationKey) {
-        inGeneration = inGeneration || GenerationOf(generationKey) == generation;
-      });
-      if (!inGeneration)
+      if (declared) return declared;
+    }
+    return {};
+  }
+
+  // The key of the type's values (or fields) for the generation, or an empty wrapper.
+  static RegistryKeyWrapper MembersFor(RegistryKeyWrapper const& type, int generation) {
+    RegistryKeyWrapper found;
+    type.VisitChildren([&](RegistryKeyWrapper const& members) {
+      if (!found && GenerationOf(members) == generation) found = members;
+    });
+    return found;
+  }
+
+  // An argument type the generated code knows: one a message carries, or an enumeration, flag
+  // set or structure the protocol declares for the generation in which it is used, or an
+  // imported enumeration or flag set (the header imports no structures).
+  void RequireArgumentType(std::string const& type, int generation, std::string const& where) {
+    if (IsArgumentType(type)) return;
+    if (IsUncarriedType(type)) return Refuse("Тип " + Shown(type) + where + " сообщения не переносят.");
+    std::string const generated = UpdateArgumentType(type);
+    if (RegistryKeyWrapper const declared = OwnType(generated)) {
+      if (!MembersFor(declared, generation))
         Refuse("Тип " + Shown(type) + where + " не объявлен для поколения " + std::to_string(generation) + ".");
       return;
     }
-    // The header imports only the enumerations and flag sets of the protocols it uses.
     if (ProtocolExporter::IsEnumeration(protocol, generated) || ProtocolExporter::IsFlag(protocol, generated)) return;
     Refuse("Неизвестный тип " + Shown(type) + where + ".");
   }
 
-  void RequireDefault(std::string const& type, RegistryKeyWrapper const& initial, std::string const& where) {
+  // A field holds a value that a Variant is made from and read back as.
+  void RequireFieldType(std::string const& type, std::string const& where) {
+    if (IsFieldType(type)) return;
+    std::string const generated = UpdateArgumentType(type);
+    if (IsArgumentType(type) || IsUncarriedType(type) || OwnType(generated) ||
+        ProtocolExporter::IsEnumeration(protocol, generated) || ProtocolExporter::IsFlag(protocol, generated))
+      return Refuse("Тип " + Shown(type) + where + " не может быть типом поля структуры.");
+    Refuse("Неизвестный тип " + Shown(type) + where + ".");
+  }
+
+  // Whether value names a value of the enumeration or flag set for the generation, written as
+  // the type's name, a dot and the value's name.
+  bool IsOwnValue(std::string const& generated, std::string const& value, int generation) const {
+    std::string const prefix = generated + ".";
+    if (value.rfind(prefix, 0) != 0) return false;
+    RegistryKeyWrapper const declared = OwnType(generated);
+    RegistryKeyWrapper const members = declared ? MembersFor(declared, generation) : declared;
+    std::string const name = value.substr(prefix.size());
+    return members && IsCppName(name) && members.QuerySubKey(name.c_str());
+  }
+
+  // A default that the sections turn into C++ of its type: any text for a string (which the
+  // system's code page must hold), bytes for a byte vector, a number for a number, a Boolean or
+  // a byte, "Now" or milliseconds for a time, one of its values (or a number) for an
+  // enumeration or flag set, and "{}" for a list. A C++ expression in angle brackets is the
+  // description's own and passes as it is written.
+  void RequireDefault(std::string const& type, RegistryKeyWrapper const& initial, std::string const& where,
+                      int generation) {
     if (!initial) return;
-    std::string const value = TextOf(initial);
-    if (type == "string" && !CodePage::Utf8ToCp1251(value))
-      return Refuse("Значение по умолчанию" + where + " содержит символ, которого нет в кодировке Windows-1251.");
-    if (type != "vector<byte>" || value == "{}") return;
+    std::string value;
     try {
-      Variant parsed;
-      parsed.Parse(value);
-      parsed.ConvertTo<std::vector<unsigned char>>();
+      value = TextOf(initial);
     } catch (std::exception const&) {
-      Refuse("Значение по умолчанию" + where + " не является набором байтов.");
+      return Refuse("Значение по умолчанию" + where + " не является текстом.");
     }
+    if (type == "string") {
+      if (!CodePage::Utf8ToCp1251(value))
+        Refuse("Значение по умолчанию" + where + " содержит символ, которого нет в кодировке Windows-1251.");
+      return;
+    }
+    if (type == "vector<byte>" && value != "{}") {
+      try {
+        Variant parsed;
+        parsed.Parse(value);
+        parsed.ConvertTo<std::vector<unsigned char>>();
+      } catch (std::exception const&) {
+        Refuse("Значение по умолчанию" + where + " не является набором байтов.");
+      }
+      return;
+    }
+    if (Utils::IsExpression(value)) return;
+    std::string const generated = UpdateArgumentType(type);
+    bool const truth = value == "True" || value == "False" || value == "true" || value == "false";
+    bool fits = false;
+    if (generated == "int" || generated == "bool")
+      fits = truth || IsInteger<int>(value);
+    else if (generated == "byte")
+      fits = IsInteger<unsigned char>(value);
+    else if (generated == "timestamp_t")
+      fits = value == "Now" || IsInteger<long long>(value);
+    else if (generated == "ByteVector" || generated == "StringList" || generated == "VariantVector")
+      fits = value == "{}";
+    else if (ProtocolExporter::IsEnumeration(protocol, generated) || ProtocolExporter::IsFlag(protocol, generated))
+      fits = IsInteger<int>(value) ||
+             (OwnType(generated) ? IsOwnValue(generated, value, generation)
+                                 : value.rfind(generated + ".", 0) == 0 && IsCppName(value.substr(generated.size() + 1)));
+    if (!fits)
+      Refuse("Значение по умолчанию " + Shown(value) + where + " не подходит к типу " + Shown(type) + ".");
   }
 
   RegistryKeyWrapper const& protocol;

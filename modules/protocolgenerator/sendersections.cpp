@@ -33,10 +33,8 @@ std::string ServerParameterType(std::string const& type) {
   return type;
 }
 
-// " = <default>" behind a parameter of that (string-like, time or other) type; nothing for a
-// byte vector, which takes no default.
-std::string ParameterDefault(std::string const& type, std::string const& value, bool isString, bool isBytes) {
-  if (isBytes) return {};
+// " = <default>" behind a parameter of that (string-like, time or other) type.
+std::string ParameterDefault(std::string const& type, std::string const& value, bool isString) {
   std::string const rewritten = Update(Utils::ReplaceAll(value, ".", "::"));
   if (isString) return " = \"" + QuoteStringLiteral(rewritten) + "\"";
   if (type == "timestamp_t") {
@@ -103,10 +101,15 @@ void ProtocolExporter::ExportMessageSendWrapper(RegistryKeyWrapper const& messag
   unsigned int const count = ChildCount(generationKey);
   unsigned int counter = 0;
   std::string list;
-  // Parameters without a default first, then those with one, each group in key order.
+  // Parameters without a default first, then those with one, each group in key order. A byte
+  // vector takes no default value, so it stands with the first: behind a parameter with a
+  // default, one without would not compile.
+  auto const defaulted = [](RegistryKeyWrapper const& argument, std::string const& type) {
+    return argument->IsSubKeyExists("Default") && type != "ByteVector";
+  };
   generationKey.VisitChildren([&](RegistryKeyWrapper const& argument) {
     std::string const type = UpdateArgumentType(TextOf(argument));
-    if (type.empty() || argument->IsSubKeyExists("Default")) return;
+    if (type.empty() || defaulted(argument, type)) return;
     script.WriteLine(ParameterLine(argument));
     AppendParameter(list,
                     (ClientPassesByReference(type) ? "const " + type + " &" : type) + " " +
@@ -115,12 +118,11 @@ void ProtocolExporter::ExportMessageSendWrapper(RegistryKeyWrapper const& messag
   });
   generationKey.VisitChildren([&](RegistryKeyWrapper const& argument) {
     std::string const type = UpdateArgumentType(TextOf(argument));
-    if (type.empty() || !argument->IsSubKeyExists("Default")) return;
+    if (type.empty() || !defaulted(argument, type)) return;
     script.WriteLine(ParameterLine(argument));
     AppendParameter(list,
                     type + " " + DecapitalizeFirstLetter(NameOf(argument)) +
-                        ParameterDefault(type, argument.GetSubKeyValue<std::string>("Default"), type == "string",
-                                         type == "ByteVector"),
+                        ParameterDefault(type, argument.GetSubKeyValue<std::string>("Default"), type == "string"),
                     counter, count);
   });
   DropTrailingSeparator(list);
@@ -153,17 +155,19 @@ void ProtocolExporter::ExportImplementations(RegistryKeyWrapper const& protocol,
       std::string list;
       std::string documentation;
       // Both passes document every argument, aliases too; only typed ones become parameters.
+      // A byte vector takes no default value and stands with the parameters without one.
       for (bool withDefault : {false, true}) {
         generationKey.VisitChildren([&](RegistryKeyWrapper const& argument) {
-          if (argument->IsSubKeyExists("Default") != withDefault) return;
+          bool const defaulted = argument->IsSubKeyExists("Default") &&
+                                 ServerParameterType(TextOf(argument)) != "const ByteVector &";
+          if (defaulted != withDefault) return;
           documentation += ParameterLine(argument) + "\n";
           std::string const written = TextOf(argument);
           if (written.empty()) return;
           std::string const type = ServerParameterType(written);
           std::string parameter = type + " " + DecapitalizeFirstLetter(NameOf(argument));
           if (withDefault)
-            parameter += ParameterDefault(type, argument.GetSubKeyValue<std::string>("Default"),
-                                          type == "const string &", type == "const ByteVector &");
+            parameter += ParameterDefault(type, argument.GetSubKeyValue<std::string>("Default"), type == "const string &");
           AppendParameter(list, parameter, counter, count);
         });
       }

@@ -210,6 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
                 OptionsRead + Ok(Loading("Documentation.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
                     Exported("Demo.Notes") + AllExported,
                 {"Demo.Notes.h"}},
+        // Every type a message carries and a field holds, with every kind of default.
+        RunCase{"EveryTypeAndDefault", "EveryType.ytx", true, 0,
+                OptionsRead + Ok(Loading("EveryType.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
+                    Exported("Demo.Types") + AllExported,
+                {"Demo.Types.h"}},
         RunCase{"Windows1251Description", "Windows1251.ytx", true, 0,
                 OptionsRead + Ok(Loading("Windows1251.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
                     Exported("Demo.GreetingCp1251") + AllExported,

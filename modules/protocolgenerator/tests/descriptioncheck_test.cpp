@@ -34,6 +34,8 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
        "P : 3\n  Using\n    U : 1\n      Enumerations\n        Far\n  Enumerations\n    Near\n      1\n        V\n  Messages\n"
        "    A : 1\n      1\n        X : Far\n        Y : Near\n        Z : list<string>\n        Q : \"\"\n"
        "          Alias : X\n        Template : string\n          Default : \"\xD0\x9F\xD1\x80\xD0\xB8\"\n"
+       "        Count : int\n          Default : -5\n        Level : Near\n          Default : Near.V\n"
+       "        Limit : int\n          Default : <std.numeric_limits<int>.max()>\n"
        "    B : 2\n      Priority : 3\n      1\n",
        ""},
       // A protocol without messages has its types and frame only.
@@ -93,6 +95,9 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
        "Имя типа a/b используемого протокола U не является"},
       {"UsedProtocolThatIsNoNamespace", "P : 3\n  Using\n    ../U : 1\n",
        "Используемый протокол ../U не является пространством имен C++"},
+      {"UsedProtocolWithAnEmptyPart", "P : 3\n  Using\n    A..B : 1\n",
+       "Используемый протокол A..B не является пространством имен C++"},
+      {"UsedProtocolOfGenerationZero", "P : 3\n  Using\n    A.B : 0\n", "Поколение 0 используемого протокола A.B меньше 1"},
       {"ProtocolWithAFailMessageAndNoCppName", "P-1 : 3\n  Messages\n    Fail : 1\n",
        "Имя протокола P-1 с сообщением Fail не является именем C++"},
       // Types and messages share each generation's namespace with the imported types.
@@ -120,9 +125,32 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
       {"ImportedStructure", "P : 3\n  Using\n    U : 1\n      Structures\n        S\n  Messages\n    M : 1\n      1\n"
        "        A : S\n",
        "Неизвестный тип S аргумента A сообщения M"},
-      {"FieldOfAnEnumerationOfAnotherGeneration",
-       "P : 3\n  Enumerations\n    E\n      2\n        X\n  Structures\n    S\n      1\n        F : E\n",
-       "Тип E поля F структуры S не объявлен для поколения 1"},
+      // What a message carries, and what a structure field can hold (a Variant is made of it).
+      {"ArgumentOfAnUncarriedType", "P : 3\n  Messages\n    M : 1\n      1\n        A : set<int>\n",
+       "Тип set<int> аргумента A сообщения M сообщения не переносят"},
+      {"FieldOfAnEnumeration",
+       "P : 3\n  Enumerations\n    E\n      1\n        X\n  Structures\n    S\n      1\n        F : E\n",
+       "Тип E поля F структуры S не может быть типом поля структуры"},
+      {"FieldOfAVariant", "P : 3\n  Structures\n    S\n      1\n        F : variant\n",
+       "Тип variant поля F структуры S не может быть типом поля структуры"},
+      // A default becomes C++ of its type.
+      {"IntDefaultThatIsAWord", "P : 3\n  Messages\n    M : 1\n      1\n        A : int\n          Default : abc\n",
+       "Значение по умолчанию abc аргумента A сообщения M не подходит к типу int"},
+      {"IntDefaultBeyond32Bits",
+       "P : 3\n  Messages\n    M : 1\n      1\n        A : int\n          Default : \"4294967296\"\n",
+       "Значение по умолчанию 4294967296 аргумента A"},
+      {"TimeDefaultThatIsAWord",
+       "P : 3\n  Messages\n    M : 1\n      1\n        A : timestamp_t\n          Default : Soon\n",
+       "Значение по умолчанию Soon аргумента A сообщения M не подходит к типу timestamp_t"},
+      {"EnumerationDefaultOfNoValue",
+       "P : 3\n  Enumerations\n    E\n      1\n        X\n  Messages\n    M : 1\n      1\n        A : E\n"
+       "          Default : E.Y\n",
+       "Значение по умолчанию E.Y аргумента A сообщения M не подходит к типу E"},
+      {"ListDefaultWithItems",
+       "P : 3\n  Messages\n    M : 1\n      1\n        A : list<string>\n          Default : \"{a}\"\n",
+       "Значение по умолчанию {a} аргумента A"},
+      {"FieldDefaultOfTheWrongKind", "P : 3\n  Structures\n    S\n      1\n        F : bool\n          Default : Yes\n",
+       "Значение по умолчанию Yes поля F структуры S не подходит к типу bool"},
       // A string default becomes a literal of the system's code page.
       {"StringDefaultBeyondTheCodePage",
        "P : 3\n  Messages\n    M : 1\n      1\n        A : string\n          Default : \"\xE4\xB8\xAD\"\n",

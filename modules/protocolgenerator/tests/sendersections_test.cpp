@@ -69,7 +69,7 @@ BEGIN_WRAPPER()
   /// <param name="mode"></param>
   /// <param name="name">the name, in full</param>
   /// <param name="when"></param>
-  void Copy(ByteVector data, Colors mode = (Colors)Colors::Green, string name = "A::b", timestamp_t when = std::chrono::system_clock::now()) const
+  void Copy(const ByteVector & data, Colors mode = (Colors)Colors::Green, string name = "A::b", timestamp_t when = std::chrono::system_clock::now()) const
   {
     G1::Copy cmd;
     cmd.SetData(data);
@@ -107,8 +107,10 @@ TEST(WrapperSection, ParametersAndBodies) {
       {"TemplateBecomesSTemplate", "M", "1\n  Template : string\n", u8"(const string & sTemplate) const\n"},
       {"StringDefaultDotsBecomeColons", "M", "1\n  Folder : string\n    Default : C:.temp\n",
        u8"(string folder = \"C:::temp\") const\n"},
-      {"BytesWithDefaultComeLastWithoutOne", "M", "1\n  Bytes : vector<byte>\n    Default : {}\n  Name : string\n",
-       u8"(const string & name, ByteVector bytes) const\n"},
+      // A byte vector takes no default: among the parameters with one it would not compile.
+      {"BytesWithDefaultStandWithTheParametersWithoutOne", "M",
+       "1\n  Bytes : vector<byte>\n    Default : {}\n  Count : int\n    Default : 5\n  Name : string\n",
+       u8"(const ByteVector & bytes, const string & name, int count = 5) const\n"},
       {"ListDefaultCastToItsGeneratedName", "M", "1\n  Names : list<string>\n    Default : {}\n",
        u8"(StringList names = (StringList){}) const\n"},
       {"TwoLineDocumentationContinuesAtTheMargin", "M", "1\n  X : int\n    | a\n    | b\n",
@@ -141,8 +143,8 @@ BEGIN_IMPLEMENTATION()
   /// <summary> ~
   /// Отправка события Copy по адресу
   /// </summary>
-  /// <param name="same"></param>
   /// <param name="data"></param>
+  /// <param name="same"></param>
   /// <param name="mode"></param>
   /// <param name="name">the name, in full</param>
   /// <param name="when"></param>
@@ -158,8 +160,8 @@ BEGIN_IMPLEMENTATION()
   /// <summary> ~
   /// Отправка события Copy самому себе
   /// </summary>
-  /// <param name="same"></param>
   /// <param name="data"></param>
+  /// <param name="same"></param>
   /// <param name="mode"></param>
   /// <param name="name">the name, in full</param>
   /// <param name="when"></param>
