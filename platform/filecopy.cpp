@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/nonblockingopen.h"
+
 namespace Corvantis::Framework::Kernel::FileSystem {
 namespace {
 
@@ -103,18 +105,11 @@ bool CopyWholeFile(char const* from, char const* to, bool failIfExists) {
     errno = EEXIST;
     return false;
   }
-  Descriptor in(::open(from, O_RDONLY | O_CLOEXEC));
+  // A pipe or a device as the source is refused at once, never waited for.
+  Descriptor in(OpenWithoutWaiting(from, O_RDONLY, 0, true));
   if (in.Get() < 0) return false;
   struct stat source;
   if (::fstat(in.Get(), &source) != 0) return false;
-  if (S_ISDIR(source.st_mode)) {
-    errno = EISDIR;
-    return false;
-  }
-  if (!S_ISREG(source.st_mode)) {
-    errno = EINVAL;
-    return false;
-  }
   if (targetExists && existing.st_dev == source.st_dev && existing.st_ino == source.st_ino) {
     errno = EINVAL;  // a file copied onto itself would be lost
     return false;

@@ -12,8 +12,9 @@
 namespace Corvantis::Framework::Kernel::FileSystem {
 
 // true when from was copied to to with from's permission bits. false, with errno, when from
-// is no readable regular file (EISDIR for a folder), when from and to are the same file
-// (EINVAL), when to exists and failIfExists is set (EEXIST), or when writing failed.
+// is no readable regular file (EISDIR for a folder, EINVAL for a pipe, a socket or a device,
+// refused without waiting for a writer), when from and to are the same file (EINVAL), when to
+// exists and failIfExists is set (EEXIST), or when writing failed.
 bool CopyWholeFile(char const* from, char const* to, bool failIfExists);
 
 }  // namespace Corvantis::Framework::Kernel::FileSystem

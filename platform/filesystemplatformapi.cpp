@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/core/nonblockingopen.h"
 #include "platform/filecopy.h"
 #include "platform/handletable.h"
 #include "platform/paths.h"
@@ -57,11 +58,7 @@ int MakeFolder(char const* path) {
 // -- the C streams --
 
 int PlatformApi::fopen_s(FILE** file, char const* path, char const* mode) {
-  if (!file) return EINVAL;
-  *file = nullptr;
-  if (!path || !mode) return EINVAL;
-  *file = std::fopen(path, mode);
-  return *file ? 0 : errno;
+  return OpenStreamWithoutWaiting(file, path, mode);
 }
 
 unsigned int PlatformApi::fread(void* buffer, unsigned int size, unsigned int count, FILE* file) {
@@ -104,8 +101,9 @@ int PlatformApi::fflush(FILE* file) {
 }
 
 FILE* PlatformApi::_fsopen(char const* path, char const* mode, int) {
-  if (!path || !mode) return Fail(EINVAL, static_cast<FILE*>(nullptr));
-  return std::fopen(path, mode);
+  FILE* file = nullptr;
+  int const error = OpenStreamWithoutWaiting(&file, path, mode);
+  return error == 0 ? file : Fail(error, static_cast<FILE*>(nullptr));
 }
 
 int PlatformApi::_chdir(char const* path) {
@@ -243,7 +241,8 @@ void* PlatformApi::CreateFileA(char const* path, DWORD access, DWORD, _SECURITY_
     default:
       return Fail(EINVAL, INVALID_HANDLE_VALUE);
   }
-  int const descriptor = ::open(path, mode | O_CLOEXEC, 0666);
+  // Only the file's information is read through the handle: a pipe opens without a writer.
+  int const descriptor = OpenWithoutWaiting(path, mode, 0666, false);
   if (descriptor < 0) return INVALID_HANDLE_VALUE;
   struct stat st;
   if (::fstat(descriptor, &st) != 0 || (S_ISDIR(st.st_mode) && !(flags & FILE_FLAG_BACKUP_SEMANTICS))) {

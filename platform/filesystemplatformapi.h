@@ -6,9 +6,12 @@
 // FileSystem::Platform (platform/platformpointers.h), which holds one from the moment the
 // module is loaded, and which a test may swap for a double.
 //
-// Beyond what ifilesystemplatformapi.h promises: _chdir follows the C library (0, or -1 with
-// errno); the stream functions refuse a null stream (EBADF) instead of crashing; the share
-// mode and template of CreateFileA are ignored.
+// Beyond what ifilesystemplatformapi.h promises: no open ever waits (kernel/core/
+// nonblockingopen.h), so fopen_s and _fsopen for reading take regular files alone (EISDIR for
+// a folder, EINVAL for a pipe, a socket or a device), and for writing fail at once on a pipe
+// without a reader (ENXIO); _chdir follows the C library (0, or -1 with errno); the stream
+// functions refuse a null stream (EBADF) instead of crashing; the share mode and template of
+// CreateFileA are ignored.
 //
 // Threading: no state of its own; searches and open files live in tables of the deliverable
 // that are safe for concurrent calls.

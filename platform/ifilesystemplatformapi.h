@@ -54,7 +54,8 @@ class IPlatformApi : public Io::IIoPlatformApi {
   virtual BOOL CreateDirectoryA(char const* path, _SECURITY_ATTRIBUTES* attributes) = 0;
   // Copies a regular file whole onto another path, with the source's permission bits. With
   // failIfExists an existing target makes it fail. The old target stays as it was unless the
-  // copy is complete; copying a file onto itself fails.
+  // copy is complete; copying a file onto itself fails, and so does a source that is no
+  // regular file (a pipe is refused, never waited for).
   virtual BOOL CopyFileA(char const* from, char const* to, BOOL failIfExists) = 0;
   // Removes a file (not a folder).
   virtual BOOL DeleteFileA(char const* path) = 0;

@@ -1,15 +1,17 @@
 #include "kernel/registry/ioplatformapi.h"
 
 #include <unistd.h>
+
 #include <cerrno>
+
+#include "kernel/core/nonblockingopen.h"
 
 namespace Corvantis::Framework::Kernel::Io {
 
 GlobalPointer<IIoPlatformApi, PlatformApi> Platform;
 
 int PlatformApi::fopen_s(FILE** file, char const* path, char const* mode) {
-  *file = std::fopen(path, mode);
-  return *file ? 0 : errno;
+  return OpenStreamWithoutWaiting(file, path, mode);
 }
 
 unsigned int PlatformApi::fread(void* buffer, unsigned int size, unsigned int count, FILE* file) {
@@ -45,7 +47,9 @@ int PlatformApi::fflush(FILE* file) {
 }
 
 FILE* PlatformApi::_fsopen(char const* path, char const* mode, int) {
-  return std::fopen(path, mode);
+  FILE* file = nullptr;
+  if (int const error = OpenStreamWithoutWaiting(&file, path, mode)) errno = error;
+  return file;
 }
 
 int PlatformApi::_chdir(char const* path) {

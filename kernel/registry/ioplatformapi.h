@@ -2,6 +2,10 @@
 
 // The C-library file functions through which the kernel reads and writes whole files. The
 // object is replaceable, so a test tool can observe every file access of the kernel.
+//
+// The default object opens without ever waiting (kernel/core/nonblockingopen.h): a file opened
+// for reading must be a regular file, so that a named pipe given as a file to load is refused
+// at once instead of hanging the process.
 
 #include <cstdio>
 
@@ -16,7 +20,7 @@ inline constexpr char ApiId[] = "FileSystem";
 
 class IIoPlatformApi : public IExportable {
  public:
-  // 0 when a file was opened into *file, otherwise the error number.
+  // 0 when a file was opened into *file, otherwise the error number (and *file null).
   virtual int fopen_s(FILE** file, char const* path, char const* mode) = 0;
   virtual unsigned int fread(void* buffer, unsigned int size, unsigned int count, FILE* file) = 0;
   virtual int feof(FILE* file) = 0;
