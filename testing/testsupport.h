@@ -28,6 +28,12 @@
 //   HangGuard, NewMessage, NewFilter, RefCount
 //                          the one time limit of every wait, and one-call helpers
 //
+// Files that misbehave, each a header of its own that this one does not include:
+//   NamedPipe              a pipe nobody writes to, for readers that must refuse it at once
+//                          (testing/namedpipe.h)
+//   ShortWrites, SmallDisk a platform object whose writes run out of space, and a small
+//                          tmpfs to fill (testing/shortwrites.h; needs corvantis_platform)
+//
 // Threading: each header states its own contract; every fake may be used from any thread.
 
 #include "testing/basics.h"

@@ -1,26 +1,31 @@
 #include "modules/file/contentoperations.h"
 
-#include <fstream>
-
+#include "kernel/core/usablepath.h"
 #include "modules/file/pathoperations.h"
+#include "platform/filereplacement.h"
 #include "platform/wintypes.h"
 
 namespace Corvantis::Framework::File {
 
 namespace {
 
-bool OpenAndWrite(FileSystemApi::IPlatformApi& files, std::string const& path, char const* mode,
-                  char const* data, size_t size) {
-  FILE* file = nullptr;
-  if (files.fopen_s(&file, path.c_str(), mode) != 0) file = nullptr;
-  return WriteData(files, file, data, size);
+bool Replace(FileSystemApi::IPlatformApi& files, std::string const& path, char const* data, size_t size) {
+  return Kernel::IsUsablePath(path) && FileSystemApi::ReplaceFileContent(files, path, data, size) == 0;
 }
 
-// Something is at the path that can be read as a file's content: not a folder.
-bool IsReadableFile(FileSystemApi::IPlatformApi& files, std::string const& path) {
-  Kernel::DWORD const attributes = files.GetFileAttributesA(path.c_str());
-  return attributes != Kernel::INVALID_FILE_ATTRIBUTES &&
-         (attributes & Kernel::FILE_ATTRIBUTE_DIRECTORY) == 0;
+// The lines of the bytes: each ends at a line feed, which is dropped; a last line without one
+// counts, a final line feed adds none.
+Lines SplitLines(Bytes const& bytes) {
+  Lines lines;
+  auto const* text = reinterpret_cast<char const*>(bytes.data());
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = start;
+    while (end < bytes.size() && text[end] != '\n') ++end;
+    lines.emplace_back(text + start, end - start);
+    start = end + 1;
+  }
+  return lines;
 }
 
 }  // namespace
@@ -36,34 +41,35 @@ bool WriteData(FileSystemApi::IPlatformApi& files, FILE* file, char const* data,
 bool CreateNewFile(FileSystemApi::IPlatformApi& files, std::string const& path, char const* data, size_t size,
                    bool force) {
   if (!force && LiteralExists(files, path)) return false;
-  return OpenAndWrite(files, path, "wb", data, size);
+  return Replace(files, path, data, size);
 }
 
 bool AppendToFile(FileSystemApi::IPlatformApi& files, std::string const& path, char const* data, size_t size,
                   bool force) {
-  if (!force && !LiteralExists(files, path)) return false;
-  return OpenAndWrite(files, path, "ab", data, size);
+  if (!Kernel::IsUsablePath(path) || (!force && !LiteralExists(files, path))) return false;
+  FILE* file = nullptr;
+  if (files.fopen_s(&file, path.c_str(), "ab") != 0) file = nullptr;
+  return WriteData(files, file, data, size);
 }
 
 bool WriteToFile(FileSystemApi::IPlatformApi& files, std::string const& path, char const* data, size_t size) {
-  return OpenAndWrite(files, path, "wb", data, size);
+  return Replace(files, path, data, size);
 }
 
-bool WriteLines(std::string const& path, Lines const& lines) {
-  std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!out) return false;
+bool WriteLines(FileSystemApi::IPlatformApi& files, std::string const& path, Lines const& lines) {
+  std::string content;
   for (std::string const& line : lines) {
-    out << line << '\n';
-    out.flush();
+    content += line;
+    content += '\n';
   }
-  out.close();
-  return !out.fail();
+  return Replace(files, path, content.data(), content.size());
 }
 
 ReadBytesResult ReadBytes(FileSystemApi::IPlatformApi& files, std::string const& path) {
   ReadBytesResult read{{}, false};
   if (!LiteralExists(files, path)) return read;
   FILE* file = nullptr;
+  // Anything but a regular file (a folder, a pipe) is refused by the open, which never waits.
   if (files.fopen_s(&file, path.c_str(), "rb") != 0 || !file) return read;
   read.result = true;
   unsigned char buffer[65536];
@@ -82,35 +88,18 @@ ReadBytesResult ReadBytes(FileSystemApi::IPlatformApi& files, std::string const&
 }
 
 ReadLinesResult ReadLines(FileSystemApi::IPlatformApi& files, std::string const& path) {
-  ReadLinesResult read{{}, true};
-  if (!LiteralExists(files, path)) return read;
-  std::ifstream in(path, std::ios::in | std::ios::binary);
-  if (!IsReadableFile(files, path) || !in) {
-    read.result = false;
-    return read;
-  }
-  for (std::string line; std::getline(in, line);) read.lines.push_back(std::move(line));
-  read.result = !in.bad();
-  return read;
+  if (!LiteralExists(files, path)) return {{}, Kernel::IsUsablePath(path)};
+  ReadBytesResult const read = ReadBytes(files, path);
+  if (!read.result) return {{}, false};
+  return {SplitLines(read.data), true};
 }
 
 ReadTextResult ReadText(FileSystemApi::IPlatformApi& files, std::string const& path) {
-  ReadTextResult read{{}, false};
-  if (!LiteralExists(files, path)) return read;
-  std::ifstream in(path, std::ios::in | std::ios::binary);
-  if (!IsReadableFile(files, path) || !in) return read;
-  char buffer[65536];
-  while (in) {
-    in.read(buffer, sizeof buffer);
-    read.text.append(buffer, static_cast<size_t>(in.gcount()));
-  }
-  if (in.bad()) {
-    read.text.clear();
-    return read;
-  }
-  if (!read.text.empty() && read.text.back() == '\n') read.text.pop_back();
-  read.result = true;
-  return read;
+  ReadBytesResult const read = ReadBytes(files, path);
+  if (!read.result) return {{}, false};
+  ReadTextResult text{std::string(read.data.begin(), read.data.end()), true};
+  if (!text.text.empty() && text.text.back() == '\n') text.text.pop_back();
+  return text;
 }
 
 }  // namespace Corvantis::Framework::File

@@ -4,11 +4,16 @@
 // replaced file, writing lines, and reading a file as bytes, lines or one text. Contents are
 // bytes, with no code page and no line-end translation; only the line operations deal with
 // line feeds (10). Whether a path exists is asked of the path itself (LiteralExists), so a
-// name holding '*' is the file that is written.
+// name holding '*' is the file that is written; a path holding a zero byte names nothing and
+// is refused.
 //
-// Byte writes and the byte read go through the platform's C streams (a test can stand in for
-// them); the line writer and the two text readers use the standard library's file streams.
-// Every file is closed before the function returns.
+// A file whose content is created or replaced is never lost on the way: the new content is
+// written beside it and takes its place only when complete (platform/filereplacement.h), so
+// a full disk leaves the old content as it was. Appends add to the file itself. What is read
+// must be a regular file: a folder, a pipe or a device is refused at once, without waiting.
+//
+// Every read and write goes through the platform's C streams and file functions, so that a
+// test can stand in for them. Every file is closed before the function returns.
 //
 // Threading: no state of their own; any thread.
 
@@ -29,19 +34,19 @@ namespace FileSystemApi = Kernel::FileSystem;
 bool WriteData(FileSystemApi::IPlatformApi& files, FILE* file, char const* data, size_t size);
 
 // Without force, refused (false) when something is at the path; otherwise the file is created
-// or truncated and written.
+// or its content replaced.
 bool CreateNewFile(FileSystemApi::IPlatformApi& files, std::string const& path, char const* data, size_t size,
                    bool force);
 // Without force, refused (false) when nothing is at the path; otherwise appended to, the file
 // created when missing.
 bool AppendToFile(FileSystemApi::IPlatformApi& files, std::string const& path, char const* data, size_t size,
                   bool force);
-// The file created or truncated and written.
+// The file created, or its content replaced.
 bool WriteToFile(FileSystemApi::IPlatformApi& files, std::string const& path, char const* data, size_t size);
 
-// The file created or truncated and every line written with a line feed behind it; true when
-// it opened and everything was written and closed.
-bool WriteLines(std::string const& path, Lines const& lines);
+// The file created, or its content replaced, with every line and a line feed behind each;
+// true when everything was written and is in place.
+bool WriteLines(FileSystemApi::IPlatformApi& files, std::string const& path, Lines const& lines);
 
 // The file's bytes; false (with what was read before) when nothing is at the path, it does
 // not open or a read fails.
@@ -53,7 +58,8 @@ ReadBytesResult ReadBytes(FileSystemApi::IPlatformApi& files, std::string const&
 
 // The file's lines, without their line feeds (a carriage return stays; a last line without a
 // line feed counts, a final line feed adds none). Nothing at the path: no lines and true; a
-// path that is no readable file (a folder, no permission) or a failed read: false.
+// path that is no readable file (a folder, a pipe, no permission, a zero byte in it) or a
+// failed read: false.
 struct ReadLinesResult {
   Lines lines;
   bool result;

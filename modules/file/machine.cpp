@@ -104,8 +104,9 @@ void Machine::CreateLinesHandler(G1::CreateLines const& request) {
   std::string const path = request.GetPath();
   bool const force = request.GetForce();
   Lines const lines = request.GetLines();
-  bool const refused = !force && LiteralExists(*Hold().files, path);
-  protocol.SendCreateLinesAnswer(request.GetSourceId(), !refused && WriteLines(path, lines));
+  HeldPlatforms const held = Hold();
+  bool const refused = !force && LiteralExists(*held.files, path);
+  protocol.SendCreateLinesAnswer(request.GetSourceId(), !refused && WriteLines(*held.files, path, lines));
 }
 
 void Machine::AppendHandler(G1::Append const& request) {

@@ -5,6 +5,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/filereplacement.h"
+
 namespace Corvantis::Framework::Kernel::System::Io {
 
 namespace {
@@ -79,18 +81,7 @@ int ReadWholeFile(FilePlatformApi& api, std::string const& path, std::vector<uns
 
 int WriteWholeFile(FilePlatformApi& api, std::string const& path, void const* data, std::size_t size) {
   if (!IsUsablePath(path)) return EINVAL;
-  FILE* file = nullptr;
-  errno = 0;
-  int const opened = api.fopen_s(&file, path.c_str(), "wbc");
-  if (opened != 0) return opened;
-  if (!file) return LastFailure();
-  // Buffered bytes meet a full disk only at the flush or the close: each result counts.
-  int failure = WriteAll(api, data, size, file);
-  errno = 0;
-  if (api.fflush(file) != 0 && failure == 0) failure = LastFailure();
-  errno = 0;
-  if (api.fclose(file) != 0 && failure == 0) failure = LastFailure();
-  return failure;
+  return FileSystem::ReplaceFileContent(api, path, data, size);
 }
 
 }  // namespace Corvantis::Framework::Kernel::System::Io

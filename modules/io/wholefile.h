@@ -2,7 +2,8 @@
 
 // Whole-file transfers of the text-file I/O module: a file read into memory as it is, and a
 // block of memory written as a file's whole content. Bytes pass unchanged both ways; text and
-// bytes differ only in the container.
+// bytes differ only in the container. A file read must be a regular file: the open refuses a
+// folder (21) or a pipe or device (22) at once, never waiting for a writer.
 //
 // Each returns 0 on success or the C library's error number of the failing step (2 for a
 // missing file or folder, 13 for a denied access, 21 for a folder given as the file, 28 for a
@@ -23,8 +24,9 @@ namespace Corvantis::Framework::Kernel::System::Io {
 int ReadWholeFile(FilePlatformApi& api, std::string const& path, std::string& content);
 int ReadWholeFile(FilePlatformApi& api, std::string const& path, std::vector<unsigned char>& content);
 
-// Creates the file or empties it, then writes the size bytes at data. Success means that
-// every byte was handed to the system and the file was closed without a failure.
+// Makes the size bytes at data the file's whole content, creating the file when it is
+// missing. The old content is replaced only once every byte was handed to the system and
+// the new file closed without a failure; after a failure (a full disk) it is as it was.
 int WriteWholeFile(FilePlatformApi& api, std::string const& path, void const* data, std::size_t size);
 
 }  // namespace Corvantis::Framework::Kernel::System::Io
