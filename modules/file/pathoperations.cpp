@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 
+#include "kernel/core/usablepath.h"
+#include "platform/pathguard.h"
 #include "platform/wintypes.h"
 
 namespace Corvantis::Framework::File {
@@ -12,7 +14,9 @@ namespace Corvantis::Framework::File {
 using Kernel::_WIN32_FIND_DATAA;
 using Kernel::DWORD;
 using Kernel::FILE_ATTRIBUTE_DIRECTORY;
+using Kernel::FILE_ATTRIBUTE_NORMAL;
 using Kernel::FILE_ATTRIBUTE_REPARSE_POINT;
+using Kernel::IsUsablePath;
 using Kernel::INVALID_FILE_ATTRIBUTES;
 using Kernel::INVALID_HANDLE_VALUE;
 
@@ -26,6 +30,19 @@ bool IsFolderLike(DWORD attributes) {
 std::string FolderOf(std::string const& path) {
   size_t const slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Whether the path guard lets a pattern's work reach the folder of pattern: never the root,
+// a link, or a folder that the text names otherwise than the system does.
+bool IsGuardedFolder(std::string const& pattern) {
+  std::string const folder = FolderOf(pattern);
+  return Kernel::PathGuard::CheckTree(folder.empty() ? "." : folder) == Kernel::PathGuard::Verdict::Allowed;
+}
+
+// What a pattern copy takes: a regular file that is no link. A search describes a link to a
+// file as the file, so its name is asked apart.
+bool IsCopied(_WIN32_FIND_DATAA const& data, std::string const& path) {
+  return data.dwFileAttributes == FILE_ATTRIBUTE_NORMAL && !Kernel::PathGuard::IsSymbolicLink(path);
 }
 
 // A failure's code: the mapped platform error, OtherError when that maps to Success.
@@ -62,13 +79,13 @@ bool IsPattern(std::string const& path) {
 }
 
 bool LiteralExists(FileSystemApi::IPlatformApi& files, std::string const& path) {
-  if (path.empty() || path.back() == '/') return false;
+  if (path.empty() || path.back() == '/' || !IsUsablePath(path)) return false;
   return files.GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool FileExists(FileSystemApi::IPlatformApi& files, std::string const& path) {
   if (!IsPattern(path)) return LiteralExists(files, path);
-  if (path.back() == '/') return false;
+  if (path.back() == '/' || !IsUsablePath(path)) return false;
   return Search(files, path).Found();
 }
 
@@ -104,6 +121,7 @@ ResultCodes Copy(Platforms platform, std::string const& source, std::string dest
                  bool move) {
   while (!destination.empty() && destination.back() == '/') destination.pop_back();
   if (destination.find('*') != std::string::npos) return ResultCodes::OtherError;
+  if (!IsUsablePath(source) || !IsUsablePath(destination)) return ResultCodes::OtherError;
   // Errors left by earlier work are not this copy's.
   errno = 0;
   DWORD const destinationAttributes = platform.files.GetFileAttributesA(destination.c_str());
@@ -125,6 +143,10 @@ ResultCodes Copy(Platforms platform, std::string const& source, std::string dest
     return ResultCodes::Success;
   }
 
+  // A pattern's files are taken from, and put into, only folders that the guard allows.
+  if (!IsGuardedFolder(source) ||
+      Kernel::PathGuard::CheckTree(destination) != Kernel::PathGuard::Verdict::Allowed)
+    return ResultCodes::OtherError;
   errno = 0;
   Search search(platform.files, source);
   if (!search.Found()) return FailureCode(platform.common);
@@ -140,6 +162,7 @@ ResultCodes Copy(Platforms platform, std::string const& source, std::string dest
     std::string const name = search.Data().cFileName;
     if (IsFolderLike(search.Data().dwFileAttributes) || name == "." || name == "..") continue;
     std::string const from = MakePath(folder, name);
+    if (!IsCopied(search.Data(), from)) continue;
     errno = 0;
     if (!platform.files.CopyFileA(from.c_str(), MakePath(destination, name).c_str(), failIfExists)) {
       fail();
@@ -156,6 +179,8 @@ ResultCodes Move(Platforms platform, std::string const& source, std::string cons
 }
 
 bool Delete(FileSystemApi::IPlatformApi& files, std::string const& path) {
+  if (!IsUsablePath(path)) return false;
+  if (IsPattern(path) && !IsGuardedFolder(path)) return false;
   Search search(files, path);
   if (!search.Found()) return true;
   std::string const folder = FolderOf(path);
@@ -168,7 +193,7 @@ bool Delete(FileSystemApi::IPlatformApi& files, std::string const& path) {
 }
 
 bool Rename(FileSystemApi::IPlatformApi& files, std::string const& oldName, std::string const& newName) {
-  if (!LiteralExists(files, oldName) || LiteralExists(files, newName)) return false;
+  if (!IsUsablePath(newName) || !LiteralExists(files, oldName) || LiteralExists(files, newName)) return false;
   // The test above leaves a moment in which another process may create newName; the C
   // library refuses to replace it all the same where the file system can tell.
   if (::renameat2(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0) return true;

@@ -7,8 +7,14 @@
 // last component is matched as the platform's searches match it ('[' opening a bracket
 // expression).
 //
+// A path holding a zero byte names nothing (Kernel::IsUsablePath): it does not exist, and no
+// operation touches a file for it. A pattern works only in a folder that the path guard
+// allows (platform/pathguard.h): never the root, a folder that a link stands for, or one that
+// a ".." after a link reaches.
+//
 // Every file-system call goes through the platform objects given, so that a test can stand in
-// for the file system; only Rename renames with the C library itself.
+// for the file system; only Rename renames with the C library itself, and the path guard and
+// the copies' link test ask the system directly.
 //
 // Threading: no state of their own; the last platform error is the calling thread's, so each
 // operation reads it on the thread that made the failing call.
@@ -56,8 +62,10 @@ std::string MakePath(std::string const& folder, std::string const& name);
 ResultCodes MapError(unsigned int error);
 
 // Copies source onto destination (trailing '/' dropped), or into it when it is a folder, under
-// the source's own name. A source with '*' is a pattern: every file it matches (folders, links
-// to folders, "." and ".." are passed over) goes into the destination, which must be a folder.
+// the source's own name. A source with '*' is a pattern: every regular file it matches goes
+// into the destination, which must be a folder (folders, links of every kind, pipes, devices,
+// "." and ".." are passed over); OtherError, nothing copied, when the guard refuses the
+// pattern's folder or the destination.
 // Without force an existing target is not replaced. With move, each source copied is deleted.
 // Success only when every step succeeded; otherwise the first failure's mapped error, and
 // OtherError for a failure that left no error that maps to another code (a '*' in the
@@ -67,8 +75,9 @@ ResultCodes Copy(Platforms platform, std::string const& source, std::string dest
                  bool move);
 ResultCodes Move(Platforms platform, std::string const& source, std::string const& destination, bool force);
 
-// Deletes every file (no folder) that the path matches. True also when nothing matched; false
-// when a deletion failed, after trying the others.
+// Deletes every file (no folder) that the path matches; a link goes as the link itself. True
+// also when nothing matched; false when a deletion failed, after trying the others, and when
+// the guard refuses a pattern's folder (nothing is deleted then).
 bool Delete(FileSystemApi::IPlatformApi& files, std::string const& path);
 
 // Gives the file at oldName the name newName. False, with nothing changed, when nothing is at

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "kernel/core/usablepath.h"
 #include "platform/platformpointers.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem {
@@ -133,7 +134,7 @@ bool Validator::InitializeNotification(FileSystemException const& failure, Proto
 }
 
 void Validator::ValidatePath(std::string const& path) {
-  if (path.find('\0') != std::string::npos) throw InvalidArgumentException();
+  if (!IsUsablePath(path)) throw InvalidArgumentException();
 }
 
 void Validator::ValidateMask(std::string const& mask) {

@@ -112,7 +112,8 @@ class Validator {
   // kind outside the six.
   static bool InitializeNotification(FileSystemException const& failure, Protocol::G2::Error& error);
 
-  // A path from a request: accepted unless it holds a NUL character (InvalidArgumentException).
+  // A path from a request: accepted unless it holds a zero byte (IsUsablePath), which would
+  // name a shorter path to the system (InvalidArgumentException).
   static void ValidatePath(std::string const& path);
   // A mask from a request is one name pattern: InvalidArgumentException for one that holds
   // "/" or NUL, or is "..", which would make a walk act outside its folder.

@@ -4,7 +4,7 @@
 // of one file or folder, scope-bound owners of platform handles, file times, path joining and
 // the existence test. Everything reaches the file system through the replaceable platform
 // objects FileSystem::Platform and CommonApi::Platform, except the few questions those
-// objects cannot answer (pathidentity.h).
+// objects cannot answer (platform/pathguard.h).
 //
 // Threading: no shared state; every function runs on its caller's thread.
 

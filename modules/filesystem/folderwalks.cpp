@@ -5,7 +5,7 @@
 #include "kernel/core/exportable.h"
 #include "modules/filesystem/errors.h"
 #include "modules/filesystem/fileinfo.h"
-#include "modules/filesystem/pathidentity.h"
+#include "platform/pathguard.h"
 #include "platform/platformpointers.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem {
@@ -25,6 +25,14 @@ bool IsFolderLike(WIN32_FIND_DATAA const& record) {
 }
 bool IsDotName(WIN32_FIND_DATAA const& record) {
   return record.cFileName[0] == '.';
+}
+// What a copy takes: a folder, or a regular file that is no link (a search describes a link
+// to a file as the file, so its name is asked apart). A pipe, a socket or a device is left
+// out like a link.
+bool IsCopied(WIN32_FIND_DATAA const& record, std::string const& path) {
+  if (IsLink(record)) return false;
+  if (!IsFolder(record) && record.dwFileAttributes != FILE_ATTRIBUTE_NORMAL) return false;
+  return !PathGuard::IsSymbolicLink(path);
 }
 
 // One search of a pattern: the record lives on the heap, so that a deep tree does not spend
@@ -76,7 +84,7 @@ void RecursiveAttributes(std::string const& folder, unsigned long attributes, st
     if (IsDotName(walk.Entry()) || IsLink(walk.Entry())) continue;
     std::string const path = folder + "/" + walk.Name();
     // A link to a file is described as the file: its target may lie anywhere.
-    if (IsSymbolicLink(path)) continue;
+    if (PathGuard::IsSymbolicLink(path)) continue;
     ClearLastError();
     if (!FileSystem::Platform->SetFileAttributesA(path.c_str(), static_cast<DWORD>(attributes)))
       Validator::ThrowExceptionByLastError<CFileSystemFailureException>(EnumerationFailed);
@@ -142,10 +150,10 @@ bool CopyFilesMasked(std::string const& source, std::string const& target, std::
   if (!walk.Started()) return false;
   do {
     WIN32_FIND_DATAA const& entry = walk.Entry();
-    if (IsLink(entry) || (skipFiles && !IsFolder(entry)) || (skipFolders && IsFolder(entry)) ||
-        (!skipFolders && IsDotName(entry)))
+    if ((skipFiles && !IsFolder(entry)) || (skipFolders && IsFolder(entry)) || (!skipFolders && IsDotName(entry)))
       continue;
     std::string const from = SimplePathApply(source, walk.Name());
+    if (!IsCopied(entry, from)) continue;
     std::string const to = SimplePathApply(target, walk.Name());
     ClearLastError();
     if (!FileSystem::Platform->CopyFileA(from.c_str(), to.c_str(), FALSE))
@@ -161,8 +169,9 @@ void RecursiveCopyDirectory(std::string const& source, std::string const& target
   if (!walk.Started()) Validator::ThrowExceptionByLastError<CFileSystemFailureException>(StartFailed);
   do {
     WIN32_FIND_DATAA const& entry = walk.Entry();
-    if (IsDotName(entry) || IsLink(entry)) continue;
+    if (IsDotName(entry)) continue;
     std::string const from = SimplePathApply(source, walk.Name());
+    if (!IsCopied(entry, from)) continue;
     std::string const to = SimplePathApply(target, walk.Name());
     if (IsFolder(entry)) {
       RecursiveCopyDirectory(from, to);

@@ -9,8 +9,10 @@
 // platform's order, and skips every name that begins with a dot. A walk never goes through a
 // symbolic link: a link to a folder, or one that leads nowhere, is described by the search as
 // a reparse point (0x400) and is deleted as the link itself, never entered, never copied and
-// never given attributes; a link to a file is deleted as the link and never given attributes,
-// so nothing outside the walked folder is changed. Work done before a failure stays done.
+// never given attributes; a link to a file is deleted as the link, never copied and never
+// given attributes, so nothing outside the walked folder is read or changed. The copies also
+// leave out pipes, sockets and devices, which have no content to copy (and an open of a pipe
+// could wait forever). Work done before a failure stays done.
 //
 // Failures are the exceptions of errors.h: "Could not start directory enumeration", "Error
 // enumerating directory", "Could not remove directory", "Could not copy file" (by mask) and
@@ -39,7 +41,7 @@ void RecursiveDeleteDirectory(std::string const& folder, bool removeSelf, std::s
 int RecursiveDeleteFilesByMask(std::string const& folder, std::string const& mask, bool recursive);
 
 // Copies the entries of source matching mask into target under their own names, overwriting:
-// with skipFolders the files only, dot names included; reparse points never. False, nothing
+// with skipFolders the regular files only, dot names included; links never. False, nothing
 // copied, when the search did not start (the folder is missing or nothing matched).
 bool CopyFilesMasked(std::string const& source, std::string const& target, std::string const& mask, bool skipFolders,
                      bool skipFiles);

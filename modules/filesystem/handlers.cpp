@@ -12,7 +12,7 @@
 #include "modules/filesystem/folderwalks.h"
 #include "modules/filesystem/machine.h"
 #include "modules/filesystem/pathchecks.h"
-#include "modules/filesystem/pathidentity.h"
+#include "platform/pathguard.h"
 #include "platform/paths.h"
 #include "platform/platformpointers.h"
 
@@ -68,9 +68,9 @@ bool IsFolderLike(Probe probe) {
   return probe == Probe::Folder || probe == Probe::Link;
 }
 
-// A tree that a request deletes from or changes must be named, and must not be the root.
-void RefuseWholeTree(std::string const& folder) {
-  if (folder.empty() || IsRootFolder(folder)) throw InvalidArgumentException();
+// What the path guard refuses is answered Error 4 before anything is touched.
+void Guard(PathGuard::Verdict verdict) {
+  if (verdict != PathGuard::Verdict::Allowed) throw InvalidArgumentException();
 }
 
 std::string WithTrailingDivider(std::string const& path) {
@@ -79,7 +79,7 @@ std::string WithTrailingDivider(std::string const& path) {
 
 // The moved or renamed file never replaces what has the target's name.
 void RefuseExistingTarget(std::string const& target) {
-  if (PathIsPresent(target)) throw CAlreadyExistsException();
+  if (PathGuard::PathIsPresent(target)) throw CAlreadyExistsException();
 }
 
 timestamp_t TimePoint(FILETIME const& time) {
@@ -229,9 +229,11 @@ void Machine::CreateFolderHandler(CreateFolder const& request) {
 }
 
 void Machine::DeleteFolderHandler(DeleteFolder const& request) {
-  std::string const path = request.GetPath();
+  std::string path = request.GetPath();
   Validator::ValidatePath(path);
-  RefuseWholeTree(path);
+  Guard(PathGuard::CheckFolderToDelete(path));
+  // "dir/" names the folder dir; searched with its "/", it would be looked for inside itself.
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
   if (IsFileExists(path, true, false)) RecursiveDeleteDirectory(path, true, "*");
   answers.SendDeleteFolderAnswer(request.GetSourceId());
 }
@@ -241,8 +243,7 @@ void Machine::ClearFolderHandler(ClearFolder const& request) {
   std::string const path = request.GetPath();
   Validator::ValidatePath(path);
   Validator::ValidateMask(mask);
-  RefuseWholeTree(path);
-  // Only a folder itself is cleared, never the one a link leads to.
+  Guard(PathGuard::CheckTree(path));
   Probe const probe = ProbeFolder(path);
   if (probe == Probe::Missing) throw CNotExistException();
   if (probe != Probe::Folder) throw InvalidArgumentException();
@@ -259,9 +260,8 @@ void Machine::CopyFolderHandler(CopyFolder const& request) {
   std::string folder, name;
   ExtractPathEx(source, folder, name);
   std::string const target = CreatePath(destination, name);
+  Guard(PathGuard::CheckTreeCopy(source, destination, target));
   if (ProbeFolder(source) != Probe::Folder) throw CNotExistException();
-  // A copy into the source itself would find its own copies and never end.
-  if (IsSameOrInside(target, source)) throw InvalidArgumentException();
   RecursiveCopyDirectory(source, target);
   answers.SendCopyFolderAnswer(request.GetSourceId());
 }
@@ -276,7 +276,7 @@ void Machine::SetFolderContentAttributesHandler(SetFolderContentAttributes const
   std::string folder, mask;
   Utils::ExtractPath(path, folder, mask);
   Validator::ValidateMask(mask);
-  RefuseWholeTree(folder);
+  Guard(PathGuard::CheckTree(folder));
   DWORD const kept = static_cast<DWORD>(request.GetAttr()) &
                      (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM |
                       FILE_ATTRIBUTE_NORMAL);
@@ -295,6 +295,8 @@ void Machine::CopyFileHandler(CopyFile const& request) {
   ExtractPathEx(source, folder, name);
   if (source.find('*') != std::string::npos) {
     Validator::ValidateMask(name);
+    Guard(PathGuard::CheckTree(folder));
+    Guard(PathGuard::CheckTree(destination));
     if (!CopyFilesMasked(folder, destination, name, true, false)) throw CNotExistException();
   } else {
     bool const intoFolder = Utils::EndsWith(destination, "/") || IsFileExists(destination, true, false);
@@ -316,6 +318,8 @@ void Machine::CopyFileToFolderHandler(CopyFileToFolder const& request) {
   ExtractPathEx(source, folder, name);
   if (CheckPath(source, false) == -1 && HasWildcard(name)) {
     Validator::ValidateMask(name);
+    Guard(PathGuard::CheckTree(folder));
+    Guard(PathGuard::CheckTree(destination));
     if (!CopyFilesMasked(folder, destination, name, true, false)) throw CNotExistException();
   } else {
     ClearLastError();
@@ -377,8 +381,7 @@ void Machine::DeleteFilesHandler(DeleteFiles const& request) {
   int deleted = 0;
   if (!mask.empty()) {
     Validator::ValidateMask(mask);
-    RefuseWholeTree(folder);
-    // Files are deleted in a folder itself, never in the one a link leads to.
+    Guard(PathGuard::CheckTree(folder));
     if (ProbeFolder(folder) == Probe::Folder) deleted = RecursiveDeleteFilesByMask(folder, mask, recursively);
   }
   answers.SendDeleteFilesAnswer(request.GetSourceId(), deleted);

@@ -16,10 +16,6 @@ int LastFailure() {
   return errno != 0 ? errno : EIO;
 }
 
-bool IsUsablePath(std::string const& path) {
-  return path.find('\0') == std::string::npos;
-}
-
 int WriteAll(FilePlatformApi& api, void const* data, std::size_t size, FILE* file) {
   auto const* bytes = static_cast<unsigned char const*>(data);
   while (size > 0) {

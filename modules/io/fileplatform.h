@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 
+#include "kernel/core/usablepath.h"
 #include "platform/filesystemplatformapi.h"
 #include "platform/ifilesystemplatformapi.h"
 
@@ -29,10 +30,6 @@ inline constexpr char const* FilePlatformApiId = FileSystem::ApiId;
 // errno when it names a failure, else EIO: a failed call always gives a number that says so,
 // even when a replacement platform object left errno alone.
 int LastFailure();
-
-// Whether the text can name a file at all: a path holding a zero byte would reach the system
-// cut short, naming another file than the one asked for.
-bool IsUsablePath(std::string const& path);
 
 // Writes size bytes at data to file, in as many calls as the platform's 32-bit counts need.
 // 0, or the error number of the first short write.

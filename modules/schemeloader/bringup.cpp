@@ -2,6 +2,7 @@
 // step, each ended by a request whose answer (or arrival) starts the next.
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/registry/registryhive.h"
+#include "kernel/core/usablepath.h"
 #include "kernel/core/utils.h"
 #include "modules/schemeloader/machine.h"
 #include "modules/schemeloader/schemeerrors.h"
@@ -37,7 +38,7 @@ void Machine::SetConfigFileHandler(IMessage* message) {
   G1::SetConfigFile request(message);
   std::string const requester = SourceOf(message);
   std::string const file = request.GetFileName();
-  if (file.empty()) {
+  if (file.empty() || !IsUsablePath(file)) {
     implementation.SendFail(requester.c_str(), Errors::InvalidRequest, BadPathText);
     return;
   }
@@ -68,7 +69,7 @@ void Machine::LoadSchemeFromFileHandler(IMessage* message) {
   G1::LoadSchemeFromFile request(message);
   std::string const requester = SourceOf(message);
   std::string const file = request.GetFileName();
-  if (file.empty()) {
+  if (file.empty() || !IsUsablePath(file)) {
     implementation.SendFail(requester.c_str(), Errors::InvalidRequest, BadPathText);
     return;
   }

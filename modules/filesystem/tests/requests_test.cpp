@@ -153,7 +153,7 @@ TEST_F(FileSystemBus, ACopiedTreeLeavesItsLinksBehindAndADeletedOneOnlyUnlinksTh
   std::string const copy = files.root + "/copy";
   EXPECT_EQ(Answer({Codes::CopyFolder, {Text("{t}/../copy"), Text("{t}/")}}), "CopyFolderAnswer");
   EXPECT_EQ(TemporaryTree::Read(copy + "/sub/deeper/d.txt"), "delta");
-  EXPECT_EQ(TemporaryTree::Read(copy + "/fileLink"), "keep");  // a link to a file is copied as its content
+  EXPECT_FALSE(TemporaryTree::Exists(copy + "/fileLink"));  // never its target's bytes
   EXPECT_FALSE(TemporaryTree::Exists(copy + "/toOutside"));
   EXPECT_FALSE(TemporaryTree::Exists(copy + "/dangling"));
   EXPECT_FALSE(TemporaryTree::Exists(copy + "/.hidden"));
@@ -225,7 +225,7 @@ TEST_F(FileSystemBus, FileRequestsNeverReplaceOrDestroyWhatTheyDidNotName) {
       {"delete files, no mask", {Codes::DeleteFiles, {Text("{t}"), Text(""), Flag(true)}}, "DeleteFilesAnswer 0"},
       {"delete files above", {Codes::DeleteFiles, {Text("{t}/sub"), Text(".."), Flag(true)}}, "Error 4"},
       {"delete files through a link", {Codes::DeleteFiles, {Text("{t}/toOutside"), Text("*"), Flag(true)}},
-       "DeleteFilesAnswer 0"},
+       "Error 4"},
       {"delete files at the root", {Codes::DeleteFiles, {Text("/."), Text("*.nothing"), Flag(true)}}, "Error 4"},
       {"delete files, one level", {Codes::DeleteFiles, {Text("{t}/into"), Text("*.txt"), Flag(false)}},
        "DeleteFilesAnswer 3"},

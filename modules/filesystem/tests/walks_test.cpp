@@ -134,6 +134,7 @@ TEST_F(Walks, CopiesMergeOverwriteAndLeaveLinksOut) {
   EXPECT_EQ(TemporaryTree::Read(copy + "/own.txt"), "own");
   EXPECT_EQ(TemporaryTree::Read(copy + "/sub/deeper/d.txt"), "delta");
   EXPECT_FALSE(TemporaryTree::Exists(copy + "/toOutside"));
+  EXPECT_FALSE(TemporaryTree::Exists(copy + "/fileLink"));
   EXPECT_FALSE(TemporaryTree::Exists(copy + "/dangling"));
   EXPECT_FALSE(TemporaryTree::Exists(copy + "/.hidden"));
   EXPECT_THROW(RecursiveCopyDirectory(files.tree, files.root + "/none/copy"), CNotExistException);
@@ -142,7 +143,7 @@ TEST_F(Walks, CopiesMergeOverwriteAndLeaveLinksOut) {
   std::filesystem::create_directory(masked);
   EXPECT_TRUE(CopyFilesMasked(files.tree, masked, "*", true, false));
   EXPECT_EQ(TemporaryTree::Read(masked + "/.hidden"), "h");  // dot names are files too here
-  EXPECT_TRUE(TemporaryTree::Exists(masked + "/fileLink"));
+  EXPECT_FALSE(TemporaryTree::Exists(masked + "/fileLink"));
   EXPECT_FALSE(TemporaryTree::Exists(masked + "/sub"));
   EXPECT_FALSE(TemporaryTree::Exists(masked + "/toOutside"));
   EXPECT_FALSE(CopyFilesMasked(files.root + "/missing", masked, "*", true, false));
@@ -197,6 +198,7 @@ TEST_F(Walks, FoldersCompareByTheSelectedTestsWhateverTheListingOrder) {
   std::string const copy = files.root + "/copy";
   RecursiveCopyDirectory(files.tree, copy);
   std::filesystem::create_directory_symlink(files.outside, copy + "/toOutside");
+  std::filesystem::create_symlink(files.outside + "/keep.txt", copy + "/fileLink");
   std::filesystem::create_symlink(files.tree + "/missing", copy + "/dangling");
   // The copies are younger than the tree's files, so their times are left out.
   auto const all = CompareTests::Content | CompareTests::Size | CompareTests::SubFolders;

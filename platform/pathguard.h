@@ -1,0 +1,58 @@
+#pragma once
+
+// The one guard of every request that deletes from, changes or copies into a tree of
+// folders. It judges a path by where the system takes it, never by its text alone: a text
+// such as "work/l/.." reads as "work", but when l is a symbolic link the system goes up from
+// the folder l leads to, and the request would act there.
+//
+// Before anything is touched, a tree is refused when
+//   - it is empty or holds a zero byte (Unnamed);
+//   - a ".." in it follows a symbolic link, "x/link/.." or "link/sub/../.." (ParentOfLink):
+//     there the text and the system disagree about where the path leads;
+//   - its last component, once trailing "/" and "." are dropped, is a symbolic link (Link):
+//     "link/." is "link", and a request never works on the folder a link leads to;
+//   - it resolves to the root folder: "/", "//", "/x/..", or a link that stands for "/" (Root).
+// A folder to delete is refused too when it is named "." or "..", or ends in "/." or "/.."
+// (DotName); a tree copy when its target, resolved, is its resolved source or lies inside it
+// (IntoItself), where the copy would meet its own copies and never end. A link in the middle
+// of a path that no ".." follows ("/var/run/x" when /var/run is a link) is no reason to refuse.
+//
+// Resolving a path is what the system does when it opens one: from the working folder (for a
+// relative path), component by component, each link replaced by where it leads before the
+// next "." or ".." is applied. The part of a path that does not exist yet is joined to the
+// resolved existing part as text.
+//
+// Threading: pure functions of the file system's state; any thread. A tree that another
+// process changes between the check and the work is not guarded against.
+
+#include <string>
+
+namespace Corvantis::Framework::Kernel::PathGuard {
+
+enum class Verdict { Allowed, Unnamed, ParentOfLink, Link, Root, DotName, IntoItself };
+
+// A tree that a request deletes from, changes, or copies into.
+Verdict CheckTree(std::string const& tree);
+// A folder that a request deletes with everything in it: CheckTree and the names "." and "..".
+Verdict CheckFolderToDelete(std::string const& folder);
+// A tree copied from source into destination, where it becomes target: CheckTree of source
+// and of destination, then IntoItself when target is source or lies inside it.
+Verdict CheckTreeCopy(std::string const& source, std::string const& destination, std::string const& target);
+
+// The absolute path that path leads to, as the system resolves it (see above), without a
+// trailing "/" (except for the root itself).
+std::string ResolvedPath(std::string const& path);
+// Whether some ".." of path takes back a component that is a symbolic link.
+bool ClimbsOutOfLink(std::string const& path);
+// path without the "/" and "." components at its end: "a/./" is "a", "./" and "." are ".",
+// "/." is "/". A ".." at the end stays.
+std::string WithoutTrailingDots(std::string const& path);
+// Whether inner, resolved, is outer, resolved, or lies below it.
+bool IsSameOrInside(std::string const& inner, std::string const& outer);
+
+// Whether something has the name path (a link counts, whether or not it leads anywhere).
+bool PathIsPresent(std::string const& path);
+// Whether path names a symbolic link (the last component is not followed).
+bool IsSymbolicLink(std::string const& path);
+
+}  // namespace Corvantis::Framework::Kernel::PathGuard

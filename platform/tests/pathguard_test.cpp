@@ -1,0 +1,165 @@
+// The path guard on a real tree: a folder work/ with links into a sibling outside/ and one
+// that stands for the root folder. Each path is judged by where the system takes it; the root
+// cases are only ever judged here, never handed to anything that deletes.
+#include "platform/pathguard.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/tests/tempfolder.h"
+
+namespace Corvantis::Framework::Kernel::PathGuard {
+
+// Found by the failure messages through the verdict's namespace.
+void PrintTo(Verdict verdict, std::ostream* out) {
+  static char const* const names[] = {"Allowed", "Unnamed", "ParentOfLink", "Link", "Root", "DotName", "IntoItself"};
+  *out << names[static_cast<int>(verdict)];
+}
+
+namespace {
+
+using PlatformTesting::TempFolder;
+
+// {r} stands for the test's folder in the paths and the answers.
+class Guard : public TempFolder {
+ protected:
+  void SetUp() override {
+    TempFolder::SetUp();
+    Folder("work/sub/deeper");
+    Folder("outside/keep/inner");
+    Write("outside/keep/file", "keep");
+    Link("../outside/keep", "work/l");
+    Link("sub", "work/self");  // a link that stays inside the tree
+    Link("/", "work/rootlink");
+    Link("../outside/keep/file", "work/filelink");
+    real = std::filesystem::canonical(root).string();
+  }
+  std::string Expand(std::string text) const {
+    for (std::size_t at; (at = text.find("{r}")) != std::string::npos;) text.replace(at, 3, real);
+    return text;
+  }
+  std::string real;
+};
+
+TEST_F(Guard, ResolvesLinksBeforeTheDotsThatFollowThem) {
+  struct Case {
+    char const* path;
+    char const* resolved;
+  } const cases[] = {
+      {"/", "/"},
+      {"//", "/"},
+      {"/.", "/"},
+      {"{r}/work/rootlink", "/"},
+      {"{r}/work/rootlink/.", "/"},
+      {"{r}/work/l/..", "{r}/outside"},
+      {"{r}/work/l/inner/../..", "{r}/outside"},
+      {"{r}/work/sub/..", "{r}/work"},
+      {"{r}/work/self/deeper/x", "{r}/work/sub/deeper/x"},
+      {"{r}/work/missing/../sub/", "{r}/work/sub"},
+      {"{r}/work/missing/new", "{r}/work/missing/new"},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(ResolvedPath(Expand(c.path)), Expand(c.resolved));
+  }
+  // A relative path starts at the working folder.
+  std::filesystem::path const previous = std::filesystem::current_path();
+  std::filesystem::current_path(At("work/sub"));
+  EXPECT_EQ(ResolvedPath("../l/.."), real + "/outside");
+  EXPECT_EQ(ResolvedPath("."), real + "/work/sub");
+  std::filesystem::current_path(previous);
+}
+
+TEST_F(Guard, RefusesEveryTreeWhoseTextAndSystemDisagreeOrThatIsTheRoot) {
+  struct Case {
+    char const* name;
+    std::string tree;
+    Verdict treeVerdict;
+    Verdict deletionVerdict;
+  } const cases[] = {
+      {"a folder", "{r}/work/sub", Verdict::Allowed, Verdict::Allowed},
+      {"with a divider", "{r}/work/sub/", Verdict::Allowed, Verdict::Allowed},
+      {"its own dot", "{r}/work/sub/.", Verdict::Allowed, Verdict::DotName},
+      {"its own dot and a divider", "{r}/work/sub/./", Verdict::Allowed, Verdict::DotName},
+      {"its parent, no link on the way", "{r}/work/sub/..", Verdict::Allowed, Verdict::DotName},
+      {"a link in the middle", "{r}/work/l/inner", Verdict::Allowed, Verdict::Allowed},
+      {"a missing folder", "{r}/work/missing", Verdict::Allowed, Verdict::Allowed},
+      {"up from a link", "{r}/work/l/..", Verdict::ParentOfLink, Verdict::ParentOfLink},
+      {"up twice past a link", "{r}/work/l/inner/../..", Verdict::ParentOfLink, Verdict::ParentOfLink},
+      {"up from a link inside the tree", "{r}/work/self/..", Verdict::ParentOfLink, Verdict::ParentOfLink},
+      {"a link", "{r}/work/l", Verdict::Link, Verdict::Link},
+      {"a link and its dot", "{r}/work/l/.", Verdict::Link, Verdict::Link},
+      {"a link, dots and dividers", "{r}/work/l/././/", Verdict::Link, Verdict::Link},
+      {"a link to a file", "{r}/work/filelink", Verdict::Link, Verdict::Link},
+      {"the root", "/", Verdict::Root, Verdict::Root},
+      {"the root twice", "//", Verdict::Root, Verdict::Root},
+      {"the root's dot", "/.", Verdict::Root, Verdict::Root},
+      {"up from the root", "/..", Verdict::Root, Verdict::Root},
+      {"a link that stands for the root", "{r}/work/rootlink", Verdict::Link, Verdict::Link},
+      {"that link and its dot", "{r}/work/rootlink/.", Verdict::Link, Verdict::Link},
+      {"nothing", "", Verdict::Unnamed, Verdict::Unnamed},
+      {"a zero byte", std::string("{r}/work/sub\0/x", 15), Verdict::Unnamed, Verdict::Unnamed},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CheckTree(Expand(c.tree)), c.treeVerdict);
+    EXPECT_EQ(CheckFolderToDelete(Expand(c.tree)), c.deletionVerdict);
+  }
+  // "." and ".." are refused as folders to delete wherever the process works.
+  std::filesystem::path const previous = std::filesystem::current_path();
+  std::filesystem::current_path(At("work/sub"));
+  EXPECT_EQ(CheckTree("."), Verdict::Allowed);
+  for (char const* name : {".", "..", "./", "../", "deeper/.."}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(CheckFolderToDelete(name), Verdict::DotName);
+  }
+  EXPECT_EQ(CheckTree("../l/.."), Verdict::ParentOfLink);
+  std::filesystem::current_path(previous);
+}
+
+TEST_F(Guard, ACopyNeverGoesIntoItsOwnSourceHoweverTheTargetIsNamed) {
+  struct Case {
+    char const* name;
+    char const* source;
+    char const* destination;
+    char const* target;
+    Verdict verdict;
+  } const cases[] = {
+      {"beside itself", "{r}/work/sub", "{r}/outside", "{r}/outside/sub", Verdict::Allowed},
+      {"into a part of itself", "{r}/work", "{r}/work/sub", "{r}/work/sub/work", Verdict::IntoItself},
+      {"onto itself", "{r}/work/sub", "{r}/work", "{r}/work/sub", Verdict::IntoItself},
+      {"into itself through a link", "{r}/work", "{r}/work/self/deeper", "{r}/work/self/deeper/work",
+       Verdict::IntoItself},
+      {"into itself through dots", "{r}/work/sub", "{r}/work/sub/deeper/../.", "{r}/work/sub/deeper/.././sub",
+       Verdict::IntoItself},
+      {"into the root", "{r}/work/sub", "/", "/sub", Verdict::Root},
+      {"into a link", "{r}/work/sub", "{r}/work/l", "{r}/work/l/sub", Verdict::Link},
+      {"from a link", "{r}/work/l/.", "{r}/work/sub", "{r}/work/sub/l", Verdict::Link},
+      {"up from a link", "{r}/work/sub", "{r}/work/l/inner/../..", "{r}/work/l/inner/../../sub",
+       Verdict::ParentOfLink},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CheckTreeCopy(Expand(c.source), Expand(c.destination), Expand(c.target)), c.verdict);
+  }
+}
+
+TEST(GuardTexts, TrailingDotsAndDividersGoButDotDotStays) {
+  struct Case {
+    char const* path;
+    char const* trimmed;
+  } const cases[] = {
+      {"a", "a"},     {"a/", "a"},   {"a/.", "a"},   {"a/./", "a"}, {"a/././/", "a"}, {".", "."},
+      {"./", "."},    {"/", "/"},    {"/.", "/"},    {"a/..", "a/.."}, {"a/../.", "a/.."}, {"a/.b", "a/.b"},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(WithoutTrailingDots(c.path), c.trimmed);
+  }
+}
+
+}  // namespace
+}  // namespace Corvantis::Framework::Kernel::PathGuard
