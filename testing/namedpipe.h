@@ -1,12 +1,13 @@
 #pragma once
 
-// A named pipe made with mkfifo for a test that hands it to a reader (or a writer) which must
-// refuse it, or fail, at once. Nobody else opens it, so an open that waits for the other end
-// would wait forever; to turn such a fault into a failing test instead of a hung test
-// program, the pipe opens each of its own ends for a moment one second after it was made
-// (and again while it exists), which lets a waiting reader through to an empty read and a
-// waiting writer to a write nobody takes. Code that refuses the pipe never notices: the test
-// asserts the refusal, which no delay changes.
+// A named pipe made with mkfifo for a test that hands it to a reader which must refuse it at
+// once, or to a writer which must fail at once for want of a reader. Nobody else opens it, so
+// an open for reading that waits for a writer would wait forever; to turn such a fault into a
+// failing test instead of a hung test program, the pipe opens its own writing end for a
+// moment one second after it was made (and again while it exists), which lets a waiting
+// reader through to an empty read. A reader that refuses the pipe never notices: the test
+// asserts the refusal, which no delay changes. The reading end is never opened, so a writer's
+// open that must not wait always finds no reader.
 //
 // Header-only and free of the kernel, for module tests and end-to-end tests alike.
 //
@@ -53,8 +54,6 @@ class NamedPipe {
       // The writing end opens only while a reader has the pipe open (or waits in its open).
       int const writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
       if (writer >= 0) ::close(writer);
-      int const reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-      if (reader >= 0) ::close(reader);
       deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
     }
   }

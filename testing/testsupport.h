@@ -33,6 +33,8 @@
 //                          (testing/namedpipe.h)
 //   ShortWrites, SmallDisk a platform object whose writes run out of space, and a small
 //                          tmpfs to fill (testing/shortwrites.h; needs corvantis_platform)
+//   FolderSnapshot         everything below a folder, links not followed, to compare before
+//                          and after a request (testing/foldersnapshot.h)
 //
 // Threading: each header states its own contract; every fake may be used from any thread.
 

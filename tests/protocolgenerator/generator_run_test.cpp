@@ -16,6 +16,7 @@
 #include "kernel/registry/registrykeywrapper.h"
 #include "modules/protocolgenerator/protocolexporter.h"
 #include "modules/protocolgenerator/tests/renderedheader.h"
+#include "testing/namedpipe.h"
 #include "tests/hostoutput.h"
 #include "tests/protocolgenerator/generatorrun.h"
 
@@ -275,6 +276,18 @@ TEST(GeneratorHeaders, APathWithPercentSignsIsShownUnchanged) {
   ProgramRun const run = GeneratorRun::Run({"-protocol", description, "-out", folder.Path()});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_NE(run.out.find(Ok("Loading: " + description)), std::string::npos) << run.out;
+}
+
+// A description that is a named pipe nobody writes to is refused at once as unreadable.
+TEST(GeneratorHeaders, ADescriptionThatIsANamedPipeIsNotRead) {
+  OutputFolder folder("Pipe");
+  Corvantis::Framework::Kernel::Testing::NamedPipe const pipe(folder.Path() + "/pipe.ytx");
+  ProgramRun const run = GeneratorRun::Run({"-protocol", pipe.Path(), "-out", folder.Path()});
+  EXPECT_EQ(run.exitStatus, 3);
+  EXPECT_NE(Normalised(run.out).find(FailHeader("Загрузить указанный файл не удалось!") + ExitCode(3)),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"pipe.ytx"});
 }
 
 // An output folder that does not exist: the text-file I/O module cannot open the header, and the

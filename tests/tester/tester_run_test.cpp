@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/namedpipe.h"
 #include "tests/hostrun.h"
 
 namespace {
@@ -157,6 +158,14 @@ TEST_F(TesterRun, AMissingFileIsReportedAsTheIoModulesError) {
   EXPECT_EQ(run.exitStatus, 0) << Show(lines);
   EXPECT_TRUE(Shows("  -> Arguments[0] - Path - : \"no-such-file.txt\"")) << Show(lines);
   EXPECT_TRUE(Shows("  Message: Kernel.System.Io.Error<262156>")) << Show(lines);
+}
+
+// A script that is a named pipe nobody writes to is refused as unloadable, at once.
+TEST_F(TesterRun, AScriptThatIsANamedPipeIsNotLoaded) {
+  Corvantis::Framework::Kernel::Testing::NamedPipe const pipe(folder + "/pipe.ytx");
+  ProgramRun const run = Run({"-script", "pipe.ytx"});
+  EXPECT_EQ(run.exitStatus, 2) << Show(lines);
+  EXPECT_TRUE(Shows("[FAIL] Test script was not loaded correcty!")) << Show(lines);
 }
 
 TEST_F(TesterRun, AConsoleUnderTestWritesTheScriptsLine) {

@@ -14,6 +14,7 @@
 
 #include "kernel/core/exceptions.h"
 #include "kernel/registry/ioplatformapi.h"
+#include "testing/namedpipe.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
@@ -42,6 +43,7 @@ class FileContents : public ::testing::Test {
 
 TEST_F(FileContents, ReadsTheWholeFileFollowedByAZeroByte) {
   Write("empty", "");
+  Testing::NamedPipe const pipe(PathOf("pipe"));
   Write("ten", std::string("0123\0"
                            "56789",
                            10));
@@ -55,8 +57,10 @@ TEST_F(FileContents, ReadsTheWholeFileFollowedByAZeroByte) {
       {PathOf("ten"), std::string("0123\0"
                                   "56789\0",
                                   11)},
-      // A folder opens for reading but tells no size that can be read.
+      // Neither a folder nor a pipe nobody writes to is a file to read; the pipe is refused at
+      // once, not waited for.
       {folder.string(), ""},
+      {PathOf("pipe"), ""},
   };
   for (Case const& c : cases) EXPECT_EQ(GetFileContents(c.path.c_str()), c.expected) << c.path;
 }

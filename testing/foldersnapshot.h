@@ -1,0 +1,39 @@
+#pragma once
+
+// Everything below a folder as a map that a test compares before and after a request: each
+// path below the folder with what it is (a folder, a link and the text it holds, or a file's
+// bytes) and its permission bits. Links are never followed, so a change beside the folder
+// that a link reaches shows only in that folder's own snapshot.
+//
+// Header-only. Threading: the calling thread's.
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+namespace Corvantis::Framework::Kernel::Testing {
+
+inline std::map<std::string, std::string> FolderSnapshot(std::string const& folder) {
+  std::map<std::string, std::string> seen;
+  for (auto const& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    std::string const path = entry.path().string().substr(folder.size());
+    struct stat st {};
+    ::lstat(entry.path().c_str(), &st);
+    std::string const mode = " mode " + std::to_string(st.st_mode & 07777);
+    if (entry.is_symlink()) {
+      seen[path] = "link to " + std::filesystem::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      seen[path] = "folder" + mode;
+    } else {
+      std::ifstream in(entry.path(), std::ios::binary);
+      seen[path] = "\"" + std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) + "\"" + mode;
+    }
+  }
+  return seen;
+}
+
+}  // namespace Corvantis::Framework::Kernel::Testing
