@@ -47,6 +47,9 @@ class FileReplacement {
   // Starts replacing path: 0, or the error number (nothing is left behind then).
   int Begin(IPlatformApi& files, std::string const& path);
   bool IsOpen() const { return file != nullptr; }
+  // The stream that the new content goes to, for writes of the caller's own (null when none
+  // is open); Commit and Discard close it.
+  FILE* Stream() const { return file; }
 
   // Writes size bytes, in as many calls as the platform's 32-bit counts need: 0, or the error
   // number of the first short write.
