@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kernel/core/nonblockingopen.h"
+#include "platform/paths.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem {
 namespace {
@@ -86,12 +87,6 @@ bool CopyContents(int in, int out, off_t size) {
   return ::ftruncate(out, size) == 0;
 }
 
-std::string FolderOf(std::string const& path) {
-  size_t const slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 bool CopyWholeFile(char const* from, char const* to, bool failIfExists) {
@@ -115,7 +110,7 @@ bool CopyWholeFile(char const* from, char const* to, bool failIfExists) {
     return false;
   }
 
-  std::string temporary = FolderOf(to) + "/.copy-XXXXXX";
+  std::string temporary = Paths::FolderOf(to) + "/.copy-XXXXXX";
   Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
   if (out.Get() < 0) return false;
   bool done = ::fchmod(out.Get(), source.st_mode & 07777) == 0 && CopyContents(in.Get(), out.Get(), source.st_size) &&

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -11,25 +10,15 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/paths.h"
+#include "platform/streamtransfers.h"
+
 namespace Corvantis::Framework::Kernel::FileSystem {
 
 namespace {
 
-// The most bytes one platform call moves: its counts are 32-bit.
-constexpr std::size_t MaxChunk = std::size_t(1) << 30;
-
 // How many names are tried before a folder full of look-alike temporaries is given up on.
 constexpr int NameAttempts = 64;
-
-int LastFailure() {
-  return errno != 0 ? errno : EIO;
-}
-
-std::string FolderOf(std::string const& path) {
-  std::size_t const slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // A hidden name of fixed length, so that a target whose name is as long as the folder allows
 // still gets a temporary beside it.
@@ -82,7 +71,7 @@ int FileReplacement::Begin(IPlatformApi& files, std::string const& path) {
     return 0;
   }
 
-  std::string const folder = FolderOf(target);
+  std::string const folder = Paths::FolderOf(target);
   for (int attempt = 0; attempt < NameAttempts; ++attempt) {
     std::string const name = TemporaryName(folder);
     errno = 0;
@@ -106,15 +95,7 @@ int FileReplacement::Begin(IPlatformApi& files, std::string const& path) {
 
 int FileReplacement::Write(IPlatformApi& files, void const* data, std::size_t size) {
   if (!file) return EBADF;
-  auto const* bytes = static_cast<unsigned char const*>(data);
-  while (size > 0) {
-    std::size_t const chunk = std::min(size, MaxChunk);
-    errno = 0;
-    if (files.fwrite(bytes, 1, static_cast<unsigned int>(chunk), file) != chunk) return LastFailure();
-    bytes += chunk;
-    size -= chunk;
-  }
-  return 0;
+  return WriteAll(files, data, size, file);
 }
 
 int FileReplacement::Commit(IPlatformApi& files) {

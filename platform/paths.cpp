@@ -9,6 +9,12 @@ std::string Combine(std::string const& folder, std::string const& name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+std::string FolderOf(std::string const& path) {
+  size_t const slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 std::string Canonicalize(std::string const& path) {
   if (path.empty()) return path;
   bool const absolute = path.front() == '/';

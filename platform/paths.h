@@ -12,6 +12,10 @@ namespace Corvantis::Framework::Kernel::Paths {
 // folder, a "/" unless folder is empty or already ends in one, and name.
 std::string Combine(std::string const& folder, std::string const& name);
 
+// The folder that holds path: the text before its last "/" ("/" for a name at the root, "."
+// for a name without any folder).
+std::string FolderOf(std::string const& path);
+
 // The path without "." components, each ".." removed with the component before it (a ".."
 // at the root stays at the root; leading ".." of a relative path are kept), repeated "/"
 // made one. A trailing "/" is kept; a relative path that comes to nothing is ".".

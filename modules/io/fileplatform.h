@@ -18,6 +18,7 @@
 #include "kernel/core/usablepath.h"
 #include "platform/filesystemplatformapi.h"
 #include "platform/ifilesystemplatformapi.h"
+#include "platform/streamtransfers.h"
 
 namespace Corvantis::Framework::Kernel::System::Io {
 
@@ -27,17 +28,11 @@ using StandardFilePlatformApi = FileSystem::PlatformApi;
 // The API id under which the platform object of a live module is replaced.
 inline constexpr char const* FilePlatformApiId = FileSystem::ApiId;
 
-// errno when it names a failure, else EIO: a failed call always gives a number that says so,
-// even when a replacement platform object left errno alone.
-int LastFailure();
-
-// Writes size bytes at data to file, in as many calls as the platform's 32-bit counts need.
-// 0, or the error number of the first short write.
-int WriteAll(FilePlatformApi& api, void const* data, std::size_t size, FILE* file);
-
-// Reads up to size bytes from file into data the same way; the number read, which is short
-// only at the end of the file or after a read error (errno then says which).
-std::size_t ReadAll(FilePlatformApi& api, void* data, std::size_t size, FILE* file);
+// The block transfers and the failure number that the module's file code shares with the
+// platform layer (platform/streamtransfers.h).
+using FileSystem::LastFailure;
+using FileSystem::ReadAll;
+using FileSystem::WriteAll;
 
 // Creates the folder that holds path, one level only, when path names one: the text before
 // its last "/", unless that "/" is the first character. A folder that exists already is left

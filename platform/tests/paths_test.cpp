@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/filesystemplatformapi.h"
+#include "platform/paths.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem {
 namespace {
@@ -82,6 +83,10 @@ TEST_F(Paths, FileNameAndFolderPart) {
     EXPECT_EQ(api.PathRemoveFileSpecA(buffer), cut.result) << cut.path;
     EXPECT_STREQ(buffer, cut.after) << cut.path;
   }
+  // The folder that holds a file, where a temporary beside it is made.
+  Row const folders[] = {{"/a/b", nullptr, "/a"}, {"/name", nullptr, "/"}, {"name", nullptr, "."},
+                         {"a/b/c", nullptr, "a/b"}, {"a/", nullptr, "a"}};
+  for (Row const& row : folders) EXPECT_EQ(Kernel::Paths::FolderOf(row.input), row.expected) << row.input;
 }
 
 // Folders and names come from request messages: a result longer than the callers' buffers

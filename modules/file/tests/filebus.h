@@ -103,6 +103,14 @@ struct Case {
   Tree after;
 };
 
+// A request and its one answer, for a table whose folder the test lays out itself.
+struct Exchange {
+  char const* name;
+  int code;
+  std::vector<Argument> arguments;
+  std::string answer;  // as Describe writes it
+};
+
 inline std::string const True = "Boolean True", False = "Boolean False";
 inline std::string Code(int code) {
   return "Int32 " + std::to_string(code);
@@ -123,6 +131,12 @@ class FileModule : public Kernel::Testing::ModuleBusTest {
   void TearDown() override {
     ModuleBusTest::TearDown();
     fs::remove_all(root);
+  }
+
+  // The exchange's request is answered its answer, whatever the folder holds.
+  void Expect(Exchange const& exchange) {
+    EXPECT_EQ(Describe(Ask(Build(exchange.code, exchange.arguments, root.string()))),
+              std::vector<std::string>{exchange.answer});
   }
 
   void Run(Case const& c) {

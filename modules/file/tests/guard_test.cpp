@@ -38,12 +38,7 @@ TEST_F(GuardedPatterns, APatternPastALinkIsRefusedBeforeAnythingIsTouched) {
   auto copy = [](std::string const& source, std::string const& destination) {
     return std::vector<Argument>{V(Variant(true)), P(destination), P(source)};
   };
-  struct Row {
-    char const* name;
-    int code;
-    std::vector<Argument> arguments;
-    std::string answer;
-  } const rows[] = {
+  Exchange const rows[] = {
       {"delete up from a link", G1::Codes::Delete, {P("@/work/l/../*.log")}, Answer(deleted, False)},
       {"delete up from a link to the folder above", G1::Codes::Delete, {P("@/work/up/../*")}, Answer(deleted, False)},
       {"delete in a link", G1::Codes::Delete, {P("@/work/l/*.log")}, Answer(deleted, False)},
@@ -56,10 +51,10 @@ TEST_F(GuardedPatterns, APatternPastALinkIsRefusedBeforeAnythingIsTouched) {
       {"move out of a link", G1::Codes::Move, copy("@/work/l/*.log", "@/work/sub"), Answer(moved, Code(9))},
       {"move up from a link", G1::Codes::Move, copy("@/work/*.log", "@/work/l/.."), Answer(moved, Code(9))},
   };
-  for (Row const& row : rows) {
+  for (Exchange const& row : rows) {
     SCOPED_TRACE(row.name);
     auto const work = FolderSnapshot(At("work")), outside = FolderSnapshot(At("outside"));
-    EXPECT_EQ(Describe(Ask(Build(row.code, row.arguments, root.string()))), std::vector<std::string>{row.answer});
+    Expect(row);
     EXPECT_EQ(FolderSnapshot(At("work")), work);
     EXPECT_EQ(FolderSnapshot(At("outside")), outside);
   }

@@ -55,12 +55,7 @@ TEST_F(FileModule, ANamedPipeIsNeitherReadNorCopiedNorWaitedFor) {
   fs::remove_all(root);
   fs::create_directories(root / "out");
   Kernel::Testing::NamedPipe const pipe((root / "pipe").string());
-  struct Row {
-    char const* name;
-    int code;
-    std::vector<Argument> arguments;
-    std::string answer;
-  } const rows[] = {
+  Exchange const rows[] = {
       {"read bytes", G1::Codes::ReadBytes, {P("@/pipe")}, Answer(G1::Codes::ReadBytesAnswer, "ByteVector{}, " + False)},
       {"read lines", G1::Codes::ReadLines, {P("@/pipe")}, Answer(G1::Codes::ReadLinesAnswer, "Array{}, " + False)},
       {"read a text", G1::Codes::ReadText, {P("@/pipe")}, Answer(G1::Codes::ReadTextAnswer, False + ", String \"\"")},
@@ -72,9 +67,9 @@ TEST_F(FileModule, ANamedPipeIsNeitherReadNorCopiedNorWaitedFor) {
       {"replace it", G1::Codes::ReplaceText, {V(Variant(false)), P("@/pipe"), V(Variant("x"))},
        Answer(G1::Codes::ReplaceTextAnswer, Code(5))},
   };
-  for (Row const& row : rows) {
+  for (Exchange const& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(Describe(Ask(Build(row.code, row.arguments, root.string()))), std::vector<std::string>{row.answer});
+    Expect(row);
     EXPECT_TRUE(fs::is_fifo(root / "pipe"));
     EXPECT_TRUE(fs::is_empty(root / "out"));
   }
