@@ -47,7 +47,10 @@ int ContentPath(std::string const& path, std::string& where, struct stat& st, bo
   }
   if (::stat(where.c_str(), &st) != 0) return errno;
   exists = true;
-  return S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  // A file the process may not write is not replaced either, as an open for writing would
+  // refuse it.
+  return ::access(where.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 // Appending is no replacement and does not come here.
 //
 // The replaced file keeps its permission bits (and, where the process may set it, its owner);
-// a new one gets 0666 under the umask. A target that is a symbolic link has the file it
+// a new one gets 0666 under the umask. A file the process may not write is refused (EACCES,
+// EROFS), as an open for writing would refuse it. A target that is a symbolic link has the file it
 // leads to replaced, the link staying a link; a link that leads nowhere is refused (ENOENT).
 // A device or a named pipe has no content to keep and is written in place, opened without
 // waiting (a pipe without a reader fails with ENXIO); a folder is refused (EISDIR). The data
-// is handed to the system, not forced to the disk.
+// is handed to the system, not forced to the disk; a process killed part-way leaves its
+// temporary (a hidden ".replace-" name) behind.
 //
 //   FileReplacement replacement;
 //   int error = replacement.Begin(files, path);

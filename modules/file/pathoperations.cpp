@@ -16,9 +16,9 @@ using Kernel::DWORD;
 using Kernel::FILE_ATTRIBUTE_DIRECTORY;
 using Kernel::FILE_ATTRIBUTE_NORMAL;
 using Kernel::FILE_ATTRIBUTE_REPARSE_POINT;
-using Kernel::IsUsablePath;
 using Kernel::INVALID_FILE_ATTRIBUTES;
 using Kernel::INVALID_HANDLE_VALUE;
+using Kernel::IsUsablePath;
 
 namespace {
 

@@ -88,6 +88,15 @@ TEST_F(Replacement, WhatCannotBeReplacedIsRefusedAndLeftAsItWas) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// A read-only file stays as it is although its folder would take a temporary beside it.
+TEST_F(Replacement, AFileTheProcessMayNotWriteIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write every file";
+  Write("locked", "old", 0444);
+  EXPECT_EQ(Replace(api, "locked", "new"), EACCES);
+  EXPECT_EQ(Read("locked"), "old");
+  EXPECT_EQ(Names(), std::set<std::string>{"locked"});
+}
+
 TEST_F(Replacement, AWriteThatRunsOutOfSpaceAtAnyByteKeepsTheOldContent) {
   std::string const content(10000, 'n');
   for (std::size_t allowed : {std::size_t(0), std::size_t(1), std::size_t(4096), content.size() - 1}) {
