@@ -219,7 +219,7 @@ void Machine::Clear() {
   m_moduleFilters.clear();
   m_dispatchFilters.clear();
   m_modulesKey.Clear();
-  m_timers.clear();
+  m_timers.Clear();
   m_scriptKey.Clear();
   m_repetitions.clear();
   m_step = m_stepsEnd;

@@ -30,13 +30,13 @@
 #include "kernel/registry/registrykeywrapper.h"
 #include "modulebase/systemobject.h"
 #include "modules/tester/evaluator.h"
+#include "modules/tester/failure.h"
 #include "modules/tester/steptext.h"
+#include "modules/tester/timertable.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
 
 inline constexpr char UnitName[] = "Corvantis.Framework.Kernel.Tester";
-
-using TesterErrors = Protocol::G1::TesterErrors;
 
 // The name under which a unit takes a property or connection: the text of
 // "Connections/<name>/Variable" of its image, else of "Properties/<name>/Variable", else name.
@@ -62,6 +62,7 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   // Nothing of the script runs after it.
   void Fail(TesterErrors code, std::string const& text);
   void Fail(int code, std::string const& text) { Fail(static_cast<TesterErrors>(code), text); }
+  void Fail(Failure const& failure) { Fail(failure.code, failure.text); }
   bool IsFinished() const { return m_finished; }
 
   // The bus address of a module alias; see EvaluationScope.
@@ -260,7 +261,7 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   std::unordered_map<std::string, std::string> m_moduleAddresses;
   std::unordered_map<std::string, std::string> m_moduleTypes;
   TesterCommand m_command;
-  std::unordered_map<std::string, std::chrono::system_clock::time_point> m_timers;
+  TimerTable m_timers;
   std::string m_hostAddress = "master";
   std::string m_logicBusId;
   std::string m_callStepPath;
