@@ -54,7 +54,7 @@ Machine::StepResult Machine::ProcessActivateUnit(RegistryKeyWrapper const& step)
     Fail(TesterErrors::ModuleNotFound, "Could not recognize module address " + written);
     return StepResult::Handled;
   }
-  if (m_unloadedModules.count(address)) {
+  if (m_modules.IsGone(address)) {
     Fail(TesterErrors::ModuleNotFound, "Модуль, которому направляется сообщение уже выгружен! " + written);
     return StepResult::Handled;
   }
@@ -62,8 +62,8 @@ Machine::StepResult Machine::ProcessActivateUnit(RegistryKeyWrapper const& step)
     Fail(TesterErrors::MalformedStep, "Неверный адрес для активации");
     return StepResult::Handled;
   }
-  auto const type = m_moduleTypes.find(written);
-  if (type == m_moduleTypes.end()) {
+  std::string const* const type = m_modules.TypeOf(written);
+  if (!type) {
     Fail(TesterErrors::MalformedStep, "Тип модуля не был определен");
     return StepResult::Handled;
   }
@@ -71,7 +71,7 @@ Machine::StepResult Machine::ProcessActivateUnit(RegistryKeyWrapper const& step)
   SmartPointer<IRegistry> registry;
   registry.Attach(GetRegistry());
   RegistryKeyWrapper const image =
-      registry ? RegistryKeyWrapper::Adopt(registry->Open((std::string(ImagesRoot) + "/" + type->second).c_str(), false))
+      registry ? RegistryKeyWrapper::Adopt(registry->Open((std::string(ImagesRoot) + "/" + *type).c_str(), false))
                : RegistryKeyWrapper();
   if (!image) {
     Fail(TesterErrors::MalformedStep, "Модуль не является модулем второго поколения");

@@ -30,7 +30,7 @@ Machine::StepResult Machine::InstallInterceptorHandler() {
     Fail(TesterErrors::ModuleNotFound, Unrecognised + written);
     return StepResult::Handled;
   }
-  if (m_unloadedModules.count(interceptor)) {
+  if (m_modules.IsGone(interceptor)) {
     Fail(TesterErrors::ModuleNotFound, Unloaded + written);
     return StepResult::Handled;
   }
@@ -83,7 +83,7 @@ Machine::StepResult Machine::UninstallInterceptorHandler() {
     Fail(TesterErrors::ModuleNotFound, Unrecognised + written);
     return StepResult::Handled;
   }
-  if (m_unloadedModules.count(interceptor)) {
+  if (m_modules.IsGone(interceptor)) {
     Fail(TesterErrors::ModuleNotFound, Unloaded + written);
     return StepResult::Handled;
   }

@@ -23,7 +23,7 @@ constexpr char IoType[] = "Corvantis.Framework.Kernel.System.Io";
 
 }  // namespace
 
-Machine::Machine(IKernelApi* api) : SystemObject(UnitName, api), m_values(*this, nullptr) {
+Machine::Machine(IKernelApi* api) : SystemObject(UnitName, api), m_values(m_modules, nullptr) {
   m_reflector.Attach(api ? api->GetReflector() : nullptr);
   m_values.SetReflection(m_reflector);
 }
@@ -48,10 +48,7 @@ void Machine::OnConnected() {
     empty.Attach(new Variant());
     m_values.SetVariable("Empty", empty);
   }
-  m_moduleAddresses.emplace("self", GetUnicalId());
-  m_moduleAddresses.emplace("", "");
-  m_moduleAddresses.emplace("*", "*");
-  m_moduleAddresses.emplace("master", "master");
+  m_modules.AddFixedAliases(GetUnicalId());
 }
 
 void Machine::LoadHandlers() {

@@ -31,6 +31,7 @@
 #include "modulebase/systemobject.h"
 #include "modules/tester/evaluator.h"
 #include "modules/tester/failure.h"
+#include "modules/tester/moduleroster.h"
 #include "modules/tester/steptext.h"
 #include "modules/tester/timertable.h"
 
@@ -42,8 +43,7 @@ inline constexpr char UnitName[] = "Corvantis.Framework.Kernel.Tester";
 // "Connections/<name>/Variable" of its image, else of "Properties/<name>/Variable", else name.
 std::string QueryVariable(RegistryKeyWrapper const& image, std::string const& name);
 
-class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IMessage*), IProtocolEndPoint>,
-                private EvaluationScope {
+class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IMessage*), IProtocolEndPoint> {
  public:
   explicit Machine(IKernelApi* api);
   ~Machine() override;
@@ -64,9 +64,6 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   void Fail(int code, std::string const& text) { Fail(static_cast<TesterErrors>(code), text); }
   void Fail(Failure const& failure) { Fail(failure.code, failure.text); }
   bool IsFinished() const { return m_finished; }
-
-  // The bus address of a module alias; see EvaluationScope.
-  std::string AddressOf(std::string const& name) override;
 
   Evaluator& Values() { return m_values; }
 
@@ -258,17 +255,14 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   int m_waitTimeOut = 0;
   int m_procedureScanPos = 0;
   int m_skipCount = 0;
-  std::unordered_map<std::string, std::string> m_moduleAddresses;
-  std::unordered_map<std::string, std::string> m_moduleTypes;
   TesterCommand m_command;
   TimerTable m_timers;
   std::string m_hostAddress = "master";
   std::string m_logicBusId;
   std::string m_callStepPath;
   std::string m_scriptFolder;
+  ModuleRoster m_modules;
   Evaluator m_values;
-  std::set<std::string> m_unloadedModules;
-  std::set<std::string> m_watchedModules;
   std::unordered_map<std::string, std::set<std::string>> m_interceptors;
   std::unordered_map<std::string, SmartPointer<IMessageFilter>> m_moduleFilters;
   std::unordered_map<std::string, std::set<std::string>> m_interceptorTargets;

@@ -1,7 +1,6 @@
 // The modules under test: the script's Modules section loaded onto the tester's logic bus
 // with their generation and protocol checks, the CreateInstance step, the check before
 // every step that notices modules gone from the bus, and module aliases.
-#include <exception>
 #include <set>
 
 #include "modules/tester/machine.h"
@@ -31,9 +30,7 @@ bool Machine::LoadModulesForTest() {
       if (!bus) throw KernelException("%s", "the tester has no logic bus");
       char const* created = bus->CreateInstance(type.c_str(), generation, alias.c_str());
       std::string const address = created ? created : "";
-      m_moduleAddresses.emplace(alias, address);
-      m_moduleTypes.emplace(alias, type);
-      m_watchedModules.insert(address);
+      m_modules.Add(alias, type, address);
       if (generation > 0 && !bus->IsUnitSupportsGeneration(address.c_str(), generation)) {
         Fail(TesterErrors::ModuleNotLoaded,
              "Module " + type + " does not support generation : " + std::to_string(generation));
@@ -107,22 +104,11 @@ bool Machine::CheckProtocol(IVariant* generations, std::string const& moduleType
 
 void Machine::CheckConnectedModules() {
   IMqController* bus = Bus();
-  if (!bus || m_watchedModules.empty()) return;
-  std::set<std::string> gone;
-  for (std::string const& address : m_watchedModules) {
-    if (bus->HasAddress(address.c_str())) continue;
+  if (!bus) return;
+  auto const onBus = [bus](std::string const& address) { return bus->HasAddress(address.c_str()); };
+  for (std::string const& address : m_modules.NoteDepartures(onBus))
     Header("Отложенная проверка загруженных модулей показала, что модуль " + address + " был выгружен!", "TESTER",
            14);
-    m_unloadedModules.insert(address);
-    gone.insert(address);
-  }
-  for (std::string const& address : gone) m_watchedModules.erase(address);
-}
-
-std::string Machine::AddressOf(std::string const& name) {
-  if (!name.empty() && name[0] == ':') return name;
-  auto found = m_moduleAddresses.find(name);
-  return found == m_moduleAddresses.end() ? ":" : found->second;
 }
 
 void Machine::ProcessCreateInstanceCommand(RegistryKeyWrapper const& step) {
@@ -134,9 +120,7 @@ void Machine::ProcessCreateInstanceCommand(RegistryKeyWrapper const& step) {
     if (!bus) throw KernelException("%s", "the tester has no logic bus");
     char const* created = bus->CreateInstance(type.c_str(), generation, alias.c_str());
     std::string const address = created ? created : "";
-    m_moduleAddresses.emplace(alias, address);
-    m_moduleTypes.emplace(alias, type);
-    m_watchedModules.insert(address);
+    m_modules.Add(alias, type, address);
   } catch (KernelException const& failure) {
     Fail(TesterErrors::ModuleNotLoaded, NotLoaded + alias + " " + type);
     m_console.WriteStatus(std::string("  - exception : ") + failure.what(),

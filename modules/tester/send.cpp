@@ -29,7 +29,7 @@ Machine::StepResult Machine::SendHandler() {
     Fail(TesterErrors::ModuleNotFound, "Could not recognize module address " + written);
     return StepResult::Handled;
   }
-  if (m_unloadedModules.count(target)) {
+  if (m_modules.IsGone(target)) {
     Fail(TesterErrors::ModuleNotFound, "Модуль, которому направляется сообщение уже выгружен! " + written);
     return StepResult::Handled;
   }

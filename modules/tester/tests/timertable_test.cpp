@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "modules/tester/moduleroster.h"
 #include "testing/registryfixture.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
@@ -35,11 +36,6 @@ TEST(TimerTableTest, ATimerRunsFromItsStartUntilItIsKilled) {
   EXPECT_FALSE(timers.IsRunning("u"));
 }
 
-class NoModules : public EvaluationScope {
- public:
-  std::string AddressOf(std::string const&) override { return ":"; }
-};
-
 struct JudgementCase {
   char const* name;
   char const* directives;  // the children of the timer key t
@@ -49,13 +45,18 @@ struct JudgementCase {
   bool kill = false;
 };
 
-void PrintTo(JudgementCase const& c, std::ostream* out) { *out << c.name; }
+void PrintTo(JudgementCase const& c, std::ostream* out) {
+  *out << c.name;
+}
 
 constexpr char Overlap[] =
-    "Assertion Failed! Логическая ошибка в ограничениях на таймер в конструкции CheckTimer (пересечение интервалов "
+    "Assertion Failed! Логическая ошибка в ограничениях на таймер в конструкции CheckTimer (пересечение "
+    "интервалов "
     "Fail/Pass)";
-constexpr char MissedPass[] = "Assertion Failed! Timer out of range. Выход за установленные временные границы [pass]!";
-constexpr char MissedFail[] = "Assertion Failed! Timer out of range. Выход за установленные временные границы [fail]!";
+constexpr char MissedPass[] =
+    "Assertion Failed! Timer out of range. Выход за установленные временные границы [pass]!";
+constexpr char MissedFail[] =
+    "Assertion Failed! Timer out of range. Выход за установленные временные границы [fail]!";
 constexpr char Window[] = "  Pass\n    >= : 300\n    < : 1000\n";
 
 class JudgeTimerTest : public ::testing::TestWithParam<JudgementCase> {};
@@ -66,7 +67,7 @@ TEST_P(JudgeTimerTest, Judges) {
       Kernel::Testing::RegistryFromTreeText((std::string("<root>: Step\nt\n") + c.directives).c_str());
   RegistryKeyWrapper const timer = RegistryKeyWrapper::Adopt(registry->Open("Step/t", false));
   ASSERT_TRUE(timer);
-  NoModules modules;
+  ModuleRoster modules;
   Evaluator values(modules, nullptr);
   values.SetVariable("limit", "400");
   TimerVerdict const verdict = JudgeTimer(timer, c.elapsed, values);
@@ -90,13 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
         JudgementCase{"FailAloneNotHeld", "  Fail\n    > : 1000\n", 1000, 0},
         JudgementCase{"FailAloneHeld", "  Fail\n    > : 1000\n", 1001, 21, MissedFail},
         JudgementCase{"PassAndFailBothHeld", "  Pass\n    < : 1000\n  Fail\n    > : 100\n", 500, 24, Overlap},
-        JudgementCase{"PassAndFailNeitherHeld", "  Pass\n    < : 100\n  Fail\n    > : 1000\n", 500, 24, Overlap},
+        JudgementCase{"PassAndFailNeitherHeld", "  Pass\n    < : 100\n  Fail\n    > : 1000\n", 500, 24,
+                      Overlap},
         JudgementCase{"PassHeldFailNot", "  Pass\n    < : 1000\n  Fail\n    >= : 1000\n", 999, 0},
         // Value form: any number of directives; one held directive holds its mode.
-        JudgementCase{"EitherOfTwoPassWindows", "  early : \"Pass\"\n    < : 100\n  late : \"Pass\"\n    > : 1000\n",
-                      2000, 0},
-        JudgementCase{"BetweenTwoPassWindows", "  early : \"Pass\"\n    < : 100\n  late : \"Pass\"\n    > : 1000\n",
-                      500, 21, MissedPass},
+        JudgementCase{"EitherOfTwoPassWindows",
+                      "  early : \"Pass\"\n    < : 100\n  late : \"Pass\"\n    > : 1000\n", 2000, 0},
+        JudgementCase{"BetweenTwoPassWindows",
+                      "  early : \"Pass\"\n    < : 100\n  late : \"Pass\"\n    > : 1000\n", 500, 21,
+                      MissedPass},
         JudgementCase{"ALimitFromAVariable", "  Pass\n    <= : \"<limit>\"\n", 400, 0},
         JudgementCase{"KillAfterAPassedCheck", "  Pass\n    < : 1000\n  Kill\n", 10, 0, "", true},
         JudgementCase{"KillAloneChecksNothing", "  Kill\n", 10, 0, "", true},
@@ -108,13 +111,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         JudgementCase{"NoDirectives", "", 0, 12,
                       "You should define at least one checking or controlling directive for timer!"},
-        JudgementCase{"AnUnknownNamedMode", "  Pass\n    < : 10\n  Maybe\n    < : 10\n", 0, 20,
-                      "В конструкции CheckTimer обнаружена неверная директива (Maybe), таймер: t, интервал: Maybe."},
-        JudgementCase{"AnUnknownValueMode", "  early : \"pass\"\n    < : 10\n", 0, 20,
-                      "В конструкции CheckTimer обнаружена неверная директива (pass), таймер: t, интервал: early."},
-        JudgementCase{"ADirectiveWithoutConditions", "  Pass\n", 0, 20,
-                      "В конструкции CheckTimer обнаружена ошибочно оформленная директива (Pass), таймер: t, интервал: "
-                      "Pass (нет условий-проверок)."},
+        JudgementCase{
+            "AnUnknownNamedMode", "  Pass\n    < : 10\n  Maybe\n    < : 10\n", 0, 20,
+            "В конструкции CheckTimer обнаружена неверная директива (Maybe), таймер: t, интервал: Maybe."},
+        JudgementCase{
+            "AnUnknownValueMode", "  early : \"pass\"\n    < : 10\n", 0, 20,
+            "В конструкции CheckTimer обнаружена неверная директива (pass), таймер: t, интервал: early."},
+        JudgementCase{
+            "ADirectiveWithoutConditions", "  Pass\n", 0, 20,
+            "В конструкции CheckTimer обнаружена ошибочно оформленная директива (Pass), таймер: t, интервал: "
+            "Pass (нет условий-проверок)."},
         JudgementCase{"AnUnknownComparison", "  Pass\n    = : 10\n", 0, 22,
                       "Неверный тип ограничения в конструкции CheckTimer"},
         JudgementCase{"ALimitThatIsNoNumber", "  Pass\n    < : \"soon\"\n", 0, 23,
