@@ -213,8 +213,7 @@ void Machine::SendExitCode() {
 
 void Machine::Clear() {
   m_values.ClearVariables();
-  m_moduleFilters.clear();
-  m_dispatchFilters.clear();
+  m_traffic.Clear();
   m_modulesKey.Clear();
   m_timers.Clear();
   m_scriptKey.Clear();

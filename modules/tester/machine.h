@@ -34,6 +34,7 @@
 #include "modules/tester/moduleroster.h"
 #include "modules/tester/steptext.h"
 #include "modules/tester/timertable.h"
+#include "modules/tester/trafficrules.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
 
@@ -257,6 +258,7 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   int m_skipCount = 0;
   TesterCommand m_command;
   TimerTable m_timers;
+  TrafficRules m_traffic;
   std::string m_hostAddress = "master";
   std::string m_logicBusId;
   std::string m_callStepPath;
@@ -264,10 +266,7 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   ModuleRoster m_modules;
   Evaluator m_values;
   std::unordered_map<std::string, std::set<std::string>> m_interceptors;
-  std::unordered_map<std::string, SmartPointer<IMessageFilter>> m_moduleFilters;
   std::unordered_map<std::string, std::set<std::string>> m_interceptorTargets;
-  std::set<std::string> m_observed;
-  std::set<std::string> m_observedOutput;
   std::string m_dataSetName = "Default";
   int m_localCounter = 0;
   bool m_awaitingScriptOption = true;
@@ -276,7 +275,6 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   std::string m_scriptPath;
   std::unordered_map<std::string, SmartPointer<IRegistryKey>> m_procedures;
   SmartPointer<IRegistryKey> m_procedureKey;
-  std::unordered_map<std::string, SmartPointer<IMessageFilter>> m_dispatchFilters;
   std::string m_argumentError;
   int m_argumentErrorCode = 0;
   // Names of message arguments by (code << 32 | index); copies, so that a registry change

@@ -62,7 +62,7 @@ bool Machine::LoadModulesForTest() {
           Fail(error, "Ошибка загрузки фильтра");
           return false;
         }
-        if (filter) m_moduleFilters[address] = filter;
+        m_traffic.FilterSource(address, filter);
       }
       m_console.MoveProgress();
     } catch (KernelException const& failure) {

@@ -46,7 +46,7 @@ Machine::StepResult Machine::SetFilterHandler() {
   bool failed = false;
   SmartPointer<IMessageFilter> filter = StepFilter(step, true, true, failed);
   if (failed) return StepResult::Handled;
-  m_moduleFilters[address] = filter;
+  m_traffic.FilterSource(address, filter);
   return StepResult::Next;
 }
 
@@ -65,7 +65,7 @@ Machine::StepResult Machine::ProcessDispatchCommand(RegistryKeyWrapper const& st
   bool failed = false;
   SmartPointer<IMessageFilter> filter = StepFilter(step, false, true, failed);
   if (failed) return StepResult::Handled;
-  m_dispatchFilters[address] = filter;
+  m_traffic.Dispatch(address, filter);
   return StepResult::Next;
 }
 
@@ -115,7 +115,7 @@ Machine::StepResult Machine::ObserveHandler() {
     Fail(TesterErrors::EvaluationError, "Could not create observer " + step.GetValue<std::string>());
     return StepResult::Handled;
   }
-  if (step->IsSubKeyExists("Mode") && step.GetSubKeyValue<std::string>("Mode") == "Spy") m_observed.insert(address);
+  if (step->IsSubKeyExists("Mode") && step.GetSubKeyValue<std::string>("Mode") == "Spy") m_traffic.Spy(address);
   return StepResult::Next;
 }
 
@@ -141,7 +141,7 @@ Machine::StepResult Machine::ObserveOutputHandler() {
   else
     bus->RegisterSendTrafficObserver(SystemObjectTexts::MasterAddress, address.c_str());
   if (step->IsSubKeyExists("Mode") && step.GetSubKeyValue<std::string>("Mode") == "Spy")
-    m_observedOutput.insert(address);
+    m_traffic.SpyOnOutput(address);
   return StepResult::Next;
 }
 

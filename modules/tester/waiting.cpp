@@ -91,44 +91,30 @@ void Machine::CompareAnswer(IMessage* message) {
   if (!message) return;
   auto code = static_cast<unsigned int>(message->GetKind());
   SmartPointer<IMessage> handled(message);
-  if (code == static_cast<unsigned int>(KernelCodes::OverHearedMessage)) {
-    Kernel::Protocol::G1::OverHearedMessage overheard(message);
-    SmartPointer<IMessage> copy;
-    copy.Attach(overheard.GetMessage());
-    if (copy) {
-      char const* target = copy->GetTargetId();
-      char const* source = copy->GetSourceId();
-      if ((target && m_observed.count(target)) || (source && m_observedOutput.count(source))) {
-        DumpMessage("", copy);
-        Header("Сообщение автоматически пропущено.", "TESTER", 7);
-        m_events.RaiseSkipped();
-        return;
-      }
-    }
+  if (SmartPointer<IMessage> const copy = m_traffic.SpiedCopy(message)) {
+    DumpMessage("", copy);
+    Header("Сообщение автоматически пропущено.", "TESTER", 7);
+    m_events.RaiseSkipped();
+    return;
   }
   if (code == static_cast<unsigned int>(KernelCodes::CreateInstanceIntercepted)) {
     Kernel::Protocol::G1::CreateInstanceIntercepted intercepted(message);
     std::string const id = intercepted.GetModuleId();
     if (!id.empty()) SetRequestDispatcher(id.c_str(), GetRD());
   }
-  for (auto const& [address, filter] : m_dispatchFilters) {
-    if (!filter || !filter->Check(static_cast<int>(code))) continue;
-    Header("Сообщение перенаправлено на адрес: " + address, "TESTER", 7);
-    if (IMqController* bus = Bus()) bus->SendMessage(address.c_str(), message);
+  if (std::string const* address = m_traffic.DispatchTarget(code)) {
+    Header("Сообщение перенаправлено на адрес: " + *address, "TESTER", 7);
+    if (IMqController* bus = Bus()) bus->SendMessage(address->c_str(), message);
     m_events.RaiseSkipped();
     return;
   }
-  char const* source = message->GetSourceId();
-  if (source) {
-    auto filtered = m_moduleFilters.find(source);
-    if (filtered != m_moduleFilters.end() && filtered->second && !filtered->second->Check(static_cast<int>(code))) {
-      if (m_printFilteredMessages) {
-        DumpMessage("", message);
-        Header("Сообщение отклонено фильтром.", "TESTER", 7);
-      }
-      m_events.RaiseSkipped();
-      return;
+  if (m_traffic.IsFilteredOut(message)) {
+    if (m_printFilteredMessages) {
+      DumpMessage("", message);
+      Header("Сообщение отклонено фильтром.", "TESTER", 7);
     }
+    m_events.RaiseSkipped();
+    return;
   }
   DumpMessage("", message);
   if (m_skipCount > 0) {
