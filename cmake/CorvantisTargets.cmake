@@ -20,6 +20,33 @@ function(corvantis_defaults target)
     # (a known false positive of its -Wrestrict analysis).
     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  # File sizes and offsets above 2 GiB on 32-bit builds too, alike in every target, so that
+  # no two of them disagree on the size of off_t.
+  target_compile_definitions(${target} PRIVATE _FILE_OFFSET_BITS=64)
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "EXECUTABLE")
+    corvantis_precompiled_headers(${target} corvantis_pch_library)
+  endif()
+endfunction()
+
+# Parsing the standard library's headers, and GoogleTest's in a test, is most of what compiling
+# one of this project's sources costs. With CORVANTIS_PRECOMPILED_HEADERS (on by default) every
+# library and every test program reuses one precompiled set of them: the libraries that of
+# corvantis_pch_library, the test programs, which are compiled as position-independent
+# executables and so need a set of their own, that of corvantis_pch_test. The sets hold system
+# headers only, so a source still has to include what it uses of the project's own.
+option(CORVANTIS_PRECOMPILED_HEADERS "Compile the system headers once for every library and test program" ON)
+set(CORVANTIS_PCH_HEADERS
+  <algorithm> <atomic> <cerrno> <chrono> <condition_variable> <cstddef> <cstdint> <cstdio> <cstdlib>
+  <cstring> <exception> <filesystem> <fstream> <functional> <list> <map> <memory> <mutex>
+  <optional> <set> <sstream> <stdexcept> <string> <string_view> <thread> <unordered_map>
+  <utility> <vector>)
+
+# corvantis_precompiled_headers(<target> <donor>): <target> compiles with <donor>'s set.
+function(corvantis_precompiled_headers target donor)
+  if(CORVANTIS_PRECOMPILED_HEADERS AND TARGET ${donor} AND NOT target STREQUAL donor)
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+  endif()
 endfunction()
 
 # A shared library named exactly as the system names its units: no "lib" prefix, ".so".
@@ -34,6 +61,7 @@ function(corvantis_test target)
   add_executable(${target} ${ARGN})
   corvantis_defaults(${target})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  corvantis_precompiled_headers(${target} corvantis_pch_test)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
@@ -50,3 +78,19 @@ function(corvantis_benchmark target)
 endfunction()
 
 find_package(Threads REQUIRED)
+
+# The two donors of the precompiled sets, made before any target that reuses them.
+if(CORVANTIS_PRECOMPILED_HEADERS)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pch/pchlibrary.cpp CONTENT "")
+  add_library(corvantis_pch_library STATIC ${CMAKE_BINARY_DIR}/pch/pchlibrary.cpp)
+  corvantis_defaults(corvantis_pch_library)
+  target_precompile_headers(corvantis_pch_library PRIVATE ${CORVANTIS_PCH_HEADERS})
+  if(CORVANTIS_BUILD_TESTS)
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pch/pchtest.cpp CONTENT "int main() { return 0; }")
+    add_executable(corvantis_pch_test ${CMAKE_BINARY_DIR}/pch/pchtest.cpp)
+    corvantis_defaults(corvantis_pch_test)
+    target_link_libraries(corvantis_pch_test PRIVATE GTest::gtest GTest::gmock Threads::Threads)
+    target_precompile_headers(corvantis_pch_test PRIVATE ${CORVANTIS_PCH_HEADERS} <gtest/gtest.h>
+      <gmock/gmock.h>)
+  endif()
+endif()
