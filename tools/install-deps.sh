@@ -6,6 +6,9 @@ need=()
 command -v cmake >/dev/null || need+=(cmake)
 command -v g++ >/dev/null || need+=(g++)
 command -v clang++ >/dev/null || need+=(clang)
+# The generator and linker of the presets.
+command -v ninja >/dev/null || need+=(ninja-build)
+command -v ld.lld >/dev/null || need+=(lld)
 [ -f /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake ] || need+=(libgtest-dev libgmock-dev)
 [ -f /usr/lib/x86_64-linux-gnu/cmake/benchmark/benchmarkConfig.cmake ] || need+=(libbenchmark-dev)
 # The peer of bench/peers_bench.cpp; the benchmark is skipped without it.
