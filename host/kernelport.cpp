@@ -16,8 +16,6 @@ namespace {
 using LoadKernelApiFunction = IKernelApi* (*)();
 using UnloadKernelApiFunction = void (*)();
 
-char const EnvironmentKey[] = "Kernel/Host/Environment";
-
 char const* LoaderError() {
   char const* error = dlerror();
   return error ? error : "(null)";
@@ -69,11 +67,25 @@ void KernelPort::Unload() {
 }
 
 int KernelPort::GetProcessExitCode() {
-  return OpenKey(kernel, EnvironmentKey).GetSubKeyValue<int>("ExitCode", 0);
+  return OpenKey(kernel, HostEnvironmentKey).GetSubKeyValue<int>("ExitCode", 0);
 }
 
 std::string KernelPort::GetErrorDetails() {
-  return OpenKey(kernel, EnvironmentKey).GetSubKeyValue<std::string>("ErrorDetails", std::string());
+  return OpenKey(kernel, HostEnvironmentKey).GetSubKeyValue<std::string>("ErrorDetails", std::string());
+}
+
+std::vector<KernelPort::NotStoppedObject> KernelPort::GetNotStopped() {
+  std::string const path = std::string(HostEnvironmentKey) + "/" + NotStoppedKey;
+  RegistryKeyWrapper const record = OpenKey(kernel, path.c_str());
+  std::vector<NotStoppedObject> objects;
+  if (record.IsEmpty()) return objects;
+  for (int place = 0;; ++place) {
+    RegistryKeyWrapper const object = record[place];
+    if (object.IsEmpty()) break;
+    objects.push_back({object.GetSubKeyValue<std::string>("Type", std::string()),
+                       object.GetSubKeyValue<std::string>("Address", std::string())});
+  }
+  return objects;
 }
 
 std::string KernelPort::PrintProductVersionInfo(std::string const& image) {

@@ -2,6 +2,7 @@
 
 // The console host's holder of the kernel library.
 #include <string>
+#include <vector>
 
 #include "kernel/core/exportable.h"
 #include "kernel/api/iapplicationhost.h"
@@ -26,6 +27,14 @@ class KernelPort {
   int GetProcessExitCode();
   // "ErrorDetails" under "Kernel/Host/Environment", "" when absent.
   std::string GetErrorDetails();
+  // An object of the application that did not stop within the bound of its stop.
+  struct NotStoppedObject {
+    std::string type;
+    std::string address;
+  };
+  // What the stop recorded under "Kernel/Host/Environment/NotStopped", in the order of its
+  // keys; none when it recorded nothing.
+  std::vector<NotStoppedObject> GetNotStopped();
   // The product line of an image's version information, "Error" when it has no key.
   std::string PrintProductVersionInfo(std::string const& image);
 

@@ -1,7 +1,10 @@
 // The console host: loads the kernel from its own directory, starts the application, waits
-// for its end and returns the exit code that the application left in the registry.
+// for its end and returns the exit code that the application left in the registry. Objects
+// that did not stop within the bound of the application's stop are named on FATAL lines, and
+// the process then ends at once with that code, the kernel still loaded.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -30,6 +33,17 @@ SmartPointer<IApplicationHost> host;
 // Where a host object goes when an exception ends the run: the kernel stays loaded then and
 // the object is left to the process's end, still reachable.
 IApplicationHost* g_AbandonedHost = nullptr;
+// Set when objects of the application did not stop: their workers may still run in the
+// kernel and in the modules, so the host object is abandoned, the kernel stays loaded and the
+// process ends at once (EndAtOnce).
+bool g_ObjectsLeftRunning = false;
+
+// Ends the process without running the destructors of its statics or of the libraries it
+// loaded, which a worker that still runs may be using; what the streams hold is written first.
+[[noreturn]] void EndAtOnce(int rc) {
+  std::fflush(nullptr);
+  std::_Exit(rc);
+}
 
 int RunKernelPort(int argc, char** argv) {
   KernelPort port;
@@ -62,6 +76,16 @@ int RunKernelPort(int argc, char** argv) {
   // A run that never started is a failure even when nothing wrote a code.
   if (!started && rc == 0) rc = NotStartedExitCode;
 
+  for (KernelPort::NotStoppedObject const& object : port.GetNotStopped()) {
+    SystemMessage("FATAL", "Объект " + object.type + " с адресом " + object.address + " не остановился!..",
+                  StatusRed);
+    g_ObjectsLeftRunning = true;
+  }
+  if (g_ObjectsLeftRunning) {
+    g_AbandonedHost = host.Detach();
+    return rc;
+  }
+
   host.Release();
   if (g_Verbose) SystemMessage("HOST", "Unloading core..", StatusWhite);
   port.Unload();
@@ -85,6 +109,7 @@ int main(int argc, char** argv) {
     int const rc = RunKernelPort(argc, argv);
     if (g_Verbose)
       SystemMessage("HOST", "Exit with code " + std::to_string(rc), rc == 0 ? StatusGreen : StatusRed);
+    if (g_ObjectsLeftRunning) EndAtOnce(rc);
     return rc;
   } catch (std::exception const& error) {
     g_AbandonedHost = host.Detach();

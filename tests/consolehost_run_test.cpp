@@ -35,6 +35,10 @@ std::string Fatal(std::string const& text) {
   return Line(Red, "FATAL", text);
 }
 
+std::string NotStopped(std::string const& type, std::string const& address) {
+  return Fatal("Объект " + type + " с адресом " + address + " не остановился!..");
+}
+
 std::string const Success = Banner + Loading + Starting + Started + Unloading + Exit(0);
 
 struct HostCase {
@@ -105,6 +109,23 @@ INSTANTIATE_TEST_SUITE_P(
                  3,
                  Fatal("d"),
                  UnloadCalled},
+        // Objects that did not stop may still run in the kernel: the host object is not
+        // released, the kernel is not unloaded and no static of either is destroyed (the
+        // stand-in reports each on standard error).
+        HostCase{"ObjectsLeftRunning",
+                 "app",
+                 {"-exit", "3", "-details", "d", "-left-running", "Fixture.Stuck", "7", "-left-running",
+                  "Fixture.Other", "screen"},
+                 3,
+                 Banner + Loading + Starting + Started + Fatal("d") + NotStopped("Fixture.Stuck", "7") +
+                     NotStopped("Fixture.Other", "screen") + Exit(3),
+                 ""},
+        HostCase{"SilentObjectLeftRunningKeepsCodeZero",
+                 "app",
+                 {"-silent", "-left-running", "Fixture.Stuck", "7"},
+                 0,
+                 NotStopped("Fixture.Stuck", "7"),
+                 ""},
         HostCase{"SilentOnlyAsFirstArgument", "app", {"-exit", "0", "-silent"}, 0, Success, UnloadCalled},
         // A run whose application never started fails even though nothing left a code.
         HostCase{"ApplicationNotStarted",

@@ -21,17 +21,30 @@ std::string HostPath() {
   return std::string(HOST_OBJECT_FIXTURES_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost";
 }
 
-// Time stamps become "[TS]" and the address of a module in the host object's texts "N", which
-// the bus chooses.
+// Time stamps become "[TS]" and the address of a module in the host object's and the console
+// host's texts "N", which the bus chooses.
 std::string Normalised(std::string const& text) {
-  static std::regex const address(R"(Module [0-9]+ )");
-  return std::regex_replace(WithoutTimeStamps(text), address, "Module N ");
+  static std::regex const module(R"(Module [0-9]+ )");
+  static std::regex const object("с адресом [0-9]+ ");
+  return std::regex_replace(std::regex_replace(WithoutTimeStamps(text), module, "Module N "), object,
+                            "с адресом N ");
 }
 
 // What a verbose run prints when its application ends with code and details.
 std::string Ended(int code, std::string const& details) {
   std::string const fatal = code == 0 ? "" : Line(Red, "FATAL", details);
   return Banner + Loading + Starting + Started + fatal + Unloading + Exit(code);
+}
+
+// The line that names an object of type that did not stop.
+std::string NotStopped(std::string const& type) {
+  return Line(Red, "FATAL", "Объект " + type + " с адресом N не остановился!..");
+}
+
+// What a verbose run prints when its application ends with code and details while an object
+// of type still runs a handler: the kernel is not unloaded.
+std::string EndedWhileRunning(int code, std::string const& details, std::string const& type) {
+  return Banner + Loading + Starting + Started + Line(Red, "FATAL", details) + NotStopped(type) + Exit(code);
 }
 
 struct RunCase {
@@ -103,6 +116,20 @@ INSTANTIATE_TEST_SUITE_P(
                 3,
                 Ended(3, "Module N set the exit code 3")},
         RunCase{"ModuleFinishesCleanly", {"-module", "Fixture.Host.Finish"}, 0, Ended(0, "")},
+        // A module that never returns from a handler holds the end up to the bound of the
+        // stop only, whether Stop waits behind the handler or is the message handled.
+        RunCase{"ModuleNeverReturnsBeforeStop",
+                {"-module", "Fixture.Host.BlockOnStart"},
+                6,
+                EndedWhileRunning(6, "Module N set the exit code 6", "Fixture.Host.BlockOnStart")},
+        RunCase{"ModuleNeverReturnsFromStop",
+                {"-module", "Fixture.Host.BlockOnStop"},
+                7,
+                EndedWhileRunning(7, "Module N set the exit code 7", "Fixture.Host.BlockOnStop")},
+        RunCase{"SilentRunNamesTheObjectThatDidNotStop",
+                {"-silent", "-module", "Fixture.Host.BlockOnStop"},
+                7,
+                Line(Red, "FATAL", "Module N set the exit code 7") + NotStopped("Fixture.Host.BlockOnStop")},
         RunCase{"VersionOfTheHostObject",
                 {"-version"},
                 0,

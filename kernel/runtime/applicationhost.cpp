@@ -1,19 +1,43 @@
 #include "kernel/runtime/applicationhost.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/message.h"
 #include "kernel/registry/registry.h"
+#include "kernel/registry/registrykeywrapper.h"
 #include "kernel/runtime/commandlineoptions.h"
 #include "kernel/runtime/hostsignal.h"
 #include "kernel/runtime/messagebus.h"
+#include "kernel/runtime/stopbound.h"
 #include "kernel/core/variantconversions.h"
 
 namespace Corvantis::Framework::Kernel {
 
-ApplicationHost::ApplicationHost(IFactory* factory, IUnicalIdGenerator* ids) {
+namespace {
+
+// Appends each object to the record under HostEnvironmentKey/NotStoppedKey.
+void RecordNotStopped(IRegistry* registry, std::vector<StopBound::Object> const& objects) {
+  std::string const path = std::string(HostEnvironmentKey) + "/" + NotStoppedKey;
+  RegistryKeyWrapper const record = RegistryKeyWrapper::Adopt(registry->Open(path.c_str(), true));
+  if (!record) return;
+  unsigned int place = record->GetSubKeysCount();
+  for (StopBound::Object const& object : objects) {
+    std::string const name = std::to_string(++place);
+    Variant type(object.type);
+    Variant address(object.address);
+    record->SetKeyValue((name + "/Type").c_str(), &type);
+    record->SetKeyValue((name + "/Address").c_str(), &address);
+  }
+}
+
+}  // namespace
+
+ApplicationHost::ApplicationHost(IFactory* factory, IUnicalIdGenerator* ids, IRegistry* environment)
+    : environment(environment) {
   bus.Attach(new MessageBus(factory, ids));
 }
 
@@ -81,7 +105,14 @@ bool ApplicationHost::OnStop() {
     MutexLock guard(lock);
     stopping.Swap(bus);
   }
-  if (stopping) stopping->Stop();
+  if (!stopping) return true;
+  std::vector<StopBound::Object> notStopped;
+  {
+    StopBound bound(StopLimit);
+    stopping->Stop();
+    notStopped = bound.GetNotStopped();
+  }
+  if (environment && !notStopped.empty()) RecordNotStopped(environment, notStopped);
   return true;
 }
 
@@ -132,7 +163,7 @@ void ApplicationHost::Terminate() {
 IApplicationHost* StartApplicationHost(IRegistry* registry, IFactory* factory, IUnicalIdGenerator* ids,
                                        int argc, char** argv) {
   SmartPointer<ApplicationHost> host;
-  host.Attach(new ApplicationHost(factory, ids));
+  host.Attach(new ApplicationHost(factory, ids, registry));
   SmartPointer<ApplicationStartupInfo> info;
   info.Attach(OptionsLoader<ApplicationStartupInfo>::Load(argc, argv, 0, nullptr));
   if (info->IsSet("a") && factory) {

@@ -3,6 +3,7 @@
 // The kernel's handle on one running application: owns the top bus, creates the main object
 // with its child bus, sends it Start and waits for it to leave.
 
+#include <chrono>
 #include <string>
 
 #include "kernel/api/iapplicationstartupinfo.h"
@@ -21,9 +22,18 @@ class MessageBus;
 // Threading: Start, Stop and the queries may come from different threads: the host's own
 // state is guarded, and no lock is held while the bus works. `started` (of the Startable
 // base) is read and written under lock as well.
+//
+// Stop never waits for ever: the bus's stop runs under a StopBound of StopLimit, and the
+// objects whose workers had not left by then are recorded in the registry given, under
+// HostEnvironmentKey/NotStoppedKey (kernel/api/iapplicationhost.h).
 class ApplicationHost : public Startable<IApplicationHost, IApplicationStartupInfo> {
  public:
-  ApplicationHost(IFactory* factory, IUnicalIdGenerator* ids);
+  // How long the stop of the application's bus may take: the waits for the objects to work
+  // off what was sent to them before Stop and for their workers to leave end by then.
+  static constexpr std::chrono::seconds StopLimit{5};
+
+  // environment: where Stop records the objects that did not stop; none without it.
+  ApplicationHost(IFactory* factory, IUnicalIdGenerator* ids, IRegistry* environment = nullptr);
   // Releases the top bus; a bus still running stops itself when it goes.
   ~ApplicationHost() override;
 
@@ -51,6 +61,7 @@ class ApplicationHost : public Startable<IApplicationHost, IApplicationStartupIn
   Mutex lifeLock CORVANTIS_ACQUIRED_BEFORE(lock);  // serialises Start and Stop
   mutable Mutex lock;                              // held only briefly
   SmartPointer<MessageBus> bus CORVANTIS_GUARDED_BY(lock);
+  SmartPointer<IRegistry> const environment;
   std::string mainAddress CORVANTIS_GUARDED_BY(lock);
 };
 

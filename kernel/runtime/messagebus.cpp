@@ -14,6 +14,7 @@
 #include "kernel/runtime/logicbus.h"
 #include "kernel/runtime/observerthread.h"
 #include "kernel/runtime/requestdispatcher.h"
+#include "kernel/runtime/stopbound.h"
 #include "kernel/core/utils.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -302,7 +303,8 @@ void MessageBus::Stop() {
       }
       // What was sent before Stop stands ahead of it in every inbox: a thread stopped now
       // would discard it (a console its last lines, say), so the objects work it off first.
-      routes->WaitUntilSettled(std::chrono::steady_clock::now() + StopSettleLimit);
+      StopBound const* bound = StopBound::Current();
+      routes->WaitUntilSettled(bound ? bound->WaitEnd() : std::chrono::steady_clock::now() + StopSettleLimit);
     }
   }
   TearDown();

@@ -9,6 +9,7 @@
 #include "kernel/core/blockrecycler.h"
 #include "kernel/core/prefetch.h"
 #include "kernel/runtime/hostsignal.h"
+#include "kernel/runtime/stopbound.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -97,7 +98,22 @@ void ReciverThread::Stop() {
     worker = std::move(joinable);
   }
   // Joined outside controlLock: the worker may itself be calling Stop on the way out.
-  if (worker.joinable()) worker.join();
+  if (!worker.joinable()) return;
+  StopBound* const bound = StopBound::Current();
+  if (bound && !WaitForLeave(worker.get_id(), bound->WaitEnd())) {
+    bound->RecordNotStopped({reciverType, reciverId});
+    worker.detach();
+    return;
+  }
+  worker.join();
+}
+
+bool ReciverThread::WaitForLeave(std::thread::id worker, std::chrono::steady_clock::time_point until) {
+  MutexLock guard(exitLock);
+  // A worker started after this one left has another id.
+  while (workerActive && workerId == worker)
+    if (!guard.WaitUntil(exited, until)) return !(workerActive && workerId == worker);
+  return true;
 }
 
 bool ReciverThread::OnStart() {
@@ -152,6 +168,8 @@ void ReciverThread::SetReciver(IObject* object) {
   MutexLock guard(reciverLock);
   reciver = object;
   reciverId = object->GetUnicalId();
+  char const* type = object->GetType();
+  reciverType = type ? type : "";
 }
 
 void ReciverThread::SetRequestDispatcher(IRequestDispatcherCore* dispatcher) {

@@ -19,6 +19,7 @@
 // reciverLock the object.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,9 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
 
   // Start, Stop and GetIsStarted may be called from any thread. Stop waits for the worker
   // unless it is called on the worker itself, which then ends once it returns to its loop.
+  // Under a StopBound of the calling thread it waits until the bound's WaitEnd: a worker
+  // still inside its object then is let go and the object recorded with the bound. Such a
+  // worker keeps its own reference to this thread, and so the object, until it leaves.
   bool GetIsStarted() const override;
   void Start() override;
   void Stop() override;
@@ -71,6 +75,9 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
 
  private:
   void ThreadFunc();
+  // Whether the worker of that id has left its loop by until.
+  bool WaitForLeave(std::thread::id worker, std::chrono::steady_clock::time_point until)
+      CORVANTIS_EXCLUDES(exitLock);
   // One step of the worker; false when the object has finished.
   bool TranslateMessage();
   // code: the message's kind, as its node holds it.
@@ -124,6 +131,7 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   SmartPointer<IRequestDispatcherCore> requestDispatcher;
   RequestDispatcher* listenedDispatcher = nullptr;
   std::string reciverId;
+  std::string reciverType;
 
   Mutex wakeLock;
   std::condition_variable wakeup;

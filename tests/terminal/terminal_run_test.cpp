@@ -1,9 +1,12 @@
 // The console host at a pseudo-terminal in its ordinary line mode, where what is typed
 // reaches the program a line at a time, at Enter: a test script asks the console module for
-// lines, and each is typed only once the answer to the one before has been written.
+// lines, and each is typed only once the answer to the one before has been written; and an
+// application that ends while a line it asked for is still awaited.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,16 +22,19 @@ constexpr std::chrono::milliseconds AnswerLimit{30000};
 
 std::string const Host = std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost";
 
+// The console host running the tester on a script of scripts/.
+ProgramLaunch TesterRun(char const* script) {
+  return {"timeout",
+          {RunLimitSeconds, Host, "-silent", "-module", "Corvantis.Framework.Kernel.Tester", "-script", script},
+          std::string(E2E_SOURCE_DIR) + "/scripts",
+          ""};
+}
+
 // How the tester shows the line of a GetLineAnswer that it received.
 std::string Answered(std::string const& line) { return "- Data - : \"" + line + "\""; }
 
 TEST(TerminalDialogue, EachTypedLineIsAnsweredBeforeTheNextIsTyped) {
-  TerminalSession session({"timeout",
-                           {RunLimitSeconds, Host, "-silent", "-module", "Corvantis.Framework.Kernel.Tester",
-                            "-script", "dialogue.ytx"},
-                           std::string(E2E_SOURCE_DIR) + "/scripts",
-                           ""},
-                          {"TERM=dumb"}, TerminalSession::Mode::Line);
+  TerminalSession session(TesterRun("dialogue.ytx"), {"TERM=dumb"}, TerminalSession::Mode::Line);
   ASSERT_TRUE(session.Started()) << "no pseudo-terminal";
   struct Typed {
     std::string keys;
@@ -52,6 +58,36 @@ TEST(TerminalDialogue, EachTypedLineIsAnsweredBeforeTheNextIsTyped) {
   ProgramRun const run = session.Finish();
   EXPECT_EQ(run.exitStatus, 0) << run.out;
   EXPECT_NE(run.out.find("[TEST SCRIPT COMPLETED]"), std::string::npos) << run.out;
+}
+
+// The lines of what a program wrote, without the terminal's carriage returns.
+std::vector<std::string> Lines(std::string const& out) {
+  std::vector<std::string> lines;
+  std::istringstream text(out);
+  for (std::string line; std::getline(text, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(TerminalDialogue, AnApplicationEndsWhileALineIsStillAwaited) {
+  TerminalSession session(TesterRun("unanswered.ytx"), {"TERM=dumb"}, TerminalSession::Mode::Line);
+  ASSERT_TRUE(session.Started()) << "no pseudo-terminal";
+  // Nothing is typed: the run ends by itself, with the code of the failed wait.
+  ProgramRun const run = session.Finish();
+  EXPECT_EQ(run.exitStatus, 9) << run.out;
+  std::vector<std::string> const lines = Lines(run.out);
+  auto const has = [&](auto const& test) { return std::any_of(lines.begin(), lines.end(), test); };
+  EXPECT_TRUE(has([](std::string const& line) {
+    return line.find("written before the end") != std::string::npos;
+  })) << run.out;
+  // The console that still waits is named; the rest of the line is Windows-1251 text, or
+  // UTF-8 at a UTF-8 terminal.
+  EXPECT_TRUE(has([](std::string const& line) {
+    return line.find("[FATAL] ") != std::string::npos &&
+           line.find(" Corvantis.Framework.Kernel.Console ") != std::string::npos;
+  })) << run.out;
 }
 
 }  // namespace

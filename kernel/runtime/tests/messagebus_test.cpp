@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,7 +16,9 @@
 
 #include "kernel/core/exceptions.h"
 #include "kernel/runtime/hostsignal.h"
+#include "kernel/runtime/stopbound.h"
 #include "kernel/tests/busfixture.h"
+#include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
@@ -142,6 +145,55 @@ TEST_F(MessageBusTest, StopWaitsUntilEveryObjectHasHandledWhatWasSentBeforeIt) {
   gateOpened.notify_all();
   stopper.join();
   EXPECT_EQ(handled.load(), Queued);
+  EXPECT_EQ(log.CountOf(Entry("A", Protocol::G1::Codes::Stop, "", "")), 1u);
+}
+
+TEST_F(MessageBusTest, StopUnderABoundLetsAnObjectHeldInAHandlerGoAndStopsTheRest) {
+  // A never returns from its first message while the bus stops; B has much queued before Stop.
+  constexpr int Queued = 300;
+  constexpr unsigned int Hold = 0x50003, Work = 0x50002;
+  Create("Test.A", "A");
+  Create("Test.B", "B");
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> holding;
+  Made(0)->handler = [&](BusObject*, IMessage* message) {
+    if (message->GetKind() != Hold) return;
+    holding.set_value();
+    released.wait();
+  };
+  std::atomic<int> handled{0};
+  Made(1)->handler = [&](BusObject*, IMessage* message) {
+    if (message->GetKind() == Work) ++handled;
+  };
+  SmartPointer<IMessage> hold;
+  hold.Attach(new Message(Hold, 1));
+  ASSERT_TRUE(bus->SendMessage("A", hold));
+  holding.get_future().wait();
+  for (int i = 0; i < Queued; ++i) {
+    SmartPointer<IMessage> work;
+    work.Attach(new Message(Work, 1));
+    ASSERT_TRUE(bus->SendMessage("B", work));
+  }
+  std::vector<StopBound::Object> notStopped;
+  {
+    StopBound bound(std::chrono::seconds(2));
+    bus->Stop();
+    notStopped = bound.GetNotStopped();
+  }
+  EXPECT_FALSE(bus->HasAddress("A"));
+  EXPECT_EQ(handled.load(), Queued);
+  EXPECT_EQ(log.CountOf(Entry("B", Protocol::G1::Codes::Stop, "", "")), 1u);
+  EXPECT_EQ(log.CountOf(Entry("A", Protocol::G1::Codes::Stop, "", "")), 0u);
+  // Let go, A's worker still takes the Stop behind the message it held, then ends and lets
+  // the object go.
+  release.set_value();
+  ASSERT_EQ(notStopped.size(), 1u);
+  EXPECT_EQ(notStopped[0].type, "Test.A");
+  EXPECT_EQ(notStopped[0].address, "A");
+  auto const limit = std::chrono::steady_clock::now() + HangGuard;
+  while (RefCount(Made(0)) > 1 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+  EXPECT_EQ(RefCount(Made(0)), 1);
   EXPECT_EQ(log.CountOf(Entry("A", Protocol::G1::Codes::Stop, "", "")), 1u);
 }
 

@@ -7,11 +7,13 @@
 #include <atomic>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "kernel/core/exceptions.h"
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/messagewrapper.h"
 #include "kernel/runtime/hostsignal.h"
+#include "kernel/runtime/stopbound.h"
 #include "kernel/tests/roadfakes.h"
 #include "testing/basics.h"
 #include "testing/recordingobject.h"
@@ -354,6 +356,48 @@ TEST(ReciverThread, StoppedByItsOwnObjectEndsWithoutJoiningItself) {
   EXPECT_FALSE(inbox.thread->GetIsStarted());
   inbox.thread->Start();  // a new worker once the old one has gone
   EXPECT_TRUE(inbox.thread->GetIsStarted());
+}
+
+// What Stop recorded under a bound opened around it with limit.
+std::vector<StopBound::Object> StopUnderBound(ReciverThread* thread, std::chrono::milliseconds limit) {
+  StopBound bound(limit);
+  thread->Stop();
+  return bound.GetNotStopped();
+}
+
+TEST(ReciverThread, StopUnderABoundLetsAWorkerHeldInItsObjectGoStillRunning) {
+  Inbox inbox;
+  Gates gates(inbox);
+  inbox.thread->Start();
+  inbox.Queue(Gates::First);
+  inbox.Queue(2);
+  inbox.Accept({0});
+  ASSERT_TRUE(inbox.object->WaitFor(1));  // the worker is inside the first message
+  std::vector<StopBound::Object> const notStopped =
+      StopUnderBound(inbox.thread, std::chrono::milliseconds(0));
+  EXPECT_FALSE(inbox.thread->GetIsStarted());
+  // The worker still holds its thread, and through it the object, and goes on as a stopped
+  // worker does once its object returns: it hands over what is queued and lets both go.
+  EXPECT_GE(RefCount(inbox.thread), 2);
+  gates.OpenFirst();
+  ASSERT_EQ(notStopped.size(), 1u);
+  EXPECT_EQ(notStopped[0].type, "Test.Recording");
+  EXPECT_EQ(notStopped[0].address, "obj");
+  auto const limit = std::chrono::steady_clock::now() + Testing::HangGuard;
+  while (RefCount(inbox.thread) > 1 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+  EXPECT_EQ(RefCount(inbox.thread), 1);
+  EXPECT_EQ(inbox.object->Count(), 2u);
+}
+
+TEST(ReciverThread, StopUnderABoundThatHasPassedStillJoinsAWorkerThatLeaves) {
+  Inbox inbox;
+  inbox.thread->Start();
+  inbox.Accept({0});
+  inbox.Queue(1);
+  ASSERT_TRUE(inbox.object->WaitFor(1));
+  // Asleep for want of work, the worker is woken and leaves within the grace.
+  EXPECT_TRUE(StopUnderBound(inbox.thread, std::chrono::milliseconds(0)).empty());
+  EXPECT_EQ(RefCount(inbox.thread), 1);
 }
 
 TEST(ReciverThread, RestartAfterStopServesTheInboxAgain) {
