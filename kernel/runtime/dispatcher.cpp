@@ -209,8 +209,10 @@ std::shared_ptr<Dispatcher::BroadcastTargets const> Dispatcher::CurrentTargets()
     for (auto const& entry : addresses)
       if (entry.second) made->receivers.emplace_back(entry.second);
   }
+  // Kept only while it is still the address book's: a list made just before Clear must not
+  // hold the receivers after it (Clear raises the version before it drops the list).
   MutexLock guard(broadcastLock);
-  if (!broadcastTargets || broadcastTargets->version < made->version) broadcastTargets = made;
+  if (made->version == addressVersion.load()) broadcastTargets = made;
   return made;
 }
 
