@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <random>
 #include <thread>
@@ -239,6 +240,8 @@ TEST(ReciverThread, PostponingFiltersTakenInTurnDeliverAsAWholeInboxScanWould) {
   unsigned int serial = 0;
   int currentFilter = 0;
   std::vector<unsigned int> expected, mismatches;
+  auto const none = NewFilter({static_cast<int>((ControlProtocol + Filters) << 16)});
+  std::promise<void> lastStep;  // the handler's last step is done: what it wrote can be read
 
   Inbox inbox;
   auto queue = [&](unsigned int protocol, int priority) {
@@ -257,13 +260,14 @@ TEST(ReciverThread, PostponingFiltersTakenInTurnDeliverAsAWholeInboxScanWould) {
     model.erase(found);
     return code;
   };
-  auto const none = NewFilter({static_cast<int>((ControlProtocol + Filters) << 16)});
   int steps = 0;
   inbox.object->handler = [&](IMessage* message) {
     if (message->GetKind() != expected.back()) mismatches.push_back(message->GetKind());
     if (++steps >= Steps) {  // the last step leaves a filter that takes nothing
+      if (steps > Steps) return false;
       inbox.handle->SetFilter(none);
       expected.push_back(0);
+      lastStep.set_value();
       return false;
     }
     for (unsigned int work = random() % 3; work > 0; --work)
@@ -282,7 +286,7 @@ TEST(ReciverThread, PostponingFiltersTakenInTurnDeliverAsAWholeInboxScanWould) {
   inbox.handle->SetIsPostponeFilter(true);
   inbox.thread->Start();
   inbox.handle->SetFilter(filters[0]);
-  ASSERT_TRUE(inbox.object->WaitFor(Steps));
+  ASSERT_EQ(lastStep.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
   EXPECT_TRUE(mismatches.empty()) << mismatches.size() << " steps took another message than the model";
   EXPECT_EQ(inbox.thread->GetQueuedCount(), model.size());
 }
