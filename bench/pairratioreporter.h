@@ -70,6 +70,13 @@ class PairRatioReporter : public benchmark::ConsoleReporter {
                   times.first * scale, unit, times.second * scale, unit);
   }
 
+ protected:
+  // The time per iteration of a benchmark that ran, in seconds, or a negative number.
+  double PerIteration(std::string const& name) const {
+    auto const found = perIteration.find(name);
+    return found == perIteration.end() ? -1 : found->second;
+  }
+
  private:
   std::string const prefix;
   std::string const baselinePrefix;

@@ -3,7 +3,9 @@
 // messages per batch. The peer runs its actors both detached (a thread per actor, as the road
 // gives every object) and scheduled (on its work-stealing pool, capped at four threads on this
 // shared machine). Every run reports the process CPU time per message beside wall time, and
-// the end prints road / peer per shape. Built only where the peer's library is installed.
+// the end prints road / peer per shape. The shapes named ...Loaded run the same beside as
+// many busy threads as the machine has CPUs (BusyLoad). Built only where the peer's library
+// is installed.
 
 #include <benchmark/benchmark.h>
 
@@ -106,7 +108,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       for (char const* peer : {"PeerDetached/", "PeerScheduled/"}) {
         auto found = perIteration.find(peer + shape);
         if (found == perIteration.end()) continue;
-        std::printf("  %-20s %-14s %7.2f  (%.1f ns vs %.1f ns)\n", shown.c_str(), peer, seconds / found->second,
+        std::printf("  %-24s %-14s %7.2f  (%.1f ns vs %.1f ns)\n", shown.c_str(), peer, seconds / found->second,
                     seconds * 1e9, found->second * 1e9);
       }
     }
@@ -129,6 +131,10 @@ int main(int argc, char** argv) {
        BM_Peer_PingPong<caf::no_spawn_options>},
       {"OneToOneBlast", RoadOneToOne<BlastBatch>, BM_Peer_OneToOneBlast<caf::detached>,
        BM_Peer_OneToOneBlast<caf::no_spawn_options>},
+      {"PingPongRoundTripLoaded", UnderLoad<RoadPingPong>, UnderLoad<BM_Peer_PingPong<caf::detached>>,
+       UnderLoad<BM_Peer_PingPong<caf::no_spawn_options>>},
+      {"OneToOneBlastLoaded", UnderLoad<RoadOneToOne<BlastBatch>>, UnderLoad<BM_Peer_OneToOneBlast<caf::detached>>,
+       UnderLoad<BM_Peer_OneToOneBlast<caf::no_spawn_options>>},
   };
   for (auto const& shape : shapes) {
     std::pair<char const*, void (*)(benchmark::State&)> const runs[] = {

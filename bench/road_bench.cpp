@@ -4,6 +4,10 @@
 // batch sizes, 64 and 8,192 messages per batch (Blast); every shape also reports the CPU time
 // of the whole process per message (cpu_ns/msg), since a worker that spins before it sleeps
 // spends CPU that wall time does not show.
+//
+// The shapes named ...Loaded run the same beside as many busy threads as the machine has
+// CPUs (BusyLoad), road and baseline alike; the end also prints each loaded road shape over
+// its idle one (loaded / idle).
 
 #include <benchmark/benchmark.h>
 
@@ -236,6 +240,22 @@ void BM_Baseline_ArrivalWhile10000Postponed(benchmark::State& state) {
   }
 }
 
+// The pairs' ratios, then each loaded road shape over the same shape idle.
+class RoadReporter : public PairRatioReporter {
+ public:
+  RoadReporter() : PairRatioReporter("Road", "road / baseline, time per iteration", 1e6, "us") {}
+  void Finalize() override {
+    PairRatioReporter::Finalize();
+    std::printf("\nroad loaded / road idle, time per iteration:\n");
+    for (char const* shape : {"PingPongRoundTrip", "OneToOne", "OneToOneBlast"}) {
+      double const idle = PerIteration(std::string("Road/") + shape + "/real_time");
+      double const loaded = PerIteration(std::string("Road/") + shape + "Loaded/real_time");
+      if (idle > 0 && loaded > 0)
+        std::printf("  %-18s %6.2f  (%.3f us vs %.3f us)\n", shape, loaded / idle, loaded * 1e6, idle * 1e6);
+    }
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -251,8 +271,11 @@ int main(int argc, char** argv) {
           {"BroadcastTo100", BM_Road_Broadcast100, BM_Baseline_Broadcast100},
           {"ArrivalWhile10000Postponed", BM_Road_ArrivalWhile10000Postponed,
            BM_Baseline_ArrivalWhile10000Postponed},
+          {"PingPongRoundTripLoaded", UnderLoad<RoadPingPong>, UnderLoad<BM_Baseline_PingPong>},
+          {"OneToOneLoaded", UnderLoad<RoadOneToOne<Batch>>, UnderLoad<BM_Baseline_OneToOne<Batch>>},
+          {"OneToOneBlastLoaded", UnderLoad<RoadOneToOne<BlastBatch>>, UnderLoad<BM_Baseline_OneToOne<BlastBatch>>},
       },
       benchmark::kMicrosecond);
-  PairRatioReporter reporter("Road", "road / baseline, time per iteration", 1e6, "us");
+  RoadReporter reporter;
   return RunPaired(argc, argv, reporter);
 }

@@ -1,17 +1,22 @@
 #pragma once
 
 // What the road benchmarks share: objects on a real bus that hand every message to a
-// function, a counter the driver waits on, and the process CPU time per message.
+// function, a counter the driver waits on, the process CPU time per message, and a load of
+// busy threads for the shapes measured on a busy machine.
 //
 // Threading: a BenchObject's handler runs on the object's own receiver thread; Counter may be
-// raised from any thread and waited on by one.
+// raised from any thread and waited on by one; a BusyLoad is made and destroyed by one thread.
 
 #include <benchmark/benchmark.h>
+#include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "kernel/messages/message.h"
 #include "kernel/messages/messagefilter.h"
@@ -25,15 +30,66 @@ constexpr unsigned int Ping = 0x30001;
 constexpr int Batch = 64;
 constexpr int BlastBatch = 8192;
 
-// The CPU time of every thread of the process, in seconds.
+// As many busy threads as the machine has CPUs, for as long as it lives: the benchmark then
+// runs with twice as many runnable threads as CPUs or more, as on a loaded server or a
+// machine that is also building. The busy threads' own CPU time is left out of the figures
+// of CpuPerMessage.
+class BusyLoad {
+ public:
+  BusyLoad() {
+    unsigned int const threads = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned int i = 0; i < threads; ++i) {
+      busy.emplace_back([this] {
+        while (!stop.load(std::memory_order_relaxed))
+          for (int spin = 0; spin < 1000; ++spin) asm volatile("" ::: "memory");
+      });
+      clockid_t clock{};
+      if (pthread_getcpuclockid(busy.back().native_handle(), &clock) == 0) clocks.push_back(clock);
+    }
+    active.store(this);
+  }
+  ~BusyLoad() {
+    active.store(nullptr);
+    stop.store(true);
+    for (auto& thread : busy) thread.join();
+  }
+
+  // The CPU time of the busy threads of the load alive now, in seconds; 0 without one.
+  static double ActiveCpuSeconds() {
+    BusyLoad const* const load = active.load();
+    if (!load) return 0;
+    double seconds = 0;
+    for (clockid_t clock : load->clocks) {
+      timespec used{};
+      clock_gettime(clock, &used);
+      seconds += static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
+    }
+    return seconds;
+  }
+
+ private:
+  inline static std::atomic<BusyLoad const*> active{nullptr};
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> busy;
+  std::vector<clockid_t> clocks;
+};
+
+// Runs a shape under a BusyLoad.
+template <void (*Shape)(benchmark::State&)>
+void UnderLoad(benchmark::State& state) {
+  BusyLoad load;
+  Shape(state);
+}
+
+// The CPU time of every thread of the process but the busy threads of a BusyLoad, in seconds.
 inline double ProcessCpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - BusyLoad::ActiveCpuSeconds();
 }
 
 // Reports the messages handled (items) and the process CPU time per message over its
-// lifetime; perIteration: how many messages one iteration delivers.
+// lifetime (without a BusyLoad's threads); perIteration: how many messages one iteration delivers.
 class CpuPerMessage {
  public:
   explicit CpuPerMessage(benchmark::State& state, int perIteration = 1)

@@ -3,16 +3,24 @@
 // messages to the same echo module, each sent when the answer to the one before has come.
 // Each reports steps (messages) per second; the ratio of their times per iteration is printed
 // at the end (tester / bus).
+//
+// Two more shapes let many messages wait in the tester's inbox, at 5,000 and at 20,000: N sends
+// to the tester itself and one Skip of N (Waiting/Skip), and N requests to the echo module
+// followed by N Receive steps for the answers (Waiting/Receive). Each reports the time per
+// waiting message; the end prints the time per message at 20,000 over that at 5,000, which
+// stays near 1 while a waiting message costs the same however many wait beside it.
 
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "modules/tester/tests/testerharness.h"
 
@@ -37,16 +45,73 @@ std::string WriteScript() {
   return path.string();
 }
 
-void BM_Tester_SendReceive(benchmark::State& state) {
-  std::string const path = WriteScript();
+// Runs the script once per iteration, then removes it.
+void RunScript(benchmark::State& state, std::string const& path) {
   for (auto _ : state) {
     TesterHarness harness;
     Outcome const run = harness.Run({{"script", path.c_str()}});
     if (!run.ended || run.exitCode != 0) state.SkipWithError(("the script failed: " + run.details).c_str());
   }
+  std::filesystem::remove(path);
+}
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The CPU time of the whole process per waiting message, by shape and count, for the end.
+std::map<std::string, double> g_cpuPerMessage;
+
+// RunScript, reporting the time and the CPU time of the process per message; messages: how
+// many messages one run waits for. On a busy machine the wall time varies with the waits for
+// a CPU at every hand-off, the CPU time much less.
+void RunWaitingScript(benchmark::State& state, char const* shape, std::string const& path, int messages) {
+  double const start = ProcessCpuSeconds();
+  RunScript(state, path);
+  double const total = static_cast<double>(messages) * static_cast<double>(state.iterations());
+  state.counters["per_message"] = benchmark::Counter(total, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  double const cpu = (ProcessCpuSeconds() - start) / total;
+  state.counters["cpu_us/msg"] = cpu * 1e6;
+  g_cpuPerMessage[std::string(shape) + "/" + std::to_string(messages)] = cpu;
+}
+
+std::string WaitingScript(char const* shape, int count, bool skip) {
+  std::filesystem::path const path = std::filesystem::temp_directory_path() /
+                                     ("tester-bench-" + std::string(shape) + std::to_string(::getpid()) + ".ytx");
+  std::ofstream script(path, std::ios::binary);
+  script << "Modules\n  e : \"Test.Echo\"\nScript\n";
+  for (int i = 0; i < count; ++i) {
+    std::string const n = Tester::StepToString(static_cast<unsigned int>(i), 5);
+    script << "  S" << n << " : \"Send <" << (skip ? "self" : "e") << ">\"\n    Test.Echo.Pong : 1\n      Text : \"" << n
+           << "\"\n";
+  }
+  if (skip) {
+    script << "  T : \"Skip <" << count << ">\"\n";
+  } else {
+    for (int i = 0; i < count; ++i) {
+      std::string const n = Tester::StepToString(static_cast<unsigned int>(i), 5);
+      script << "  T" << n << " : \"Receive <e>\"\n    Test.Echo.Pong : 1\n      Text : \"" << n << "\"\n";
+    }
+  }
+  return path.string();
+}
+
+void BM_Tester_WaitingSkip(benchmark::State& state) {
+  int const count = static_cast<int>(state.range(0));
+  RunWaitingScript(state, "Tester/Waiting/Skip", WaitingScript("skip", count, true), count);
+}
+
+void BM_Tester_WaitingReceive(benchmark::State& state) {
+  int const count = static_cast<int>(state.range(0));
+  RunWaitingScript(state, "Tester/Waiting/Receive", WaitingScript("receive", count, false), count);
+}
+
+void BM_Tester_SendReceive(benchmark::State& state) {
+  RunScript(state, WriteScript());
   state.counters["steps_per_second"] = benchmark::Counter(2.0 * Pairs * static_cast<double>(state.iterations()),
                                                           benchmark::Counter::kIsRate);
-  std::filesystem::remove(path);
 }
 
 // Sends a ping, and the next one when the echo of the last has come back, Pairs times.
@@ -136,6 +201,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
     auto bus = perIteration.find("Bus/PingPong10000");
     if (tester != perIteration.end() && bus != perIteration.end() && bus->second > 0)
       std::printf("\ntester / bus, time per iteration: %.1f\n", tester->second / bus->second);
+    for (char const* shape : {"Tester/Waiting/Skip", "Tester/Waiting/Receive"}) {
+      std::string const fewName = std::string(shape) + "/5000/iterations:1/real_time";
+      std::string const manyName = std::string(shape) + "/20000/iterations:1/real_time";
+      auto few = perIteration.find(fewName);
+      auto many = perIteration.find(manyName);
+      if (few == perIteration.end() || many == perIteration.end() || few->second <= 0) continue;
+      double const fewCpu = g_cpuPerMessage[std::string(shape) + "/5000"];
+      double const manyCpu = g_cpuPerMessage[std::string(shape) + "/20000"];
+      std::printf("%s, per message at 20000 / at 5000: time %.2f (%.1f us vs %.1f us), CPU %.2f (%.1f us vs %.1f us)\n",
+                  shape, many->second / 20000 / (few->second / 5000), many->second / 20000 * 1e6,
+                  few->second / 5000 * 1e6, fewCpu > 0 ? manyCpu / fewCpu : 0, manyCpu * 1e6, fewCpu * 1e6);
+    }
   }
 
  private:
@@ -149,6 +226,11 @@ int main(int argc, char** argv) {
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Bus/PingPong10000", BM_Bus_PingPong)->UseRealTime()->Unit(benchmark::kMillisecond);
+  using Shape = std::pair<char const*, void (*)(benchmark::State&)>;
+  for (auto const& [name, run] :
+       {Shape{"Tester/Waiting/Skip", BM_Tester_WaitingSkip}, Shape{"Tester/Waiting/Receive", BM_Tester_WaitingReceive}})
+    benchmark::RegisterBenchmark(name, run)->Arg(5000)->Arg(20000)->Iterations(1)->UseRealTime()->Unit(
+        benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

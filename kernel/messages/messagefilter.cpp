@@ -42,6 +42,8 @@ void MessageFilter::Clear() {
   BeginChange();
   inlineCount.store(0, std::memory_order_release);
   EndChange();
+  // Raised once the change is in place: a reader that finds the revision unchanged saw it.
+  revision.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void MessageFilter::Add(int const& code) {
@@ -50,15 +52,17 @@ void MessageFilter::Add(int const& code) {
   index.emplace(code, static_cast<uint32_t>(codes.size()));
   codes.push_back(code);
   int32_t const count = inlineCount.load(std::memory_order_relaxed);
-  if (count < 0) return;
-  BeginChange();
-  if (count < InlineCodes) {
-    inlineCodes[count].store(code, std::memory_order_release);
-    inlineCount.store(count + 1, std::memory_order_release);
-  } else {
-    inlineCount.store(-1, std::memory_order_release);
+  if (count >= 0) {
+    BeginChange();
+    if (count < InlineCodes) {
+      inlineCodes[count].store(code, std::memory_order_release);
+      inlineCount.store(count + 1, std::memory_order_release);
+    } else {
+      inlineCount.store(-1, std::memory_order_release);
+    }
+    EndChange();
   }
-  EndChange();
+  revision.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool MessageFilter::Holds(int32_t code, bool& holdsZero) {
@@ -99,7 +103,7 @@ bool MessageFilter::GetIsExclusive() const {
 }
 
 void MessageFilter::SetIsExclusive(bool const& value) {
-  exclusive.store(value);
+  if (exclusive.exchange(value) != value) revision.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool MessageFilter::Check(int code) {

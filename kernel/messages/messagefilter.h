@@ -58,6 +58,9 @@ class MessageFilter : public Exportable<IMessageFilter> {
   bool GetIsExclusive() const override;
   void SetIsExclusive(bool const& value) override;
   bool Check(int code) override;
+  // Raised by every change of the set or of exclusiveness: while it stays, Check gives every
+  // code the verdict it gave before.
+  uint64_t GetRevision() const { return revision.load(std::memory_order_acquire); }
 
  private:
   static constexpr int32_t InlineCodes = 16;
@@ -72,6 +75,7 @@ class MessageFilter : public Exportable<IMessageFilter> {
   std::vector<int32_t> codes;         // in the order of their first Add
   mutable std::mutex lock;
   std::atomic<bool> exclusive{false};
+  std::atomic<uint64_t> revision{0};
   // Odd while a change runs; the inline copy, valid while inlineCount is not negative.
   std::atomic<uint32_t> sequence{0};
   std::atomic<int32_t> inlineCount{0};

@@ -194,17 +194,33 @@ bool Dispatcher::DeliverTo(char const* name, IMessage* message) {
   return true;
 }
 
-void Dispatcher::Broadcast(IMessage* message, char const* except) {
-  // Each broadcast walks its own copy of the address map, so it reaches every receiver that
-  // was connected when it began, whoever leaves or joins meanwhile.
-  std::vector<SmartPointer<IReciverThread>> receivers;
+std::shared_ptr<Dispatcher::BroadcastTargets const> Dispatcher::CurrentTargets() {
+  // An address book change that has returned raised the version before this reads it.
+  uint64_t const version = addressVersion.load(std::memory_order_acquire);
+  {
+    MutexLock guard(broadcastLock);
+    if (broadcastTargets && broadcastTargets->version == version) return broadcastTargets;
+  }
+  auto made = std::make_shared<BroadcastTargets>();
   {
     ReaderLock guard(addressLock);
-    receivers.reserve(addresses.size());
+    made->version = addressVersion.load(std::memory_order_relaxed);
+    made->receivers.reserve(addresses.size());
     for (auto const& entry : addresses)
-      if (entry.second) receivers.emplace_back(entry.second);
+      if (entry.second) made->receivers.emplace_back(entry.second);
   }
-  for (auto const& thread : receivers) {
+  // Kept only while it is still the address book's: a list made just before Clear must not
+  // hold the receivers after it (Clear raises the version before it drops the list).
+  MutexLock guard(broadcastLock);
+  if (made->version == addressVersion.load()) broadcastTargets = made;
+  return made;
+}
+
+void Dispatcher::Broadcast(IMessage* message, char const* except) {
+  // Each broadcast walks a list of the receivers connected when it began, whoever leaves or
+  // joins meanwhile; the list holds them.
+  std::shared_ptr<BroadcastTargets const> const targets = CurrentTargets();
+  for (auto const& thread : targets->receivers) {
     if (except && std::strcmp(thread->GetReciverId(), except) == 0) continue;
     thread->ProcessMessage(message);
   }
@@ -280,6 +296,12 @@ void Dispatcher::Clear() {
     addresses.clear();
     Changed();
     stopping.swap(threads);
+  }
+  // The broadcasts' list would hold the receivers: it goes before them (stopping holds them
+  // meanwhile).
+  {
+    MutexLock guard(broadcastLock);
+    broadcastTargets.reset();
   }
   // No send may still be delivering to a receiver that it remembered from before.
   {

@@ -10,12 +10,15 @@
 // address lock; every change of the address book takes it alone and raises the address
 // version, against which the send handles check the receiver they remember (AddressCache).
 // A receiver found under an address stays alive until Clear, and Clear waits until no send
-// through a remembered receiver is under way before it releases the receivers.
+// through a remembered receiver is under way before it releases the receivers. Broadcasts
+// share one list of the receivers, made again only once the address book has changed; a
+// small lock of its own guards it, never held with the others.
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -111,7 +114,15 @@ class Dispatcher : public Exportable<IMessageBus> {
   using AddressMap = std::unordered_map<std::string, IReciverThread*, TextHash, std::equal_to<>>;
   using ObserverMap = std::unordered_map<std::string, std::vector<ObserverRecord>, TextHash, std::equal_to<>>;
 
+  // The receivers of a broadcast, as the address book held them at one version.
+  struct BroadcastTargets {
+    uint64_t version = 0;
+    std::vector<SmartPointer<IReciverThread>> receivers;
+  };
+
   bool SendThrough(char const* target, IMessage* message, AddressCache& cache, bool handOver);
+  // The receivers under every address now, made again only when the address book changed.
+  std::shared_ptr<BroadcastTargets const> CurrentTargets() CORVANTIS_EXCLUDES(broadcastLock, addressLock);
   void Broadcast(IMessage* message, char const* except);
   bool DeliverTo(char const* name, IMessage* message);
   // Hands a copy of message to each observer of its sender.
@@ -135,6 +146,8 @@ class Dispatcher : public Exportable<IMessageBus> {
   // One reference each, in connection order.
   std::vector<IReciverThread*> threads CORVANTIS_GUARDED_BY(addressLock);
   std::atomic<bool> enabled{true};
+  Mutex broadcastLock;
+  std::shared_ptr<BroadcastTargets const> broadcastTargets CORVANTIS_GUARDED_BY(broadcastLock);
 };
 
 }  // namespace Corvantis::Framework::Kernel

@@ -1,5 +1,6 @@
 #include "kernel/runtime/reciverthread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "kernel/messages/message.h"
 #include "kernel/core/blockrecycler.h"
 #include "kernel/core/prefetch.h"
+#include "kernel/runtime/cpucrowding.h"
 #include "kernel/runtime/hostsignal.h"
 #include "kernel/runtime/stopbound.h"
 
@@ -20,10 +22,11 @@ struct ReciverThread::Node {
   uint64_t rejectedBy;  // serial of the filter that last refused it in a postponing scan
   Node* previous;
   Node* next;  // on the arrival list too, newest first
-  // The list of nodes that the filter of serial untestedSerial has not refused, in inbox
-  // order: a postponing scan walks only these, so an arrival behind many postponed
-  // messages costs the same as one behind none.
-  bool untested;
+  // The list of nodes ahead of the current filter's frontier that the filter has not
+  // refused, in inbox order (arrivals of a higher priority than the frontier's): a
+  // postponing scan walks only these and the nodes from the frontier on, so an arrival
+  // behind many postponed messages costs the same as one behind none.
+  uint64_t listed;  // on the untested list while it equals untestedEpoch
   Node* previousUntested;
   Node* nextUntested;
 
@@ -47,6 +50,11 @@ constexpr int ServeAhead = 8;
 constexpr std::chrono::nanoseconds SpinLimit = std::chrono::microseconds(4);
 // How long the spinning worker waits between two looks at the arrival list.
 constexpr std::chrono::nanoseconds LookInterval = std::chrono::nanoseconds(250);
+// A pause between two looks this long means the spinning worker was held off its CPU.
+constexpr std::chrono::nanoseconds HeldOff = std::chrono::microseconds(50);
+// After a spin that found nothing the worker sleeps at once for this many times as many
+// parks as the last time, up to MaxSpinPause parks, before it spins again.
+constexpr int MaxSpinPause = 64;
 
 inline void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -74,7 +82,7 @@ ReciverThread::~ReciverThread() {
   if (listenedDispatcher) listenedDispatcher->RemoveFilterListener(this);
   FreeAll(TakeAll());
   filter.Release();
-  markFilter.Release();
+  for (FilterMemory& memory : memories) memory.filter.Release();
   requestDispatcher.Release();
   reciver.Release();
 }
@@ -204,7 +212,7 @@ void ReciverThread::Enter(IMessage* message) {
   Node* node;
   try {
     node = new Node{
-        message, message->GetKind(), message->GetPriority(), 0, nullptr, nullptr, false, nullptr, nullptr};
+        message, message->GetKind(), message->GetPriority(), 0, nullptr, nullptr, 0, nullptr, nullptr};
   } catch (...) {
     message->Release();
     throw;
@@ -220,8 +228,9 @@ void ReciverThread::Enter(IMessage* message) {
   // Until then the send has not returned, and the worker may serve what it holds first.
   AnnouncePriority(priority);
   // Paired with Park: either the worker sees this arrival before it sleeps, or this sees
-  // it sleeping.
-  if (sleeping.load()) Wake();
+  // it sleeping. Only the sender that lowers the flag wakes it: the others would each take
+  // wakeLock again while the woken worker wants it, and it would have to be woken twice.
+  if (sleeping.load() && sleeping.exchange(false)) Wake();
 }
 
 void ReciverThread::OnFilterChanged() {
@@ -291,7 +300,17 @@ void ReciverThread::Link(Node* node) {
     after->next = node;
   else
     first = node;
-  LinkUntested(node);
+  // Ahead of a frontier the node is untested by that filter: the current filter lists it,
+  // the others take their frontier back to it (the refused nodes between are looked at
+  // again, with the same verdict). Right ahead of the frontier it becomes the frontier.
+  for (int i = 0; i < memoryCount; ++i) {
+    Node*& frontier = memories[i].frontier;
+    if (!memories[i].filter || (frontier && frontier->priority >= node->priority)) continue;
+    if (node->next == frontier || i != currentMemory)
+      frontier = node;
+    else
+      LinkUntested(node);
+  }
   blocked = false;
 }
 
@@ -309,11 +328,11 @@ void ReciverThread::LinkUntested(Node* node) {
     after->nextUntested = node;
   else
     firstUntested = node;
-  node->untested = true;
+  node->listed = untestedEpoch;
 }
 
 void ReciverThread::UnlinkUntested(Node* node) {
-  if (!node->untested) return;
+  if (node->listed != untestedEpoch) return;
   if (node->previousUntested)
     node->previousUntested->nextUntested = node->nextUntested;
   else
@@ -322,27 +341,64 @@ void ReciverThread::UnlinkUntested(Node* node) {
     node->nextUntested->previousUntested = node->previousUntested;
   else
     lastUntested = node->previousUntested;
-  node->untested = false;
+  node->listed = 0;
   node->previousUntested = node->nextUntested = nullptr;
 }
 
-void ReciverThread::RebuildUntested(uint64_t serial) {
+void ReciverThread::ClearUntested() {
   firstUntested = lastUntested = nullptr;
-  for (Node* node = first; node; node = node->next) {
-    node->previousUntested = lastUntested;
-    node->nextUntested = nullptr;
-    node->untested = true;
-    if (lastUntested)
-      lastUntested->nextUntested = node;
-    else
-      firstUntested = node;
-    lastUntested = node;
+  ++untestedEpoch;
+}
+
+void ReciverThread::UseFilter(IMessageFilter* newFilter) {
+  // The untested nodes all lie ahead of the frontier: from the first of them on, the filter
+  // left looks again.
+  if (currentMemory >= 0) {
+    FilterMemory& left = memories[currentMemory];
+    if (firstUntested) left.frontier = firstUntested;
+    // A filter that does not tell its changes is never resumed: let it go now.
+    if (!left.lasting) {
+      left.filter.Release();
+      left.frontier = nullptr;
+    }
   }
-  untestedSerial = serial;
+  ClearUntested();
+  ++switches;
+  auto* const lasting = dynamic_cast<MessageFilter const*>(newFilter);
+  int chosen = -1;
+  for (int i = 0; i < memoryCount && chosen < 0; ++i)
+    if (memories[i].filter == newFilter) chosen = i;
+  if (chosen >= 0 && lasting && memories[chosen].lasting && memories[chosen].revision == lasting->GetRevision()) {
+    memories[chosen].used = switches;
+    currentMemory = chosen;
+    return;
+  }
+  if (chosen < 0) {
+    // A free memory, or the one used longest ago.
+    for (int i = 0; i < memoryCount && chosen < 0; ++i)
+      if (!memories[i].filter) chosen = i;
+    if (chosen < 0 && memoryCount < RememberedFilters) chosen = memoryCount++;
+    if (chosen < 0) {
+      chosen = 0;
+      for (int i = 1; i < memoryCount; ++i)
+        if (memories[i].used < memories[chosen].used) chosen = i;
+    }
+  }
+  // A filter met for the first time, or changed since: it has looked at no node yet.
+  FilterMemory& memory = memories[chosen];
+  memory.filter = newFilter;
+  memory.lasting = lasting;
+  memory.revision = lasting ? lasting->GetRevision() : 0;
+  memory.serial = ++serials;
+  memory.used = switches;
+  memory.frontier = first;
+  currentMemory = chosen;
 }
 
 void ReciverThread::Unlink(Node* node) {
   UnlinkUntested(node);
+  for (int i = 0; i < memoryCount; ++i)
+    if (memories[i].frontier == node) memories[i].frontier = node->next;
   if (node->previous)
     node->previous->next = node->next;
   else
@@ -357,7 +413,8 @@ ReciverThread::Node* ReciverThread::TakeAll() {
   TakeArrivals();
   Node* nodes = first;
   first = last = nullptr;
-  firstUntested = lastUntested = nullptr;
+  ClearUntested();
+  for (FilterMemory& memory : memories) memory.frontier = nullptr;
   blocked = false;
   waitingForFilter = false;
   return nodes;
@@ -398,25 +455,53 @@ bool ReciverThread::MustPollForFilter() const {
   return !listenedDispatcher && waitingForFilter && first;
 }
 
+bool ReciverThread::SpinPays(std::chrono::steady_clock::time_point now) {
+  if (spinSkips > 0) {
+    --spinSkips;
+    return false;
+  }
+  return !IsCpuCrowded(now);
+}
+
 void ReciverThread::Park() {
   using Clock = std::chrono::steady_clock;
-  // A worker this one has just woken may have been placed on this CPU: the spin would hold
-  // it off, and with it the reply the spin waits for, so it runs first. Otherwise the
-  // yield's system call would only delay a reply that comes while it runs.
-  if (t_wokeAWorker) {
-    t_wokeAWorker = false;
-    std::this_thread::yield();
-  }
   auto const spinStart = Clock::now();
-  for (;;) {
-    if (!IsIdle() || !running.load(std::memory_order_relaxed)) return;
-    auto const looked = Clock::now();
-    if (looked - spinStart > SpinLimit) break;
-    // Every look pulls the arrival list's cache line away from a sender that is about to
-    // write it: between looks the worker touches nothing shared, so a stream of sends finds
-    // the line its own for most of them.
-    while (Clock::now() - looked < LookInterval) CpuRelax();
+  if (SpinPays(spinStart)) {
+    // A worker this one has just woken may have been placed on this CPU: the spin would hold
+    // it off, and with it the reply the spin waits for, so it runs first. Otherwise the
+    // yield's system call would only delay a reply that comes while it runs.
+    if (t_wokeAWorker) {
+      t_wokeAWorker = false;
+      std::this_thread::yield();
+    }
+    auto looked = spinStart;
+    for (;;) {
+      if (!IsIdle() || !running.load(std::memory_order_relaxed)) {
+        spinPause = 0;
+        return;
+      }
+      auto const now = Clock::now();
+      if (now - looked > HeldOff) {
+        // Held off the CPU: others wait for it too, and a wake-up brings this worker back
+        // sooner than a time slice of its own.
+        NoteCpuCrowded(now);
+        break;
+      }
+      looked = now;
+      if (looked - spinStart > SpinLimit) {
+        // Nothing came: the next few parks sleep at once, more of them after every spin in
+        // vain, so that an object that is seldom sent to does not spin at all.
+        spinPause = std::min(MaxSpinPause, spinPause * 2 + 1);
+        spinSkips = spinPause;
+        break;
+      }
+      // Every look pulls the arrival list's cache line away from a sender that is about to
+      // write it: between looks the worker touches nothing shared, so a stream of sends
+      // finds the line its own for most of them.
+      while (Clock::now() - looked < LookInterval) CpuRelax();
+    }
   }
+  t_wokeAWorker = false;
   // The look and the wait happen under wakeLock after sleeping is raised; every arrival,
   // filter change and stop that could slip in between sees the flag and takes wakeLock to
   // notify, so none of them is missed.
@@ -480,11 +565,8 @@ bool ReciverThread::TranslateMessage() {
     fetched = true;
     if (filter && dispatcher) dispatcher->Reset();
   }
-  if (filter && filter != markFilter) {
-    markFilter = filter;
-    ++markSerial;
-  }
-  uint64_t const serial = markSerial;
+  if (filter && (currentMemory < 0 || filter != memories[currentMemory].filter)) UseFilter(filter);
+  uint64_t const serial = currentMemory >= 0 ? memories[currentMemory].serial : 0;
   // Whether the filter fetched is still the current one.
   auto const current = [&] {
     return listenedDispatcher ? filterChanges.load(std::memory_order_relaxed) == changes : dispatcher->IsValid();
@@ -505,19 +587,31 @@ bool ReciverThread::TranslateMessage() {
 
   Node* chosen = nullptr;
   if (postpone) {
-    // Nodes that this filter already refused are off the untested list; the others are
-    // walked in inbox order, exactly as a walk of the whole inbox would meet them.
-    if (untestedSerial != serial) RebuildUntested(serial);
+    // Nodes that this filter already refused are neither on the untested list nor from the
+    // frontier on; the others are walked in inbox order, the untested list first, exactly
+    // as a walk of the whole inbox would meet them.
+    auto const accepts = [&](Node* node) {
+      if (node->rejectedBy != serial && filter->Check(static_cast<int>(node->code))) return true;
+      node->rejectedBy = serial;
+      return false;
+    };
     for (Node* node = firstUntested; node;) {
       if (!current()) return true;
       Node* const next = node->nextUntested;
-      if (node->rejectedBy != serial && filter->Check(static_cast<int>(node->code))) {
+      if (accepts(node)) {
         chosen = node;
         break;
       }
-      node->rejectedBy = serial;
       UnlinkUntested(node);
       node = next;
+    }
+    Node*& frontier = memories[currentMemory].frontier;
+    while (!chosen && frontier) {
+      if (!current()) return true;
+      if (accepts(frontier))
+        chosen = frontier;  // Unlink moves the frontier on
+      else
+        frontier = frontier->next;
     }
     if (!chosen) {
       blocked = true;

@@ -11,7 +11,13 @@
 // order, filters and postponing are kept. Only the worker touches the private queue (and the
 // destructor, once the worker is gone). The worker spins a few microseconds when it runs out
 // of work, after giving way to any thread waiting for its CPU, and then sleeps on wakeup; a
-// sender or a filter change takes wakeLock to wake it only when it sleeps.
+// sender or a filter change takes wakeLock to wake it only when it sleeps, and of many
+// senders only the one that finds it sleeping first. It spins only while spinning pays: not
+// while the machine has more runnable threads than CPUs, and ever more seldom after spins
+// that found nothing, so that an object seldom sent to sleeps at once.
+// A postponing filter's refusals are remembered per filter (FilterMemory): a scan resumes
+// where the filter's last one stopped, also when the object comes back to a filter that
+// has not changed since, instead of testing the whole inbox again.
 // While its private queue holds work, the worker leaves the arrival list alone unless a
 // sender has announced a priority that could go ahead of the work it holds: a stream of
 // sends then finds the list's cache line its own, and the worker takes it in batches.
@@ -93,8 +99,11 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   void Unlink(Node* node);
   void LinkUntested(Node* node);
   void UnlinkUntested(Node* node);
-  // Makes every queued node untested again, for a filter that has seen none of them.
-  void RebuildUntested(uint64_t serial);
+  // Empties the untested list; the nodes on it are off it at once.
+  void ClearUntested();
+  // Makes filter the one whose refusals the worker keeps (the current memory), resuming what
+  // it remembers of the filter when the filter has not changed since.
+  void UseFilter(IMessageFilter* filter);
   // Takes every queued message out of the inbox.
   Node* TakeAll();
   // Frees the nodes and their messages; counts them as taken.
@@ -102,8 +111,12 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   void FreeNode(Node* node);
   // Whether the worker has nothing to do until a message arrives or the filter changes.
   bool IsIdle() const;
-  // Spins briefly, then sleeps until there is work or the worker is stopped.
+  // Spins briefly while spinning pays, then sleeps until there is work or the worker is
+  // stopped.
   void Park();
+  // Whether this park should spin before it sleeps: not on a crowded machine, nor for a
+  // while after spins that found nothing.
+  bool SpinPays(std::chrono::steady_clock::time_point now);
   void Wake();
   // Whether a filter can come without a wake-up (a send handle that tells nobody).
   bool MustPollForFilter() const;
@@ -158,19 +171,42 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   Node* last = nullptr;
   Node* firstUntested = nullptr;
   Node* lastUntested = nullptr;
-  uint64_t untestedSerial = 0;
   // Nothing can be taken until a message arrives or the filter changes.
   bool blocked = false;
   // Blocked because no filter is set.
   bool waitingForFilter = false;
+  // How many parks are still to sleep without a spin, and how many the last spin in vain
+  // made sleep.
+  int spinSkips = 0;
+  int spinPause = 0;
   // The filter fetched at filterChanges == seenChanges, and whether one was fetched at all.
   SmartPointer<IMessageFilter> filter;
   uint64_t seenChanges = 0;
   bool fetched = false;
-  // The filter whose serial marks refused nodes is held, so that no new filter can reuse its
-  // address while nodes carry its serial.
-  SmartPointer<IMessageFilter> markFilter;
-  uint64_t markSerial = 0;
+  // What the worker remembers of a filter that it looked at the inbox with. Every node ahead
+  // of frontier in inbox order was refused by the filter, but for the nodes on the untested
+  // list while this is the current memory; the nodes from frontier on the filter has not
+  // looked at. Only a filter that tells its changes (a MessageFilter) is remembered once
+  // another takes its place, and only as long as it stays unchanged: then a scan resumes at
+  // its frontier, with the same verdicts as a scan of the whole inbox would give. The filter
+  // is held, so that no new filter can reuse its address while nodes carry its serial.
+  struct FilterMemory {
+    SmartPointer<IMessageFilter> filter;
+    MessageFilter const* lasting = nullptr;  // filter, when it tells its changes
+    uint64_t revision = 0;                   // lasting's revision when the memory began
+    uint64_t serial = 0;                     // marks the nodes the filter refused
+    uint64_t used = 0;                       // when it last became the current memory
+    Node* frontier = nullptr;
+  };
+  static constexpr int RememberedFilters = 4;
+  FilterMemory memories[RememberedFilters];
+  int memoryCount = 0;     // memories in use, from the first on
+  int currentMemory = -1;  // the memory of the filter last fetched, or -1
+  uint64_t serials = 0;    // the last serial given to a memory
+  uint64_t switches = 0;   // counts the changes of the current memory
+  // The untested list belongs to the current memory; a node is on it while its listed
+  // equals untestedEpoch, which ClearUntested raises.
+  uint64_t untestedEpoch = 1;
 };
 
 }  // namespace Corvantis::Framework::Kernel

@@ -91,6 +91,30 @@ TEST(Dispatcher, BroadcastWithoutReceiversIsTrue) {
   EXPECT_TRUE(bus.dispatcher->SendMessage("*", NewMessage(1)));
 }
 
+TEST(Dispatcher, BroadcastReachesTheAddressBookAsItStandsAtEachSend) {
+  // Broadcasts share a list of the receivers: every change of the address book between two
+  // of them must show in the second, and Clear must let the receivers go.
+  Bus bus;
+  bus.Add("A");
+  bus.Add("B");
+  auto broadcast = [&] {
+    bus.log.Clear();
+    EXPECT_TRUE(bus.dispatcher->SendMessage("", NewMessage(0x30001)));
+    return bus.Sorted();
+  };
+  EXPECT_EQ(broadcast(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(broadcast(), (std::vector<std::string>{"A", "B"}));
+  bus.Add("C");
+  EXPECT_EQ(broadcast(), (std::vector<std::string>{"A", "B", "C"}));
+  bus.dispatcher->DoDisconnect("B");
+  EXPECT_EQ(broadcast(), (std::vector<std::string>{"A", "C"}));
+  bus.dispatcher->Connect("B", static_cast<IReciverThread*>(bus.receivers[1]));
+  EXPECT_EQ(broadcast(), (std::vector<std::string>{"A", "B", "C"}));
+
+  bus.dispatcher->Clear();
+  EXPECT_EQ(RefCount(bus.receivers[0]), 1);  // the test's own reference alone
+}
+
 TEST(Dispatcher, SendTrafficObserverSeesCopyFirst) {
   Bus bus;
   bus.Add("A");

@@ -4,8 +4,11 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -188,6 +191,105 @@ TEST(ReciverThread, PostponingScanKeepsInboxOrderAcrossMarksAndNewArrivals) {
   auto codes = inbox.object->Codes();
   EXPECT_EQ(std::vector<unsigned int>(codes.begin() + 8, codes.end()),
             (std::vector<unsigned int>{0x30009, 0x30008, 0x30005}));
+}
+
+// A filter over whole protocols that is no MessageFilter: it tells nobody when it changes.
+class PlainFilter : public Exportable<IMessageFilter> {
+ public:
+  int32_t GetCount() const override { return static_cast<int32_t>(protocols.size()); }
+  int GetItem(int position) override { return static_cast<int>(protocols.at(static_cast<size_t>(position))); }
+  void Clear() override { protocols.clear(); }
+  void Add(int const& code) override { protocols.push_back(static_cast<unsigned int>(code) >> 16); }
+  int32_t IndexOf(int const&, int) override { return -1; }
+  bool Contains(int const& code) override { return Check(code); }
+  bool GetIsExclusive() const override { return false; }
+  void SetIsExclusive(bool const&) override {}
+  bool Check(int code) override {
+    return std::find(protocols.begin(), protocols.end(), static_cast<unsigned int>(code) >> 16) != protocols.end();
+  }
+
+ private:
+  std::vector<unsigned int> protocols;  // touched by the worker alone in these tests
+};
+
+// The object moves between postponing filters as a state machine does, queueing on the way,
+// and sometimes changes a filter while another one is in force; every step is checked
+// against a plain model of the inbox that tests every queued message at every step. Six
+// filters (two of them no MessageFilter) are more than the worker remembers at once.
+TEST(ReciverThread, PostponingFiltersTakenInTurnDeliverAsAWholeInboxScanWould) {
+  constexpr int Filters = 6, Steps = 3000;
+  constexpr unsigned int ControlProtocol = 0x40, WorkProtocol = 0x30, WorkProtocols = 6;
+  std::mt19937 random(45);
+  std::vector<SmartPointer<IMessageFilter>> filters;
+  for (int i = 0; i < Filters; ++i) {
+    SmartPointer<IMessageFilter> filter;
+    if (i < 4)
+      filter.Attach(new MessageFilter());
+    else
+      filter.Attach(new PlainFilter());
+    filter->Add(static_cast<int>((ControlProtocol + i) << 16));  // its own control messages
+    filter->Add(static_cast<int>((WorkProtocol + random() % WorkProtocols) << 16));
+    filters.push_back(filter);
+  }
+  struct Queued {
+    unsigned int code;
+    int priority;
+    uint64_t order;
+  };
+  std::vector<Queued> model;  // in inbox order
+  uint64_t arrivals = 0;
+  unsigned int serial = 0;
+  int currentFilter = 0;
+  std::vector<unsigned int> expected, mismatches;
+  auto const none = NewFilter({static_cast<int>((ControlProtocol + Filters) << 16)});
+  std::promise<void> lastStep;  // the handler's last step is done: what it wrote can be read
+
+  Inbox inbox;
+  auto queue = [&](unsigned int protocol, int priority) {
+    unsigned int const code = (protocol << 16) | ++serial;  // fewer than 0x10000 in all
+    auto place = std::find_if(model.begin(), model.end(), [&](Queued const& q) { return q.priority < priority; });
+    model.insert(place, Queued{code, priority, ++arrivals});
+    inbox.Queue(code, priority);
+  };
+  // The message the model's filter takes next, taken out of the model; 0 for none.
+  auto take = [&] {
+    IMessageFilter* const filter = filters[static_cast<size_t>(currentFilter)];
+    auto found = std::find_if(model.begin(), model.end(),
+                              [&](Queued const& q) { return filter->Check(static_cast<int>(q.code)); });
+    if (found == model.end()) return 0u;
+    unsigned int const code = found->code;
+    model.erase(found);
+    return code;
+  };
+  int steps = 0;
+  inbox.object->handler = [&](IMessage* message) {
+    if (message->GetKind() != expected.back()) mismatches.push_back(message->GetKind());
+    if (++steps >= Steps) {  // the last step leaves a filter that takes nothing
+      if (steps > Steps) return false;
+      inbox.handle->SetFilter(none);
+      expected.push_back(0);
+      lastStep.set_value();
+      return false;
+    }
+    for (unsigned int work = random() % 3; work > 0; --work)
+      queue(WorkProtocol + random() % WorkProtocols, static_cast<int>(random() % 3) * 2);
+    int const next = static_cast<int>(random() % Filters);
+    if (random() % 4 == 0 && next != currentFilter)  // changed while not in force
+      filters[static_cast<size_t>(next)]->Add(static_cast<int>((WorkProtocol + random() % WorkProtocols) << 16));
+    queue(ControlProtocol + static_cast<unsigned int>(next), static_cast<int>(random() % 3));
+    currentFilter = next;
+    inbox.handle->SetFilter(filters[static_cast<size_t>(next)]);
+    expected.push_back(take());
+    return false;
+  };
+  queue(ControlProtocol, 0);
+  expected.push_back(take());
+  inbox.handle->SetIsPostponeFilter(true);
+  inbox.thread->Start();
+  inbox.handle->SetFilter(filters[0]);
+  ASSERT_EQ(lastStep.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  EXPECT_TRUE(mismatches.empty()) << mismatches.size() << " steps took another message than the model";
+  EXPECT_EQ(inbox.thread->GetQueuedCount(), model.size());
 }
 
 TEST(ReciverThread, ArrivalThatOutranksTheHeldQueueIsServedBeforeItsRest) {

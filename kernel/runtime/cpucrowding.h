@@ -1,0 +1,23 @@
+#pragma once
+
+// Whether the machine has more runnable threads than CPUs. A thread that spins while it waits
+// for another then holds a CPU that a thread with work waits for, and once its time slice is
+// up it waits behind the others for a slice of its own: on a crowded machine a waiting thread
+// should sleep at once, so that the wake-up brings it back.
+//
+// The runnable count comes from the kernel's load figures, read at most once every few
+// milliseconds for the whole process; a waiter that finds it was held off the CPU while it
+// spun reports that too (NoteCpuCrowded), which stands until the next reading.
+//
+// Threading: both may be called from any thread, at any rate; a reading is made by one
+// caller while the others keep the last verdict.
+
+#include <chrono>
+
+namespace Corvantis::Framework::Kernel {
+
+// now: the caller's clock reading, so that the common case costs no clock read of its own.
+bool IsCpuCrowded(std::chrono::steady_clock::time_point now);
+void NoteCpuCrowded(std::chrono::steady_clock::time_point now);
+
+}  // namespace Corvantis::Framework::Kernel
