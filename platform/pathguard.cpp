@@ -41,7 +41,7 @@ std::string LastComponent(std::string const& path) {
 Verdict CheckTree(std::string const& tree) {
   if (tree.empty() || !IsUsablePath(tree)) return Verdict::Unnamed;
   if (ClimbsOutOfLink(tree)) return Verdict::ParentOfLink;
-  if (IsSymbolicLink(WithoutTrailingDots(tree))) return Verdict::Link;
+  if (IsSymbolicLink(NamedPath(tree))) return Verdict::Link;
   if (ResolvedPath(tree) == "/") return Verdict::Root;
   return Verdict::Allowed;
 }
@@ -80,10 +80,22 @@ std::string ResolvedPath(std::string const& path) {
   }
 }
 
-bool ClimbsOutOfLink(std::string const& path) {
+namespace {
+
+// What the components of a path come to once its "." and ".." are applied as the system
+// applies them.
+struct Components {
+  // Some ".." takes back a component that is a symbolic link.
+  bool climbsOutOfLink = false;
+  // NamedPath's answer (meaningful when climbsOutOfLink is false).
+  std::string named;
+};
+
+Components Apply(std::string const& path) {
   // Where each component still standing ends in the text: the text up to there is the path
   // the system would examine for it.
   std::vector<std::size_t> ends;
+  std::size_t aboveStart = std::string::npos;  // the end of the last ".." above the path's start
   std::size_t start = 0;
   while (start <= path.size()) {
     std::size_t end = path.find('/', start);
@@ -91,30 +103,31 @@ bool ClimbsOutOfLink(std::string const& path) {
     std::string_view const component(path.data() + start, end - start);
     if (component == "..") {
       if (!ends.empty()) {
-        if (IsSymbolicLink(path.substr(0, ends.back()))) return true;
+        if (IsSymbolicLink(path.substr(0, ends.back()))) return {true, {}};
         ends.pop_back();
+      } else {
+        // A ".." above the start of a relative path climbs out of the working folder, whose
+        // path is resolved already; at the root it stays there.
+        aboveStart = end;
       }
-      // A ".." above the start of a relative path climbs out of the working folder, whose
-      // path is resolved already; at the root it stays there.
     } else if (!component.empty() && component != ".") {
       ends.push_back(end);
     }
     start = end + 1;
   }
-  return false;
+  if (!ends.empty()) return {false, path.substr(0, ends.back())};
+  if (aboveStart != std::string::npos && (path.empty() || path[0] != '/')) return {false, path.substr(0, aboveStart)};
+  return {false, !path.empty() && path[0] == '/' ? "/" : "."};
 }
 
-std::string WithoutTrailingDots(std::string const& path) {
-  std::string text = path;
-  for (;;) {
-    std::string const trimmed = WithoutTrailingDividers(text);
-    if (trimmed == ".") return trimmed;
-    if (trimmed.size() >= 2 && trimmed.compare(trimmed.size() - 2, 2, "/.") == 0) {
-      text = trimmed.substr(0, trimmed.size() - 1);  // "a/." to "a/", "/." to "/"
-      continue;
-    }
-    return trimmed;
-  }
+}  // namespace
+
+bool ClimbsOutOfLink(std::string const& path) {
+  return Apply(path).climbsOutOfLink;
+}
+
+std::string NamedPath(std::string const& path) {
+  return Apply(path).named;
 }
 
 bool IsSameOrInside(std::string const& inner, std::string const& outer) {

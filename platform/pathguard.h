@@ -9,8 +9,8 @@
 //   - it is empty or holds a zero byte (Unnamed);
 //   - a ".." in it follows a symbolic link, "x/link/.." or "link/sub/../.." (ParentOfLink):
 //     there the text and the system disagree about where the path leads;
-//   - its last component, once trailing "/" and "." are dropped, is a symbolic link (Link):
-//     "link/." is "link", and a request never works on the folder a link leads to;
+//   - what it names, once its "." and ".." are applied, is a symbolic link (Link): "link/."
+//     and "link/sub/.." are "link", and a request never works on the folder a link leads to;
 //   - it resolves to the root folder: "/", "//", "/x/..", or a link that stands for "/" (Root).
 // A folder to delete is refused too when it is named "." or "..", or ends in "/." or "/.."
 // (DotName); a tree copy when its target, resolved, is its resolved source or lies inside it
@@ -44,9 +44,12 @@ Verdict CheckTreeCopy(std::string const& source, std::string const& destination,
 std::string ResolvedPath(std::string const& path);
 // Whether some ".." of path takes back a component that is a symbolic link.
 bool ClimbsOutOfLink(std::string const& path);
-// path without the "/" and "." components at its end: "a/./" is "a", "./" and "." are ".",
-// "/." is "/". A ".." at the end stays.
-std::string WithoutTrailingDots(std::string const& path);
+// The text that names what path names, once its "." and ".." are applied and nothing is
+// resolved: path up to the end of the last component that still stands ("a/./" gives "a",
+// "a/l/sub/.." gives "a/l"); "/" or "." when none stands ("/x/..", "a/.."); up to its last
+// ".." when a relative path climbs above its start ("../.."). Meaningful only for a path that
+// does not climb out of a link.
+std::string NamedPath(std::string const& path);
 // Whether inner, resolved, is outer, resolved, or lies below it.
 bool IsSameOrInside(std::string const& inner, std::string const& outer);
 

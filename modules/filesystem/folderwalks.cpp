@@ -163,6 +163,8 @@ bool CopyFilesMasked(std::string const& source, std::string const& target, std::
 }
 
 void RecursiveCopyDirectory(std::string const& source, std::string const& target) {
+  // A link of the folder's name would take the copy to wherever it leads.
+  if (PathGuard::IsSymbolicLink(target)) throw InvalidArgumentException();
   if (!FileSystem::Platform->CreateDirectoryA(target.c_str(), nullptr) && !IsFileExists(target, true, false))
     throw CNotExistException();
   Walk walk(SimplePathApply(source, "*"), FindExInfoBasic);

@@ -12,7 +12,8 @@
 // never given attributes; a link to a file is deleted as the link, never copied and never
 // given attributes, so nothing outside the walked folder is read or changed. The copies also
 // leave out pipes, sockets and devices, which have no content to copy (and an open of a pipe
-// could wait forever). Work done before a failure stays done.
+// could wait forever), and a tree copy never enters a link that stands where one of its
+// folders would go in the target. Work done before a failure stays done.
 //
 // Failures are the exceptions of errors.h: "Could not start directory enumeration", "Error
 // enumerating directory", "Could not remove directory", "Could not copy file" (by mask) and
@@ -47,7 +48,8 @@ bool CopyFilesMasked(std::string const& source, std::string const& target, std::
                      bool skipFiles);
 
 // Copies the tree of source into target (created first; an existing target is reused and its
-// files overwritten). Throws CNotExistException when target cannot be made.
+// files overwritten). Throws CNotExistException when target cannot be made, and
+// InvalidArgumentException when target, or the place of one of its folders in it, is a link.
 void RecursiveCopyDirectory(std::string const& source, std::string const& target);
 
 // The full paths of the entries of folder matching mask that are folder-like (with folders)

@@ -29,9 +29,42 @@ constexpr int LargestNumber = 0xFFFF;
 constexpr int LastFlagPosition = 31;
 // The kinds of types a protocol declares, each a key of the protocol with one child per type.
 constexpr char const* TypeKinds[] = {"Enumerations", "Flags", "Structures"};
-// The names that the generated methods of a message give their own variables: a parameter of
-// that name would be declared twice.
-constexpr char const* TakenParameterNames[] = {"target", "cmd"};
+// The names that the generated methods of a message give their own variables, and the members
+// of the wrapper base that their bodies use: a parameter of that name would be declared twice
+// or hide the member.
+constexpr char const* TakenParameterNames[] = {"target", "cmd", "m_sModuleId", "m_RequestDispatcher"};
+// The names that a generation's namespace holds beside the protocol's own (its constants, the
+// message codes, the client and server classes), and the names of the framework that the
+// generated text uses there without qualifying them: a type or message of such a name would be
+// declared twice or stand where the framework's is meant, and the header would not compile.
+constexpr char const* FrameNames[] = {
+    "ModuleId",  "DefaultId",   "ProtocolGeneration", "Codes",         "Wrapper",  "Implementation",
+    "string",    "StringList",  "StringSet",          "IntList",       "IntSet",   "ByteVector",
+    "StringMap", "timestamp_t", "message",            "variant",       "byte",     "address",
+    "VariantVector", "SmartPointer", "Variant",       "IVariant",      "IMessage", "KernelException",
+    "size_t",    "std"};
+// The members of the client class's base: a client method of a message of that name would hide
+// what binds the class, or the member its bodies use.
+constexpr char const* WrapperMemberNames[] = {"SetModuleId", "GetModuleId", "GetEndPoint", "m_sModuleId",
+                                              "m_RequestDispatcher"};
+// The accessors of the message class's base that an argument's Get and Set would hide: the
+// typed argument accessors the generated accessors call, the sender's address and the priority
+// the constructor sets.
+constexpr char const* TakenAccessorPrefix = "Argument_";
+constexpr char const* TakenAccessorNames[] = {"SourceId", "Priority"};
+
+template <std::size_t N>
+bool IsOneOf(std::string const& name, char const* const (&names)[N]) {
+  for (char const* taken : names)
+    if (name == taken) return true;
+  return false;
+}
+
+// "G" and digits: the namespace of a generation.
+bool IsGenerationName(std::string const& name) {
+  return name.size() > 1 && name[0] == 'G' &&
+         name.find_first_not_of("0123456789", 1) == std::string::npos;
+}
 
 // Description texts are UTF-8 (DescriptionAsUtf8); the console shows the system's code page.
 std::string Shown(std::string const& descriptionText) {
@@ -167,6 +200,7 @@ class ProtocolCheck {
         used.QuerySubKey(kind).VisitChildren([&](RegistryKeyWrapper const& type) {
           RequireName(NameOf(type), "типа " + Shown(NameOf(type)) + " используемого протокола " + name);
           importedNames.insert(NameOf(type));
+          AddHelperNames(kind, NameOf(type));
         });
     });
   }
@@ -207,14 +241,30 @@ class ProtocolCheck {
     });
   }
 
+  // The functions that the header declares for an enumeration (a validator and a conversion)
+  // or a flag set (a validator) beside it, and calls without qualifying them.
+  void AddHelperNames(std::string const& kind, std::string const& type) {
+    if (kind != "Enumerations" && kind != "Flags") return;
+    helperNames.insert("IsValid" + type + "Value");
+    if (kind == "Enumerations") helperNames.insert("ConvertTo" + type);
+  }
+
   // Enumerations, flag sets, structures and messages are declared side by side in each
-  // generation's namespace, beside the imported enumerations and flag sets.
+  // generation's namespace, beside the imported enumerations and flag sets, the helpers of
+  // both and the names of the frame; a message also names a method of the client class.
   void CheckNamesAreDistinct() {
+    for (char const* kind : {"Enumerations", "Flags"})
+      protocol.QuerySubKey(kind).VisitChildren(
+          [&](RegistryKeyWrapper const& declared) { AddHelperNames(kind, NameOf(declared)); });
     std::set<std::string> names = importedNames;
     for (char const* kind : {"Enumerations", "Flags", "Structures", "Messages"})
       protocol.QuerySubKey(kind).VisitChildren([&](RegistryKeyWrapper const& declared) {
-        if (!names.insert(NameOf(declared)).second)
-          Refuse("Имя " + Shown(NameOf(declared)) + " дано двум типам или сообщениям протокола.");
+        std::string const name = NameOf(declared);
+        bool const message = std::string(kind) == "Messages";
+        if (IsOneOf(name, FrameNames) || IsGenerationName(name) || helperNames.count(name) != 0 ||
+            (message && IsOneOf(name, WrapperMemberNames)))
+          Refuse("Имя " + Shown(name) + " занято сгенерированным кодом заголовка.");
+        if (!names.insert(name).second) Refuse("Имя " + Shown(name) + " дано двум типам или сообщениям протокола.");
       });
   }
 
@@ -250,10 +300,12 @@ class ProtocolCheck {
       std::string const name = Shown(NameOf(argument));
       std::string const where = " аргумента " + name + " сообщения " + message;
       RequireName(NameOf(argument), where.substr(1));
+      if (NameOf(argument).rfind(TakenAccessorPrefix, 0) == 0 || IsOneOf(NameOf(argument), TakenAccessorNames))
+        Refuse("Аргумент " + name + " сообщения " + message +
+               " дает методы доступа, имена которых заняты классом сообщения.");
       std::string const parameter = DecapitalizeFirstLetter(NameOf(argument));
-      for (char const* taken : TakenParameterNames)
-        if (parameter == taken)
-          Refuse("Аргумент " + name + " сообщения " + message + " дает параметр " + parameter +
+      if (IsOneOf(parameter, TakenParameterNames))
+        Refuse("Аргумент " + name + " сообщения " + message + " дает параметр " + parameter +
                  ", имя которого занято сгенерированным кодом.");
       if (!IsCppName(parameter))
         Refuse("Аргумент " + name + " сообщения " + message + " дает параметр " + Shown(parameter) +
@@ -262,6 +314,13 @@ class ProtocolCheck {
       if (!added)
         Refuse("Аргументы " + other->second + " и " + name + " сообщения " + message + " дают один параметр " +
                Shown(parameter) + ".");
+      // A parameter named as the type of another one of the method would stand for that type
+      // wherever the other is declared behind it.
+      generationKey.VisitChildren([&](RegistryKeyWrapper const& another) {
+        if (Sound() && NameOf(another) != NameOf(argument) && UpdateArgumentType(TextOf(another)) == parameter)
+          Refuse("Аргумент " + name + " сообщения " + message + " дает параметр " + Shown(parameter) +
+                 ", имя которого носит тип аргумента " + Shown(NameOf(another)) + ".");
+      });
       if (!Sound()) return;
       std::string const type = TextOf(argument);
       if (type.empty()) return RequireAliasTarget(argument, generationKey, where);
@@ -389,6 +448,7 @@ class ProtocolCheck {
 
   RegistryKeyWrapper const& protocol;
   std::set<std::string> importedNames;
+  std::set<std::string> helperNames;
   std::string failure;
 };
 

@@ -3,7 +3,8 @@
 // The check that a protocol's description can become a header that compiles and means what
 // the description says, made before anything of the header is written: a namespace of C++
 // names, a protocol number and message numbers that form distinct 32-bit codes, names of
-// messages, arguments, types and their values that C++ takes, argument and field types that
+// messages, arguments, types and their values that C++ takes and that the generated code and
+// the framework's header do not use for their own already, argument and field types that
 // the generated code knows in the generation that uses them, aliases that name a typed
 // argument, string defaults that the system's code page can hold, and values that read as
 // the numbers and bytes the sections need. Across the protocols of one file: no two write

@@ -37,8 +37,11 @@ class Guard : public TempFolder {
     Link("../outside/keep/file", "work/filelink");
     real = std::filesystem::canonical(root).string();
   }
+  // {top} stands for the first component of {r}, a folder at the root.
   std::string Expand(std::string text) const {
     for (std::size_t at; (at = text.find("{r}")) != std::string::npos;) text.replace(at, 3, real);
+    std::string const top = real.substr(0, real.find('/', 1));
+    for (std::size_t at; (at = text.find("{top}")) != std::string::npos;) text.replace(at, 5, top);
     return text;
   }
   std::string real;
@@ -93,6 +96,11 @@ TEST_F(Guard, RefusesEveryTreeWhoseTextAndSystemDisagreeOrThatIsTheRoot) {
       {"a link", "{r}/work/l", Verdict::Link, Verdict::Link},
       {"a link and its dot", "{r}/work/l/.", Verdict::Link, Verdict::Link},
       {"a link, dots and dividers", "{r}/work/l/././/", Verdict::Link, Verdict::Link},
+      {"a link, a folder in it and up again", "{r}/work/l/inner/..", Verdict::Link, Verdict::Link},
+      {"that, with a dot and a divider behind", "{r}/work/l/inner/.././", Verdict::Link, Verdict::Link},
+      {"a folder, then up to a link beside it", "{r}/work/sub/../l", Verdict::Link, Verdict::Link},
+      {"a link behind a doubled divider", "{r}/work//l", Verdict::Link, Verdict::Link},
+      {"a folder behind a doubled divider", "{r}/work//sub", Verdict::Allowed, Verdict::Allowed},
       {"a link to a file", "{r}/work/filelink", Verdict::Link, Verdict::Link},
       {"the root", "/", Verdict::Root, Verdict::Root},
       {"the root twice", "//", Verdict::Root, Verdict::Root},
@@ -100,6 +108,7 @@ TEST_F(Guard, RefusesEveryTreeWhoseTextAndSystemDisagreeOrThatIsTheRoot) {
       {"up from the root", "/..", Verdict::Root, Verdict::Root},
       {"a link that stands for the root", "{r}/work/rootlink", Verdict::Link, Verdict::Link},
       {"that link and its dot", "{r}/work/rootlink/.", Verdict::Link, Verdict::Link},
+      {"that link, a folder in it and up again", "{r}/work/rootlink{top}/..", Verdict::Link, Verdict::Link},
       {"nothing", "", Verdict::Unnamed, Verdict::Unnamed},
       {"a zero byte", std::string("{r}/work/sub\0/x", 15), Verdict::Unnamed, Verdict::Unnamed},
   };
@@ -147,17 +156,20 @@ TEST_F(Guard, ACopyNeverGoesIntoItsOwnSourceHoweverTheTargetIsNamed) {
   }
 }
 
-TEST(GuardTexts, TrailingDotsAndDividersGoButDotDotStays) {
+TEST(GuardTexts, APathNamesTheLastComponentStandingOnceItsDotsAreApplied) {
   struct Case {
     char const* path;
-    char const* trimmed;
+    char const* named;
   } const cases[] = {
-      {"a", "a"},     {"a/", "a"},   {"a/.", "a"},   {"a/./", "a"}, {"a/././/", "a"}, {".", "."},
-      {"./", "."},    {"/", "/"},    {"/.", "/"},    {"a/..", "a/.."}, {"a/../.", "a/.."}, {"a/.b", "a/.b"},
+      {"a", "a"},           {"a/", "a"},         {"a/.", "a"},          {"a/./", "a"},      {"a/././/", "a"},
+      {".", "."},           {"./", "."},         {"/", "/"},            {"/.", "/"},        {"a/..", "."},
+      {"a/../.", "."},      {"/a/..", "/"},      {"/..", "/"},          {"a/.b", "a/.b"},   {"a/b/..", "a"},
+      {"a/b/../.", "a"},    {"a/b/../c", "a/b/../c"}, {"a//b", "a//b"}, {"../x", "../x"},   {"../..", "../.."},
+      {"a/../..", "a/../.."}, {"", "."},
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(WithoutTrailingDots(c.path), c.trimmed);
+    EXPECT_EQ(NamedPath(c.path), c.named);
   }
 }
 

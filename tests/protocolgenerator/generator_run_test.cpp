@@ -199,6 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
                                "именем и типом в поколении 1 нет.") +
                     ExitCode(4),
                 {}},
+        // The header would declare the client class twice.
+        RunCase{"MessageNamedAsTheClientClass", "NameOfTheFrame.ytx", true, 4,
+                OptionsRead + Ok(Loading("NameOfTheFrame.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
+                    Line("Переход к следующему протоколу") + Line("Экспорт протокола") + Line("Экспорт Demo.Frame") +
+                    FailHeader(FormatFault + "Имя Wrapper занято сгенерированным кодом заголовка.") + ExitCode(4),
+                {}},
         RunCase{"MessageNameThatIsNoCppName", "NameThatIsNoCpp.ytx", true, 4,
                 OptionsRead + Ok(Loading("NameThatIsNoCpp.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
                     Line("Переход к следующему протоколу") + Line("Экспорт протокола") + Line("Экспорт Demo.Names") +

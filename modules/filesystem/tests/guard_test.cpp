@@ -51,6 +51,8 @@ TEST_F(Guarded, RequestsThatReachPastALinkAreRefusedBeforeTheyTouchAnything) {
       {"clear a link's dot and divider", {Codes::ClearFolder, {Text("*"), Text("{t}/intoInner/./")}}, "Error 4"},
       {"clear up twice past a link", {Codes::ClearFolder, {Text("*"), Text("{t}/intoInner/deeper/../..")}},
        "Error 4"},
+      {"clear a link's folder, then up", {Codes::ClearFolder, {Text("*"), Text("{t}/intoInner/deeper/..")}},
+       "Error 4"},
       {"delete a link's dot", {Codes::DeleteFolder, {Text("{t}/intoInner/.")}}, "Error 4"},
       {"delete up from a link", {Codes::DeleteFolder, {Text("{t}/intoInner/..")}}, "Error 4"},
       {"delete a link", {Codes::DeleteFolder, {Text("{t}/intoInner")}}, "Error 4"},
@@ -62,17 +64,23 @@ TEST_F(Guarded, RequestsThatReachPastALinkAreRefusedBeforeTheyTouchAnything) {
       {"delete files in a link's dot", {Codes::DeleteFiles, {Text("{t}/intoInner/."), Text("*"), all}}, "Error 4"},
       {"delete files in a link, a divider behind", {Codes::DeleteFiles, {Text("{t}/toOutside/./"), Text("*"), all}},
        "Error 4"},
+      {"delete files in a link's folder, then up",
+       {Codes::DeleteFiles, {Text("{t}/intoInner/deeper/.."), Text("*"), all}}, "Error 4"},
       {"attributes in a link", {Codes::SetFolderContentAttributes, {Variant(1), Text("{t}/intoInner/*")}},
        "Error 4"},
       {"attributes in a link's dot", {Codes::SetFolderContentAttributes, {Variant(1), Text("{t}/intoInner/./*")}},
        "Error 4"},
       {"attributes up from a link", {Codes::SetFolderContentAttributes, {Variant(1), Text("{t}/intoInner/../*")}},
        "Error 4"},
+      {"attributes in a link's folder, then up",
+       {Codes::SetFolderContentAttributes, {Variant(1), Text("{t}/intoInner/deeper/../*")}}, "Error 4"},
       {"copy a folder up from a link", {Codes::CopyFolder, {Text("{t}/intoInner/.."), Text("{t}/sub")}}, "Error 4"},
       {"copy a folder into a link", {Codes::CopyFolder, {Text("{t}/intoInner"), Text("{t}/sub")}}, "Error 4"},
       {"copy a folder into a link's dot", {Codes::CopyFolder, {Text("{t}/intoInner/."), Text("{t}/sub")}},
        "Error 4"},
       {"copy a link's folder", {Codes::CopyFolder, {Text("{t}/sub"), Text("{t}/intoInner/.")}}, "Error 4"},
+      {"copy a folder into a link's folder, then up",
+       {Codes::CopyFolder, {Text("{t}/intoInner/deeper/.."), Text("{t}/sub")}}, "Error 4"},
       {"copy a folder into itself through a link", {Codes::CopyFolder, {Text("{t}/self/deeper"), Text("{t}")}},
        "Error 4"},
       {"copy a folder into itself through dots",
@@ -84,10 +92,29 @@ TEST_F(Guarded, RequestsThatReachPastALinkAreRefusedBeforeTheyTouchAnything) {
        "Error 4"},
       {"copy files to a folder up from a link",
        {Codes::CopyFileToFolder, {Text("{t}/intoInner/.."), Text("{t}/sub/*.txt")}}, "Error 4"},
+      {"copy files into a link's folder, then up",
+       {Codes::CopyFile, {Text("{t}/intoInner/deeper/.."), Text("{t}/*.txt")}}, "Error 4"},
+      {"copy files to a link's folder, then up",
+       {Codes::CopyFileToFolder, {Text("{t}/intoInner/deeper/.."), Text("{t}/sub/*.txt")}}, "Error 4"},
       {"clear a path with a zero byte", {Codes::ClearFolder, {Text("*"), Text(std::string("{t}/sub\0/x", 10))}},
        "Error 4"},
   };
   for (Case const& c : cases) ExpectUntouched(c);
+}
+
+// A folder of the copy's own name in the destination that is a link would take the copy to
+// wherever the link leads: the copy stops there, at the top before anything is written.
+TEST_F(Guarded, ACopyNeverGoesThroughALinkWhereOneOfItsFoldersWouldGo) {
+  std::filesystem::create_directory(files.tree + "/dest");
+  std::filesystem::create_directory_symlink(files.outside + "/inner", files.tree + "/dest/sub");
+  ExpectUntouched({"onto a link of its name", {Codes::CopyFolder, {Text("{t}/dest"), Text("{t}/sub")}}, "Error 4"});
+
+  std::filesystem::create_directories(files.tree + "/nest/sub");
+  std::filesystem::create_directory_symlink(files.outside + "/inner", files.tree + "/nest/sub/deeper");
+  auto const outside = Kernel::Testing::FolderSnapshot(files.outside);
+  EXPECT_EQ(Answer({Codes::CopyFolder, {Text("{t}/nest"), Text("{t}/sub")}}), "Error 4");
+  EXPECT_EQ(Kernel::Testing::FolderSnapshot(files.outside), outside);
+  EXPECT_TRUE(std::filesystem::is_symlink(files.tree + "/nest/sub/deeper"));
 }
 
 TEST_F(Guarded, DotsNameNoFolderToDeleteWhereverTheRequestComesFrom) {
