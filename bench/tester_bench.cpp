@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 
+#include "bench/consolechoices.h"
 #include "modules/tester/tests/testerharness.h"
 
 namespace {
@@ -124,6 +125,7 @@ void BM_Bus_PingPong(benchmark::State& state) {
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  using ConsoleReporter::ConsoleReporter;
   void ReportRuns(std::vector<Run> const& runs) override {
     for (Run const& run : runs)
       if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
@@ -149,9 +151,10 @@ int main(int argc, char** argv) {
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Bus/PingPong10000", BM_Bus_PingPong)->UseRealTime()->Unit(benchmark::kMillisecond);
+  // Colour and tables as the command line asks, before Initialize takes its flags out.
+  RatioReporter reporter(Corvantis::Framework::Kernel::Bench::ConsoleOutputOptions(argc, argv));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
