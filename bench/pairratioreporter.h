@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench/consolechoices.h"
+
 namespace Corvantis::Framework::Kernel::Bench {
 
 class PairRatioReporter : public benchmark::ConsoleReporter {
@@ -36,6 +38,10 @@ class PairRatioReporter : public benchmark::ConsoleReporter {
         heading(std::move(heading)),
         scale(unitScale),
         unit(unitName) {}
+
+  // Colour and the counters' table as the command line chose them (ConsoleOutputOptions of
+  // bench/consolechoices.h); until then, both.
+  void SetOutputOptions(OutputOptions options) { output_options_ = options; }
 
   // With repetitions the median of the repetitions stands for the shape, also when only the
   // aggregates are reported.
@@ -109,7 +115,7 @@ inline void RegisterPairs(std::string const& subject, std::initializer_list<Benc
 
 // The body of a paired benchmark program's main: 1 for an unknown argument, else 0.
 // defaults: flags the program runs with unless its command line gives them otherwise (a
-// flag given later wins).
+// flag given later wins). The reporter writes colour and tables as the library's own would.
 inline int RunPaired(int argc, char** argv, PairRatioReporter& reporter,
                      std::initializer_list<char const*> defaults = {}) {
   std::vector<char*> arguments(argv, argv + argc);
@@ -118,6 +124,7 @@ inline int RunPaired(int argc, char** argv, PairRatioReporter& reporter,
   for (std::size_t i = 0; i < flags.size(); ++i)
     arguments.insert(arguments.begin() + first + i, flags[i].data());
   argc = static_cast<int>(arguments.size());
+  reporter.SetOutputOptions(ConsoleOutputOptions(std::vector<std::string>(arguments.begin() + first, arguments.end())));
   arguments.push_back(nullptr);
   argv = arguments.data();
   benchmark::Initialize(&argc, argv);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/consolechoices.h"
 #include "bench/roadfixture.h"
 
 namespace {
@@ -92,6 +93,7 @@ void BM_Peer_OneToOneBlast(benchmark::State& state) {
 // Prints road / peer for every shape once all benchmarks have run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  using ConsoleReporter::ConsoleReporter;
   void ReportRuns(std::vector<Run> const& runs) override {
     for (auto const& run : runs)
       if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
@@ -144,9 +146,10 @@ int main(int argc, char** argv) {
           ->UseRealTime()
           ->Unit(benchmark::kMicrosecond);
   }
+  // Colour and tables as the command line asks, before Initialize takes its flags out.
+  RatioReporter reporter(Corvantis::Framework::Kernel::Bench::ConsoleOutputOptions(argc, argv));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -16,6 +16,7 @@
 
 #include "Corvantis.Framework.Kernel.Host.h"
 #include "Corvantis.Framework.Kernel.SchemeLoader.h"
+#include "bench/consolechoices.h"
 #include "kernel/api/iextension.h"
 #include "kernel/formats/treetextdatasource.h"
 #include "kernel/formats/ybcdatasource.h"
@@ -221,6 +222,7 @@ void BM_Baseline_BringUpAndStop(benchmark::State& state) {
 // Prints loader / baseline once both have run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  using ConsoleReporter::ConsoleReporter;
   void ReportRuns(std::vector<Run> const& runs) override {
     for (auto const& run : runs)
       if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
@@ -250,8 +252,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Baseline/BringUpAndStop", BM_Baseline_BringUpAndStop)
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
+  // Colour and tables as the command line asks, before Initialize takes its flags out.
+  RatioReporter reporter(Corvantis::Framework::Kernel::Bench::ConsoleOutputOptions(argc, argv));
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -22,6 +22,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/consolechoices.h"
 #include "modules/tester/tests/testerharness.h"
 
 namespace {
@@ -189,6 +190,7 @@ void BM_Bus_PingPong(benchmark::State& state) {
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  using ConsoleReporter::ConsoleReporter;
   void ReportRuns(std::vector<Run> const& runs) override {
     for (Run const& run : runs)
       if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
@@ -231,9 +233,10 @@ int main(int argc, char** argv) {
        {Shape{"Tester/Waiting/Skip", BM_Tester_WaitingSkip}, Shape{"Tester/Waiting/Receive", BM_Tester_WaitingReceive}})
     benchmark::RegisterBenchmark(name, run)->Arg(5000)->Arg(20000)->Iterations(1)->UseRealTime()->Unit(
         benchmark::kMillisecond);
+  // Colour and tables as the command line asks, before Initialize takes its flags out.
+  RatioReporter reporter(Corvantis::Framework::Kernel::Bench::ConsoleOutputOptions(argc, argv));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

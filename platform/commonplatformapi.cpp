@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -53,6 +54,15 @@ DWORD Wait(std::vector<void*> const& handles, bool all, DWORD milliseconds) {
   return WAIT_FAILED;
 }
 
+// Handles that are no C stream and must never be used as one: null, the invalid handle, and the
+// plain numbers that CreateHandle hands out, here or in an interceptor, which a test's answer
+// may give a module as its console handle. No stream lies in the lowest 64 KiB, which Linux
+// leaves unmapped.
+bool IsNoStream(void* handle) {
+  auto const value = reinterpret_cast<std::uintptr_t>(handle);
+  return value < 0x10000 || handle == INVALID_HANDLE_VALUE;
+}
+
 }  // namespace
 
 DWORD PlatformApi::GetLastError() {
@@ -64,7 +74,7 @@ BOOL PlatformApi::CloseHandle(void* handle) {
 }
 
 BOOL PlatformApi::CloseFile(void* handle) {
-  if (!handle) {
+  if (IsNoStream(handle)) {
     errno = EBADF;
     return FALSE;
   }
@@ -96,8 +106,8 @@ BOOL PlatformApi::PeekNamedPipe(void*, void*, DWORD, DWORD*, DWORD*, DWORD*) {
 
 BOOL PlatformApi::ReadFile(void* handle, void* buffer, DWORD count, DWORD* done, _OVERLAPPED*) {
   if (done) *done = 0;
-  if (!handle || (!buffer && count != 0)) {
-    errno = handle ? EINVAL : EBADF;
+  if (IsNoStream(handle) || (!buffer && count != 0)) {
+    errno = IsNoStream(handle) ? EBADF : EINVAL;
     return FALSE;
   }
   if (count == 0) return TRUE;
@@ -147,8 +157,8 @@ void PlatformApi::ReleaseHandle(void*) {}
 
 BOOL PlatformApi::WriteFile(void* handle, void const* buffer, DWORD count, DWORD* done, _OVERLAPPED*) {
   if (done) *done = 0;
-  if (!handle || (!buffer && count != 0)) {
-    errno = handle ? EINVAL : EBADF;
+  if (IsNoStream(handle) || (!buffer && count != 0)) {
+    errno = IsNoStream(handle) ? EBADF : EINVAL;
     return FALSE;
   }
   size_t const written = count ? std::fwrite(buffer, 1, count, static_cast<FILE*>(handle)) : 0;

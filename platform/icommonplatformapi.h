@@ -7,7 +7,8 @@
 // each call into a message to a test. The order of the operations is a binary contract
 // between deliverables: never insert or reorder them.
 //
-// Handles by function: ReadFile, WriteFile and CloseFile take a C stream (FILE*); the event
+// Handles by function: ReadFile, WriteFile and CloseFile take a C stream (FILE*), and the
+// default object refuses null, the invalid handle and a handle number with EBADF; the event
 // functions take what CreateEvent returned; CloseHandle releases what CreateFileA of the
 // file-system object returned; CreateHandle hands out plain numbers.
 //

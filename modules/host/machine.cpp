@@ -168,8 +168,8 @@ bool Machine::ProcessMessage(IMessage* message) {
       return Close();
     }
     if (code == static_cast<unsigned int>(KernelCodes::ModuleFailedOnEvent)) {
-      status.Fail(ExitCodes::ModuleFailed, "Module " + std::string(message->GetSourceId()) +
-                                               " failed on a message of the host object");
+      status.Fail(ExitCodes::ModuleFailed,
+                  ModuleText(message->GetSourceId()) + " failed on a message of the host object");
       return Close();
     }
     // A request whose arguments do not read as the protocol describes them.
@@ -207,6 +207,7 @@ bool Machine::OnStart() {
     try {
       char const* address = bus->CreateInstance(type.c_str(), ModuleGeneration, nullptr);
       modules.emplace_back(address ? address : "");
+      createdTypes[modules.back()] = type;
     } catch (...) {
       status.Fail(ExitCodes::ModuleNotCreated, DescribeException(std::current_exception()));
       return Close();
@@ -233,9 +234,8 @@ bool Machine::OnModuleFailed(IMessage* report) {
   std::string const text = ReadArgument<std::string>(report, Args::ExceptionMessage, "");
   // The failed message was one this object sent: nobody else would ever answer it, so the
   // application ends rather than wait.
-  status.Fail(ExitCodes::ModuleFailed, "Module " + std::string(report->GetSourceId()) +
-                                           " failed on message " + Hex(failedCode) + " (" + kind +
-                                           "): " + text);
+  status.Fail(ExitCodes::ModuleFailed, ModuleText(report->GetSourceId()) + " failed on message " +
+                                           Hex(failedCode) + " (" + kind + "): " + text);
   return Close();
 }
 
@@ -270,7 +270,14 @@ void Machine::OnSetExitCode(IMessage* request) {
   namespace Args = Slots::SetHostProcessExitCode;
   int const code = ReadArgument<int>(request, Args::ExitCode, ExitCodes::Success);
   // The request carries the code alone: a module that wants to say why says it on the console.
-  status.Set(code, "Module " + std::string(request->GetSourceId()) + " set the exit code " + std::to_string(code));
+  status.Set(code, ModuleText(request->GetSourceId()) + " set the exit code " + std::to_string(code));
+}
+
+std::string Machine::ModuleText(char const* address) const {
+  std::string const at = address ? address : "";
+  auto const created = createdTypes.find(at);
+  if (created == createdTypes.end()) return "Module " + at;
+  return "Module " + at + " (" + created->second + ")";
 }
 
 void Machine::OnGetCommandLineOption(IMessage* request) {
@@ -299,6 +306,7 @@ void Machine::OnCreateInstance(IMessage* request) {
           bus->CreateInstance(type.c_str(), generation, wanted.empty() ? nullptr : wanted.c_str());
       address = used ? used : "";
       created = true;
+      createdTypes[address] = type;
       // What the scheme loader creates belongs to the scheme the application waits for.
       if (!schemeLoader.empty() && schemeLoader == request->GetSourceId()) watched.push_back(address);
     } catch (...) {

@@ -6,6 +6,7 @@
 // ends the application with the exit code that its modules or its own failures leave.
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ class Machine : public ObjectBase<ICoreObject> {
   // Sends answer to the sender of request, on the bus that request came by.
   void Reply(IMessage* request, IMessage* answer);
   void ReplyFail(IMessage* request);
+  // "Module <address> (<type>)" for an object this host created, "Module <address>" for any
+  // other: the start of every text that names a module of the application.
+  std::string ModuleText(char const* address) const;
   // Leaves the exit code and its text where the console host reads them; only the host
   // object that the console host started does, not one loaded as a module under test.
   void WriteEnvironment();
@@ -75,6 +79,8 @@ class Machine : public ObjectBase<ICoreObject> {
   // scheme is up.
   std::string schemeLoader;
   std::vector<std::string> watched;
+  // The type of every object this host created, by its address.
+  std::map<std::string, std::string> createdTypes;
 };
 
 }  // namespace Corvantis::Framework::Kernel::Host

@@ -41,6 +41,7 @@ bool Machine::StartScheme(IMqController* bus, std::vector<std::string> const& mo
   try {
     char const* address = bus->CreateInstance(SchemeLoaderType, 1, nullptr);
     schemeLoader = address ? address : "";
+    createdTypes[schemeLoader] = SchemeLoaderType;
   } catch (std::exception const& failure) {
     status.Fail(SchemeLoaderNotCreated, failure.what());
     return Close();

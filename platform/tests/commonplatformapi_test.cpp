@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <future>
 #include <string>
@@ -227,6 +228,29 @@ TEST_F(Common, ReadHandsOutWhatTheStreamHasBufferedFirst) {
   pipe.Write("!");
   EXPECT_EQ(ReadOnce(api, pipe, 100), "X world");
   EXPECT_EQ(ReadOnce(api, pipe, 100), "!");
+}
+
+// A console interceptor answers a module's GetStdHandle with a handle number of its own; a
+// module whose writes go to this object then hands that number to WriteFile, which must refuse
+// it rather than take it for a stream.
+TEST_F(Common, WhatIsNoStreamIsRefusedAsABadHandle) {
+  void* const handles[] = {nullptr, api.CreateHandle("owner", "info"), reinterpret_cast<void*>(0xFFFF),
+                           INVALID_HANDLE_VALUE};
+  for (void* handle : handles) {
+    SCOPED_TRACE(reinterpret_cast<std::uintptr_t>(handle));
+    char buffer[4] = {};
+    DWORD done = 99;
+    errno = 0;
+    EXPECT_EQ(api.WriteFile(handle, "x", 1, &done, nullptr), FALSE);
+    EXPECT_EQ(done, 0u);
+    EXPECT_EQ(api.GetLastError(), static_cast<DWORD>(EBADF));
+    errno = 0;
+    EXPECT_EQ(api.ReadFile(handle, buffer, sizeof buffer, &done, nullptr), FALSE);
+    EXPECT_EQ(api.GetLastError(), static_cast<DWORD>(EBADF));
+    errno = 0;
+    EXPECT_EQ(api.CloseFile(handle), FALSE);
+    EXPECT_EQ(api.GetLastError(), static_cast<DWORD>(EBADF));
+  }
 }
 
 TEST_F(Common, HandlesCountFromOneAndPipesAreNotEmulated) {

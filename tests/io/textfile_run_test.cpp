@@ -65,7 +65,7 @@ TEST_F(TextFileExample, AFileThatCannotBeWrittenEndsWithExitCodeOne) {
   EXPECT_EQ(run.exitStatus, 1);
   std::regex const address(R"(Module [0-9]+ )");
   EXPECT_EQ(std::regex_replace(WithoutTimeStamps(run.out), address, "Module N "),
-            Line(Red, "FATAL", "Module N set the exit code 1"));
+            Line(Red, "FATAL", "Module N (Corvantis.Examples.TextFile) set the exit code 1"));
   EXPECT_EQ(run.err, "");
 }
 

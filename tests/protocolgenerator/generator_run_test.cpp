@@ -46,7 +46,9 @@ std::string FailHeader(std::string const& text) {
   return BrightRed + "[FAIL] " + text + "\n" + Normal;
 }
 std::string ExitCode(int code) {
-  return HostOutput::Line(Red, "FATAL", "Module N set the exit code " + std::to_string(code));
+  return HostOutput::Line(Red, "FATAL",
+                          "Module N (Corvantis.Framework.Kernel.ProtocolGenerator) set the exit code " +
+                              std::to_string(code));
 }
 std::string const OptionsRead = Ok("Анализ параметров командной строки");
 std::string const Parsed = Ok("Parsing TreeText format");

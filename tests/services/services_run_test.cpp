@@ -1,10 +1,9 @@
 // The service modules as a test script sees them: each script run by the console host with
-// the tester, in a copy of scripts/ where the file module may write. A script checks every
-// answer itself and ends the run with the code of the first step that failed (7 for an answer
-// other than the one awaited), so a run passes when it ends with 0 after its last step, whose
-// lines and the completion line stand in the output.
-#include <stdlib.h>
-
+// the tester, from an empty folder where the file and file-system modules may write, as a user
+// runs it. A script checks every answer itself and ends the run with the code of the first
+// step that failed (7 for an answer other than the one awaited), so a run passes when it ends
+// with 0 after its last step, whose lines and the completion line stand in the output; and it
+// makes what it needs and removes it again, so the folder is empty afterwards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "tests/hostrun.h"
+#include "tests/workfolder.h"
 
 namespace {
 
@@ -48,18 +48,7 @@ void PrintTo(Script const& script, std::ostream* out) { *out << script.name; }
 
 class ServiceScripts : public testing::TestWithParam<Script> {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "corvantis-services-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    folder = pattern;
-    fs::copy(std::string(E2E_SOURCE_DIR) + "/scripts", folder, fs::copy_options::recursive);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-
-  std::string folder;
+  WorkFolder const folder{"services"};
 };
 
 TEST_P(ServiceScripts, PassEveryStep) {
@@ -67,8 +56,9 @@ TEST_P(ServiceScripts, PassEveryStep) {
   ProgramRun const run = RunProgram(
       {"timeout",
        {RunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost", "-silent",
-        "-module", "Corvantis.Framework.Kernel.Tester", "-script", script.file},
-       folder,
+        "-module", "Corvantis.Framework.Kernel.Tester", "-script",
+        std::string(E2E_SOURCE_DIR) + "/scripts/" + script.file},
+       folder.Path(),
        ""});
   std::vector<std::string> const lines = Lines(run.out);
   std::string shown;
@@ -78,6 +68,7 @@ TEST_P(ServiceScripts, PassEveryStep) {
   EXPECT_TRUE(shows(std::string("[CMD] ") + script.lastStep)) << shown;
   for (char const* line : script.shown) EXPECT_TRUE(shows(line)) << line << "\n" << shown;
   EXPECT_TRUE(shows("[TEST SCRIPT COMPLETED]")) << shown;
+  EXPECT_TRUE(fs::is_empty(folder.Path())) << "the script left " << fs::directory_iterator(folder.Path())->path();
 }
 
 INSTANTIATE_TEST_SUITE_P(

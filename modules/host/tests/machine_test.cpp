@@ -174,11 +174,13 @@ TEST_F(HostMachine, ClosesItselfOnceEveryStartedModuleHasLeft) {
   EXPECT_FALSE(env.errorDetails);
 }
 
-// One step of a run after the start: a request or report that reaches the host object.
+// One step of a run after the start: a request or report that reaches the host object,
+// from an object the host did not create unless a source is given.
 struct Step {
   unsigned int code;
   std::vector<Variant> arguments;
   bool leaves;
+  char const* source = "7";
 };
 
 struct ExitCase {
@@ -188,14 +190,17 @@ struct ExitCase {
   std::optional<std::string> details;
 };
 
-Step SetExit(int code) {
-  return {HostCodes::SetHostProcessExitCode, {Variant(code)}, false};
+Step SetExit(int code, char const* source = "7") {
+  return {HostCodes::SetHostProcessExitCode, {Variant(code)}, false, source};
 }
-Step Failed(int event, char const* text) {
+Step Failed(int event, char const* text, char const* source = "7") {
   return {KernelCodes::ModuleFailedOnEvent,
           {Variant(event), Variant("std::exception [RT]"), Variant(text)},
-          true};
+          true,
+          source};
 }
+// A module that an object of the child bus has the host create: it lands at "io".
+Step const CreateIo{HostCodes::CreateInstance, {Variant(1), Variant("io"), Variant("Fixture.Io")}, false, "101"};
 Step const CloseHost{HostCodes::CloseHost, {}, true};
 Step const KernelStop{KernelCodes::Stop, {}, true};
 
@@ -210,6 +215,20 @@ TEST_F(HostMachine, ExitCodeIsTheLastGivenUntilTheFirstFailureOrClose) {
        ExitCodes::ModuleFailed,
        "Module 7 failed on message 0x3 (std::exception [RT]): boom"},
       {"failure after a code", {SetExit(3), Failed(KernelCodes::Start, "boom")}, 3, "Module 7 set the exit code 3"},
+      // The host names the type of what it created: the module of the command line at "101"
+      // and the one it created on request at "io"; "7" is no object of its own.
+      {"code of a module of the command line",
+       {SetExit(4, "101"), CloseHost},
+       4,
+       "Module 101 (Fixture.A) set the exit code 4"},
+      {"code of a module created on request",
+       {CreateIo, SetExit(5, "io"), CloseHost},
+       5,
+       "Module io (Fixture.Io) set the exit code 5"},
+      {"failure of a module of the command line",
+       {Failed(KernelCodes::Start, "boom", "101")},
+       ExitCodes::ModuleFailed,
+       "Module 101 (Fixture.A) failed on message 0x3 (std::exception [RT]): boom"},
   };
   for (ExitCase const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,7 +237,7 @@ TEST_F(HostMachine, ExitCodeIsTheLastGivenUntilTheFirstFailureOrClose) {
     GiveModules(Variant("Fixture.A"), {"host", "-module", "Fixture.A"});
     ASSERT_FALSE(DeliverStart());
     for (Step const& step : c.steps)
-      EXPECT_EQ(Deliver(MakeRequest(step.code, step.arguments, "7")), step.leaves) << std::hex << step.code;
+      EXPECT_EQ(Deliver(MakeRequest(step.code, step.arguments, step.source)), step.leaves) << std::hex << step.code;
     EXPECT_EQ(own->Disconnects(), 1);
     Environment env = Env();
     EXPECT_EQ(env.exitCode, c.exitCode);
