@@ -219,8 +219,7 @@ void Machine::Clear() {
   m_scriptKey.Clear();
   m_repetitions.clear();
   m_step = m_stepsEnd;
-  m_procedures.clear();
-  m_procedureKey.Release();
+  m_procedureCalls.Clear();
   m_values.SetReflection(nullptr);
   m_reflector.Release();
 }

@@ -15,9 +15,7 @@
 
 #include <chrono>
 #include <exception>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,9 +27,12 @@
 #include "kernel/messages/messagefilter.h"
 #include "kernel/registry/registrykeywrapper.h"
 #include "modulebase/systemobject.h"
+#include "modules/tester/datasets.h"
 #include "modules/tester/evaluator.h"
 #include "modules/tester/failure.h"
+#include "modules/tester/interceptorlinks.h"
 #include "modules/tester/moduleroster.h"
+#include "modules/tester/procedurecalls.h"
 #include "modules/tester/steptext.h"
 #include "modules/tester/timertable.h"
 #include "modules/tester/trafficrules.h"
@@ -119,25 +120,16 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   void LoadDataYtx(Host::Protocol::G1::CreateLogicBusAnswer const& answer);
   void LoadDataYtxHandler(System::Io::Protocol::G1::GetTextFileContentAnswer const& answer);
   void LoadDataSetHandler();
-  bool LoadDataVariable(std::string const& name, IVariant* value);
 
   // -- procedures (procedures.cpp) --
   // Expands the calls one after another until none is left, or until one waits for its file.
   void ScanScriptForProcedures();
-  // Finds the next call below key and starts loading its procedure; true when one was found
-  // (or the run has failed).
-  bool FindProcedureCall(RegistryKeyWrapper const& key);
-  // The same for the body of an If, Repeat or Switch case, searched from its first step.
-  bool FindProcedureCallInBody(RegistryKeyWrapper const& body);
+  // Resolves the procedure that the call step names and takes a copy of it read before, or
+  // asks for its file.
+  void ReadCalledProcedure(RegistryKeyWrapper call);
   void ProcedureFileOpenedHandler(System::Io::Protocol::G1::GetTextFileContentAnswer const& answer);
-  // Binds and embeds the procedure in m_procedureKey; false after a failure.
+  // Binds and embeds the procedure that the call expands; false after a failure.
   bool InstrumentProcedure(bool justRead);
-  bool IsParametersAssigned(RegistryKeyWrapper const& body, RegistryKeyWrapper const& definition);
-  bool IsParameterAssigned(RegistryKeyWrapper const& key, std::string const& name);
-  void MinimizeParameters(RegistryKeyWrapper const& definition);
-  SmartPointer<IVariant> EvalOver(RegistryKeyWrapper const& definition, std::string const& text, int depth);
-  // False when a parameter's value keeps referring to itself.
-  bool UpdateProcedureBody(RegistryKeyWrapper const& key, RegistryKeyWrapper const& definition);
 
   // -- control flow and variables (controlflow.cpp) --
   void ProcessSetCommand(RegistryKeyWrapper const& step);
@@ -247,34 +239,26 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   int m_receiveMode = 2;
   SmartPointer<IProtocolReflection> m_reflector;
   RegistryKeyWrapper m_modulesKey;
-  RegistryKeyWrapper m_dataSetKey;
-  RegistryKeyWrapper m_defaultDataSetKey;
   RegistryKeyWrapper m_scriptKey;
-  RegistryKeyWrapper m_dataRoot;
   RegistryKeyWrapperIterator m_step;
   RegistryKeyWrapperIterator m_stepsEnd;
   int m_waitTimeOut = 0;
-  int m_procedureScanPos = 0;
   int m_skipCount = 0;
   TesterCommand m_command;
   TimerTable m_timers;
   TrafficRules m_traffic;
   std::string m_hostAddress = "master";
   std::string m_logicBusId;
-  std::string m_callStepPath;
   std::string m_scriptFolder;
   ModuleRoster m_modules;
   Evaluator m_values;
-  std::unordered_map<std::string, std::set<std::string>> m_interceptors;
-  std::unordered_map<std::string, std::set<std::string>> m_interceptorTargets;
-  std::string m_dataSetName = "Default";
-  int m_localCounter = 0;
+  DataSets m_dataSets;
+  ProcedureCalls m_procedureCalls;
+  InterceptorLinks m_interceptors;
   bool m_awaitingScriptOption = true;
   bool m_printFilteredMessages = true;
   bool m_dumpProcedureCalls = false;
   std::string m_scriptPath;
-  std::unordered_map<std::string, SmartPointer<IRegistryKey>> m_procedures;
-  SmartPointer<IRegistryKey> m_procedureKey;
   std::string m_argumentError;
   int m_argumentErrorCode = 0;
   // Names of message arguments by (code << 32 | index); copies, so that a registry change
@@ -282,12 +266,6 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   std::unordered_map<unsigned long long, std::string> m_argumentNames;
   // Set by the first Fail and at the end of the script: no handler does anything afterwards.
   bool m_finished = false;
-  // The name of the procedure being expanded, as the call resolved it.
-  std::string m_callName;
-  // For each step an expansion inserted (by its path below the Script key), the procedures it
-  // lies in, outermost first.
-  std::unordered_map<std::string, std::vector<std::string>> m_procedureChains;
-  int m_expansions = 0;
   // A Repeat under way: its body, taken from its step, and the repetition it has reached.
   struct Repetition {
     std::string name;      // the Repeat step's name
@@ -300,9 +278,6 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   };
   // The Repeats under way, the innermost last.
   std::vector<Repetition> m_repetitions;
-  // The bodies that the procedure scan found without calls, held so that their addresses
-  // stay theirs; emptied when the scan ends.
-  std::unordered_map<IRegistryKey*, RegistryKeyWrapper> m_bodiesWithoutCalls;
   // The exit code to send to the host once the current message has been handled: every line
   // the handler still writes about the failure then reaches the console before the host
   // closes.
