@@ -163,8 +163,8 @@ void Machine::CompatibleHandler() { CheckNextCommand(); }
 
 void Machine::UpdateReciveTimeoutHandler() {
   // A skipped message starts the wait's time again.
-  EnterWait();
-  if (m_waitTimeOut >= 0) OverrideTimeOut(m_waitTimeOut);
+  m_wait.Restart(WaitClock::Clock::now());
+  if (m_wait.StepTimeOut() >= 0) OverrideTimeOut(m_wait.StepTimeOut());
 }
 
 void Machine::WaitEventTimeout() {

@@ -13,7 +13,6 @@
 // the module base's object mutex; the tester has no lock of its own. Its state machine is
 // driven by events that it raises to itself (protocol Kernel.Tester).
 
-#include <chrono>
 #include <exception>
 #include <optional>
 #include <string>
@@ -36,6 +35,7 @@
 #include "modules/tester/steptext.h"
 #include "modules/tester/timertable.h"
 #include "modules/tester/trafficrules.h"
+#include "modules/tester/waitclock.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
 
@@ -204,10 +204,6 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   // -- ReceiveAsync (receiveasync.cpp) --
   void ReceiveAsyncHandler();
   void CheckAnswerReceiveAsync(IMessage* message);
-  // Notes the entry into WaitEvent with the wait's time-out.
-  void EnterWait();
-  // When the current wait times out: its start and the step's time-out (or WaitEvent's own).
-  std::chrono::steady_clock::time_point WaitDeadline() const;
   // The value of the argument at path, or null after m_argumentError has been set.
   SmartPointer<IVariant> GetMessageArgument(IMessageInfo* descriptor, std::string const& path, std::string& name,
                                             int& generation, IMessage* message);
@@ -242,7 +238,6 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   RegistryKeyWrapper m_scriptKey;
   RegistryKeyWrapperIterator m_step;
   RegistryKeyWrapperIterator m_stepsEnd;
-  int m_waitTimeOut = 0;
   int m_skipCount = 0;
   TesterCommand m_command;
   TimerTable m_timers;
@@ -282,9 +277,7 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   // the handler still writes about the failure then reaches the console before the host
   // closes.
   std::optional<int> m_pendingExitCode;
-  // Whether the machine waits in WaitEvent, since when, and for how long at most.
-  bool m_inWaitEvent = false;
-  std::chrono::steady_clock::time_point m_waitEntered;
+  WaitClock m_wait;
 };
 
 template <class Body>
