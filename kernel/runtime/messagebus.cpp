@@ -14,6 +14,7 @@
 #include "kernel/runtime/logicbus.h"
 #include "kernel/runtime/observerthread.h"
 #include "kernel/runtime/requestdispatcher.h"
+#include "kernel/runtime/threadwaittable.h"
 #include "kernel/core/utils.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -30,6 +31,8 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 }  // namespace
 
 MessageBus::MessageBus(IFactory* factory, IUnicalIdGenerator* generator) : factory(factory), ids(generator) {
+  // A bus runs a thread per object: waking one must not cost more the more there are.
+  UseSystemWideThreadWaitTable();
   dispatcher.Attach(new Dispatcher());
 }
 
