@@ -217,7 +217,7 @@ void Machine::Clear() {
   m_modulesKey.Clear();
   m_timers.Clear();
   m_scriptKey.Clear();
-  m_repetitions.clear();
+  m_repetitions.Clear();
   m_step = m_stepsEnd;
   m_procedureCalls.Clear();
   m_values.SetReflection(nullptr);

@@ -32,6 +32,7 @@
 #include "modules/tester/interceptorlinks.h"
 #include "modules/tester/moduleroster.h"
 #include "modules/tester/procedurecalls.h"
+#include "modules/tester/repetitions.h"
 #include "modules/tester/steptext.h"
 #include "modules/tester/timertable.h"
 #include "modules/tester/trafficrules.h"
@@ -261,18 +262,7 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   std::unordered_map<unsigned long long, std::string> m_argumentNames;
   // Set by the first Fail and at the end of the script: no handler does anything afterwards.
   bool m_finished = false;
-  // A Repeat under way: its body, taken from its step, and the repetition it has reached.
-  struct Repetition {
-    std::string name;      // the Repeat step's name
-    std::string variable;  // the index variable, or empty
-    std::vector<RegistryKeyWrapper> body;
-    long long count = 0;
-    long long next = 0;      // the index of the next repetition to put into the script
-    unsigned int width = 1;  // digits of an index
-    std::string prefix;      // the names of the running repetition's steps begin with it
-  };
-  // The Repeats under way, the innermost last.
-  std::vector<Repetition> m_repetitions;
+  Repetitions m_repetitions;
   // The exit code to send to the host once the current message has been handled: every line
   // the handler still writes about the failure then reaches the console before the host
   // closes.
