@@ -239,6 +239,15 @@ void BM_Loader_LinkedScheme(benchmark::State& state) {
   BringUpAndStop(state, LinkedSchemeName(size), size);
 }
 
+// The kernel event of that code to each address, in order.
+void SendToEach(Bus& bus, std::vector<std::string> const& addresses, int code) {
+  for (std::string const& address : addresses) {
+    SmartPointer<IMessage> event;
+    event.Attach(MakeKernelEvent(code));
+    bus.Send(address, event);
+  }
+}
+
 void BM_Baseline_BringUpAndStop(benchmark::State& state) {
   Bus bus;
   for (auto _ : state) {
@@ -251,11 +260,7 @@ void BM_Baseline_BringUpAndStop(benchmark::State& state) {
       start.Attach(MakeKernelEvent(KernelG1::Codes::Start));
       bus.Send(addresses.back(), start);
     }
-    for (std::string const& address : addresses) {
-      SmartPointer<IMessage> stop;
-      stop.Attach(MakeKernelEvent(KernelG1::Codes::Stop));
-      bus.Send(address, stop);
-    }
+    SendToEach(bus, addresses, KernelG1::Codes::Stop);
     g_Stopped.Wait();
   }
   state.SetItemsProcessed(state.iterations() * Instances);
@@ -282,16 +287,8 @@ void BM_Baseline_LinkedScheme(benchmark::State& state) {
       bus.Send(addresses[i - 1], connect);
     }
     g_Connected.Wait();
-    for (std::string const& address : addresses) {
-      SmartPointer<IMessage> start;
-      start.Attach(MakeKernelEvent(KernelG1::Codes::Start));
-      bus.Send(address, start);
-    }
-    for (std::string const& address : addresses) {
-      SmartPointer<IMessage> stop;
-      stop.Attach(MakeKernelEvent(KernelG1::Codes::Stop));
-      bus.Send(address, stop);
-    }
+    SendToEach(bus, addresses, KernelG1::Codes::Start);
+    SendToEach(bus, addresses, KernelG1::Codes::Stop);
     g_Stopped.Wait();
   }
   state.SetItemsProcessed(state.iterations() * size);
