@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -294,6 +295,12 @@ void BM_Baseline_LinkedScheme(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * size);
 }
 
+// A run's name without the settings that the library appends ("/min_time:4.000",
+// "/real_time").
+std::string BaseName(std::string const& name) {
+  return name.substr(0, std::min(name.find("/min_time"), name.find("/real_time")));
+}
+
 // Prints loader / baseline once both have run, and how the time per instance of a linked
 // scheme grows from the smallest size to the largest.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -301,8 +308,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(std::vector<Run> const& runs) override {
     for (auto const& run : runs)
       if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        perIteration[run.benchmark_name().substr(0, run.benchmark_name().find("/real_time"))] =
-            run.real_accumulated_time / static_cast<double>(run.iterations);
+        perIteration[BaseName(run.benchmark_name())] = run.real_accumulated_time / static_cast<double>(run.iterations);
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
