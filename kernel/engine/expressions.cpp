@@ -86,7 +86,7 @@ int StateMachine::TryEvalVariable(Variant* value, char const* protocol, int gene
     case '$': {
       int const slot = RegisterIndex(text);
       if (slot < 0) return 0;  // no such register: the text stays a literal
-      IVariant* held = registers[static_cast<size_t>(slot)];
+      IVariant* held = variables.Register(static_cast<size_t>(slot));
       if (text.size() == 2) {
         Assign(value, held);
         return 0;
@@ -116,11 +116,10 @@ int StateMachine::EvalLambda(std::string const& text, Variant* result, char cons
   size_t const colon = text.size() > 3 ? text.find(':', 3) : std::string::npos;
 
   if (colon == std::string::npos) {
-    auto variable = contextVariables.find(text);
-    if (variable != contextVariables.end()) {
+    if (VariableStore::Slot const* variable = variables.ContextSlot(text)) {
       SmartPointer<Variant> value;
       value.Attach(new Variant());
-      Assign(value, variable->second);
+      Assign(value, *variable);
       int const kind = TryEvalVariable(value, protocol, generation);
       // Too deep: no value, and the result stays as it was.
       if (scope.Exhausted()) return 1;
@@ -246,9 +245,9 @@ int StateMachine::EvalLocalVariable(std::string const& name, char const* protoco
   EvaluationScope scope(*this);
   if (scope.Exhausted()) return 1;
   size_t const separator = name.find_first_of(".[");
-  auto variable = localVariables.find(name.substr(0, separator));
-  if (variable == localVariables.end()) return 1;
-  IVariant* held = variable->second;
+  VariableStore::Slot const* variable = variables.LocalSlot(name.substr(0, separator));
+  if (!variable) return 1;
+  IVariant* held = *variable;
   if (separator == std::string::npos) {
     Assign(out, held);
     if (out->GetType() == VariantType::String) return TryEvalVariable(out, protocol, generation);
@@ -367,7 +366,7 @@ IVariant* StateMachine::Eval2(std::string const& text) {
     case '$': {
       int const slot = RegisterIndex(text);
       if (slot < 0) return nullptr;
-      IVariant* held = registers[static_cast<size_t>(slot)];
+      IVariant* held = variables.Register(static_cast<size_t>(slot));
       if (text.size() > 2 && text[2] == '.') {
         value.Attach(new Variant());
         QueryArgument(held, text.substr(2).c_str(), value);

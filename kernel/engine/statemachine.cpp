@@ -33,7 +33,7 @@ StateMachine::StateMachine(IProtocolReflection* reflector) : reflector(reflector
   if (!reflector) throw NullReferenceException("Reflector could not be null!");
   SmartPointer<IVariant> master;
   master.Attach(new Variant("master"));
-  contextVariables.emplace("master", master);
+  variables.SetContext("master", master);
 }
 
 StateMachine::~StateMachine() {
@@ -154,13 +154,11 @@ void StateMachine::Clear() {
   states.clear();
   for (IState* state : order) state->ClearTransitions();
   for (IState* state : order) state->Release();
-  contextVariables.clear();
-  localVariables.clear();
-  lastActivator.Release();
+  variables.ClearVariables();
   auto entries = std::move(handlers);
   handlers.clear();
   for (auto& entry : entries) entry.second.descriptor->Release();
-  for (auto& slot : registers) slot.Release();
+  variables.ClearRegisters();
   sectionCopies.Clear();
 }
 

@@ -15,6 +15,7 @@
 #include "kernel/registry/registrykey.h"
 #include "kernel/api/istatemachine.h"
 #include "kernel/engine/sectioncopies.h"
+#include "kernel/engine/variablestore.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -37,7 +38,7 @@ class alignas(CacheLineSize) StateMachine : public Startable<IStateMachine, ISta
 
   // The states a machine can number: ids are signed 16-bit.
   static constexpr size_t MaxStates = 32767;
-  static constexpr size_t RegisterCount = 20;
+  static constexpr size_t RegisterCount = VariableStore::RegisterCount;
 
   // Throws NullReferenceException for a null reflector.
   explicit StateMachine(IProtocolReflection* reflector);
@@ -56,10 +57,11 @@ class alignas(CacheLineSize) StateMachine : public Startable<IStateMachine, ISta
   void SetContextVariable(char const* name, IVariant* value) override;
   IVariant* GetContextVariable(char const* name) override;
 
-  // Variables. The first character of the name picks the kind: "?" a local variable, "$"
-  // and a letter from A to T a register, "<...>" the context variable named inside (through
-  // a local variable when the inside begins with "?"), anything else a context variable.
-  // False, with nothing changed, for "", "<>", "?" and a "$" name without a register letter.
+  // Variables (variablestore.h). The first character of the name picks the kind: "?" a local
+  // variable, "$" and a letter from A to T a register, "<...>" the context variable named
+  // inside (through a local variable when the inside begins with "?"), anything else a
+  // context variable. False, with nothing changed, for "", "<>", "?" and a "$" name without
+  // a register letter.
   bool SetVariable(std::string const& name, IVariant* value);
   bool SetVariable(std::string const& name, std::string const& text);
   // The local variable's value without an added reference, or null.
@@ -267,17 +269,12 @@ class alignas(CacheLineSize) StateMachine : public Startable<IStateMachine, ISta
   SmartPointer<IStateMachineContext> context;
   std::unordered_map<uint64_t, HandlerEntry, KeyHash> handlers;
   SmartPointer<IProtocolReflection> reflector;
-  std::unordered_map<std::string, SmartPointer<IVariant>> contextVariables;
-  std::unordered_map<std::string, SmartPointer<IVariant>> localVariables;
-  // The value that the last ResetLocalVariables stored as "activator", held so that its
-  // address cannot pass to another object while it is compared.
-  SmartPointer<Variant> lastActivator;
+  VariableStore variables;
   std::string pendingFrom;
   unsigned int pendingCode = 0;
   SmartPointer<IRegistryKey> pendingReceive;
   // The Send and Raise sections as the handlers last read them.
   SectionCopies sectionCopies;
-  std::array<SmartPointer<IVariant>, RegisterCount> registers;
   uint8_t receiveStage = 0;
   uint8_t receiveStageCount = 0;
   // The evaluations under way, and whether one of them went deeper than allowed.

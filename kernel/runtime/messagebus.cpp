@@ -15,6 +15,7 @@
 #include "kernel/runtime/observerthread.h"
 #include "kernel/runtime/requestdispatcher.h"
 #include "kernel/runtime/stopbound.h"
+#include "kernel/runtime/threadwaittable.h"
 #include "kernel/core/utils.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -31,6 +32,8 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 }  // namespace
 
 MessageBus::MessageBus(IFactory* factory, IUnicalIdGenerator* generator) : factory(factory), ids(generator) {
+  // A bus runs a thread per object: waking one must not cost more the more there are.
+  UseSystemWideThreadWaitTable();
   dispatcher.Attach(new Dispatcher());
 }
 

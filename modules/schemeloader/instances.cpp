@@ -14,23 +14,6 @@ bool StartsWith(std::string const& text, char const* prefix) {
 
 }  // namespace
 
-std::string Machine::FindInstance(std::string const& name, std::string const& fallback) const {
-  if (auto found = earlierInstances.find(name); found != earlierInstances.end()) return found->second;
-  if (auto found = instances.find(name); found != instances.end()) return found->second;
-  return fallback;
-}
-
-std::string Machine::QueryInstanceName(std::string const& address) const {
-  for (auto const& [name, held] : instances)
-    if (held == address) return name;
-  return address;
-}
-
-std::string Machine::QueryType(std::string const& address) const {
-  auto found = instanceTypes.find(address);
-  return found == instanceTypes.end() ? std::string() : found->second;
-}
-
 bool Machine::CheckModuleType(std::string const& type, std::string const& instance) {
   // The kernel turns a type into a file name in its system root: a type must not be able
   // to name a file anywhere else.

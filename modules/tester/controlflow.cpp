@@ -3,7 +3,9 @@
 // section under names that sort directly after their own step, where the interpreter runs
 // them as the following steps. A Repeat copies one repetition at a time: the next goes in
 // once the steps of the one before have run (ContinueRepetitions).
-#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "kernel/core/utils.h"
 #include "kernel/registry/registrykey.h"
@@ -11,24 +13,6 @@
 #include "modules/tester/scripttree.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
-
-namespace {
-
-// Repetitions beyond this are refused.
-constexpr long long MaxRepetitions = 100000;
-
-bool StartsWith(std::string const& text, std::string const& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
-
-unsigned int DigitsOf(unsigned long long number) {
-  unsigned int digits = 1;
-  while (number >= 10) {
-    number /= 10;
-    ++digits;
-  }
-  return digits;
-}
-
-}  // namespace
 
 void Machine::ProcessSetCommand(RegistryKeyWrapper const& step) {
   for (RegistryKeyWrapper variable : step) {
@@ -82,46 +66,33 @@ void Machine::ProcessIfCommand(RegistryKeyWrapper const& step) {
 void Machine::ProcessRepeatCommand(RegistryKeyWrapper const& step) {
   if (m_command.parameter.empty()) return;
   long long const count = m_values.EvalNum(m_command.parameter, true);
-  if (count < 0 || count > MaxRepetitions) {
-    Fail(TesterErrors::MalformedStep, "Repeat count must lie between 0 and " + std::to_string(MaxRepetitions) +
+  if (count < 0 || count > Repetitions::MaxCount) {
+    Fail(TesterErrors::MalformedStep, "Repeat count must lie between 0 and " + std::to_string(Repetitions::MaxCount) +
                                           " in Repeat construction! Count: " + std::to_string(count));
     return;
   }
-  Repetition repetition;
-  repetition.name = step->GetName();
-  repetition.variable = m_command.address;
-  repetition.count = count;
-  // Indexes of 1000 repetitions and more get as many digits as the last one needs, so that
-  // they still sort in the order of the repetitions.
-  repetition.width =
-      std::max(NumToDigits(static_cast<unsigned int>(count)), count > 0 ? DigitsOf(static_cast<unsigned long long>(count - 1)) : 1u);
-  for (RegistryKeyWrapper child : step) repetition.body.push_back(child);
+  std::vector<RegistryKeyWrapper> body;
+  for (RegistryKeyWrapper child : step) body.push_back(child);
   step->Clear();
-  // The first repetition comes in once the Repeat step itself has been left.
-  if (count > 0) m_repetitions.push_back(std::move(repetition));
+  m_repetitions.Begin(step->GetName(), m_command.address, count, std::move(body));
 }
 
 void Machine::ContinueRepetitions() {
-  while (!m_repetitions.empty()) {
-    Repetition& innermost = m_repetitions.back();
-    if (!innermost.prefix.empty() && m_step != m_stepsEnd && StartsWith((*m_step)->GetName(), innermost.prefix)) return;
-    if (innermost.next == innermost.count) {
-      m_repetitions.pop_back();
-      continue;
-    }
-    long long const i = innermost.next++;
-    innermost.prefix =
-        innermost.name + "_" + StepToString(static_cast<unsigned int>(i), innermost.width) + "_";
-    if (!innermost.variable.empty()) {
+  for (;;) {
+    std::string head;
+    if (m_step != m_stepsEnd) head = (*m_step)->GetName();
+    std::optional<Repetitions::Repetition> const next = m_repetitions.Next(m_step != m_stepsEnd ? &head : nullptr);
+    if (!next) return;
+    if (!next->variable.empty()) {
       Variant set("Set");
-      RegistryKeyWrapper counter = RegistryKeyWrapper::Adopt(
-          new RegistryKey((innermost.prefix + "00").c_str(), static_cast<IVariant*>(&set)));
-      Variant index(static_cast<unsigned int>(i));
-      counter->CreateSubKey(innermost.variable.c_str(), &index);
+      RegistryKeyWrapper counter =
+          RegistryKeyWrapper::Adopt(new RegistryKey((next->prefix + "00").c_str(), static_cast<IVariant*>(&set)));
+      Variant index(static_cast<unsigned int>(next->index));
+      counter->CreateSubKey(next->variable.c_str(), &index);
       m_scriptKey->AddChild(counter.Get());
     }
-    for (RegistryKeyWrapper const& child : innermost.body)
-      m_scriptKey->AddChild(Clone(child, innermost.prefix + child->GetName()).Get());
+    for (RegistryKeyWrapper const& child : *next->body)
+      m_scriptKey->AddChild(Clone(child, next->prefix + child->GetName()).Get());
     // Every step before the current one has run and left the script: its first step is
     // where the new repetition begins.
     m_stepsEnd = m_scriptKey.end();

@@ -34,7 +34,7 @@ Machine::StepResult Machine::InstallInterceptorHandler() {
     Fail(TesterErrors::ModuleNotFound, Unloaded + written);
     return StepResult::Handled;
   }
-  if (m_interceptors.count(interceptor)) {
+  if (m_interceptors.IsConnected(interceptor)) {
     Fail(TesterErrors::InterceptorAlreadyInstalled, "Интерцептор уже подключен");
     return StepResult::Handled;
   }
@@ -63,8 +63,7 @@ Machine::StepResult Machine::InstallInterceptorHandler() {
   }
   Protocol::G1::InterceptorInstalled installed;
   SendMessageToControlledBus(interceptor.c_str(), installed.GetMessage());
-  m_interceptors[interceptor].insert(target);
-  m_interceptorTargets[target].insert(interceptor);
+  m_interceptors.Connect(interceptor, target);
   return StepResult::Next;
 }
 
@@ -87,7 +86,7 @@ Machine::StepResult Machine::UninstallInterceptorHandler() {
     Fail(TesterErrors::ModuleNotFound, Unloaded + written);
     return StepResult::Handled;
   }
-  if (!m_interceptors.count(interceptor)) {
+  if (!m_interceptors.IsConnected(interceptor)) {
     Fail(TesterErrors::InterceptorNotUninstalled,
          "Отключить интерцептор не удалось так как такой интерцептор не был подключен.");
     return StepResult::Handled;
@@ -113,30 +112,23 @@ Machine::StepResult Machine::UninstallInterceptorHandler() {
       Fail(TesterErrors::InterceptorNotUninstalled, "Отключить интерцептор не удалось");
       return StepResult::Handled;
   }
-  auto const targets = m_interceptors.find(interceptor);
-  targets->second.erase(target);
-  if (targets->second.empty()) m_interceptors.erase(targets);
-  if (auto const carriers = m_interceptorTargets.find(target); carriers != m_interceptorTargets.end()) {
-    carriers->second.erase(interceptor);
-    if (carriers->second.empty()) m_interceptorTargets.erase(carriers);
-  }
+  m_interceptors.Disconnect(interceptor, target);
   Protocol::G1::InterceptorUninstalled uninstalled;
   SendMessageToControlledBus(interceptor.c_str(), uninstalled.GetMessage());
   return StepResult::Next;
 }
 
 void Machine::ReleaseInterceptors() {
-  if (m_interceptors.empty()) return;
+  InterceptorLinks::Links const links = m_interceptors.TakeAll();
+  if (links.empty()) return;
   Header("Директивное отключение перехватчиков", "TESTER", 14);
   IMqController* bus = Bus();
-  for (auto const& [interceptor, targets] : m_interceptors)
+  for (auto const& [interceptor, targets] : links)
     for (std::string const& target : targets) {
       m_console.WriteLine("Отключение " + interceptor + " от " + target);
       // What the bus answers changes nothing now: the run is over either way.
       if (bus) bus->DisconnectFromApiEndpoint(interceptor.c_str(), target.c_str());
     }
-  m_interceptors.clear();
-  m_interceptorTargets.clear();
 }
 
 }  // namespace Corvantis::Framework::Kernel::Tester

@@ -163,8 +163,8 @@ void Machine::CompatibleHandler() { CheckNextCommand(); }
 
 void Machine::UpdateReciveTimeoutHandler() {
   // A skipped message starts the wait's time again.
-  EnterWait();
-  if (m_waitTimeOut >= 0) OverrideTimeOut(m_waitTimeOut);
+  m_wait.Restart(WaitClock::Clock::now());
+  if (m_wait.StepTimeOut() >= 0) OverrideTimeOut(m_wait.StepTimeOut());
 }
 
 void Machine::WaitEventTimeout() {
@@ -217,10 +217,9 @@ void Machine::Clear() {
   m_modulesKey.Clear();
   m_timers.Clear();
   m_scriptKey.Clear();
-  m_repetitions.clear();
+  m_repetitions.Clear();
   m_step = m_stepsEnd;
-  m_procedures.clear();
-  m_procedureKey.Release();
+  m_procedureCalls.Clear();
   m_values.SetReflection(nullptr);
   m_reflector.Release();
 }

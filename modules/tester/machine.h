@@ -13,11 +13,8 @@
 // the module base's object mutex; the tester has no lock of its own. Its state machine is
 // driven by events that it raises to itself (protocol Kernel.Tester).
 
-#include <chrono>
 #include <exception>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,12 +26,17 @@
 #include "kernel/messages/messagefilter.h"
 #include "kernel/registry/registrykeywrapper.h"
 #include "modulebase/systemobject.h"
+#include "modules/tester/datasets.h"
 #include "modules/tester/evaluator.h"
 #include "modules/tester/failure.h"
+#include "modules/tester/interceptorlinks.h"
 #include "modules/tester/moduleroster.h"
+#include "modules/tester/procedurecalls.h"
+#include "modules/tester/repetitions.h"
 #include "modules/tester/steptext.h"
 #include "modules/tester/timertable.h"
 #include "modules/tester/trafficrules.h"
+#include "modules/tester/waitclock.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
 
@@ -119,25 +121,16 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   void LoadDataYtx(Host::Protocol::G1::CreateLogicBusAnswer const& answer);
   void LoadDataYtxHandler(System::Io::Protocol::G1::GetTextFileContentAnswer const& answer);
   void LoadDataSetHandler();
-  bool LoadDataVariable(std::string const& name, IVariant* value);
 
   // -- procedures (procedures.cpp) --
   // Expands the calls one after another until none is left, or until one waits for its file.
   void ScanScriptForProcedures();
-  // Finds the next call below key and starts loading its procedure; true when one was found
-  // (or the run has failed).
-  bool FindProcedureCall(RegistryKeyWrapper const& key);
-  // The same for the body of an If, Repeat or Switch case, searched from its first step.
-  bool FindProcedureCallInBody(RegistryKeyWrapper const& body);
+  // Resolves the procedure that the call step names and takes a copy of it read before, or
+  // asks for its file.
+  void ReadCalledProcedure(RegistryKeyWrapper call);
   void ProcedureFileOpenedHandler(System::Io::Protocol::G1::GetTextFileContentAnswer const& answer);
-  // Binds and embeds the procedure in m_procedureKey; false after a failure.
+  // Binds and embeds the procedure that the call expands; false after a failure.
   bool InstrumentProcedure(bool justRead);
-  bool IsParametersAssigned(RegistryKeyWrapper const& body, RegistryKeyWrapper const& definition);
-  bool IsParameterAssigned(RegistryKeyWrapper const& key, std::string const& name);
-  void MinimizeParameters(RegistryKeyWrapper const& definition);
-  SmartPointer<IVariant> EvalOver(RegistryKeyWrapper const& definition, std::string const& text, int depth);
-  // False when a parameter's value keeps referring to itself.
-  bool UpdateProcedureBody(RegistryKeyWrapper const& key, RegistryKeyWrapper const& definition);
 
   // -- control flow and variables (controlflow.cpp) --
   void ProcessSetCommand(RegistryKeyWrapper const& step);
@@ -212,10 +205,6 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   // -- ReceiveAsync (receiveasync.cpp) --
   void ReceiveAsyncHandler();
   void CheckAnswerReceiveAsync(IMessage* message);
-  // Notes the entry into WaitEvent with the wait's time-out.
-  void EnterWait();
-  // When the current wait times out: its start and the step's time-out (or WaitEvent's own).
-  std::chrono::steady_clock::time_point WaitDeadline() const;
   // The value of the argument at path, or null after m_argumentError has been set.
   SmartPointer<IVariant> GetMessageArgument(IMessageInfo* descriptor, std::string const& path, std::string& name,
                                             int& generation, IMessage* message);
@@ -247,34 +236,25 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   int m_receiveMode = 2;
   SmartPointer<IProtocolReflection> m_reflector;
   RegistryKeyWrapper m_modulesKey;
-  RegistryKeyWrapper m_dataSetKey;
-  RegistryKeyWrapper m_defaultDataSetKey;
   RegistryKeyWrapper m_scriptKey;
-  RegistryKeyWrapper m_dataRoot;
   RegistryKeyWrapperIterator m_step;
   RegistryKeyWrapperIterator m_stepsEnd;
-  int m_waitTimeOut = 0;
-  int m_procedureScanPos = 0;
   int m_skipCount = 0;
   TesterCommand m_command;
   TimerTable m_timers;
   TrafficRules m_traffic;
   std::string m_hostAddress = "master";
   std::string m_logicBusId;
-  std::string m_callStepPath;
   std::string m_scriptFolder;
   ModuleRoster m_modules;
   Evaluator m_values;
-  std::unordered_map<std::string, std::set<std::string>> m_interceptors;
-  std::unordered_map<std::string, std::set<std::string>> m_interceptorTargets;
-  std::string m_dataSetName = "Default";
-  int m_localCounter = 0;
+  DataSets m_dataSets;
+  ProcedureCalls m_procedureCalls;
+  InterceptorLinks m_interceptors;
   bool m_awaitingScriptOption = true;
   bool m_printFilteredMessages = true;
   bool m_dumpProcedureCalls = false;
   std::string m_scriptPath;
-  std::unordered_map<std::string, SmartPointer<IRegistryKey>> m_procedures;
-  SmartPointer<IRegistryKey> m_procedureKey;
   std::string m_argumentError;
   int m_argumentErrorCode = 0;
   // Names of message arguments by (code << 32 | index); copies, so that a registry change
@@ -282,34 +262,12 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   std::unordered_map<unsigned long long, std::string> m_argumentNames;
   // Set by the first Fail and at the end of the script: no handler does anything afterwards.
   bool m_finished = false;
-  // The name of the procedure being expanded, as the call resolved it.
-  std::string m_callName;
-  // For each step an expansion inserted (by its path below the Script key), the procedures it
-  // lies in, outermost first.
-  std::unordered_map<std::string, std::vector<std::string>> m_procedureChains;
-  int m_expansions = 0;
-  // A Repeat under way: its body, taken from its step, and the repetition it has reached.
-  struct Repetition {
-    std::string name;      // the Repeat step's name
-    std::string variable;  // the index variable, or empty
-    std::vector<RegistryKeyWrapper> body;
-    long long count = 0;
-    long long next = 0;      // the index of the next repetition to put into the script
-    unsigned int width = 1;  // digits of an index
-    std::string prefix;      // the names of the running repetition's steps begin with it
-  };
-  // The Repeats under way, the innermost last.
-  std::vector<Repetition> m_repetitions;
-  // The bodies that the procedure scan found without calls, held so that their addresses
-  // stay theirs; emptied when the scan ends.
-  std::unordered_map<IRegistryKey*, RegistryKeyWrapper> m_bodiesWithoutCalls;
+  Repetitions m_repetitions;
   // The exit code to send to the host once the current message has been handled: every line
   // the handler still writes about the failure then reaches the console before the host
   // closes.
   std::optional<int> m_pendingExitCode;
-  // Whether the machine waits in WaitEvent, since when, and for how long at most.
-  bool m_inWaitEvent = false;
-  std::chrono::steady_clock::time_point m_waitEntered;
+  WaitClock m_wait;
 };
 
 template <class Body>

@@ -182,7 +182,7 @@ Machine::ArgumentVerdict Machine::CheckArgument(RegistryKeyWrapper const& argume
       std::string const pattern = text.substr(std::size(RegexpPrefix) - 1, text.size() - std::size(RegexpPrefix));
       std::string const subject = Variant::ConvertTo<std::string>(value);
       // The check belongs to the wait: it ends when the wait's time-out has run out.
-      MatchOutcome const outcome = MatchWhole(pattern, subject, WaitDeadline());
+      MatchOutcome const outcome = MatchWhole(pattern, subject, m_wait.Deadline());
       if (outcome.Matches()) return V::Fits;
       if (outcome.verdict == MatchVerdict::Error) {
         Fail(TesterErrors::RegularExpressionInvalid,

@@ -19,8 +19,7 @@ void Machine::ReceiveAsyncHandlerSystem(IMessage*) {
 }
 
 void Machine::ReceiveAsyncHandler() {
-  m_waitTimeOut = -1;
-  EnterWait();
+  m_wait.Begin(WaitClock::Clock::now());
   if (m_command.kind != CommandKind::ReceiveAsync) {
     Fail(TesterErrors::IncorrectState, "Incorrect state machine state!");
     return;
@@ -52,8 +51,8 @@ void Machine::ReceiveAsyncHandler() {
     }
   }
   if (m_command.timeOut > 0) {
-    m_waitTimeOut = m_command.timeOut;
-    OverrideTimeOut(m_waitTimeOut);
+    m_wait.Limit(m_command.timeOut);
+    OverrideTimeOut(m_command.timeOut);
   }
 }
 

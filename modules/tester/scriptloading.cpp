@@ -1,6 +1,5 @@
 // Start-up of a run: the options script and dataset, the script's text and sections, the
 // data file beside it and the data set's variables.
-#include "kernel/core/utils.h"
 #include "kernel/registry/registryhive.h"
 #include "modules/tester/machine.h"
 #include "modules/tester/treetexterrors.h"
@@ -11,7 +10,6 @@ namespace {
 
 constexpr char ScriptNotSet[] = "test script was not set with command line option -script <file name>";
 constexpr char ScriptNotLoaded[] = "Test script was not loaded correcty!";
-constexpr char BadDataSetName[] = "Имя набора данных задано некорректно";
 
 // The folder of a path: up to its last "/" or "\", or "." without either.
 std::string FolderOf(std::string const& path) {
@@ -29,7 +27,7 @@ struct ParsedText {
 
 void Machine::LoadScriptHandler(Host::Protocol::G1::GetCommandLineOptionAnswer const& answer) {
   if (!m_awaitingScriptOption) {
-    if (answer.GetIsOptionSet()) m_dataSetName = answer.GetOptionValue();
+    if (answer.GetIsOptionSet()) m_dataSets.Choose(answer.GetOptionValue());
     m_io.GetTextFileContent(m_scriptPath);
     return;
   }
@@ -82,26 +80,9 @@ void Machine::FileOpenedHandler(System::Io::Protocol::G1::GetTextFileContentAnsw
   }
   m_stepsEnd = m_scriptKey.end();
   m_step = m_scriptKey.begin();
-  if (m_dataSetName.empty()) {
-    Fail(TesterErrors::ScriptNotSet, BadDataSetName);
+  if (auto failure = m_dataSets.Select(dataSets)) {
+    Fail(*failure);
     return;
-  }
-  if (dataSets) {
-    m_defaultDataSetKey = dataSets.QuerySubKey("Default");
-    m_dataSetKey = dataSets.QuerySubKey(m_dataSetName.c_str());
-    if (!m_defaultDataSetKey) {
-      Fail(TesterErrors::DataSetMissing, "Набор данных Default не определен");
-      return;
-    }
-    if (!m_dataSetKey) {
-      Fail(TesterErrors::DataSetMissing, "Указанный пользователем набор данных " + m_dataSetName + " не определен");
-      return;
-    }
-    // The set Default may be empty; any other selected set must hold variables.
-    if (m_dataSetName != "Default" && m_dataSetKey->GetSubKeysCount() == 0) {
-      Fail(TesterErrors::DataSetEmpty, "Ошибка формата набора данных " + m_dataSetName);
-      return;
-    }
   }
   m_host.CreateLogicBus(GetUnicalId());
 }
@@ -116,11 +97,12 @@ void Machine::LoadDataYtx(Host::Protocol::G1::CreateLogicBusAnswer const& answer
 }
 
 void Machine::LoadDataYtxHandler(System::Io::Protocol::G1::GetTextFileContentAnswer const& answer) {
-  if (m_defaultDataSetKey) {
+  if (m_dataSets.Defined()) {
     SmartPointer<IEnumeration<IRegistryHive*>> hives;
     hives.Attach(ParseTreeText(("<root> : Data\n" + answer.GetData()).c_str()));
     if (!hives || hives->GetCount() == 0) {
-      Fail(TesterErrors::EvaluationError, "Data file format error! Step in parent script : " + m_callStepPath);
+      Fail(TesterErrors::EvaluationError,
+           "Data file format error! Step in parent script : " + m_procedureCalls.CallPath());
       return;
     }
     SmartPointer<IRegistryHive> hive;
@@ -134,67 +116,24 @@ void Machine::LoadDataYtxHandler(System::Io::Protocol::G1::GetTextFileContentAns
            FormatTreeTextParserError(static_cast<int>(hive->GetParseResult()), hive->GetParserMessage()));
       return;
     }
-    m_dataRoot = RegistryKeyWrapper::Adopt(hive->GetData());
+    m_dataSets.SetDataFile(RegistryKeyWrapper::Adopt(hive->GetData()));
   }
   ScanScriptForProcedures();
 }
 
 void Machine::LoadDataSetHandler() {
-  if (m_dataSetName.empty()) {
-    Fail(TesterErrors::ScriptNotSet, BadDataSetName);
+  if (auto failure = m_dataSets.MisnamedChoice()) {
+    Fail(*failure);
     return;
   }
-  if (m_defaultDataSetKey) {
-    Header("Активация набора данных " + m_dataSetName, "TESTER", 7);
-    for (RegistryKeyWrapper variable : m_defaultDataSetKey) {
-      std::string const name = variable->GetName();
-      if (name.empty()) {
-        Fail(TesterErrors::DataSetEmpty, "Неверное имя переменной в наборе данных Default");
-        return;
-      }
-      SmartPointer<IVariant> value;
-      value.Attach(variable->GetValue());
-      if (!LoadDataVariable(name, value)) {
-        Fail(TesterErrors::DataSetVariableNotLoaded, "Не смогли загрузить переменную" + name + " из набора данных");
-        return;
-      }
-    }
-    if (m_dataSetKey.Get() != m_defaultDataSetKey.Get()) {
-      for (RegistryKeyWrapper variable : m_dataSetKey) {
-        std::string const name = variable->GetName();
-        if (name.empty()) {
-          Fail(TesterErrors::DataSetEmpty, "Неверное имя переменной в наборе данных " + m_dataSetName);
-          return;
-        }
-        SmartPointer<IVariant> value;
-        value.Attach(variable->GetValue());
-        if (!LoadDataVariable(name, value)) {
-          Fail(TesterErrors::DataSetVariableNotLoaded,
-               "Не смогли загрузить переменную " + name + " из набора данных");
-          return;
-        }
-      }
-    }
-  } else if (m_dataSetName != "Default") {
-    Fail(TesterErrors::DataSetMissing, "Наборы данных в скрипте отсутствуют");
+  if (m_dataSets.Defined()) Header("Активация набора данных " + m_dataSets.Chosen(), "TESTER", 7);
+  if (auto failure = m_dataSets.Activate(m_values)) {
+    Fail(*failure);
     return;
   }
   if (!LoadModulesForTest()) return;
-  m_dataRoot = RegistryKeyWrapper();
+  m_dataSets.DropDataFile();
   m_events.RaiseCompatible();
-}
-
-bool Machine::LoadDataVariable(std::string const& name, IVariant* value) {
-  if (!value || value->GetType() != VariantType::String) return m_values.SetVariable(name, value);
-  std::string const text = Variant::Access<std::string>(value);
-  if (text.size() < 2 || text.front() != '[' || text.back() != ']') return m_values.SetVariable(name, value);
-  if (!m_dataRoot) return false;
-  std::string const path = Utils::ReplaceAll(m_values.EvalString(text.substr(1, text.size() - 2), false), ".", "\\");
-  if (path.empty() || !m_dataRoot.IsKeyExists(path)) return false;
-  SmartPointer<IVariant> found;
-  found.Attach(m_dataRoot.GetKeyValue(path));
-  if (!found) return false;
-  return m_values.SetVariable(name, found);
 }
 
 }  // namespace Corvantis::Framework::Kernel::Tester

@@ -10,18 +10,15 @@ namespace {
 
 namespace KernelCodes = Kernel::Protocol::G1::Codes;
 
-// WaitEvent's own time-out, used when a step gives none.
-constexpr int StateTimeOut = 20000;
-
 }  // namespace
 
 bool Machine::ProcessMessage(IMessage* message) {
   // The timers thread may have taken a wait's time-out just before a message ended that wait;
   // the time-out then arrives after the machine has begun another wait. A time-out that comes
   // before the current wait has lasted its full time belongs to an earlier one.
-  if (message && message->GetKind() == static_cast<unsigned int>(KernelCodes::TimeOut) && m_inWaitEvent) {
-    if (std::chrono::steady_clock::now() < WaitDeadline()) return false;
-  }
+  if (message && message->GetKind() == static_cast<unsigned int>(KernelCodes::TimeOut) &&
+      m_wait.IsEarly(WaitClock::Clock::now()))
+    return false;
   bool const finished = SystemObject::ProcessMessage(message);
   SendExitCode();
   return finished;
@@ -30,15 +27,6 @@ bool Machine::ProcessMessage(IMessage* message) {
 void Machine::OnMachineStopped() {
   SendExitCode();
   SystemObject::OnMachineStopped();
-}
-
-void Machine::EnterWait() {
-  m_inWaitEvent = true;
-  m_waitEntered = std::chrono::steady_clock::now();
-}
-
-std::chrono::steady_clock::time_point Machine::WaitDeadline() const {
-  return m_waitEntered + std::chrono::milliseconds(m_waitTimeOut > 0 ? m_waitTimeOut : StateTimeOut);
 }
 
 void Machine::ReceiveHandlerSystem(IMessage*) {
@@ -50,13 +38,12 @@ void Machine::BeginSkipHandlerSystem(IMessage*) {
 }
 
 void Machine::CompareAnswerSystem(IMessage* message) {
-  m_inWaitEvent = false;
+  m_wait.End();
   Guarded("CompareAnswer Handler", [&] { CompareAnswer(message); });
 }
 
 void Machine::ReceiveHandler() {
-  m_waitTimeOut = -1;
-  EnterWait();
+  m_wait.Begin(WaitClock::Clock::now());
   if (m_command.kind != CommandKind::Receive) {
     Fail(TesterErrors::IncorrectState, "Incorrect state machine state!");
     return;
@@ -67,17 +54,16 @@ void Machine::ReceiveHandler() {
   }
   m_receiveMode = 2;
   if (m_command.timeOut > 0) {
-    m_waitTimeOut = m_command.timeOut;
-    OverrideTimeOut(m_waitTimeOut);
+    m_wait.Limit(m_command.timeOut);
+    OverrideTimeOut(m_command.timeOut);
   }
 }
 
 void Machine::BeginSkipHandler() {
-  m_waitTimeOut = -1;
-  EnterWait();
+  m_wait.Begin(WaitClock::Clock::now());
   if (m_command.timeOut > 0) {
-    m_waitTimeOut = m_command.timeOut;
-    OverrideTimeOut(m_waitTimeOut);
+    m_wait.Limit(m_command.timeOut);
+    OverrideTimeOut(m_command.timeOut);
   }
   m_skipCount = m_values.EvalTimeOut(m_command.parameter);
   // The interpreter starts a Skip step only for a count above 0; see ExecuteStep.
