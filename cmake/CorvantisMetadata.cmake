@@ -9,7 +9,8 @@
 # them with kernel/unit/unitmetadata.h. The TreeText file is UTF-8 and its texts are stored as
 # Windows-1251; RAW takes a file that is Windows-1251 already. The image is rebuilt whenever
 # the file or the tool changes; its path is in the target property CORVANTIS_METADATA_IMAGE.
-# Call it from the directory that defines <target>.
+# Call it from the directory that defines <target>. A syntax-only build (CORVANTIS_SYNTAX_ONLY)
+# embeds nothing: the tool that compiles the image is itself only checked there.
 function(corvantis_embed_metadata target treetext)
   cmake_parse_arguments(PARSE_ARGV 2 ARG "RAW" "" "")
   if(ARG_UNPARSED_ARGUMENTS)
@@ -19,6 +20,10 @@ function(corvantis_embed_metadata target treetext)
   set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_metadata)
   set(image ${out_dir}/${target}.ybc)
   set(cpp ${out_dir}/${target}_metadata.cpp)
+  set_target_properties(${target} PROPERTIES CORVANTIS_METADATA_IMAGE ${image})
+  if(CORVANTIS_SYNTAX_ONLY)
+    return()
+  endif()
   set(raw)
   if(ARG_RAW)
     set(raw --raw)
@@ -31,13 +36,17 @@ function(corvantis_embed_metadata target treetext)
     COMMENT "Building the Ybc metadata of ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE ${cpp})
-  set_target_properties(${target} PROPERTIES CORVANTIS_METADATA_IMAGE ${image})
 endfunction()
 
 # corvantis_ybc_images(<target> <what> <source.ytx>...): compiles each TreeText source into
 # <name>.ybc in the output folder, where the kernel's factory finds it, under one target built
-# with everything. <what> names the kind of image in the build log.
+# with everything. <what> names the kind of image in the build log. A syntax-only build makes
+# the target without images.
 function(corvantis_ybc_images target what)
+  if(CORVANTIS_SYNTAX_ONLY)
+    add_custom_target(${target})
+    return()
+  endif()
   set(images)
   foreach(source ${ARGN})
     # Names hold dots, so only the last extension is taken off.

@@ -3,7 +3,7 @@
 namespace Corvantis::Framework::Kernel {
 
 char const* InprocUnicalIdGenerator::GetUnicalId() {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   // A 32-bit counter that wraps like the original one instead of overflowing.
   counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + 1u);
   texts.push_back(std::to_string(counter));

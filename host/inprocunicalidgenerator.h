@@ -3,10 +3,10 @@
 // The console host's source of bus addresses: the decimal texts 1, 2, 3 and so on.
 #include <cstdint>
 #include <deque>
-#include <mutex>
 #include <string>
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/mutex.h"
 #include "kernel/api/ikernelapi.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -20,9 +20,9 @@ class InprocUnicalIdGenerator : public Exportable<IUnicalIdGenerator> {
   char const* GetUnicalId() override;
 
  private:
-  std::mutex lock;
-  int32_t counter = 0;
-  std::deque<std::string> texts;  // a deque never moves the texts it already holds
+  Mutex lock;
+  int32_t counter CORVANTIS_GUARDED_BY(lock) = 0;
+  std::deque<std::string> texts CORVANTIS_GUARDED_BY(lock);  // a deque never moves the texts it already holds
 };
 
 }  // namespace Corvantis::Framework::Kernel

@@ -37,11 +37,12 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/mutex.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -58,8 +59,8 @@ class ApiHandler : public Exportable<Api> {
     // its result code. A closed handler gives a call that is not open.
     Call(ApiHandler& handler, int failureValue) : handler(handler) {
       if (handler.IsClosed()) return;
-      turn = std::unique_lock<std::mutex>(handler.callTurn);
-      std::lock_guard<std::mutex> guard(handler.lock);
+      turn.emplace(handler.callTurn);
+      MutexLock guard(handler.lock);
       if (handler.closed) return;
       handler.pending = true;
       handler.released = false;
@@ -71,7 +72,7 @@ class ApiHandler : public Exportable<Api> {
     }
     ~Call() {
       if (!open) return;
-      std::lock_guard<std::mutex> guard(handler.lock);
+      MutexLock guard(handler.lock);
       handler.pending = false;
       handler.released = false;
       handler.takenUp = false;
@@ -89,21 +90,20 @@ class ApiHandler : public Exportable<Api> {
 
    private:
     ApiHandler& handler;
-    std::unique_lock<std::mutex> turn;
+    std::optional<MutexLock> turn;  // the handler's callTurn, from the call's start to its return
     bool open = false;
   };
 
   // -- the rendezvous --
 
   // Blocks the pending call's thread until it is released (see Call::Wait).
-  bool Lock() {
-    std::unique_lock<std::mutex> guard(lock);
+  bool Lock() CORVANTIS_EXCLUDES(lock) {
+    MutexLock guard(lock);
     auto const deadline = std::chrono::steady_clock::now() + takeUpLimit;
     while (!released && !closed) {
       if (takenUp) {
-        releasedChanged.wait(guard);
-      } else if (releasedChanged.wait_until(guard, deadline) == std::cv_status::timeout && !released &&
-                 !closed && !takenUp) {
+        guard.Wait(releasedChanged);
+      } else if (!guard.WaitUntil(releasedChanged, deadline) && !released && !closed && !takenUp) {
         return false;
       }
     }
@@ -113,27 +113,27 @@ class ApiHandler : public Exportable<Api> {
   // Releases the pending call and wakes its thread; nothing when no call is pending. The
   // argument has no effect (every caller passes false).
   void Unlock(bool) {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     if (pending) released = true;
     releasedChanged.notify_all();
   }
 
   ApiHandler& SetResultCode(int code) {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     resultCode = code;
     return *this;
   }
   int GetResultCode() const {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     return resultCode;
   }
 
   void SetPeerId(char const* peer) {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     peerId = peer ? peer : "";
   }
   std::string GetPeerId() const {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     return peerId;
   }
 
@@ -142,27 +142,27 @@ class ApiHandler : public Exportable<Api> {
   // The interceptor has begun waiting for the pending call's answer: its own time-out now
   // bounds the wait.
   void TakeUp() {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     if (pending) takenUp = true;
     releasedChanged.notify_all();
   }
 
   // Gives the pending call its failure value as its result; false when none is pending.
   bool FailPendingCall() {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     if (pending) resultCode = failureValue;
     return pending;
   }
 
   bool IsCallPending() const {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     return pending;
   }
 
   // The interceptor stopped waiting for the pending call's answer without releasing it (its
   // handler failed): the call is released with its failure value.
   void Abandon() {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     if (!pending || !takenUp || released) return;
     resultCode = failureValue;
     released = abandoned = true;
@@ -172,13 +172,13 @@ class ApiHandler : public Exportable<Api> {
   // The interceptor ends: the waiting call returns, and every later call returns its failure
   // value at once.
   void Close() {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     closed = true;
     if (pending) resultCode = failureValue;
     releasedChanged.notify_all();
   }
   bool IsClosed() const {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     return closed;
   }
 
@@ -187,17 +187,18 @@ class ApiHandler : public Exportable<Api> {
 
   ~ApiHandler() override {
     // Not while a caller or the machine is still inside the rendezvous.
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
   }
 
-  // The lock of the derived handler's out-data, the same that orders Unlock and Lock.
-  std::unique_lock<std::mutex> DataLock() const { return std::unique_lock<std::mutex>(lock); }
+  // The lock of the derived handler's out-data, the same that orders Unlock and Lock: held with
+  // MutexLock guard(DataLock()), named in CORVANTIS_GUARDED_BY(DataLock()).
+  Mutex& DataLock() const CORVANTIS_RETURN_CAPABILITY(lock) { return lock; }
 
   // Runs send (which sends through the machine's protocol senders) unless the senders have
   // been detached; false then. Never called under DataLock.
   template <class Send>
   bool WithSenders(Send&& send) {
-    std::lock_guard<std::mutex> guard(senderLock);
+    MutexLock guard(senderLock);
     if (!sendersAttached) return false;
     std::forward<Send>(send)();
     return true;
@@ -207,7 +208,7 @@ class ApiHandler : public Exportable<Api> {
   // and none will be made; calls return at once.
   void DetachSenders() {
     {
-      std::lock_guard<std::mutex> guard(senderLock);
+      MutexLock guard(senderLock);
       sendersAttached = false;
     }
     Close();
@@ -215,21 +216,20 @@ class ApiHandler : public Exportable<Api> {
 
  private:
   std::chrono::milliseconds const takeUpLimit;
-  std::mutex callTurn;  // held by a Call for its whole length
-  mutable std::mutex lock;
+  Mutex callTurn CORVANTIS_ACQUIRED_BEFORE(lock);  // held by a Call for its whole length
+  mutable Mutex lock;
   std::condition_variable releasedChanged;
-  // Guarded by lock:
-  int resultCode = 0;
-  int failureValue = 0;
-  std::string peerId;
-  bool pending = false;
-  bool released = false;
-  bool abandoned = false;
-  bool takenUp = false;
-  bool closed = false;
+  int resultCode CORVANTIS_GUARDED_BY(lock) = 0;
+  int failureValue CORVANTIS_GUARDED_BY(lock) = 0;
+  std::string peerId CORVANTIS_GUARDED_BY(lock);
+  bool pending CORVANTIS_GUARDED_BY(lock) = false;
+  bool released CORVANTIS_GUARDED_BY(lock) = false;
+  bool abandoned CORVANTIS_GUARDED_BY(lock) = false;
+  bool takenUp CORVANTIS_GUARDED_BY(lock) = false;
+  bool closed CORVANTIS_GUARDED_BY(lock) = false;
 
-  std::mutex senderLock;
-  bool sendersAttached = true;  // guarded by senderLock
+  Mutex senderLock;
+  bool sendersAttached CORVANTIS_GUARDED_BY(senderLock) = true;
 };
 
 }  // namespace Corvantis::Framework::Kernel

@@ -29,11 +29,11 @@
 // the tester's thread.
 
 #include <atomic>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "kernel/api/iplatforminterceptor.h"
+#include "kernel/core/mutex.h"
 #include "modulebase/systemobject.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -59,7 +59,7 @@ class Interceptor : public SystemObject<Machine, I, Handler, EndPoint> {
 
   // The handler with one reference for the caller; null before the first connection.
   IExportable* GetApiEndpoint() override {
-    std::lock_guard<std::mutex> guard(handlerLock);
+    MutexLock guard(handlerLock);
     return static_cast<IExportable*>(apiHandler.Copy());
   }
 
@@ -69,7 +69,7 @@ class Interceptor : public SystemObject<Machine, I, Handler, EndPoint> {
     receiverThread.store(std::this_thread::get_id());
     bool const finished = Base::ProcessMessage(message);
     if (finished) {
-      std::lock_guard<std::mutex> guard(callerLock);
+      MutexLock guard(callerLock);
       callerDispatcher.Release();
     }
     return finished;
@@ -106,7 +106,7 @@ class Interceptor : public SystemObject<Machine, I, Handler, EndPoint> {
   void OnConnected() override {
     Base::OnConnected();
     {
-      std::lock_guard<std::mutex> guard(callerLock);
+      MutexLock guard(callerLock);
       callerDispatcher = this->GetRD();
     }
     SmartPointer<IState> wait;
@@ -118,7 +118,7 @@ class Interceptor : public SystemObject<Machine, I, Handler, EndPoint> {
  protected:
   // The handler with a reference for the caller, or empty.
   SmartPointer<HandlerClass> GetHandler() const {
-    std::lock_guard<std::mutex> guard(handlerLock);
+    MutexLock guard(handlerLock);
     return apiHandler;
   }
 
@@ -126,7 +126,7 @@ class Interceptor : public SystemObject<Machine, I, Handler, EndPoint> {
   void SetHandler(HandlerClass* handler) {
     SmartPointer<HandlerClass> previous;
     {
-      std::lock_guard<std::mutex> guard(handlerLock);
+      MutexLock guard(handlerLock);
       previous = std::move(apiHandler);
       apiHandler.Attach(handler);
     }
@@ -136,15 +136,15 @@ class Interceptor : public SystemObject<Machine, I, Handler, EndPoint> {
 
  private:
   SmartPointer<IRequestDispatcher> CallerDispatcher() {
-    std::lock_guard<std::mutex> guard(callerLock);
+    MutexLock guard(callerLock);
     return callerDispatcher;
   }
 
-  mutable std::mutex handlerLock;
-  SmartPointer<HandlerClass> apiHandler;  // guarded by handlerLock
+  mutable Mutex handlerLock;
+  SmartPointer<HandlerClass> apiHandler CORVANTIS_GUARDED_BY(handlerLock);
   std::string apiId;
-  std::mutex callerLock;
-  SmartPointer<IRequestDispatcher> callerDispatcher;  // guarded by callerLock
+  Mutex callerLock;
+  SmartPointer<IRequestDispatcher> callerDispatcher CORVANTIS_GUARDED_BY(callerLock);
   std::atomic<std::thread::id> receiverThread{};
   short answerState = -1;
 };

@@ -14,10 +14,10 @@
 // platform object is called under it, and a caller's reference keeps the object it uses
 // alive however it is swapped meanwhile.
 
-#include <mutex>
 #include <utility>
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/mutex.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -34,7 +34,7 @@ class MachinePlatform {
   // object of another interface.
   SmartPointer<I> Get() const {
     {
-      std::lock_guard<std::mutex> guard(lock);
+      MutexLock guard(lock);
       if (own) return object;
     }
     return global.Get();
@@ -49,7 +49,7 @@ class MachinePlatform {
     SmartPointer<I> old;
     bool hadOwn;
     {
-      std::lock_guard<std::mutex> guard(lock);
+      MutexLock guard(lock);
       hadOwn = own;
       old = std::move(object);
       own = api != nullptr;
@@ -61,9 +61,9 @@ class MachinePlatform {
 
  private:
   Global& global;
-  mutable std::mutex lock;
-  bool own = false;  // guarded by lock, with object
-  SmartPointer<I> object;
+  mutable Mutex lock;
+  bool own CORVANTIS_GUARDED_BY(lock) = false;
+  SmartPointer<I> object CORVANTIS_GUARDED_BY(lock);
 };
 
 }  // namespace Corvantis::Framework::Kernel

@@ -30,11 +30,11 @@
 // message.
 
 #include <map>
-#include <mutex>
 #include <string>
 
 #include "kernel/api/ikernelapi.h"
 #include "kernel/api/objectbase.h"
+#include "kernel/core/mutex.h"
 #include "kernel/messages/iprotocolendpoint.h"
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/message.h"
@@ -70,8 +70,8 @@ class NativeLibrary : public ObjectBase<I>, public EndPoint {
   // Hands the message to the handler of its code and reports it to "master"; Stop ends the
   // object. True once stopped: the object has then let go of every link it held. What a
   // handler throws passes to the caller.
-  bool ProcessMessage(IMessage* message) override {
-    std::lock_guard<std::mutex> guard(machineMutex);
+  bool ProcessMessage(IMessage* message) override CORVANTIS_EXCLUDES(machineMutex) {
+    MutexLock guard(machineMutex);
     if (!isStopped && message) {
       unsigned int const code = message->GetKind();
       if (code == static_cast<unsigned int>(Protocol::G1::Codes::Stop)) {
@@ -100,8 +100,8 @@ class NativeLibrary : public ObjectBase<I>, public EndPoint {
 
   // Called from the timers pool's thread; nothing in this base arms a time-out, but a module
   // may. A stopped object has nothing left to do.
-  void RaiseTimeOut() override {
-    std::lock_guard<std::mutex> guard(machineMutex);
+  void RaiseTimeOut() override CORVANTIS_EXCLUDES(machineMutex) {
+    MutexLock guard(machineMutex);
     if (isStopped || !this->GetRD()) return;
     SendEvent(this->GetUnicalId(), Protocol::G1::Codes::TimeOut, Protocol::G1::ProtocolGeneration, 0);
   }
@@ -117,7 +117,8 @@ class NativeLibrary : public ObjectBase<I>, public EndPoint {
 
   void OnMachineStarted() override {}
 
-  void OnMachineStopped() override {
+  // Runs inside ProcessMessage, on Stop.
+  void OnMachineStopped() override CORVANTIS_REQUIRES(machineMutex) {
     isStopped = true;
     this->Disconnect();
   }
@@ -180,10 +181,10 @@ class NativeLibrary : public ObjectBase<I>, public EndPoint {
  private:
   std::string machineName;
   bool isConnected = false;
-  bool isStopped = false;
+  bool isStopped CORVANTIS_GUARDED_BY(machineMutex) = false;
   std::map<unsigned long long, Handler> handlers;
   SmartPointer<IKernelApi> kernelApi;
-  std::mutex machineMutex;
+  Mutex machineMutex;
   unsigned int currentEvent = 0;
   SmartPointer<IMessageFilter> inboxFilter;
   StateChangedReport stateChangedReport;

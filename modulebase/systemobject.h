@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <exception>
 #include <map>
-#include <mutex>
 #include <string>
 
 #include "kernel/api/ifactory.h"
@@ -25,6 +24,7 @@
 #include "kernel/api/istatemachine.h"
 #include "kernel/api/objectbase.h"
 #include "kernel/core/exceptions.h"
+#include "kernel/core/mutex.h"
 #include "kernel/core/prefetch.h"
 #include "kernel/core/variant.h"
 #include "kernel/messages/iprotocolendpoint.h"
@@ -73,8 +73,8 @@ class alignas(CacheLineSize) SystemObject : public ObjectBase<I>, public EndPoin
 
   // Runs one message through the machine under the object's mutex. True once the machine
   // has stopped: the object has then let go of every link it held.
-  bool ProcessMessage(IMessage* message) override {
-    std::lock_guard<std::mutex> guard(machineMutex);
+  bool ProcessMessage(IMessage* message) override CORVANTIS_EXCLUDES(machineMutex) {
+    MutexLock guard(machineMutex);
     if (!isStopped && stateMachine) {
       inboxFilter.Hold();
       try {
@@ -107,8 +107,8 @@ class alignas(CacheLineSize) SystemObject : public ObjectBase<I>, public EndPoin
 
   // Called from the timers pool's thread. An object whose machine has stopped has let go of
   // its send handle, and a time-out that was due just before has nothing left to do.
-  void RaiseTimeOut() override {
-    std::lock_guard<std::mutex> guard(machineMutex);
+  void RaiseTimeOut() override CORVANTIS_EXCLUDES(machineMutex) {
+    MutexLock guard(machineMutex);
     if (isStopped || !this->GetRD()) return;
     SendEvent(this->GetUnicalId(), Protocol::G1::Codes::TimeOut, Protocol::G1::ProtocolGeneration, 0);
   }
@@ -382,7 +382,11 @@ class alignas(CacheLineSize) SystemObject : public ObjectBase<I>, public EndPoin
   bool isConnected = false;
   bool isStopped = false;
   std::map<unsigned long long, Handler> handlers;
-  std::mutex machineMutex;
+  // Serialises the machine's work: ProcessMessage and RaiseTimeOut hold it, and the machine's
+  // calls back into the object (SetOutboxFilter, OnTransition, OnMachineStopped ...) come
+  // inside ProcessMessage. The machine also starts inside OnConnected, before the receiver
+  // thread runs and without the mutex, so the fields it reaches carry no GUARDED_BY.
+  Mutex machineMutex;
   std::atomic<int> timeOutOverride{-1};
   SmartPointer<IMessageFilter> outboxFilter;
   unsigned int currentEvent = 0;

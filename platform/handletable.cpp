@@ -6,14 +6,26 @@
 #include <condition_variable>
 #include <cstdint>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <variant>
+
+#include "kernel/core/mutex.h"
 
 namespace Corvantis::Framework::Kernel::PlatformHandles {
 namespace {
 
 // Far above the numbers of CreateHandle, which count from 1.
 constexpr uintptr_t FirstHandle = 0x40000000u;
+
+// Guards the flags of every event; the table's eventsChanged is notified whenever one changes.
+// Constant-initialised, so it serves from the first call on, whenever that comes.
+Mutex g_EventLock;
+
+struct Event {
+  Event(bool manualReset, bool signalled) : signalled(signalled), manualReset(manualReset) {}
+  bool signalled CORVANTIS_GUARDED_BY(g_EventLock);
+  bool const manualReset;
+};
 
 struct File {
   int descriptor;
@@ -30,7 +42,7 @@ class Table {
   }
 
   void* Add(Entry entry) {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     uintptr_t value = next;
     while (entries.count(value)) ++value;
     next = value + 1;
@@ -39,7 +51,7 @@ class Table {
   }
 
   std::shared_ptr<Event> FindEvent(void* handle) {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     auto found = entries.find(reinterpret_cast<uintptr_t>(handle));
     if (found == entries.end()) return nullptr;
     auto* event = std::get_if<std::shared_ptr<Event>>(&found->second);
@@ -47,7 +59,7 @@ class Table {
   }
 
   bool RemoveEvent(void* handle) {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     auto found = entries.find(reinterpret_cast<uintptr_t>(handle));
     if (found == entries.end() || !std::holds_alternative<std::shared_ptr<Event>>(found->second)) return false;
     entries.erase(found);
@@ -55,7 +67,7 @@ class Table {
   }
 
   int FileDescriptor(void* handle) {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     auto found = entries.find(reinterpret_cast<uintptr_t>(handle));
     if (found == entries.end()) return -1;
     auto* file = std::get_if<File>(&found->second);
@@ -64,7 +76,7 @@ class Table {
 
   // The descriptor of a file handle taken out of the table, or -1.
   int TakeFile(void* handle) {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     auto found = entries.find(reinterpret_cast<uintptr_t>(handle));
     if (found == entries.end() || !std::holds_alternative<File>(found->second)) return -1;
     int descriptor = std::get<File>(found->second).descriptor;
@@ -72,14 +84,13 @@ class Table {
     return descriptor;
   }
 
-  // Guards the flags of every event; eventsChanged is notified whenever one changes.
-  std::mutex eventLock;
+  // Notified whenever the flag of an event changes (under g_EventLock).
   std::condition_variable eventsChanged;
 
  private:
-  std::mutex lock;  // guards entries and next
-  std::map<uintptr_t, Entry> entries;
-  uintptr_t next = FirstHandle;
+  Mutex lock;
+  std::map<uintptr_t, Entry> entries CORVANTIS_GUARDED_BY(lock);
+  uintptr_t next CORVANTIS_GUARDED_BY(lock) = FirstHandle;
 };
 
 Table& Handles() {
@@ -90,10 +101,7 @@ Table& Handles() {
 }  // namespace
 
 void* AddEvent(bool manualReset, bool signalled) {
-  auto event = std::make_shared<Event>();
-  event->manualReset = manualReset;
-  event->signalled = signalled;
-  return Handles().Add(std::move(event));
+  return Handles().Add(std::make_shared<Event>(manualReset, signalled));
 }
 
 bool RemoveEvent(void* handle) {
@@ -110,7 +118,7 @@ bool SetEvent(void* handle, bool signalled) {
     return false;
   }
   {
-    std::lock_guard<std::mutex> guard(table.eventLock);
+    MutexLock guard(g_EventLock);
     event->signalled = signalled;
   }
   if (signalled) table.eventsChanged.notify_all();
@@ -129,8 +137,9 @@ WaitResult Wait(std::vector<void*> const& handles, bool all, std::chrono::steady
       return WaitResult::Failed;
     }
   }
-  std::unique_lock<std::mutex> guard(table.eventLock);
-  auto ready = [&] {
+  MutexLock guard(g_EventLock);
+  // Whether the wait is over; sets index. Called with g_EventLock held.
+  auto ready = [&]() CORVANTIS_REQUIRES(g_EventLock) {
     for (unsigned i = 0; i < events.size(); ++i) {
       if (events[i]->signalled && !all) {
         index = i;
@@ -141,8 +150,15 @@ WaitResult Wait(std::vector<void*> const& handles, bool all, std::chrono::steady
     index = 0;
     return all;
   };
-  bool done = deadline ? table.eventsChanged.wait_until(guard, *deadline, ready)
-                       : (table.eventsChanged.wait(guard, ready), true);
+  bool done = true;
+  while (!ready()) {
+    if (!deadline) {
+      guard.Wait(table.eventsChanged);
+    } else if (!guard.WaitUntil(table.eventsChanged, *deadline)) {
+      done = ready();
+      break;
+    }
+  }
   if (!done) return WaitResult::TimedOut;
   // The wait consumes what it took of automatic events.
   for (unsigned i = 0; i < events.size(); ++i)

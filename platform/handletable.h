@@ -6,22 +6,16 @@
 // refused (EBADF) instead of being taken for an object. The values fit 32 bits and never
 // meet 0, -1 or the numbers of CreateHandle.
 //
-// Events: a set flag, guarded by the table-wide event lock, with one condition that every
-// change of a flag wakes. A wait holds its own share of the event, so an event released
+// Events: a set flag, guarded by one event lock of the deliverable, with one condition that
+// every change of a flag wakes. A wait holds its own share of the event, so an event released
 // during a wait is freed when the wait ends.
 //
 // Threading: every function may be called from any thread.
 
 #include <chrono>
-#include <memory>
 #include <vector>
 
 namespace Corvantis::Framework::Kernel::PlatformHandles {
-
-struct Event {
-  bool signalled = false;
-  bool manualReset = true;
-};
 
 void* AddEvent(bool manualReset, bool signalled);
 // False for a handle that is no event.

@@ -4,16 +4,17 @@
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <set>
+
+#include "kernel/core/mutex.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem {
 namespace {
 
 // The searches that are open in this deliverable, so that a stale or foreign handle is
 // refused rather than taken for a search.
-std::mutex g_SearchesLock;
-std::set<void*>& OpenSearches() {
+Mutex g_SearchesLock;
+std::set<void*>& OpenSearches() CORVANTIS_REQUIRES(g_SearchesLock) {
   static std::set<void*> searches;
   return searches;
 }
@@ -94,19 +95,19 @@ bool Search::Next(_WIN32_FIND_DATAA& data) {
 }
 
 bool Search::IsOpen(void* handle) {
-  std::lock_guard<std::mutex> guard(g_SearchesLock);
+  MutexLock guard(g_SearchesLock);
   return OpenSearches().count(handle) != 0;
 }
 
 void* Search::Open(Search* search) {
-  std::lock_guard<std::mutex> guard(g_SearchesLock);
+  MutexLock guard(g_SearchesLock);
   OpenSearches().insert(search);
   return search;
 }
 
 bool Search::Close(void* handle) {
   {
-    std::lock_guard<std::mutex> guard(g_SearchesLock);
+    MutexLock guard(g_SearchesLock);
     if (!OpenSearches().erase(handle)) return false;
   }
   delete static_cast<Search*>(handle);

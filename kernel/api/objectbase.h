@@ -5,11 +5,11 @@
 
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <string>
 
 #include "kernel/core/exceptions.h"
 #include "kernel/core/exportable.h"
+#include "kernel/core/mutex.h"
 #include "kernel/api/imqcontroller.h"
 #include "kernel/api/irequestdispatcher.h"
 
@@ -92,7 +92,9 @@ class ISystemObject : public IStateMachineContext {};
 
 // The bookkeeping of a bus object: type, address, own send handle, the handles given for
 // other addresses and the controller of the bus it owns. I is ICoreObject or ISystemObject.
-// It has no lock: the bus sets it up before the object's receiver thread runs.
+// Only the handles for other addresses have a lock (interceptedLock), since the kernel files
+// them from other threads; the rest has none: the bus sets it up before the object's receiver
+// thread runs.
 template <class I>
 class ObjectBase : public Exportable<I> {
  public:
@@ -119,7 +121,7 @@ class ObjectBase : public Exportable<I> {
     }
     // The kernel files these on the thread that registers the interception, which need not
     // be the object's own.
-    std::lock_guard<std::mutex> guard(interceptedLock);
+    MutexLock guard(interceptedLock);
     if (!dispatcher || intercepted.count(forAddress)) return;
     dispatcher->AddRef();
     intercepted.emplace(forAddress, dispatcher);
@@ -161,13 +163,13 @@ class ObjectBase : public Exportable<I> {
     return mqController && mqController->SendMessage(target, message);
   }
   bool IsIntercepted(char const* forAddress) const {
-    std::lock_guard<std::mutex> guard(interceptedLock);
+    MutexLock guard(interceptedLock);
     return intercepted.count(forAddress) != 0;
   }
   void CleanUpIntercepted() {
     std::map<std::string, IRequestDispatcher*, std::less<>> released;
     {
-      std::lock_guard<std::mutex> guard(interceptedLock);
+      MutexLock guard(interceptedLock);
       released.swap(intercepted);
     }
     for (auto& entry : released) entry.second->Release();
@@ -177,7 +179,7 @@ class ObjectBase : public Exportable<I> {
  protected:
   // The handle the object was given for another address, without a new reference, or null.
   IRequestDispatcher* GetInterceptedDispatcher(char const* forAddress) const {
-    std::lock_guard<std::mutex> guard(interceptedLock);
+    MutexLock guard(interceptedLock);
     auto found = intercepted.find(forAddress);
     return found == intercepted.end() ? nullptr : found->second;
   }
@@ -185,9 +187,9 @@ class ObjectBase : public Exportable<I> {
 
   SmartPointer<IRequestDispatcher> requestDispatcher;
   SmartPointer<IMqController> mqController;
-  // Guards intercepted: handles for other addresses arrive from other threads.
-  mutable std::mutex interceptedLock;
-  std::map<std::string, IRequestDispatcher*, std::less<>> intercepted;
+  // Handles for other addresses arrive from other threads.
+  mutable Mutex interceptedLock;
+  std::map<std::string, IRequestDispatcher*, std::less<>> intercepted CORVANTIS_GUARDED_BY(interceptedLock);
   std::string type;
   std::string address;
 };

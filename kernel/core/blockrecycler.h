@@ -27,9 +27,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <new>
 
+#include "kernel/core/mutex.h"
 #include "kernel/core/prefetch.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -251,8 +251,8 @@ class BlockRecycler {
   // Parked pools wait here for a new thread. Never destroyed: blocks may be freed while the
   // process runs its exit destructors.
   struct ParkedPools {
-    std::mutex lock;
-    Pool* first = nullptr;
+    Mutex lock;
+    Pool* first CORVANTIS_GUARDED_BY(lock) = nullptr;
   };
   static ParkedPools& Parked() {
     static ParkedPools* const parked = new ParkedPools;
@@ -268,7 +268,7 @@ class BlockRecycler {
       // Blocks that came back while the pool was being parked.
       pool->DropAll();
       ParkedPools& parked = Parked();
-      std::lock_guard<std::mutex> guard(parked.lock);
+      MutexLock guard(parked.lock);
       pool->nextParked = parked.first;
       parked.first = pool;
       pool = nullptr;
@@ -282,7 +282,7 @@ class BlockRecycler {
     if (pool) return pool;
     {
       ParkedPools& parked = Parked();
-      std::lock_guard<std::mutex> guard(parked.lock);
+      MutexLock guard(parked.lock);
       pool = parked.first;
       if (pool) parked.first = pool->nextParked;
     }

@@ -8,11 +8,11 @@
 // Threading: every operation may be called from any thread at any time. The lock guards
 // only the held pointer; no object is called or released under it.
 
-#include <mutex>
 #include <utility>
 
 #include "kernel/core/exceptions.h"
 #include "kernel/core/exportable.h"
+#include "kernel/core/mutex.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -30,7 +30,7 @@ class GlobalPointer {
   // The held object with one reference for the caller, so that a swap during the call
   // cannot free it; empty when nothing is held.
   SmartPointer<I> Get() const {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     return SmartPointer<I>(p);
   }
 
@@ -55,13 +55,13 @@ class GlobalPointer {
 
   // The held object without a reference, possibly null.
   operator I*() const {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     return p;
   }
 
   // Hands the held object and its reference to the caller and leaves the holder empty.
   I* Detach() {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     I* old = p;
     p = nullptr;
     return old;
@@ -71,7 +71,7 @@ class GlobalPointer {
   void Attach(I* object) {
     I* old;
     {
-      std::lock_guard<std::mutex> guard(lock);
+      MutexLock guard(lock);
       old = p;
       p = object;
     }
@@ -87,7 +87,7 @@ class GlobalPointer {
     I* old;
     I* held;
     {
-      std::lock_guard<std::mutex> guard(lock);
+      MutexLock guard(lock);
       I* queried = object ? dynamic_cast<I*>(object) : nullptr;
       if (queried == p) return p;
       if (queried) queried->AddRef();
@@ -106,15 +106,15 @@ class GlobalPointer {
     I* installed = replacement ? dynamic_cast<I*>(replacement) : new Impl;
     if (!installed) return nullptr;
     if (replacement) installed->AddRef();
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     I* old = p;
     p = installed;
     return old;
   }
 
  private:
-  mutable std::mutex lock;
-  I* p;
+  mutable Mutex lock;
+  I* p CORVANTIS_GUARDED_BY(lock);
 };
 
 }  // namespace Corvantis::Framework::Kernel

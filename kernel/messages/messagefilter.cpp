@@ -14,12 +14,12 @@ int32_t ProtocolCode(int32_t code) {
 }  // namespace
 
 int32_t MessageFilter::GetCount() const {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   return static_cast<int32_t>(index.size());
 }
 
 int MessageFilter::GetItem(int position) {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   if (position < 0 || static_cast<size_t>(position) >= codes.size())
     throw OutOfRangeException("Индекс выходит за границы массива");
   return codes[static_cast<size_t>(position)];
@@ -36,7 +36,7 @@ void MessageFilter::EndChange() {
 }
 
 void MessageFilter::Clear() {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   codes.clear();
   index.clear();
   BeginChange();
@@ -47,7 +47,7 @@ void MessageFilter::Clear() {
 }
 
 void MessageFilter::Add(int const& code) {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   if (index.count(code)) return;
   index.emplace(code, static_cast<uint32_t>(codes.size()));
   codes.push_back(code);
@@ -88,13 +88,13 @@ bool MessageFilter::Holds(int32_t code, bool& holdsZero) {
 }
 
 int32_t MessageFilter::IndexOf(int const& code, int) {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   auto found = index.find(code);
   return found == index.end() ? -1 : static_cast<int32_t>(found->second);
 }
 
 bool MessageFilter::Contains(int const& code) {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   return index.count(code) != 0 || index.count(ProtocolCode(code)) != 0;
 }
 

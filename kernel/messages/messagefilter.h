@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
-#include <mutex>
 #include <vector>
 
 #include "kernel/core/enumeration.h"
 #include "kernel/core/exportable.h"
+#include "kernel/core/mutex.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -67,13 +67,13 @@ class MessageFilter : public Exportable<IMessageFilter> {
 
   // The set as Check sees it: the inline copy when it holds the set, else under the mutex.
   bool Holds(int32_t code, bool& holdsZero);
-  // Brackets a change of the inline copy; call with lock held.
-  void BeginChange();
-  void EndChange();
+  // Brackets a change of the inline copy.
+  void BeginChange() CORVANTIS_REQUIRES(lock);
+  void EndChange() CORVANTIS_REQUIRES(lock);
 
-  std::map<int32_t, uint32_t> index;  // code -> position in codes
-  std::vector<int32_t> codes;         // in the order of their first Add
-  mutable std::mutex lock;
+  std::map<int32_t, uint32_t> index CORVANTIS_GUARDED_BY(lock);  // code -> position in codes
+  std::vector<int32_t> codes CORVANTIS_GUARDED_BY(lock);         // in the order of their first Add
+  mutable Mutex lock;
   std::atomic<bool> exclusive{false};
   std::atomic<uint64_t> revision{0};
   // Odd while a change runs; the inline copy, valid while inlineCount is not negative.

@@ -4,14 +4,14 @@
 
 namespace Corvantis::Framework::Kernel {
 
-Registry::Registry() : lock(RegistryMutex()) {
+Registry::Registry() {
   root.Attach(new RegistryKey(""));
 }
 
 Registry::~Registry() = default;
 
 IRegistryKey* Registry::Open(char const* path, bool create) {
-  std::lock_guard<std::recursive_mutex> guard(lock);
+  RegistryLock guard;
   if (path[0] == '\0') return root.Copy();
   IRegistryKey* key = root->GetKey(path);
   if (!key && create) {
@@ -30,7 +30,7 @@ void Registry::AddSource(IRegistryDataSource* source) {
 
 void Registry::AddHives(IEnumeration<IRegistryHive*>* hives) {
   if (!hives) return;
-  std::lock_guard<std::recursive_mutex> guard(lock);
+  RegistryLock guard;
   for (int32_t i = 0; i < hives->GetCount(); ++i) {
     SmartPointer<IRegistryHive> hive;
     hive.Attach(hives->GetItem(i));
@@ -53,17 +53,17 @@ void Registry::AddHives(IEnumeration<IRegistryHive*>* hives) {
 }
 
 void Registry::Clear() {
-  std::lock_guard<std::recursive_mutex> guard(lock);
+  RegistryLock guard;
   root->Clear();
 }
 
 IRegistryKey* Registry::SelectFirst(char const* pattern) {
-  std::lock_guard<std::recursive_mutex> guard(lock);
+  RegistryLock guard;
   return root->SelectFirst(pattern);
 }
 
 bool Registry::NotEmpty(char const* pattern) {
-  std::lock_guard<std::recursive_mutex> guard(lock);
+  RegistryLock guard;
   SmartPointer<IRegistryKey> found;
   found.Attach(root->SelectFirst(pattern));
   return !!found;

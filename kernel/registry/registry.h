@@ -2,8 +2,6 @@
 
 // The one process-wide tree into which every piece of metadata is merged.
 
-#include <mutex>
-
 #include "kernel/core/enumeration.h"
 #include "kernel/core/exportable.h"
 #include "kernel/registry/iregistrydatasource.h"
@@ -14,9 +12,9 @@ namespace Corvantis::Framework::Kernel {
 
 // Keys and paths as in IRegistryKey (kernel/registry/registrykey.h).
 //
-// Threading: every operation may be called from any thread; each holds the registry mutex,
-// the same one that guards every key, for its whole duration, except that AddSource loads
-// its source before it takes the mutex.
+// Threading: every operation may be called from any thread; each holds the registry mutex
+// (RegistryLock, kernel/registry/registrylock.h), the same one that guards every key, for its
+// whole duration, except that AddSource loads its source before it takes the mutex.
 class IRegistry : public IExportable {
  public:
   // The key at path with one reference for the caller. An empty path gives the root. A
@@ -52,8 +50,7 @@ class Registry : public Exportable<IRegistry> {
   bool NotEmpty(char const* pattern) override;
 
  private:
-  SmartPointer<IRegistryKey> root;
-  std::recursive_mutex& lock;
+  SmartPointer<IRegistryKey> root;  // the same key for the registry's whole life
 };
 
 }  // namespace Corvantis::Framework::Kernel

@@ -2,34 +2,36 @@
 
 namespace Corvantis::Framework::Kernel {
 
-std::mutex& g_mutex = *new std::mutex;
+Mutex& g_mutex = *new Mutex;
 std::condition_variable& g_EventForHost = *new std::condition_variable;
 
 namespace {
 
-uint64_t g_HostSignals = 0;  // guarded by g_mutex
+uint64_t g_HostSignals CORVANTIS_GUARDED_BY(g_mutex) = 0;
 
 }  // namespace
 
 void NotifyHost() {
-  std::lock_guard<std::mutex> guard(g_mutex);
+  MutexLock guard(g_mutex);
   ++g_HostSignals;
   g_EventForHost.notify_all();
 }
 
 uint64_t GetHostSignalCount() {
-  std::lock_guard<std::mutex> guard(g_mutex);
+  MutexLock guard(g_mutex);
   return g_HostSignals;
 }
 
 void WaitForHostSignal(uint64_t seen) {
-  std::unique_lock<std::mutex> guard(g_mutex);
-  g_EventForHost.wait(guard, [seen] { return g_HostSignals != seen; });
+  MutexLock guard(g_mutex);
+  while (g_HostSignals == seen) guard.Wait(g_EventForHost);
 }
 
 bool WaitForHostSignalUntil(uint64_t seen, std::chrono::steady_clock::time_point deadline) {
-  std::unique_lock<std::mutex> guard(g_mutex);
-  return g_EventForHost.wait_until(guard, deadline, [seen] { return g_HostSignals != seen; });
+  MutexLock guard(g_mutex);
+  while (g_HostSignals == seen)
+    if (!guard.WaitUntil(g_EventForHost, deadline)) return g_HostSignals != seen;
+  return true;
 }
 
 }  // namespace Corvantis::Framework::Kernel

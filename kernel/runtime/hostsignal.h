@@ -9,25 +9,27 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <mutex>
+
+#include "kernel/core/mutex.h"
 
 namespace Corvantis::Framework::Kernel {
 
 // Both live until the process is gone: a receiver thread that ends on its own may still raise
 // the signal while the process runs its exit destructors.
-extern std::mutex& g_mutex;
+extern Mutex& g_mutex;
 extern std::condition_variable& g_EventForHost;
 
 // Counts one signal and wakes every waiter.
-void NotifyHost();
+void NotifyHost() CORVANTIS_EXCLUDES(g_mutex);
 
 // The number of signals given so far.
-uint64_t GetHostSignalCount();
+uint64_t GetHostSignalCount() CORVANTIS_EXCLUDES(g_mutex);
 
 // Blocks until the count differs from seen.
-void WaitForHostSignal(uint64_t seen);
+void WaitForHostSignal(uint64_t seen) CORVANTIS_EXCLUDES(g_mutex);
 
 // As WaitForHostSignal, giving up at the deadline; true when a signal came.
-bool WaitForHostSignalUntil(uint64_t seen, std::chrono::steady_clock::time_point deadline);
+bool WaitForHostSignalUntil(uint64_t seen, std::chrono::steady_clock::time_point deadline)
+    CORVANTIS_EXCLUDES(g_mutex);
 
 }  // namespace Corvantis::Framework::Kernel

@@ -14,14 +14,14 @@ InterceptorThread::InterceptorThread(IReciverThread* interceptor, IRequestDispat
 InterceptorThread::~InterceptorThread() = default;
 
 bool InterceptorThread::GetIsStarted() const {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   return interceptor && interceptor->GetIsStarted();
 }
 
 void InterceptorThread::Stop() {
   SmartPointer<IReciverThread> oldInterceptor;
   SmartPointer<IRequestDispatcherCore> oldDispatcher;
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   oldInterceptor.Swap(interceptor);
   oldDispatcher.Swap(requestDispatcher);
 }
@@ -31,7 +31,7 @@ void InterceptorThread::ProcessMessage(IMessage* message) {
   SmartPointer<IReciverThread> target;
   SmartPointer<IRequestDispatcherCore> dispatcher;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     target = interceptor;
     dispatcher = requestDispatcher;
   }
@@ -48,7 +48,7 @@ void InterceptorThread::ProcessMessage(IMessage* message) {
 IObject* InterceptorThread::GetReciver() {
   SmartPointer<IReciverThread> target;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     target = interceptor;
   }
   return target ? target->GetReciver() : nullptr;

@@ -4,10 +4,10 @@
 // interception filter accepts it, it goes to the interceptor wrapped in InterceptedMessage.
 // It has no thread of its own; it works on the sender's thread.
 
-#include <mutex>
 #include <string>
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/mutex.h"
 #include "kernel/api/irequestdispatcher.h"
 #include "kernel/runtime/ireciverthread.h"
 
@@ -30,10 +30,10 @@ class InterceptorThread : public Exportable<IReciverThread> {
   char const* GetReciverId() const override;
 
  private:
-  mutable std::mutex lock;  // guards the two pointers; never held during a delivery
-  SmartPointer<IReciverThread> interceptor;
-  SmartPointer<IRequestDispatcherCore> requestDispatcher;
-  std::string reciverId;
+  mutable Mutex lock;  // never held during a delivery
+  SmartPointer<IReciverThread> interceptor CORVANTIS_GUARDED_BY(lock);
+  SmartPointer<IRequestDispatcherCore> requestDispatcher CORVANTIS_GUARDED_BY(lock);
+  std::string reciverId;  // set once, by the constructor
 };
 
 }  // namespace Corvantis::Framework::Kernel

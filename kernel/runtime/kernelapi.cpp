@@ -44,13 +44,13 @@ IStateMachine* KernelApi::LoadStateMachine(char const* name) {
 }
 
 IRegistry* KernelApi::GetRegistry() {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   if (!registry) registry.Attach(new Registry());
   return registry.Copy();
 }
 
 IFactory* KernelApi::GetStandardFactory() {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   if (!factory) factory.Attach(new StandardFactory(this));
   return factory.Copy();
 }
@@ -72,8 +72,8 @@ void KernelApi::Stop() {
   // The timers' thread is joined before the kernel lock is taken: a time-out that fires
   // meanwhile must not wait for that lock while the lock's holder waits for the thread.
   StopTimersPool();
-  std::lock_guard<std::mutex> reflecting(reflectionLock);
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock reflecting(reflectionLock);
+  MutexLock guard(lock);
   if (reflection) reflection->Clear();
   if (registry) {
     registry->Clear();
@@ -86,7 +86,7 @@ void KernelApi::Stop() {
 }
 
 IProtocolReflection* KernelApi::GetReflector() {
-  std::lock_guard<std::mutex> guard(reflectionLock);
+  MutexLock guard(reflectionLock);
   if (!reflection) {
     SmartPointer<ProtocolReflection> made;
     made.Attach(new ProtocolReflection());

@@ -4,10 +4,9 @@
 // protocol reflection, state machines, TreeText and Ybc metadata, the start of an
 // application and the stop of the kernel.
 
-#include <mutex>
-
 #include "kernel/api/ifactory.h"
 #include "kernel/api/ikernelapi.h"
+#include "kernel/core/mutex.h"
 #include "kernel/messages/iprotocolreflection.h"
 #include "kernel/registry/registry.h"
 
@@ -43,13 +42,13 @@ class KernelApi : public Exportable<IKernelApi> {
   // KernelException "Ошибка загрузки реестра" when there is no registry to merge into.
   void MergeIntoRegistry(IEnumeration<IRegistryHive*>* hives);
 
-  // Taken before lock when both are held; guards the first creation of the reflection.
-  std::mutex reflectionLock;
+  // Guards the first creation of the reflection.
+  Mutex reflectionLock CORVANTIS_ACQUIRED_BEFORE(lock);
   // The kernel lock: the creation of the registry and the factory, and Stop.
-  std::mutex lock;
-  SmartPointer<IRegistry> registry;
-  SmartPointer<IFactory> factory;
-  SmartPointer<IProtocolReflection> reflection;
+  Mutex lock;
+  SmartPointer<IRegistry> registry CORVANTIS_GUARDED_BY(lock);
+  SmartPointer<IFactory> factory CORVANTIS_GUARDED_BY(lock);
+  SmartPointer<IProtocolReflection> reflection CORVANTIS_GUARDED_BY(reflectionLock);
 };
 
 }  // namespace Corvantis::Framework::Kernel

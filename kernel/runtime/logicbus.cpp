@@ -24,7 +24,7 @@ bool LogicBus::ProcessMessage(IMessage* message) {
   if (target[0] == '\0' || target[0] == '*') return false;
   SmartPointer<IMqController> bus;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     bus = child;
   }
   if (bus) bus->SendMessage(target, message);
@@ -32,7 +32,7 @@ bool LogicBus::ProcessMessage(IMessage* message) {
 }
 
 IMqController* LogicBus::GetMqController() const {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   return child.Copy();
 }
 
@@ -40,13 +40,12 @@ void LogicBus::Stop() {
   active.store(false);
   SmartPointer<IMqController> stopping;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     stopping.Swap(child);
   }
   if (stopping) stopping->Stop();
   stopping.Release();
-  for (auto& entry : intercepted) entry.second->Release();
-  intercepted.clear();
+  CleanUpIntercepted();
   mqController.Release();
   requestDispatcher.Release();
 }

@@ -4,10 +4,10 @@
 // it into the child bus, under the message's own target address. Broadcasts stay outside.
 
 #include <atomic>
-#include <mutex>
 
 #include "kernel/api/imqcontroller.h"
 #include "kernel/api/objectbase.h"
+#include "kernel/core/mutex.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -31,8 +31,8 @@ class LogicBus : public ObjectBase<ICoreObject> {
   void OnConnected() override;
 
  private:
-  mutable std::mutex lock;  // guards child; never held while the child works
-  SmartPointer<IMqController> child;
+  mutable Mutex lock;  // never held while the child works
+  SmartPointer<IMqController> child CORVANTIS_GUARDED_BY(lock);
   std::atomic<bool> active{true};
 };
 

@@ -13,14 +13,14 @@ ObserverThread::ObserverThread(IReciverThread* observer, IReciverThread* observe
 ObserverThread::~ObserverThread() = default;
 
 bool ObserverThread::GetIsStarted() const {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   return observer && observer->GetIsStarted();
 }
 
 void ObserverThread::Stop() {
   SmartPointer<IReciverThread> oldObserver, oldObserved;
   SmartPointer<IMessageFilter> oldFilter;
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   oldObserver.Swap(observer);
   oldObserved.Swap(observed);
   oldFilter.Swap(filter);
@@ -31,7 +31,7 @@ void ObserverThread::ProcessMessage(IMessage* message) {
   SmartPointer<IReciverThread> toObserver, toObserved;
   SmartPointer<IMessageFilter> announced;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     toObserver = observer;
     toObserved = observed;
     announced = filter;
@@ -48,7 +48,7 @@ void ObserverThread::ProcessMessage(IMessage* message) {
 IObject* ObserverThread::GetReciver() {
   SmartPointer<IReciverThread> toObserved;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     toObserved = observed;
   }
   return toObserved ? toObserved->GetReciver() : nullptr;

@@ -4,10 +4,10 @@
 // OverHearedMessage, then passes it on to the observed object's own receiver thread. It
 // has no thread of its own; it works on the sender's thread.
 
-#include <mutex>
 #include <string>
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/mutex.h"
 #include "kernel/messages/messagefilter.h"
 #include "kernel/runtime/ireciverthread.h"
 
@@ -30,11 +30,11 @@ class ObserverThread : public Exportable<IReciverThread> {
   char const* GetReciverId() const override;
 
  private:
-  mutable std::mutex lock;  // guards the three pointers; never held during a delivery
-  SmartPointer<IReciverThread> observer;
-  SmartPointer<IReciverThread> observed;
-  SmartPointer<IMessageFilter> filter;
-  std::string reciverId;
+  mutable Mutex lock;  // never held during a delivery
+  SmartPointer<IReciverThread> observer CORVANTIS_GUARDED_BY(lock);
+  SmartPointer<IReciverThread> observed CORVANTIS_GUARDED_BY(lock);
+  SmartPointer<IMessageFilter> filter CORVANTIS_GUARDED_BY(lock);
+  std::string reciverId;  // set once, by the constructor
 };
 
 }  // namespace Corvantis::Framework::Kernel

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <utility>
 
 #include "kernel/registry/registry.h"
@@ -122,7 +121,7 @@ ProtocolReflection::ProtocolReflection() = default;
 ProtocolReflection::~ProtocolReflection() = default;
 
 ProtocolReflection::Connection ProtocolReflection::Connect() const {
-  std::shared_lock guard(lock);
+  ReaderLock guard(lock);
   return Connection{registry, epoch};
 }
 
@@ -132,19 +131,19 @@ SmartPointer<IRegistryKey> ProtocolReflection::OpenProtocols(Connection const& c
 }
 
 void ProtocolReflection::RegisterName(uint64_t connectionEpoch, std::string const& name, unsigned int code) {
-  std::unique_lock guard(lock);
+  WriterLock guard(lock);
   if (connectionEpoch != epoch) return;
   codes.try_emplace(code, name);
   names.try_emplace(name, code);
 }
 
 void ProtocolReflection::RememberValue(std::string const& key, int value) {
-  std::unique_lock guard(lock);
+  WriterLock guard(lock);
   values.try_emplace(key, value);
 }
 
 bool ProtocolReflection::FindValue(std::string_view key, int& result) const {
-  std::shared_lock guard(lock);
+  ReaderLock guard(lock);
   auto const found = values.find(key);
   if (found == values.end()) return false;
   result = found->second;
@@ -154,7 +153,7 @@ bool ProtocolReflection::FindValue(std::string_view key, int& result) const {
 void ProtocolReflection::Load(IRegistry* newRegistry) {
   SmartPointer<IRegistry> old;
   {
-    std::unique_lock guard(lock);
+    WriterLock guard(lock);
     if (newRegistry != registry) {
       old.Swap(registry);
       registry = newRegistry;
@@ -174,7 +173,7 @@ void ProtocolReflection::LoadIndex() {
   std::vector<IndexEntry> entries;
   // What was registered before a failing conversion stays registered.
   auto publish = [&] {
-    std::unique_lock guard(lock);
+    WriterLock guard(lock);
     if (connection.epoch != epoch) return;
     for (IndexEntry const& entry : entries) {
       if (entry.message) codes.try_emplace(entry.code, entry.name);
@@ -214,7 +213,7 @@ void ProtocolReflection::RegisterMessage(RegistryKeyWrapper const& message, std:
 unsigned int ProtocolReflection::QueryMessageCode(char const* name) {
   if (!name) return UnknownMessageCode;
   {
-    std::shared_lock guard(lock);
+    ReaderLock guard(lock);
     auto const found = names.find(std::string_view(name));
     if (found != names.end()) return found->second;
   }
@@ -249,7 +248,7 @@ unsigned int ProtocolReflection::QueryProtocolCode(char const* name) {
 std::string ProtocolReflection::QueryMessageName(unsigned int code) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     {
-      std::shared_lock guard(lock);
+      ReaderLock guard(lock);
       auto const found = codes.find(code);
       if (found != codes.end()) return found->second;
     }
@@ -370,7 +369,7 @@ void ProtocolReflection::Clear() {
   SmartPointer<IRegistry> oldRegistry;
   std::map<std::string, SmartPointer<IMessageInfo>, std::less<>> oldByName;
   std::map<unsigned int, SmartPointer<IMessageInfo>> oldByCode;
-  std::unique_lock guard(lock);
+  WriterLock guard(lock);
   ++epoch;
   NoteRegistryChange();
   oldRegistry.Swap(registry);
@@ -378,18 +377,17 @@ void ProtocolReflection::Clear() {
   names.clear();
   oldByName.swap(descriptorsByName);
   oldByCode.swap(descriptorsByCode);
-  guard.unlock();
 }
 
 bool ProtocolReflection::IsConnected() const {
-  std::shared_lock guard(lock);
+  ReaderLock guard(lock);
   return registry != nullptr;
 }
 
 IMessageInfo* ProtocolReflection::QueryMessageDescriptor(char const* name) {
   if (!name) return nullptr;
   {
-    std::shared_lock guard(lock);
+    ReaderLock guard(lock);
     auto const found = descriptorsByName.find(std::string_view(name));
     if (found != descriptorsByName.end()) return found->second.Copy();
   }
@@ -430,7 +428,7 @@ IMessageInfo* ProtocolReflection::QueryMessageDescriptor(char const* name) {
       LoadMessageInfo(RegistryKeyWrapper(protocol), RegistryKeyWrapper(message), info, ownerName);
     }
   }
-  std::unique_lock guard(lock);
+  WriterLock guard(lock);
   if (connection.epoch != epoch) return info.Detach();
   // Two threads may have built the same descriptor at once; both callers get the first.
   auto const [byName, inserted] = descriptorsByName.try_emplace(name, static_cast<IMessageInfo*>(info));
@@ -441,7 +439,7 @@ IMessageInfo* ProtocolReflection::QueryMessageDescriptor(char const* name) {
 
 IMessageInfo* ProtocolReflection::QueryMessageDescriptor(unsigned int code) {
   {
-    std::shared_lock guard(lock);
+    ReaderLock guard(lock);
     auto const found = descriptorsByCode.find(code);
     if (found != descriptorsByCode.end()) return found->second.Copy();
   }

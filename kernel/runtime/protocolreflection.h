@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/mutex.h"
 #include "kernel/messages/iprotocolreflection.h"
 #include "kernel/registry/registrylock.h"
 
@@ -74,14 +74,14 @@ class ProtocolReflection : public Exportable<IProtocolReflection> {
   void RememberValue(std::string const& key, int value);
   bool FindValue(std::string_view key, int& result) const;
 
-  mutable std::shared_mutex lock;
-  uint64_t epoch = 0;
-  SmartPointer<IRegistry> registry;
-  std::map<unsigned int, std::string> codes;
-  std::map<std::string, unsigned int, std::less<>> names;
-  std::map<std::string, int, std::less<>> values;
-  std::map<std::string, SmartPointer<IMessageInfo>, std::less<>> descriptorsByName;
-  std::map<unsigned int, SmartPointer<IMessageInfo>> descriptorsByCode;
+  mutable SharedMutex lock;
+  uint64_t epoch CORVANTIS_GUARDED_BY(lock) = 0;
+  SmartPointer<IRegistry> registry CORVANTIS_GUARDED_BY(lock);
+  std::map<unsigned int, std::string> codes CORVANTIS_GUARDED_BY(lock);
+  std::map<std::string, unsigned int, std::less<>> names CORVANTIS_GUARDED_BY(lock);
+  std::map<std::string, int, std::less<>> values CORVANTIS_GUARDED_BY(lock);
+  std::map<std::string, SmartPointer<IMessageInfo>, std::less<>> descriptorsByName CORVANTIS_GUARDED_BY(lock);
+  std::map<unsigned int, SmartPointer<IMessageInfo>> descriptorsByCode CORVANTIS_GUARDED_BY(lock);
 };
 
 // Numbers the items of one generation of an enumeration by position (1, 2, 3 ...): an item

@@ -46,7 +46,7 @@ void RequestDispatcher::RemoveCaches() {
 }
 
 bool RequestDispatcher::SendMessage(char const* target, IMessage* message) {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   if (!bus) return false;
   if (message) {
     // A message that was already delivered is read by other threads: write only what changes.
@@ -57,7 +57,7 @@ bool RequestDispatcher::SendMessage(char const* target, IMessage* message) {
 }
 
 bool RequestDispatcher::SendEvent(char const* target, unsigned int code, int generation, int priority) {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   if (!bus) return false;
   SmartPointer<IMessage> message;
   message.Attach(new Message(static_cast<int>(code), generation, priority, address.c_str(), target));
@@ -69,21 +69,21 @@ void RequestDispatcher::Disconnect() {
   SmartPointer<IMessageBus> leaving;
   SmartPointer<IMessageFilter> dropped;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     if (!bus) return;
     bus->SendMessage(address.c_str(), nullptr);
     leaving.Swap(bus);
     RemoveCaches();
     routes = nullptr;
   }
-  std::lock_guard<std::mutex> guard(filterLock);
+  MutexLock guard(filterLock);
   dropped.Swap(filter);
 }
 
 void RequestDispatcher::SetFilter(IMessageFilter* newFilter) {
   {
     SmartPointer<IMessageFilter> old;
-    std::lock_guard<std::mutex> guard(filterLock);
+    MutexLock guard(filterLock);
     valid.store(false);
     if (filter == newFilter) {
       // The same filter again still restarts a scan in progress.
@@ -92,12 +92,12 @@ void RequestDispatcher::SetFilter(IMessageFilter* newFilter) {
       filter = newFilter;
     }
   }
-  std::lock_guard<std::mutex> guard(listenerLock);
+  MutexLock guard(listenerLock);
   for (IFilterChangeListener* listener : listeners) listener->OnFilterChanged();
 }
 
 IMessageFilter* RequestDispatcher::GetFilter() {
-  std::lock_guard<std::mutex> guard(filterLock);
+  MutexLock guard(filterLock);
   return filter.Copy();
 }
 
@@ -114,6 +114,8 @@ char const* RequestDispatcher::GetAddress() const {
 }
 
 void RequestDispatcher::InitDispatcher(char const* newAddress, IMessageBus* newBus) {
+  // The handle is not shared yet, so the lock is free: taken to keep the routes' contract.
+  MutexLock guard(lock);
   RemoveCaches();
   address = newAddress;
   bus = newBus;
@@ -131,12 +133,12 @@ bool RequestDispatcher::IsValid() const {
 }
 
 void RequestDispatcher::AddFilterListener(IFilterChangeListener* listener) {
-  std::lock_guard<std::mutex> guard(listenerLock);
+  MutexLock guard(listenerLock);
   listeners.push_back(listener);
 }
 
 void RequestDispatcher::RemoveFilterListener(IFilterChangeListener* listener) {
-  std::lock_guard<std::mutex> guard(listenerLock);
+  MutexLock guard(listenerLock);
   listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
 }
 

@@ -10,11 +10,11 @@
 // were. Every send writes the handle's lock, so the handle lies on cache lines of its own.
 
 #include <atomic>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/mutex.h"
 #include "kernel/core/prefetch.h"
 #include "kernel/messages/messagefilter.h"
 #include "kernel/api/irequestdispatcher.h"
@@ -56,29 +56,29 @@ class alignas(CacheLineSize) RequestDispatcher : public Exportable<IRequestDispa
   void RemoveFilterListener(IFilterChangeListener* listener);
 
  private:
-  // Sends through the remembered receiver when the bus is a dispatcher. Call with lock held.
-  bool Route(char const* target, IMessage* message);
-  // Route for a message whose one reference the caller hands over. Call with lock held.
-  bool RouteOwned(char const* target, IMessage* message);
-  // The remembered receiver to try for target. Call with lock held.
-  AddressCache& CacheFor(char const* target);
-  void AddCaches();
-  void RemoveCaches();
+  // Sends through the remembered receiver when the bus is a dispatcher.
+  bool Route(char const* target, IMessage* message) CORVANTIS_REQUIRES(lock);
+  // Route for a message whose one reference the caller hands over.
+  bool RouteOwned(char const* target, IMessage* message) CORVANTIS_REQUIRES(lock);
+  // The remembered receiver to try for target.
+  AddressCache& CacheFor(char const* target) CORVANTIS_REQUIRES(lock);
+  void AddCaches() CORVANTIS_REQUIRES(lock);
+  void RemoveCaches() CORVANTIS_REQUIRES(lock);
 
-  std::mutex filterLock;  // guards filter; never held with lock
-  SmartPointer<IMessageFilter> filter;
-  std::string address;
-  SmartPointer<IMessageBus> bus;
-  Dispatcher* routes = nullptr;  // bus, when it is a dispatcher
+  Mutex filterLock;  // never held with lock
+  SmartPointer<IMessageFilter> filter CORVANTIS_GUARDED_BY(filterLock);
+  std::string address;  // set by InitDispatcher, before the handle is shared
+  SmartPointer<IMessageBus> bus CORVANTIS_GUARDED_BY(lock);
+  Dispatcher* routes CORVANTIS_GUARDED_BY(lock) = nullptr;  // bus, when it is a dispatcher
   // The receivers of the last two targets: an object that reports to "master" after each of
   // its sends alternates between two.
-  AddressCache caches[2];
-  int older = 0;  // the entry a third target replaces
-  std::mutex lock;
+  AddressCache caches[2] CORVANTIS_GUARDED_BY(lock);
+  int older CORVANTIS_GUARDED_BY(lock) = 0;  // the entry a third target replaces
+  Mutex lock;
   std::atomic<bool> valid{false};
   std::atomic<bool> postpone{false};
-  std::mutex listenerLock;  // never held together with lock
-  std::vector<IFilterChangeListener*> listeners;
+  Mutex listenerLock;  // never held together with lock
+  std::vector<IFilterChangeListener*> listeners CORVANTIS_GUARDED_BY(listenerLock);
 };
 
 }  // namespace Corvantis::Framework::Kernel

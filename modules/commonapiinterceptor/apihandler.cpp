@@ -45,17 +45,17 @@ void CApiHandler::ToPeer(Send&& send) {
 }
 
 std::vector<unsigned char> CApiHandler::OutData() const {
-  auto guard = DataLock();
+  MutexLock guard(DataLock());
   return outData;
 }
 
 DWORD CApiHandler::OutCount() const {
-  auto guard = DataLock();
+  MutexLock guard(DataLock());
   return outCount;
 }
 
 CApiHandler& CApiHandler::SetData(std::vector<unsigned char> data, DWORD count) {
-  auto guard = DataLock();
+  MutexLock guard(DataLock());
   outData = std::move(data);
   outCount = count;
   return *this;
@@ -166,7 +166,7 @@ void* CApiHandler::CreateEvent(_SECURITY_ATTRIBUTES*, BOOL manualReset, BOOL ini
   std::string const eventName = name ? name : "";
   int existing = -1;
   if (!eventName.empty()) {
-    std::lock_guard<std::mutex> guard(registryLock);
+    MutexLock guard(registryLock);
     auto const found = eventNames.find(eventName);
     if (found != eventNames.end()) existing = found->second;
   }
@@ -180,7 +180,7 @@ void* CApiHandler::CreateEvent(_SECURITY_ATTRIBUTES*, BOOL manualReset, BOOL ini
     return ToHandle(existing);
   }
   if (!eventName.empty() && result != 0) {
-    std::lock_guard<std::mutex> guard(registryLock);
+    MutexLock guard(registryLock);
     eventNames[eventName] = result;
     eventHandles[result] = eventName;
   }
@@ -241,7 +241,7 @@ BOOL CApiHandler::WriteFile(void* handle, void const* buffer, DWORD count, DWORD
 // -- the handle registry --
 
 void* CApiHandler::CreateHandle(char const* allocatorId, char const* debugInfo) {
-  std::lock_guard<std::mutex> guard(registryLock);
+  MutexLock guard(registryLock);
   int const handle = ++handleCounter;
   liveHandles.insert_or_assign(handle, AllocationInfo(allocatorId ? allocatorId : "", debugInfo ? debugInfo : ""));
   return ToHandle(handle);
@@ -252,7 +252,7 @@ void CApiHandler::ValidateHandle(void* handle) {
   bool released;
   bool live;
   {
-    std::lock_guard<std::mutex> guard(registryLock);
+    MutexLock guard(registryLock);
     released = releasedHandles.count(value) != 0;
     live = liveHandles.count(value) != 0;
   }
@@ -264,7 +264,7 @@ void CApiHandler::ValidateHandle(void* handle) {
 
 void CApiHandler::ReleaseHandle(void* handle) {
   int const value = FromHandle(handle);
-  std::lock_guard<std::mutex> guard(registryLock);
+  MutexLock guard(registryLock);
   liveHandles.erase(value);
   releasedHandles.insert(value);
   auto const named = eventHandles.find(value);
@@ -274,7 +274,7 @@ void CApiHandler::ReleaseHandle(void* handle) {
 void CApiHandler::CheckMemoryLeaks() {
   StringList lines;
   {
-    std::lock_guard<std::mutex> guard(registryLock);
+    MutexLock guard(registryLock);
     for (auto const& [handle, info] : liveHandles)
       lines.push_back("leak :" + std::to_string(handle) + " allocated by " + info.GetAllocatorId() + ", " +
                       info.GetDebugInfo() + ";\r\n");

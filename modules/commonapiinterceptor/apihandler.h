@@ -28,6 +28,7 @@
 
 #include "Corvantis.Framework.Kernel.CommonApi.Interceptor.h"
 #include "Corvantis.Framework.Kernel.Tester.h"
+#include "kernel/core/mutex.h"
 #include "modulebase/apihandler.h"
 #include "platform/icommonplatformapi.h"
 
@@ -117,15 +118,15 @@ class CApiHandler : public ApiHandler<IPlatformApi> {
   TesterSender* tester;
   InterceptorSender* interceptor;
 
-  std::mutex registryLock;
-  std::map<int, AllocationInfo> liveHandles;  // guarded by registryLock, as are the next four
-  std::set<int> releasedHandles;
-  std::map<std::string, int> eventNames;
-  std::map<int, std::string> eventHandles;
-  int handleCounter = 0;
+  Mutex registryLock;
+  std::map<int, AllocationInfo> liveHandles CORVANTIS_GUARDED_BY(registryLock);
+  std::set<int> releasedHandles CORVANTIS_GUARDED_BY(registryLock);
+  std::map<std::string, int> eventNames CORVANTIS_GUARDED_BY(registryLock);
+  std::map<int, std::string> eventHandles CORVANTIS_GUARDED_BY(registryLock);
+  int handleCounter CORVANTIS_GUARDED_BY(registryLock) = 0;
 
-  std::vector<unsigned char> outData;  // guarded by DataLock
-  DWORD outCount = 0;                  // guarded by DataLock
+  std::vector<unsigned char> outData CORVANTIS_GUARDED_BY(DataLock());
+  DWORD outCount CORVANTIS_GUARDED_BY(DataLock()) = 0;
 };
 
 }  // namespace Corvantis::Framework::Kernel::CommonApi

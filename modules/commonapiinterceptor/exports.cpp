@@ -3,19 +3,20 @@
 // the caller's, until it has ended; then a new one takes its place. The module exports no
 // ApiEndpoint: it replaces other modules' platform objects and has none to be replaced.
 
-#include <mutex>
-
+#include "kernel/core/mutex.h"
 #include "modulebase/moduleexports.h"
 #include "modules/commonapiinterceptor/machine.h"
 
+using Corvantis::Framework::Kernel::Mutex;
+using Corvantis::Framework::Kernel::MutexLock;
 using Corvantis::Framework::Kernel::SmartPointer;
 using Corvantis::Framework::Kernel::CommonApi::Interceptor::Machine;
 
-__attribute__((visibility("default"))) SmartPointer<Machine> g_Instance;
-
 namespace {
-std::mutex g_InstanceLock;
+Mutex g_InstanceLock;
 }  // namespace
+
+__attribute__((visibility("default"))) SmartPointer<Machine> g_Instance CORVANTIS_GUARDED_BY(g_InstanceLock);
 
 CORVANTIS_MODULE_WATERMARK(Corvantis_Framework_Kernel_CommonApi_Interceptor,
                            "Corvantis.Framework.Kernel.CommonApi.Interceptor", "t0261")
@@ -23,7 +24,7 @@ CORVANTIS_MODULE_METADATA_EXPORT()
 
 CORVANTIS_MODULE_EXPORT ::Corvantis::Framework::Kernel::IObject* CreateInstance(
     ::Corvantis::Framework::Kernel::IKernelApi* api) {
-  std::lock_guard<std::mutex> guard(g_InstanceLock);
+  MutexLock guard(g_InstanceLock);
   if (!g_Instance || g_Instance->HasEnded()) {
     if (!api) return nullptr;
     g_Instance.Attach(new Machine(api));

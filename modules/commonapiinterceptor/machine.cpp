@@ -111,12 +111,12 @@ void Machine::LoadHandlers() {
 }
 
 std::string Machine::Peer() const {
-  std::lock_guard<std::mutex> guard(peerLock);
+  MutexLock guard(peerLock);
   return peer;
 }
 
 void Machine::SetPeer(std::string const& address) {
-  std::lock_guard<std::mutex> guard(peerLock);
+  MutexLock guard(peerLock);
   peer = address;
 }
 

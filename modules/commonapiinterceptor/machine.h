@@ -26,11 +26,11 @@
 
 #include <atomic>
 #include <map>
-#include <mutex>
 #include <string>
 
 #include "Corvantis.Framework.Kernel.CommonApi.Interceptor.h"
 #include "Corvantis.Framework.Kernel.Tester.h"
+#include "kernel/core/mutex.h"
 #include "modulebase/handleradapters.h"
 #include "modulebase/interceptor.h"
 #include "modules/commonapiinterceptor/apihandler.h"
@@ -109,8 +109,8 @@ class Machine : public Kernel::Interceptor<Machine, IPlatformInterceptor, CApiHa
   Tester::Protocol::G1::Implementation tester;
   G1::Implementation own;
   SimpleThreadPool<> selfTests;
-  mutable std::mutex peerLock;
-  std::string peer;  // guarded by peerLock
+  mutable Mutex peerLock;
+  std::string peer CORVANTIS_GUARDED_BY(peerLock);
   // Leak-controlled library paths, with the handle each was loaded under.
   std::map<std::string, void*> controlledLibraries;
   std::string pendingMethod;

@@ -15,9 +15,10 @@
 #include <atomic>
 #include <functional>
 #include <list>
-#include <mutex>
 #include <thread>
 #include <utility>
+
+#include "kernel/core/mutex.h"
 
 namespace Corvantis::Framework::Kernel::CommonApi {
 
@@ -31,7 +32,7 @@ class SimpleThreadPool {
 
   // Starts task on a new thread; false, and nothing started, while an earlier task is busy.
   bool RunAsync(Task task) {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     if (busy.load() != 0) return false;
     for (std::thread& worker : workers)
       if (worker.joinable()) worker.join();
@@ -54,7 +55,7 @@ class SimpleThreadPool {
   void Stop() {
     std::list<std::thread> ending;
     {
-      std::lock_guard<std::mutex> guard(lock);
+      MutexLock guard(lock);
       ending.swap(workers);
     }
     for (std::thread& worker : ending)
@@ -72,10 +73,10 @@ class SimpleThreadPool {
     if (number != 0) busy.compare_exchange_strong(number, 0);
   }
 
-  std::mutex lock;
-  std::list<std::thread> workers;  // guarded by lock
-  unsigned lastNumber = 0;         // guarded by lock
-  std::atomic<unsigned> busy{0};   // the number of the busy task; 0 while none is
+  Mutex lock;
+  std::list<std::thread> workers CORVANTIS_GUARDED_BY(lock);
+  unsigned lastNumber CORVANTIS_GUARDED_BY(lock) = 0;
+  std::atomic<unsigned> busy{0};  // the number of the busy task; 0 while none is
 };
 
 }  // namespace Corvantis::Framework::Kernel::CommonApi

@@ -18,8 +18,7 @@ int Signed(std::int16_t value) {
 
 }  // namespace
 
-CApiHandler::CApiHandler(TesterSender* tester, InterceptorSender* interceptor)
-    : tester(tester), interceptor(interceptor) {}
+CApiHandler::CApiHandler(InterceptorSender* interceptor) : interceptor(interceptor) {}
 
 template <class Send>
 void CApiHandler::Sending(Send&& send) {
@@ -64,12 +63,12 @@ void* CApiHandler::GetStdHandle(std::uint32_t standardHandle) {
     return InvalidHandle;
   }
   {
-    auto guard = DataLock();
+    MutexLock guard(DataLock());
     if (*slot) return *slot;
   }
   // Made outside the lock: the common platform object may itself be a replacement object.
   void* const made = CommonApi::Platform->CreateHandle(HandleOwner, description);
-  auto guard = DataLock();
+  MutexLock guard(DataLock());
   if (!*slot) *slot = made;
   return *slot;
 }
@@ -77,7 +76,7 @@ void* CApiHandler::GetStdHandle(std::uint32_t standardHandle) {
 bool CApiHandler::VerifyHandleIsValid(void* handle) {
   bool input;
   {
-    auto guard = DataLock();
+    MutexLock guard(DataLock());
     if (handle && (handle == outputHandle || handle == errorHandle)) return true;
     input = handle && handle == inputHandle;
   }
@@ -165,7 +164,7 @@ int CApiHandler::SetConsoleTextAttribute(void* handle, std::uint16_t attribute) 
 void CApiHandler::ClearAllHandles() {
   void* made[3];
   {
-    auto guard = DataLock();
+    MutexLock guard(DataLock());
     made[0] = inputHandle;
     made[1] = outputHandle;
     made[2] = errorHandle;
@@ -176,12 +175,12 @@ void CApiHandler::ClearAllHandles() {
 }
 
 void CApiHandler::SetOutCsbi(_CONSOLE_SCREEN_BUFFER_INFO const& info) {
-  auto guard = DataLock();
+  MutexLock guard(DataLock());
   storedInfo = info;
 }
 
 _CONSOLE_SCREEN_BUFFER_INFO CApiHandler::GetOutCsbi() const {
-  auto guard = DataLock();
+  MutexLock guard(DataLock());
   return storedInfo;
 }
 

@@ -31,11 +31,10 @@ namespace Corvantis::Framework::Kernel::Console {
 
 class CApiHandler : public ApiHandler<IPlatformApi> {
  public:
-  using TesterSender = Tester::Protocol::G1::Implementation;
   using InterceptorSender = Interceptor::Protocol::G1::Implementation;
 
-  // The senders belong to the interceptor's machine, which calls Detach before it goes.
-  CApiHandler(TesterSender* tester, InterceptorSender* interceptor);
+  // The sender belongs to the interceptor's machine, which calls Detach before it goes.
+  explicit CApiHandler(InterceptorSender* interceptor);
 
   // -- IPlatformApi --
   // The answer's HandleType 1 gives the output, input or error handle (made at its first
@@ -79,12 +78,11 @@ class CApiHandler : public ApiHandler<IPlatformApi> {
   // The wait of an announced call; a call that the interceptor did not release fails.
   void Await(Call& call);
 
-  TesterSender* tester;
   InterceptorSender* interceptor;
-  void* inputHandle = nullptr;   // guarded by DataLock, as are the next two
-  void* outputHandle = nullptr;
-  void* errorHandle = nullptr;
-  _CONSOLE_SCREEN_BUFFER_INFO storedInfo{};  // guarded by DataLock
+  void* inputHandle CORVANTIS_GUARDED_BY(DataLock()) = nullptr;
+  void* outputHandle CORVANTIS_GUARDED_BY(DataLock()) = nullptr;
+  void* errorHandle CORVANTIS_GUARDED_BY(DataLock()) = nullptr;
+  _CONSOLE_SCREEN_BUFFER_INFO storedInfo CORVANTIS_GUARDED_BY(DataLock()){};
   std::atomic<std::uint32_t> writtenCount{0};
   std::atomic<bool> lastCallSuccessful{false};
 };

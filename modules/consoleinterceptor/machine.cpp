@@ -61,7 +61,7 @@ void Machine::OnConnected() {
   kernel.SetModuleId(GetUnicalId(), self);
   own.SetModuleId(GetUnicalId(), self);
   if (SmartPointer<CApiHandler> previous = GetHandler()) previous->Close();
-  SetHandler(new CApiHandler(&tester, &own));
+  SetHandler(new CApiHandler(&own));
 }
 
 void Machine::LoadHandlers() {
@@ -116,7 +116,7 @@ void Machine::LoadHandlers() {
 }
 
 std::string Machine::Peer() const {
-  std::lock_guard<std::mutex> guard(peerLock);
+  MutexLock guard(peerLock);
   return peer;
 }
 
@@ -124,7 +124,7 @@ std::string Machine::Peer() const {
 
 void Machine::InterceptorInstalled(IMessage* message) {
   {
-    std::lock_guard<std::mutex> guard(peerLock);
+    MutexLock guard(peerLock);
     peer = message->GetSourceId();
   }
   if (SmartPointer<CApiHandler> handler = GetHandler()) handler->SetPeerId(message->GetSourceId());

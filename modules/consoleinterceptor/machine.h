@@ -25,12 +25,12 @@
 // by its own lock. Nothing else is shared.
 
 #include <atomic>
-#include <mutex>
 #include <string>
 
 #include "Corvantis.Framework.Kernel.Console.Interceptor.h"
 #include "Corvantis.Framework.Kernel.Tester.h"
 #include "Corvantis.Framework.Kernel.h"
+#include "kernel/core/mutex.h"
 #include "modulebase/interceptor.h"
 #include "modules/consoleinterceptor/apihandler.h"
 
@@ -113,8 +113,8 @@ class Machine : public Kernel::Interceptor<Machine, IPlatformInterceptor, CApiHa
   Kernel::Protocol::G1::Implementation kernel;
   Tester::Protocol::G1::Implementation tester;
   G1::Implementation own;
-  mutable std::mutex peerLock;
-  std::string peer;  // guarded by peerLock
+  mutable Mutex peerLock;
+  std::string peer CORVANTIS_GUARDED_BY(peerLock);
   std::atomic<int> pendingFunction{0};
 };
 

@@ -4,7 +4,7 @@ namespace Corvantis::Framework::Kernel::Host {
 
 void DepartureWatch::Start(IMqController* onBus, std::vector<std::string> watched,
                            std::function<void()> callback) {
-  std::lock_guard<std::mutex> guard(lock);
+  MutexLock guard(lock);
   if (thread.joinable() || stopping || !onBus || watched.empty()) return;
   bus = onBus;
   addresses = std::move(watched);
@@ -15,7 +15,7 @@ void DepartureWatch::Start(IMqController* onBus, std::vector<std::string> watche
 void DepartureWatch::Stop() {
   std::thread running;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    MutexLock guard(lock);
     stopping = true;
     running.swap(thread);
   }
@@ -31,11 +31,16 @@ bool DepartureWatch::AllGone() const {
 }
 
 void DepartureWatch::Run() {
-  std::unique_lock<std::mutex> guard(lock);
-  while (!wake.wait_for(guard, interval, [this] { return stopping; })) {
-    guard.unlock();
+  MutexLock guard(lock);
+  for (;;) {
+    // One interval, or less when Stop wakes the watch.
+    auto const due = std::chrono::steady_clock::now() + interval;
+    while (!stopping)
+      if (!guard.WaitUntil(wake, due)) break;
+    if (stopping) return;
+    guard.Unlock();
     bool const gone = AllGone();
-    guard.lock();
+    guard.Lock();
     if (gone && !stopping) {
       // Called under the lock, so that Stop cannot return while it runs.
       allGone();

@@ -6,12 +6,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/mutex.h"
 #include "kernel/api/imqcontroller.h"
 
 namespace Corvantis::Framework::Kernel::Host {
@@ -36,14 +36,16 @@ class DepartureWatch {
   bool AllGone() const;
 
   std::chrono::milliseconds const interval;
+  // Set by Start before the thread starts, and only read by it; Stop lets go of the bus once
+  // the thread has ended.
   SmartPointer<IMqController> bus;
   std::vector<std::string> addresses;
   std::function<void()> allGone;
 
-  std::mutex lock;
+  Mutex lock;
   std::condition_variable wake;
-  bool stopping = false;
-  std::thread thread;
+  bool stopping CORVANTIS_GUARDED_BY(lock) = false;
+  std::thread thread CORVANTIS_GUARDED_BY(lock);
 };
 
 }  // namespace Corvantis::Framework::Kernel::Host

@@ -15,7 +15,7 @@ namespace IoCodes = System::Io::Protocol::G1::Codes;
 
 // The console colours the tester writes in.
 namespace Colour {
-constexpr int Normal = 7, Fail = 12;
+constexpr int Fail = 12;
 }
 
 constexpr char ConsoleType[] = "Corvantis.Framework.Kernel.Console";

@@ -17,7 +17,7 @@ constexpr int NoBus = 5;
 MqEmulator::~MqEmulator() { Clear(); }
 
 void MqEmulator::SetRealBus(IMqController* bus, char const* testerAddress, char const* moduleAddress) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  MutexLock guard(m_lock);
   m_realBus = bus;
   m_testerAddress = testerAddress ? testerAddress : "";
   m_moduleAddress = moduleAddress ? moduleAddress : "";
@@ -38,19 +38,19 @@ void MqEmulator::Clear() {
 }
 
 SmartPointer<IMqController> MqEmulator::RealBus() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  MutexLock guard(m_lock);
   return m_realBus;
 }
 
 std::string MqEmulator::Stand(char const* name) const {
   std::string const given = name ? name : "";
   if (given != Master) return given;
-  std::lock_guard<std::mutex> guard(m_lock);
+  MutexLock guard(m_lock);
   return m_moduleAddress;
 }
 
 bool MqEmulator::IsInterceptAddress(char const* address) const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  MutexLock guard(m_lock);
   return address && m_interceptAddresses.count(address) > 0;
 }
 
@@ -65,7 +65,7 @@ bool MqEmulator::SendMessage(char const* target, IMessage* message) {
 void MqEmulator::Report(SmartPointer<IMqController> const& bus, IMessage* message) {
   std::string source;
   {
-    std::lock_guard<std::mutex> guard(m_lock);
+    MutexLock guard(m_lock);
     source = m_testerAddress;
   }
   message->SetSourceId(source.c_str());
@@ -80,7 +80,7 @@ char const* MqEmulator::Intercept(SmartPointer<IMqController> const& bus, std::s
   // The address the bus used: for an empty request it is one the bus made.
   std::string const used = given ? given : "";
   if (!used.empty()) {
-    std::lock_guard<std::mutex> guard(m_lock);
+    MutexLock guard(m_lock);
     m_interceptAddresses.insert(used);
   }
   return Utils::ExportLocal(used);
@@ -99,7 +99,7 @@ char const* MqEmulator::CreateInstance(char const* type, int generation, char co
     bus->ColdLoad(name.c_str(), generation);
     std::string requested;
     {
-      std::lock_guard<std::mutex> guard(m_lock);
+      MutexLock guard(m_lock);
       requested = std::to_string(++m_addressCounter);
     }
     // The tester, master of the logic bus, serves the instance.
@@ -186,7 +186,7 @@ bool MqEmulator::ColdLoad(char const* type, int generation) {
 
 void MqEmulator::Stop() {
   SmartPointer<IMqController> dropped;
-  std::lock_guard<std::mutex> guard(m_lock);
+  MutexLock guard(m_lock);
   dropped.Swap(m_realBus);
 }
 

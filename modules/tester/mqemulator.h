@@ -13,12 +13,12 @@
 // counter. After Stop every operation answers false, "" or 5 and throws from CreateInstance.
 
 #include <map>
-#include <mutex>
 #include <set>
 #include <string>
 
 #include "kernel/api/imqcontroller.h"
 #include "kernel/core/exportable.h"
+#include "kernel/core/mutex.h"
 #include "kernel/messages/messagefilter.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
@@ -74,12 +74,12 @@ class MqEmulator : public Exportable<IMqController> {
   std::map<std::string, std::set<int>> m_emulatedUnits;
   std::map<std::string, SmartPointer<IMessageFilter>> m_interceptedUnits;
   std::map<std::string, std::set<int>> m_unitsToLoad;
-  mutable std::mutex m_lock;
-  SmartPointer<IMqController> m_realBus;
-  std::string m_testerAddress;
-  std::string m_moduleAddress;
-  std::set<std::string> m_interceptAddresses;
-  int m_addressCounter = 2000000;
+  mutable Mutex m_lock;
+  SmartPointer<IMqController> m_realBus CORVANTIS_GUARDED_BY(m_lock);
+  std::string m_testerAddress CORVANTIS_GUARDED_BY(m_lock);
+  std::string m_moduleAddress CORVANTIS_GUARDED_BY(m_lock);
+  std::set<std::string> m_interceptAddresses CORVANTIS_GUARDED_BY(m_lock);
+  int m_addressCounter CORVANTIS_GUARDED_BY(m_lock) = 2000000;
 };
 
 }  // namespace Corvantis::Framework::Kernel::Tester
