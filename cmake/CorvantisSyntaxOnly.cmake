@@ -16,8 +16,12 @@ if(CORVANTIS_SYNTAX_ONLY)
   endif()
   set(stand_in "${CMAKE_COMMAND} -E touch <TARGET>")
   foreach(lang C CXX)
+    # -fsyntax-only stands before the flags: the precompiled headers' own source adds
+    # "-Xclang -emit-pch" among them and the later of the two actions wins, so that source
+    # alone is compiled in full, into the set that the others then read. The output is named
+    # to the compiler proper, since the driver passes none on with -fsyntax-only.
     set(CMAKE_${lang}_COMPILE_OBJECT
-      "<CMAKE_${lang}_COMPILER> <DEFINES> <INCLUDES> <FLAGS> -fsyntax-only <SOURCE>"
+      "<CMAKE_${lang}_COMPILER> <DEFINES> <INCLUDES> -fsyntax-only <FLAGS> -Xclang -o -Xclang <OBJECT> <SOURCE>"
       "${CMAKE_COMMAND} -E touch <OBJECT>")
     set(CMAKE_${lang}_CREATE_STATIC_LIBRARY ${stand_in})
     set(CMAKE_${lang}_ARCHIVE_CREATE ${stand_in})
