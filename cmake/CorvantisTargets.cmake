@@ -26,6 +26,8 @@ function(corvantis_defaults target)
   get_target_property(type ${target} TYPE)
   if(NOT type STREQUAL "EXECUTABLE")
     corvantis_precompiled_headers(${target} corvantis_pch_library)
+  elseif(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer/asandefaultoptions.cpp)
   endif()
 endfunction()
 
