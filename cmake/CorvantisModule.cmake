@@ -3,10 +3,11 @@
 #   corvantis_module(<target> UNIT <Unit.Name>
 #                    [LINK <library>...] [TEST_LINK <library>...] [TEST_DEPENDS <target>...])
 #
-# Called from modules/<folder>/CMakeLists.txt, it expects the folder's usual shape:
+# Called from modules/<folder>/CMakeLists.txt with the target named after the folder
+# (corvantis_<folder>), it expects the folder's usual shape:
 #   exports.cpp                    the unit's exported entry points (see modulebase/moduleexports.h)
-#   *.cpp                          the module's code, kept in the static library <target>_core so
-#                                  that its tests link the very same code
+#   *.cpp                          the module's code, kept in the static library <target>_core
+#                                  (corvantis_library) so that its tests link the very same code
 #   metadata/<Unit.Name>.ytx       the unit's TreeText metadata, compiled to Ybc and embedded
 #   tests/*.cpp                    the module's GoogleTest cases, in the program <target>_tests
 # and makes the unit library <Unit.Name>.so in the output folder. LINK libraries join the
@@ -20,26 +21,20 @@ function(corvantis_module target)
     message(FATAL_ERROR "corvantis_module(${target}): UNIT <Unit.Name> is required")
   endif()
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
-
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  list(REMOVE_ITEM sources ${dir}/exports.cpp)
-  if(NOT sources)
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_core_empty.cpp "")
-    set(sources ${CMAKE_CURRENT_BINARY_DIR}/${target}_core_empty.cpp)
+  get_filename_component(folder ${dir} NAME)
+  if(NOT target STREQUAL "corvantis_${folder}")
+    message(FATAL_ERROR "corvantis_module(${target}): the module of modules/${folder}/ is corvantis_${folder}")
   endif()
-  add_library(${target}_core STATIC ${sources})
-  corvantis_defaults(${target}_core)
-  target_link_libraries(${target}_core PUBLIC corvantis_modulebase corvantis_framework ${ARG_LINK})
+  set(metadata ${dir}/metadata/${ARG_UNIT}.ytx)
+
+  corvantis_library(${target}_core EXCLUDE exports.cpp
+    LINK corvantis_modulebase corvantis_framework ${ARG_LINK}
+    TESTS ${target}_tests
+    TEST_LINK corvantis_testing ${ARG_TEST_LINK}
+    TEST_DEPENDS ${target} ${ARG_TEST_DEPENDS})
 
   corvantis_unit_library(${target} ${ARG_UNIT} ${dir}/exports.cpp)
   target_link_libraries(${target} PRIVATE ${target}_core)
-  corvantis_embed_metadata(${target} ${dir}/metadata/${ARG_UNIT}.ytx)
+  corvantis_embed_metadata(${target} ${metadata})
   add_dependencies(${target} corvantis_protocol_packages)
-
-  file(GLOB tests CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
-  if(CORVANTIS_BUILD_TESTS AND tests)
-    corvantis_test(${target}_tests ${tests})
-    target_link_libraries(${target}_tests PRIVATE ${target}_core corvantis_testing ${ARG_TEST_LINK})
-    add_dependencies(${target}_tests ${target} ${ARG_TEST_DEPENDS})
-  endif()
 endfunction()
