@@ -15,6 +15,9 @@
 # TEST_LINK libraries. The protocol packages
 # (protocols/) are built before the unit, so a unit that names them among its dependencies
 # always finds them beside itself; TEST_DEPENDS names further targets the tests need built.
+#
+# The module's build-target id is the Goal of its image record in the metadata; exports.cpp
+# reads it as CORVANTIS_MODULE_TARGET_ID (see corvantis_module_target_id).
 function(corvantis_module target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "UNIT" "LINK;TEST_LINK;TEST_DEPENDS")
   if(NOT ARG_UNIT)
@@ -36,5 +39,47 @@ function(corvantis_module target)
   corvantis_unit_library(${target} ${ARG_UNIT} ${dir}/exports.cpp)
   target_link_libraries(${target} PRIVATE ${target}_core)
   corvantis_embed_metadata(${target} ${metadata})
+  # An edit of the metadata configures again, so that the id is read and checked anew.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${metadata})
+  corvantis_module_target_id(target_id ${metadata})
+  target_compile_definitions(${target} PRIVATE CORVANTIS_MODULE_TARGET_ID="${target_id}")
   add_dependencies(${target} corvantis_protocol_packages)
+endfunction()
+
+# corvantis_module_target_id(<variable> <metadata.ytx>): the module's build-target id, "t" and
+# four digits, read from the one place that gives it: the Goal of the image record
+# (Corvantis\Images). The version record (Corvantis\ImageInfo) repeats it, as its Goal and in
+# the text of its Comments, for whoever reads the record; a repeat that disagrees, or an image
+# record without the id, stops the configuration (cmake/tests/moduletargetid.cmake tries it).
+function(corvantis_module_target_id variable metadata)
+  file(STRINGS ${metadata} lines ENCODING UTF-8 REGEX "^(<root>:|  Goal :|  Comments :)")
+  set(root)
+  set(id)
+  set(repeats)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^<root>: *(.*)$")
+      set(root "${CMAKE_MATCH_1}")
+    elseif(root STREQUAL "Corvantis\\Images" AND line MATCHES "^  Goal : \"([^\"]*)\"")
+      if(id)
+        message(FATAL_ERROR "${metadata}: the image record gives Goal twice")
+      endif()
+      set(id "${CMAKE_MATCH_1}")
+    elseif(root STREQUAL "Corvantis\\ImageInfo" AND line MATCHES "^  Goal : \"([^\"]*)\"")
+      list(APPEND repeats "${CMAKE_MATCH_1}")
+    elseif(root STREQUAL "Corvantis\\ImageInfo")
+      string(REGEX MATCHALL "t[0-9][0-9][0-9][0-9]" mentioned "${line}")
+      list(APPEND repeats ${mentioned})
+    endif()
+  endforeach()
+  if(NOT id MATCHES "^t[0-9][0-9][0-9][0-9]$")
+    message(FATAL_ERROR "${metadata}: the image record (Corvantis\\Images) gives no build-target id "
+                        "as its Goal (\"t\" and four digits): '${id}'")
+  endif()
+  foreach(repeat IN LISTS repeats)
+    if(NOT repeat STREQUAL id)
+      message(FATAL_ERROR "${metadata}: the version record (Corvantis\\ImageInfo) names the "
+                          "build-target id ${repeat}, the image record's Goal is ${id}")
+    endif()
+  endforeach()
+  set(${variable} ${id} PARENT_SCOPE)
 endfunction()
