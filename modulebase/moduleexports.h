@@ -5,7 +5,7 @@
 //
 //   #include "modulebase/moduleexports.h"
 //   #include "modules/hex/machine.h"
-//   CORVANTIS_MODULE_WATERMARK(Corvantis_Framework_Kernel_Hex, "Corvantis.Framework.Kernel.Hex", "t0301")
+//   CORVANTIS_MODULE_WATERMARK(Corvantis_Framework_Kernel_Hex, "Corvantis.Framework.Kernel.Hex")
 //   CORVANTIS_MODULE_METADATA_EXPORT()
 //   CORVANTIS_MODULE_CREATE_INSTANCE(Corvantis::Framework::Kernel::Hex::Machine)
 //
@@ -32,11 +32,12 @@
 
 // The watermark of the module named `name` (its unit name as a literal) with its build-target
 // id: the object g_<stem>_Watermark and the function <stem>_Watermark, where stem is the name
-// with every dot replaced by an underscore.
-#define CORVANTIS_MODULE_WATERMARK(stem, name, targetId)                                          \
+// with every dot replaced by an underscore. The id is CORVANTIS_MODULE_TARGET_ID, which
+// corvantis_module reads from the Goal of the module's image record in its metadata.
+#define CORVANTIS_MODULE_WATERMARK(stem, name)                                                    \
   namespace {                                                                                     \
-  constexpr auto stem##_WatermarkText =                                                           \
-      ::Corvantis::Framework::Kernel::Watermark::Make(name, targetId, __DATE__, __TIME__);       \
+  constexpr auto stem##_WatermarkText = ::Corvantis::Framework::Kernel::Watermark::Make(          \
+      name, CORVANTIS_MODULE_TARGET_ID, __DATE__, __TIME__);                                      \
   }                                                                                               \
   extern "C" {                                                                                    \
   __attribute__((visibility("default"))) char const* g_##stem##_Watermark = stem##_WatermarkText.text; \

@@ -36,6 +36,14 @@
 //   FolderSnapshot         everything below a folder, links not followed, to compare before
 //                          and after a request (testing/foldersnapshot.h)
 //
+// The real kernel and real modules, each a header of its own that this one does not include:
+//   LoadedKernel           the kernel library loaded from the output folder and entered
+//                          through its exports (testing/loadedkernel.h)
+//   ModuleBusTest          a module made by the kernel's factory, on a bus beside a peer and
+//                          a master (testing/modulebus.h)
+//   InterceptorBusTest     an interceptor module installed by a stand-in tester
+//                          (testing/interceptorbus.h)
+//
 // Threading: each header states its own contract; every fake may be used from any thread.
 
 #include "testing/basics.h"

@@ -19,7 +19,7 @@ Mutex g_InstanceLock;
 __attribute__((visibility("default"))) SmartPointer<Machine> g_Instance CORVANTIS_GUARDED_BY(g_InstanceLock);
 
 CORVANTIS_MODULE_WATERMARK(Corvantis_Framework_Kernel_CommonApi_Interceptor,
-                           "Corvantis.Framework.Kernel.CommonApi.Interceptor", "t0261")
+                           "Corvantis.Framework.Kernel.CommonApi.Interceptor")
 CORVANTIS_MODULE_METADATA_EXPORT()
 
 CORVANTIS_MODULE_EXPORT ::Corvantis::Framework::Kernel::IObject* CreateInstance(

@@ -6,8 +6,8 @@
 #include "modules/consoleinterceptor/machine.h"
 #include "platform/platformpointers.h"
 
-CORVANTIS_MODULE_WATERMARK(Corvantis_Framework_Kernel_Console_Interceptor, "Corvantis.Framework.Kernel.Console.Interceptor",
-                           "t0258")
+CORVANTIS_MODULE_WATERMARK(Corvantis_Framework_Kernel_Console_Interceptor,
+                           "Corvantis.Framework.Kernel.Console.Interceptor")
 CORVANTIS_MODULE_METADATA_EXPORT()
 CORVANTIS_MODULE_CREATE_INSTANCE(Corvantis::Framework::Kernel::Console::Interceptor::Machine)
 CORVANTIS_MODULE_API_ENDPOINT(CommonApi)

@@ -6,7 +6,7 @@
 #include "modules/filesystem/machine.h"
 #include "platform/platformpointers.h"
 
-CORVANTIS_MODULE_WATERMARK(Corvantis_Framework_Kernel_FileSystem, "Corvantis.Framework.Kernel.FileSystem", "t0680")
+CORVANTIS_MODULE_WATERMARK(Corvantis_Framework_Kernel_FileSystem, "Corvantis.Framework.Kernel.FileSystem")
 CORVANTIS_MODULE_METADATA_EXPORT()
 CORVANTIS_MODULE_CREATE_INSTANCE(Corvantis::Framework::Kernel::FileSystem::Machine)
 CORVANTIS_MODULE_API_ENDPOINT(CommonApi, FileSystem)

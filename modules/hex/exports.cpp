@@ -3,6 +3,6 @@
 #include "modulebase/moduleexports.h"
 #include "modules/hex/machine.h"
 
-CORVANTIS_MODULE_WATERMARK(Corvantis_Framework_Kernel_Hex, "Corvantis.Framework.Kernel.Hex", "t0301")
+CORVANTIS_MODULE_WATERMARK(Corvantis_Framework_Kernel_Hex, "Corvantis.Framework.Kernel.Hex")
 CORVANTIS_MODULE_METADATA_EXPORT()
 CORVANTIS_MODULE_CREATE_INSTANCE(Corvantis::Framework::Kernel::Hex::Machine)

@@ -3,6 +3,6 @@
 #include "modulebase/moduleexports.h"
 #include "modules/host/machine.h"
 
-CORVANTIS_MODULE_WATERMARK(Corvantis_Framework_Kernel_Host, "Corvantis.Framework.Kernel.Host", "t0002")
+CORVANTIS_MODULE_WATERMARK(Corvantis_Framework_Kernel_Host, "Corvantis.Framework.Kernel.Host")
 CORVANTIS_MODULE_METADATA_EXPORT()
 CORVANTIS_MODULE_CREATE_INSTANCE(Corvantis::Framework::Kernel::Host::Machine)

@@ -3,6 +3,6 @@
 #include "modulebase/moduleexports.h"
 #include "modules/schemeloader/machine.h"
 
-CORVANTIS_MODULE_WATERMARK(Corvantis_Framework_Kernel_SchemeLoader, "Corvantis.Framework.Kernel.SchemeLoader", "t0569")
+CORVANTIS_MODULE_WATERMARK(Corvantis_Framework_Kernel_SchemeLoader, "Corvantis.Framework.Kernel.SchemeLoader")
 CORVANTIS_MODULE_METADATA_EXPORT()
 CORVANTIS_MODULE_CREATE_INSTANCE(Corvantis::Framework::Kernel::SchemeLoader::Machine)

@@ -5,7 +5,7 @@
 #include "modules/statemachineplayer/machine.h"
 
 CORVANTIS_MODULE_WATERMARK(Corvantis_Framework_Kernel_StateMachinePlayer,
-                           "Corvantis.Framework.Kernel.StateMachinePlayer", "t0277")
+                           "Corvantis.Framework.Kernel.StateMachinePlayer")
 CORVANTIS_MODULE_METADATA_EXPORT()
 
 // A new player of the machine id with the one reference it is born with; null without a

@@ -20,9 +20,9 @@
 #include "kernel/messages/iprotocolreflection.h"
 #include "kernel/registry/registry.h"
 #include "kernel/api/istatemachine.h"
-#include "kernel/tests/loadedkernel.h"
 #include "testing/basics.h"
 #include "testing/countingids.h"
+#include "testing/loadedkernel.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

@@ -12,9 +12,9 @@
 
 #include "Corvantis.Framework.Kernel.CommonApi.Interceptor.h"
 #include "Corvantis.Framework.Kernel.Tester.h"
-#include "kernel/tests/interceptorbus.h"
 #include "kernel/unit/unitexports.h"
 #include "modules/commonapiinterceptor/machine.h"
+#include "testing/interceptorbus.h"
 
 namespace Corvantis::Framework::Kernel::CommonApi::Interceptor {
 namespace {

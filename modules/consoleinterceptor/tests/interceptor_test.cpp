@@ -9,9 +9,9 @@
 
 #include "Corvantis.Framework.Kernel.Console.Interceptor.h"
 #include "Corvantis.Framework.Kernel.Tester.h"
-#include "kernel/tests/interceptorbus.h"
 #include "modules/consoleinterceptor/machine.h"
 #include "platform/wintypes.h"
+#include "testing/interceptorbus.h"
 
 namespace Corvantis::Framework::Kernel::Console::Interceptor {
 namespace {

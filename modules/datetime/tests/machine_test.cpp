@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/tests/modulebus.h"
 #include "modules/datetime/tests/timezone.h"
+#include "testing/modulebus.h"
 
 namespace Corvantis::Framework::Kernel::DateTime {
 namespace {

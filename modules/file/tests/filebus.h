@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/tests/modulebus.h"
 #include "modules/file/machine.h"
+#include "testing/modulebus.h"
 
 namespace Corvantis::Framework::File::Testing {
 

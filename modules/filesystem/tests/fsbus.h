@@ -2,7 +2,7 @@
 
 // The file-system module on a real bus, as its clients meet it: the kernel's factory loads the
 // built library (with its metadata and protocol packages) and connects it as "mod" beside a
-// "peer" that sends the requests (kernel/tests/modulebus.h), over the tree of fstesting.h.
+// "peer" that sends the requests (testing/modulebus.h), over the tree of fstesting.h.
 // A request is written as its code and its arguments by index; its answers are compared as
 // texts: the message's name, then each argument (texts quoted, lists in braces, unset
 // arguments as "-"), with the tree's folders written "{t}" and "{o}".
@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "Corvantis.Framework.Kernel.FileSystem.h"
-#include "kernel/tests/modulebus.h"
 #include "modules/filesystem/machine.h"
 #include "modules/filesystem/tests/fstesting.h"
+#include "testing/modulebus.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem::Testing {
 

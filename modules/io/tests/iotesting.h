@@ -29,8 +29,8 @@
 #include "kernel/messages/messagewrapper.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
-#include "kernel/tests/loadedkernel.h"
 #include "modules/io/machine.h"
+#include "testing/loadedkernel.h"
 #include "testing/recordingobject.h"
 
 namespace Corvantis::Framework::Kernel::System::Io::Testing {

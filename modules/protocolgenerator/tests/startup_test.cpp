@@ -10,8 +10,8 @@
 
 #include "Corvantis.Framework.Kernel.Console.h"
 #include "Corvantis.Framework.Kernel.Host.h"
-#include "kernel/tests/modulebus.h"
 #include "modules/protocolgenerator/machine.h"
+#include "testing/modulebus.h"
 
 namespace Corvantis::Framework::Kernel::ProtocolGenerator {
 namespace {

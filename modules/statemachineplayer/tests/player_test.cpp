@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/tests/modulebus.h"
 #include "kernel/unit/unitexports.h"
+#include "testing/modulebus.h"
 
 namespace Corvantis::Framework::Kernel::StateMachinePlayer {
 namespace {

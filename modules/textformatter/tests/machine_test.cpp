@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/tests/modulebus.h"
+#include "testing/modulebus.h"
 
 namespace Corvantis::Framework::Kernel::TextFormatter {
 namespace {

@@ -22,9 +22,9 @@
 #include "kernel/messages/message.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
-#include "kernel/tests/loadedkernel.h"
 #include "kernel/tests/variant_describe.h"
 #include "testing/basics.h"
+#include "testing/loadedkernel.h"
 #include "testing/recordingobject.h"
 
 namespace Corvantis::Framework::Kernel::Testing {

@@ -23,7 +23,7 @@
 
 #include "kernel/api/iplatforminterceptor.h"
 #include "kernel/registry/registrykey.h"
-#include "kernel/tests/modulebus.h"
+#include "testing/modulebus.h"
 
 namespace Corvantis::Framework::Kernel::Testing {
 

@@ -1,0 +1,73 @@
+# One way to build a static library of the project and its unit tests.
+#
+#   corvantis_library(<target> [FOLDERS <folder>...] [EXCLUDE <file>...]
+#                     [LINK <library>...] [PRIVATE_LINK <library>...]
+#                     [TESTS <program>] [TEST_LINK <library>...] [TEST_DEPENDS <target>...]
+#                     [NO_TESTS] [SINGLE_THREADED_TESTS])
+#
+# The library <target> is made of the *.cpp of the calling folder, or of the FOLDERS below it,
+# less the EXCLUDE files (paths relative to the calling folder), and compiles with the project's
+# settings (corvantis_defaults). LINK libraries join it publicly, PRIVATE_LINK libraries
+# privately. A folder without sources still makes the library, empty, so that its users link.
+#
+# The tests/*.cpp below each of those folders make the GoogleTest program <program> (TESTS,
+# <target>_tests unless named), which links <target> and the TEST_LINK libraries and is built
+# after the TEST_DEPENDS targets. NO_TESTS leaves the tests to a program of their own made
+# elsewhere; SINGLE_THREADED_TESTS leaves the program out of the build that keeps only the test
+# programs that start threads (CORVANTIS_THREADED_TESTS_ONLY).
+function(corvantis_library target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "NO_TESTS;SINGLE_THREADED_TESTS" "TESTS"
+    "FOLDERS;EXCLUDE;LINK;PRIVATE_LINK;TEST_LINK;TEST_DEPENDS")
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "corvantis_library(${target}): unexpected arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT ARG_FOLDERS)
+    set(ARG_FOLDERS .)
+  endif()
+  set(source_globs)
+  set(test_globs)
+  foreach(folder ${ARG_FOLDERS})
+    # Taken whole, so that the globbed paths are those that EXCLUDE names.
+    get_filename_component(folder ${folder} ABSOLUTE BASE_DIR ${dir})
+    list(APPEND source_globs ${folder}/*.cpp)
+    list(APPEND test_globs ${folder}/tests/*.cpp)
+  endforeach()
+
+  file(GLOB sources CONFIGURE_DEPENDS ${source_globs})
+  foreach(excluded ${ARG_EXCLUDE})
+    get_filename_component(path ${excluded} ABSOLUTE BASE_DIR ${dir})
+    if(NOT path IN_LIST sources)
+      message(FATAL_ERROR "corvantis_library(${target}): EXCLUDE ${excluded} is none of its sources")
+    endif()
+    list(REMOVE_ITEM sources ${path})
+  endforeach()
+  if(NOT sources)
+    set(empty ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
+    file(CONFIGURE OUTPUT ${empty} CONTENT "")
+    set(sources ${empty})
+  endif()
+  add_library(${target} STATIC ${sources})
+  corvantis_defaults(${target})
+  target_link_libraries(${target} PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+
+  if(NOT CORVANTIS_BUILD_TESTS OR ARG_NO_TESTS)
+    return()
+  endif()
+  if(ARG_SINGLE_THREADED_TESTS AND CORVANTIS_THREADED_TESTS_ONLY)
+    return()
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${test_globs})
+  if(NOT tests)
+    return()
+  endif()
+  set(program ${target}_tests)
+  if(ARG_TESTS)
+    set(program ${ARG_TESTS})
+  endif()
+  corvantis_test(${program} ${tests})
+  target_link_libraries(${program} PRIVATE ${target} ${ARG_TEST_LINK})
+  if(ARG_TEST_DEPENDS)
+    add_dependencies(${program} ${ARG_TEST_DEPENDS})
+  endif()
+endfunction()
