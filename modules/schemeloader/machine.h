@@ -118,6 +118,12 @@ class Machine : public MachineBase, private IOptionContext {
                                   std::set<std::string>& chain, bool& failed);
   RegistryKeyWrapper ExpandUsing(RegistryKeyWrapper const& source, unsigned char depth,
                                  std::set<std::string>& chain, bool& failed);
+  using Expansion = RegistryKeyWrapper (Machine::*)(RegistryKeyWrapper const&, unsigned char, std::set<std::string>&,
+                                                    bool&);
+  // The scheme at path, expanded by expand one level deeper when it holds key; after Fail 5
+  // (failed set) when path would nest too deep or in a circle.
+  RegistryKeyWrapper ExpandNested(std::string const& path, char const* key, Expansion expand, unsigned char depth,
+                                  std::set<std::string>& chain, bool& failed);
   void LoadConfiguration(RegistryKeyWrapper const& entry);
 
   // -- subschemes (subschemes.cpp) --
