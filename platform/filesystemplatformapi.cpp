@@ -18,13 +18,6 @@
 namespace Corvantis::Framework::Kernel::FileSystem {
 namespace {
 
-// errno = error and the given failure value.
-template <class T>
-T Fail(int error, T result) {
-  errno = error;
-  return result;
-}
-
 // Copies text into a caller's buffer of MaxPathBuffer bytes; false (buffer emptied) when
 // it does not fit.
 bool StoreInPathBuffer(char* dst, std::string const& text) {
@@ -54,62 +47,6 @@ int MakeFolder(char const* path) {
 }
 
 }  // namespace
-
-// -- the C streams --
-
-int PlatformApi::fopen_s(FILE** file, char const* path, char const* mode) {
-  return OpenStreamWithoutWaiting(file, path, mode);
-}
-
-unsigned int PlatformApi::fread(void* buffer, unsigned int size, unsigned int count, FILE* file) {
-  if (!file) return Fail(EBADF, 0u);
-  return static_cast<unsigned int>(std::fread(buffer, size, count, file));
-}
-
-int PlatformApi::feof(FILE* file) {
-  if (!file) return Fail(EBADF, 1);
-  return std::feof(file);
-}
-
-int PlatformApi::fclose(FILE* file) {
-  if (!file) return Fail(EBADF, EOF);
-  return std::fclose(file);
-}
-
-int PlatformApi::fseek(FILE* file, long offset, int origin) {
-  if (!file) return Fail(EBADF, -1);
-  return std::fseek(file, offset, origin);
-}
-
-long PlatformApi::ftell(FILE* file) {
-  if (!file) return Fail(EBADF, -1L);
-  return std::ftell(file);
-}
-
-void PlatformApi::rewind(FILE* file) {
-  if (file) std::rewind(file);
-}
-
-unsigned int PlatformApi::fwrite(void const* buffer, unsigned int size, unsigned int count, FILE* file) {
-  if (!file) return Fail(EBADF, 0u);
-  return static_cast<unsigned int>(std::fwrite(buffer, size, count, file));
-}
-
-int PlatformApi::fflush(FILE* file) {
-  // A null stream flushes every output stream, as in the C library.
-  return std::fflush(file);
-}
-
-FILE* PlatformApi::_fsopen(char const* path, char const* mode, int) {
-  FILE* file = nullptr;
-  int const error = OpenStreamWithoutWaiting(&file, path, mode);
-  return error == 0 ? file : Fail(error, static_cast<FILE*>(nullptr));
-}
-
-int PlatformApi::_chdir(char const* path) {
-  if (!path) return Fail(EINVAL, -1);
-  return ::chdir(path);
-}
 
 // -- paths --
 

@@ -2,7 +2,8 @@
 
 // FileSystem::PlatformApi: the default file-system platform object, an emulation of the
 // Windows-style file, folder, path and search functions on POSIX, together with the C-stream
-// functions of the file-access interface. A module does not create it: it calls through
+// functions of the file-access interface, which it shares with the kernel's default object
+// (kernel/registry/cstreamcalls.h). A module does not create it: it calls through
 // FileSystem::Platform (platform/platformpointers.h), which holds one from the moment the
 // module is loaded, and which a test may swap for a double.
 //
@@ -10,31 +11,20 @@
 // nonblockingopen.h), so fopen_s and _fsopen for reading take regular files alone (EISDIR for
 // a folder, EINVAL for a pipe, a socket or a device), and for writing fail at once on a pipe
 // without a reader (ENXIO); _chdir follows the C library (0, or -1 with errno); the stream
-// functions refuse a null stream (EBADF) instead of crashing; the share mode and template of
-// CreateFileA are ignored.
+// functions refuse a null stream (EBADF) instead of crashing, as CStreamCalls says; the share
+// mode and template of CreateFileA are ignored.
 //
 // Threading: no state of its own; searches and open files live in tables of the deliverable
 // that are safe for concurrent calls.
 
+#include "kernel/registry/cstreamcalls.h"
 #include "platform/ifilesystemplatformapi.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem {
 
-class PlatformApi : public Exportable<IPlatformApi> {
+// The C streams come from CStreamCalls; the rest of IPlatformApi is here.
+class PlatformApi : public Io::CStreamCalls<IPlatformApi> {
  public:
-  // -- the C streams --
-  int fopen_s(FILE** file, char const* path, char const* mode) override;
-  unsigned int fread(void* buffer, unsigned int size, unsigned int count, FILE* file) override;
-  int feof(FILE* file) override;
-  int fclose(FILE* file) override;
-  int fseek(FILE* file, long offset, int origin) override;
-  long ftell(FILE* file) override;
-  void rewind(FILE* file) override;
-  unsigned int fwrite(void const* buffer, unsigned int size, unsigned int count, FILE* file) override;
-  int fflush(FILE* file) override;
-  FILE* _fsopen(char const* path, char const* mode, int share) override;
-  int _chdir(char const* path) override;
-
   // -- paths --
   char* PathCombineA(char* dst, char const* folder, char const* name) override;
   BOOL PathCanonicalizeA(char* dst, char const* src) override;

@@ -35,6 +35,9 @@
 //                          tmpfs to fill (testing/shortwrites.h; needs corvantis_platform)
 //   FolderSnapshot         everything below a folder, links not followed, to compare before
 //                          and after a request (testing/foldersnapshot.h)
+//   ExpectNullArgumentsRefused
+//                          the null streams, paths and modes that every file-access object
+//                          refuses (testing/nullstreams.h; uses GoogleTest)
 //
 // The real kernel and real modules, each a header of its own that this one does not include:
 //   LoadedKernel           the kernel library loaded from the output folder and entered

@@ -3,14 +3,16 @@
 // The C-library file functions through which the kernel reads and writes whole files. The
 // object is replaceable, so a test tool can observe every file access of the kernel.
 //
-// The default object opens without ever waiting (kernel/core/nonblockingopen.h): a file opened
-// for reading must be a regular file, so that a named pipe given as a file to load is refused
-// at once instead of hanging the process.
+// The default object is CStreamCalls (kernel/registry/cstreamcalls.h), the one implementation
+// that the platform layer's file-system object shares: it opens without ever waiting, so that
+// a named pipe given as a file to load is refused at once instead of hanging the process, and
+// it refuses a null stream or path with an error number instead of crashing.
 
 #include <cstdio>
 
 #include "kernel/core/exportable.h"
 #include "kernel/core/globalpointer.h"
+#include "kernel/registry/cstreamcalls.h"
 
 namespace Corvantis::Framework::Kernel::Io {
 
@@ -18,6 +20,8 @@ namespace Corvantis::Framework::Kernel::Io {
 // under the same id.
 inline constexpr char ApiId[] = "FileSystem";
 
+// A null stream fails with EBADF (fflush excepted: there it means every output stream), a
+// null path or mode with EINVAL; none of them crashes.
 class IIoPlatformApi : public IExportable {
  public:
   // 0 when a file was opened into *file, otherwise the error number (and *file null).
@@ -35,21 +39,8 @@ class IIoPlatformApi : public IExportable {
   virtual int _chdir(char const* path) = 0;
 };
 
-// Calls the C library.
-class PlatformApi : public Exportable<IIoPlatformApi> {
- public:
-  int fopen_s(FILE** file, char const* path, char const* mode) override;
-  unsigned int fread(void* buffer, unsigned int size, unsigned int count, FILE* file) override;
-  int feof(FILE* file) override;
-  int fclose(FILE* file) override;
-  int fseek(FILE* file, long offset, int origin) override;
-  long ftell(FILE* file) override;
-  void rewind(FILE* file) override;
-  unsigned int fwrite(void const* buffer, unsigned int size, unsigned int count, FILE* file) override;
-  int fflush(FILE* file) override;
-  FILE* _fsopen(char const* path, char const* mode, int shareFlag) override;
-  int _chdir(char const* path) override;
-};
+// Calls the C library, as CStreamCalls says.
+class PlatformApi : public CStreamCalls<IIoPlatformApi> {};
 
 // The kernel's file-access object: a default PlatformApi from library load, swapped with
 // Platform.Exchange by the kernel's ApiEndpoint.

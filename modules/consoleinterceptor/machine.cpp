@@ -22,10 +22,6 @@ constexpr char NothingPendingText[] = "Given an answer while no function is inte
 constexpr char MisplacedText[] = "Unacceptable message: not waiting for an answer now.";
 constexpr char IncorrectText[] = "Unexpected message while waiting for an answer";
 
-constexpr int CoordMin = -32768;
-constexpr int CoordMax = 32767;
-constexpr int AttributeMax = 65535;
-
 }  // namespace
 
 char const* FunctionName(ThisFunctions function) {
@@ -213,15 +209,27 @@ void Machine::MisplacedAnswer(IMessage* message) {
 // before the caller is released. An answer that cannot be read throws after the pending
 // function was cleared; the module base then releases the caller with its failure value. --
 
+template <class SetOutValues>
+void Machine::CompleteCall(int resultCode, SetOutValues setOutValues) {
+  SmartPointer<CApiHandler> handler = GetHandler();
+  // Once the replacement object is gone there is no caller left to release.
+  if (!handler) return;
+  setOutValues(*handler);
+  handler->SetResultCode(resultCode);
+  handler->SetLastCallSuccessful(true);
+  handler->Unlock(false);
+}
+
+void Machine::CompleteCall(int resultCode) {
+  CompleteCall(resultCode, [](CApiHandler&) {});
+}
+
 void Machine::GetStdHandleAnswer(IMessage* message) {
   G1::GetStdHandleInterceptedAnswer const answer(message);
   if (!PrepareProcessInterceptedAnswer(ThisFunctions::GetStdHandle, answer.GetSourceId())) return;
   pendingFunction.store(0);
   int const type = static_cast<int>(answer.GetHandleType());
-  SmartPointer<CApiHandler> handler = GetHandler();
-  handler->SetResultCode(type);
-  handler->SetLastCallSuccessful(true);
-  handler->Unlock(false);
+  CompleteCall(type);
 }
 
 void Machine::GetConsoleScreenBufferInfoAnswer(IMessage* message) {
@@ -259,11 +267,7 @@ void Machine::GetConsoleScreenBufferInfoAnswer(IMessage* message) {
   info.srWindow.Right = c(8);
   info.srWindow.Top = c(9);
   info.wAttributes = static_cast<std::uint16_t>(attributes);
-  SmartPointer<CApiHandler> handler = GetHandler();
-  handler->SetOutCsbi(info);
-  handler->SetResultCode(returned ? 1 : 0);
-  handler->SetLastCallSuccessful(true);
-  handler->Unlock(false);
+  CompleteCall(returned ? 1 : 0, [&](CApiHandler& handler) { handler.SetOutCsbi(info); });
 }
 
 void Machine::FillConsoleOutputCharacterAAnswer(IMessage* message) {
@@ -272,11 +276,8 @@ void Machine::FillConsoleOutputCharacterAAnswer(IMessage* message) {
   pendingFunction.store(0);
   int const written = answer.GetNumberOfCharsWritten();
   bool const returned = answer.GetReturnValue();
-  SmartPointer<CApiHandler> handler = GetHandler();
-  handler->SetOutDword(static_cast<std::uint32_t>(written));
-  handler->SetResultCode(returned ? 1 : 0);
-  handler->SetLastCallSuccessful(true);
-  handler->Unlock(false);
+  CompleteCall(returned ? 1 : 0,
+               [&](CApiHandler& handler) { handler.SetOutDword(static_cast<std::uint32_t>(written)); });
 }
 
 void Machine::FillConsoleOutputAttributeAnswer(IMessage* message) {
@@ -285,11 +286,8 @@ void Machine::FillConsoleOutputAttributeAnswer(IMessage* message) {
   pendingFunction.store(0);
   int const written = answer.GetNumberOfAttrsWritten();
   bool const returned = answer.GetReturnValue();
-  SmartPointer<CApiHandler> handler = GetHandler();
-  handler->SetOutDword(static_cast<std::uint32_t>(written));
-  handler->SetResultCode(returned ? 1 : 0);
-  handler->SetLastCallSuccessful(true);
-  handler->Unlock(false);
+  CompleteCall(returned ? 1 : 0,
+               [&](CApiHandler& handler) { handler.SetOutDword(static_cast<std::uint32_t>(written)); });
 }
 
 void Machine::SetConsoleCursorPositionAnswer(IMessage* message) {
@@ -297,10 +295,7 @@ void Machine::SetConsoleCursorPositionAnswer(IMessage* message) {
   if (!PrepareProcessInterceptedAnswer(ThisFunctions::SetConsoleCursorPosition, answer.GetSourceId())) return;
   pendingFunction.store(0);
   bool const returned = answer.GetReturnValue();
-  SmartPointer<CApiHandler> handler = GetHandler();
-  handler->SetResultCode(returned ? 1 : 0);
-  handler->SetLastCallSuccessful(true);
-  handler->Unlock(false);
+  CompleteCall(returned ? 1 : 0);
 }
 
 void Machine::SetConsoleTextAttributeAnswer(IMessage* message) {
@@ -308,10 +303,7 @@ void Machine::SetConsoleTextAttributeAnswer(IMessage* message) {
   if (!PrepareProcessInterceptedAnswer(ThisFunctions::SetConsoleTextAttribute, answer.GetSourceId())) return;
   pendingFunction.store(0);
   bool const returned = answer.GetReturnValue();
-  SmartPointer<CApiHandler> handler = GetHandler();
-  handler->SetResultCode(returned ? 1 : 0);
-  handler->SetLastCallSuccessful(true);
-  handler->Unlock(false);
+  CompleteCall(returned ? 1 : 0);
 }
 
 template <Machine::SelfTestHandler handler>

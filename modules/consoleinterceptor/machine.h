@@ -25,6 +25,7 @@
 // by its own lock. Nothing else is shared.
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 #include "Corvantis.Framework.Kernel.Console.Interceptor.h"
@@ -37,6 +38,11 @@
 namespace Corvantis::Framework::Kernel::Console::Interceptor {
 
 inline constexpr char UnitName[] = "Corvantis.Framework.Kernel.Console.Interceptor";
+
+// The ranges that a coordinate and a character attribute of the protocol must lie in.
+inline constexpr int CoordMin = -32768;
+inline constexpr int CoordMax = 32767;
+inline constexpr int AttributeMax = 65535;
 
 namespace G1 = Protocol::G1;
 
@@ -92,6 +98,12 @@ class Machine : public Kernel::Interceptor<Machine, IPlatformInterceptor, CApiHa
   // True when min <= value <= max; otherwise ParameterOverflow to the peer, and a pending
   // call fails and is released.
   bool VerifyNoParameterOverflow(int value, int min, int max);
+  // The answered call succeeds with resultCode: setOutValues gives the replacement object the
+  // call's out values first, then the caller is released. Nothing happens once the
+  // replacement object is gone.
+  template <class SetOutValues>
+  void CompleteCall(int resultCode, SetOutValues setOutValues);
+  void CompleteCall(int resultCode);
   // Releases a pending call with its failure value and gives the console handles back.
   void Deinit();
   // Fails and releases the pending call, if any, and clears the pending function.
@@ -107,6 +119,10 @@ class Machine : public Kernel::Interceptor<Machine, IPlatformInterceptor, CApiHa
   void TestSetConsoleTextAttributeHandler(IMessage* message);
   // False, with InterceptorFailed to source and the waiting call failed, while a call waits.
   bool PrepareTestFuncX(ThisFunctions function, char const* source);
+  // The request's dwWriteCoord, each half checked as it is read; nothing after a
+  // ParameterOverflow.
+  template <class Request>
+  std::optional<_COORD> WriteCoordOf(Request const& request);
 
   std::string Peer() const;
 

@@ -14,14 +14,6 @@ namespace {
 
 using Tester::Protocol::G1::InterceptorErrors;
 
-constexpr int CoordMin = -32768;
-constexpr int CoordMax = 32767;
-constexpr int AttributeMax = 65535;
-
-_COORD Coord(int x, int y) {
-  return _COORD{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-}
-
 }  // namespace
 
 void Machine::RunSelfTest(SmartPointer<Machine> machine, SmartPointer<IMessage> message, SelfTestHandler handler) {
@@ -46,6 +38,15 @@ bool Machine::PrepareTestFuncX(ThisFunctions function, char const* source) {
   SetResultToError();
   if (SmartPointer<CApiHandler> handler = GetHandler()) handler->Unlock(false);
   return false;
+}
+
+template <class Request>
+std::optional<_COORD> Machine::WriteCoordOf(Request const& request) {
+  int const x = request.GetdwWriteCoordX();
+  if (!VerifyNoParameterOverflow(x, CoordMin, CoordMax)) return std::nullopt;
+  int const y = request.GetdwWriteCoordY();
+  if (!VerifyNoParameterOverflow(y, CoordMin, CoordMax)) return std::nullopt;
+  return _COORD{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
 }
 
 void Machine::TestGetStdHandleHandler(IMessage* message) {
@@ -80,17 +81,15 @@ void Machine::TestFillConsoleOutputCharacterAHandler(IMessage* message) {
   if (!PrepareTestFuncX(ThisFunctions::FillConsoleOutputCharacterA, request.GetSourceId())) return;
   int const character = request.GetcCharacter();
   if (!VerifyNoParameterOverflow(character, -128, 127)) return;
-  int const x = request.GetdwWriteCoordX();
-  if (!VerifyNoParameterOverflow(x, CoordMin, CoordMax)) return;
-  int const y = request.GetdwWriteCoordY();
-  if (!VerifyNoParameterOverflow(y, CoordMin, CoordMax)) return;
+  std::optional<_COORD> const coord = WriteCoordOf(request);
+  if (!coord) return;
   SmartPointer<CApiHandler> handler = GetHandler();
   std::uint32_t written = 0;
   int const returned = static_cast<IPlatformApi*>(handler.operator->())
                            ->FillConsoleOutputCharacterA(CApiHandler::ToHandle(request.GethConsoleOutput()),
                                                          static_cast<char>(character),
                                                          static_cast<std::uint32_t>(request.GetnLength()),
-                                                         Coord(x, y), &written);
+                                                         *coord, &written);
   own.SendCompletedTestFillConsoleOutputCharacterA(Peer().c_str(), static_cast<int>(written),
                                                    handler->IsLastCallSuccessful(), returned != 0);
 }
@@ -100,17 +99,15 @@ void Machine::TestFillConsoleOutputAttributeHandler(IMessage* message) {
   if (!PrepareTestFuncX(ThisFunctions::FillConsoleOutputAttribute, request.GetSourceId())) return;
   int const attribute = request.GetwAttribute();
   if (!VerifyNoParameterOverflow(attribute, 0, AttributeMax)) return;
-  int const x = request.GetdwWriteCoordX();
-  if (!VerifyNoParameterOverflow(x, CoordMin, CoordMax)) return;
-  int const y = request.GetdwWriteCoordY();
-  if (!VerifyNoParameterOverflow(y, CoordMin, CoordMax)) return;
+  std::optional<_COORD> const coord = WriteCoordOf(request);
+  if (!coord) return;
   SmartPointer<CApiHandler> handler = GetHandler();
   std::uint32_t written = 0;
   int const returned = static_cast<IPlatformApi*>(handler.operator->())
                            ->FillConsoleOutputAttribute(CApiHandler::ToHandle(request.GethConsoleOutput()),
                                                         static_cast<std::uint16_t>(attribute),
                                                         static_cast<std::uint32_t>(request.GetnLength()),
-                                                        Coord(x, y), &written);
+                                                        *coord, &written);
   own.SendCompletedTestFillConsoleOutputAttribute(Peer().c_str(), static_cast<int>(written),
                                                   handler->IsLastCallSuccessful(), returned != 0);
 }
@@ -118,13 +115,11 @@ void Machine::TestFillConsoleOutputAttributeHandler(IMessage* message) {
 void Machine::TestSetConsoleCursorPositionHandler(IMessage* message) {
   G1::TestSetConsoleCursorPosition const request(message);
   if (!PrepareTestFuncX(ThisFunctions::SetConsoleCursorPosition, request.GetSourceId())) return;
-  int const x = request.GetdwWriteCoordX();
-  if (!VerifyNoParameterOverflow(x, CoordMin, CoordMax)) return;
-  int const y = request.GetdwWriteCoordY();
-  if (!VerifyNoParameterOverflow(y, CoordMin, CoordMax)) return;
+  std::optional<_COORD> const coord = WriteCoordOf(request);
+  if (!coord) return;
   SmartPointer<CApiHandler> handler = GetHandler();
   int const returned = static_cast<IPlatformApi*>(handler.operator->())
-                           ->SetConsoleCursorPosition(CApiHandler::ToHandle(request.GethConsoleOutput()), Coord(x, y));
+                           ->SetConsoleCursorPosition(CApiHandler::ToHandle(request.GethConsoleOutput()), *coord);
   own.SendCompletedTestSetConsoleCursorPosition(Peer().c_str(), handler->IsLastCallSuccessful(), returned != 0);
 }
 

@@ -170,21 +170,27 @@ std::string Machine::EmbeddingCircle(std::string const& path) {
   return {};
 }
 
+RegistryKeyWrapper Machine::ExpandNested(std::string const& path, char const* key, Expansion expand, unsigned char depth,
+                                         std::set<std::string>& chain, bool& failed) {
+  if (std::string const refusal = RefusedNesting(path, depth, chain); !refusal.empty()) {
+    RaiseFail(ErrorNumber(Errors::InvalidScheme), refusal);
+    failed = true;
+    return {};
+  }
+  RegistryKeyWrapper nested = OpenRegistryKey(path);
+  chain.insert(path);
+  if (nested->IsSubKeyExists(key)) nested = (this->*expand)(nested, static_cast<unsigned char>(depth + 1), chain, failed);
+  chain.erase(path);
+  return nested;
+}
+
 RegistryKeyWrapper Machine::ExpandScheme(RegistryKeyWrapper const& source, unsigned char depth,
                                          std::set<std::string>& chain, bool& failed) {
   RegistryKeyWrapper const expanded = Clone(source);
   std::string const baseName = expanded.GetSubKeyValue<std::string>("Extend", std::string());
   expanded->RemoveSubKey("Extend");
   std::string const basePath = SchemesKey + baseName;
-  if (std::string const refusal = RefusedNesting(basePath, depth, chain); !refusal.empty()) {
-    RaiseFail(ErrorNumber(Errors::InvalidScheme), refusal);
-    failed = true;
-    return expanded;
-  }
-  RegistryKeyWrapper base = OpenRegistryKey(basePath);
-  chain.insert(basePath);
-  if (base->IsSubKeyExists("Extend")) base = ExpandScheme(base, static_cast<unsigned char>(depth + 1), chain, failed);
-  chain.erase(basePath);
+  RegistryKeyWrapper const base = ExpandNested(basePath, "Extend", &Machine::ExpandScheme, depth, chain, failed);
   if (failed) return expanded;
   base["Instances"].VisitChildren([&](RegistryKeyWrapper const& instance) { CloneInstancesService(instance, expanded); });
   std::string const prefix = std::to_string(depth) + ".";
@@ -216,15 +222,7 @@ RegistryKeyWrapper Machine::ExpandUsing(RegistryKeyWrapper const& source, unsign
   });
   for (std::string const& name : selected) {
     std::string const usedPath = SchemesKey + name + "/Default";
-    if (std::string const refusal = RefusedNesting(usedPath, depth, chain); !refusal.empty()) {
-      RaiseFail(ErrorNumber(Errors::InvalidScheme), refusal);
-      failed = true;
-      return expanded;
-    }
-    RegistryKeyWrapper used = OpenRegistryKey(usedPath);
-    chain.insert(usedPath);
-    if (used->IsSubKeyExists("Using")) used = ExpandUsing(used, static_cast<unsigned char>(depth + 1), chain, failed);
-    chain.erase(usedPath);
+    RegistryKeyWrapper const used = ExpandNested(usedPath, "Using", &Machine::ExpandUsing, depth, chain, failed);
     if (failed) return expanded;
     Parameters parameters;
     expanded["Using\\" + name + "\\Parameters"].VisitChildren([&](RegistryKeyWrapper const& parameter) {

@@ -13,6 +13,7 @@
 #include "platform/commonplatformapi.h"
 #include "platform/filesystemplatformapi.h"
 #include "platform/tests/tempfolder.h"
+#include "testing/nullstreams.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem {
 namespace {
@@ -276,14 +277,7 @@ TEST_F(Files, StreamsOpenReadAndRefuseNullStreams) {
   ASSERT_NE(shared, nullptr);
   EXPECT_EQ(api.fclose(shared), 0);
 
-  EXPECT_EQ(api.fopen_s(nullptr, At("f").c_str(), "rb"), EINVAL);
-  EXPECT_EQ(api.fread(bytes, 1, 1, nullptr), 0u);
-  EXPECT_EQ(api.fwrite(bytes, 1, 1, nullptr), 0u);
-  EXPECT_EQ(api.fclose(nullptr), EOF);
-  EXPECT_EQ(api.fseek(nullptr, 0, SEEK_SET), -1);
-  EXPECT_EQ(api.ftell(nullptr), -1);
-  api.rewind(nullptr);
-  EXPECT_EQ(api._fsopen(nullptr, "rb", 0), nullptr);
+  Testing::ExpectNullArgumentsRefused(api, At("f").c_str());
 }
 
 }  // namespace

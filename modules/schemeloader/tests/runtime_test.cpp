@@ -17,6 +17,21 @@ Test.Configurable
   Properties
     Level : "optional"
       Type : "int"
+Test.Owner
+  Connections
+    Log : "auto"
+      Type : "Test.Plain"
+  Generations : {1}
+Test.Unsafe
+  Connections
+    Log : "auto"
+      Type : "../Test.Plain"
+  Generations : {1}
+Test.Lonely
+  Connections
+    Log : "auto"
+      Type : "Test.Imageless"
+  Generations : {1}
 <root>: Kernel/Schemes
 Running
   Default
@@ -27,7 +42,8 @@ Running
 class Running : public SchemeBus {
  protected:
   void SetUp() override {
-    Start(Registry, {{"Test.Plain", {}}, {"Test.Configurable", {}}});
+    Start(Registry, {{"Test.Plain", {}}, {"Test.Configurable", {}}, {"Test.Owner", {}}, {"Test.Unsafe", {}},
+                      {"Test.Lonely", {}}, {"Test.Imageless", {}}});
     LoaderG1::CreateScheme request;
     request.SetSchemeId("Default");
     request.SetSchemeName("Running");
@@ -35,9 +51,11 @@ class Running : public SchemeBus {
     ASSERT_TRUE(log.WaitFor("master <- CreateSchemeAnswer"));
   }
 
-  std::string AskFor(IMessage* request, std::string const& prefix) {
+  std::string AskFor(IMessage* request, std::string const& prefix) { return AskFor(request, Lines{prefix}); }
+  // The first line that begins with one of the prefixes.
+  std::string AskFor(IMessage* request, Lines const& prefixes) {
     Ask(request);
-    return log.WaitForAny({prefix});
+    return log.WaitForAny(prefixes);
   }
 };
 
@@ -80,6 +98,50 @@ TEST_F(Running, CreatesAndActivatesAModuleOnRequest) {
   EXPECT_EQ(AskFor(request, "master <- CreateAndActivateAnswer"), "master <- CreateAndActivateAnswer 'extra'");
   EXPECT_EQ(log.Starting("extra <- "), (Lines{"extra <- Activate ['Level' 4]"}));
   EXPECT_EQ(log.Starting("master <- CreateInstance").back(), "master <- CreateInstance 1 'extra' 'Test.Configurable'");
+}
+
+TEST_F(Running, AModuleCreatedOnRequestGetsTheModulesOfItsAutoRolesBeforeItIsActivated) {
+  struct Case {
+    char const* address;  // of the requested module
+    char const* type;
+    char const* outcome;  // the requester's answer
+    Lines created;        // what the host is asked to create for the request
+    Lines requested;      // what the requested module is sent
+  } const cases[] = {
+      {"known",
+       "Test.Owner",
+       "master <- CreateAndActivateAnswer 'known'",
+       {"master <- CreateInstance 1 'known' 'Test.Owner'", "master <- CreateInstance 1 '' 'Test.Plain'"},
+       {"known <- Activate ['Log' '3']"}},
+      // A module whose type has no image keeps no record and is not waited for.
+      {"lonely",
+       "Test.Lonely",
+       "master <- CreateAndActivateAnswer 'lonely'",
+       {"master <- CreateInstance 1 'lonely' 'Test.Lonely'", "master <- CreateInstance 1 '' 'Test.Imageless'"},
+       {"lonely <- Activate ['Log' '4']"}},
+      // A type that could name a file outside the system root is never asked for. Last: the
+      // Fail stops the scheme.
+      {"unsafe",
+       "Test.Unsafe",
+       "master <- Fail 9 'Недопустимый тип модуля '../Test.Plain' для экземпляра 'unsafe.Log''",
+       {"master <- CreateInstance 1 'unsafe' 'Test.Unsafe'"},
+       {}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.address);
+    size_t const before = log.Starting("master <- CreateInstance").size();
+    LoaderG1::CreateAndActivate request;
+    request.SetAddress(c.address);
+    request.SetGeneration(1);
+    request.SetProperties(VariantVector());
+    request.SetType(c.type);
+    EXPECT_EQ(AskFor(request, Lines{"master <- CreateAndActivateAnswer '" + std::string(c.address), "master <- Fail"}),
+              c.outcome);
+    Lines created = log.Starting("master <- CreateInstance");
+    created.erase(created.begin(), created.begin() + static_cast<std::ptrdiff_t>(before));
+    EXPECT_EQ(created, c.created);
+    EXPECT_EQ(log.Starting(std::string(c.address) + " <- "), c.requested);
+  }
 }
 
 TEST_F(Running, RefusesAPropertyListWithANameWithoutValueAndGoesOn) {
