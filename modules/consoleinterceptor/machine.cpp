@@ -22,10 +22,6 @@ constexpr char NothingPendingText[] = "Given an answer while no function is inte
 constexpr char MisplacedText[] = "Unacceptable message: not waiting for an answer now.";
 constexpr char IncorrectText[] = "Unexpected message while waiting for an answer";
 
-constexpr int CoordMin = -32768;
-constexpr int CoordMax = 32767;
-constexpr int AttributeMax = 65535;
-
 }  // namespace
 
 char const* FunctionName(ThisFunctions function) {

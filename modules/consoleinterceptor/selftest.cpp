@@ -14,10 +14,6 @@ namespace {
 
 using Tester::Protocol::G1::InterceptorErrors;
 
-constexpr int CoordMin = -32768;
-constexpr int CoordMax = 32767;
-constexpr int AttributeMax = 65535;
-
 _COORD Coord(int x, int y) {
   return _COORD{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
 }
