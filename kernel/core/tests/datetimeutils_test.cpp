@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "kernel/core/codepage.h"
+
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-std::string Utf8(char8_t const* text) {
-  return std::string(reinterpret_cast<char const*>(text));
-}
+using CodePage::Utf8;
 
 std::chrono::system_clock::time_point AtNanoseconds(long long nanoseconds) {
   return std::chrono::system_clock::time_point(
