@@ -29,13 +29,15 @@ function(corvantis_defaults target)
   endif()
 endfunction()
 
-# Parsing the standard library's headers, and GoogleTest's in a test, is most of what compiling
-# one of this project's sources costs. With CORVANTIS_PRECOMPILED_HEADERS (on by default) every
-# library and every test program reuses one precompiled set of them: the libraries that of
-# corvantis_pch_library, the test programs, which are compiled as position-independent
-# executables and so need a set of their own, that of corvantis_pch_test. The sets hold system
-# headers only, so a source still has to include what it uses of the project's own.
-option(CORVANTIS_PRECOMPILED_HEADERS "Compile the system headers once for every library and test program" ON)
+# Parsing the standard library's headers, and GoogleTest's in a test, is most of what checking
+# one of this project's sources costs. With CORVANTIS_PRECOMPILED_HEADERS (the clang preset's
+# syntax-only check sets it; g++'s precompiled sets are so large that loading one costs more
+# than the parsing it saves) every library and every test program reuses one precompiled set:
+# the libraries that of corvantis_pch_library, the test programs, which are compiled as
+# position-independent executables and so need a set of their own, that of corvantis_pch_test.
+# The sets hold system headers only, so a source still has to include what it uses of the
+# project's own.
+option(CORVANTIS_PRECOMPILED_HEADERS "Compile the system headers once for every library and test program" OFF)
 set(CORVANTIS_PCH_HEADERS
   <algorithm> <atomic> <cerrno> <chrono> <condition_variable> <cstddef> <cstdint> <cstdio> <cstdlib>
   <cstring> <exception> <filesystem> <fstream> <functional> <list> <map> <memory> <mutex>
@@ -56,17 +58,38 @@ function(corvantis_unit_library target output_name)
   corvantis_defaults(${target})
 endfunction()
 
-# A GoogleTest program whose cases CTest discovers; sources are the given files.
+# A GoogleTest program, whose suites CTest runs; sources are the given files.
 function(corvantis_test target)
   add_executable(${target} ${ARGN})
   corvantis_defaults(${target})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   corvantis_precompiled_headers(${target} corvantis_pch_test)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${target}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "CORVANTIS_BIN=${CORVANTIS_OUTPUT_DIR}"
-    DISCOVERY_TIMEOUT 60)
+  corvantis_suite_tests(${target} ${CMAKE_BINARY_DIR}/tests "CORVANTIS_BIN=${CORVANTIS_OUTPUT_DIR}")
+endfunction()
+
+# corvantis_suite_tests(<target> <working folder> <VAR=value>): one CTest test per GoogleTest
+# suite of the test program, "<target>.<suite>", which runs the suite's cases in one process.
+# A process per case would start the program (and, under a sanitizer, its runtime) some two
+# thousand times a run; a process per suite keeps a test small enough to name and to run on
+# its own. The suites are listed once the program is linked (cmake/CorvantisListSuites.cmake).
+function(corvantis_suite_tests target folder environment)
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
+  set(suites_file ${base}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}> -D TEST_WORKING_DIR=${folder}
+      -D TEST_ENVIRONMENT=${environment} -D TEST_NAME_PREFIX=${target} -D CTEST_FILE=${suites_file}
+      -P ${PROJECT_SOURCE_DIR}/cmake/CorvantisListSuites.cmake
+    BYPRODUCTS ${suites_file}
+    VERBATIM)
+  # Read by CTest: a program that is not built yet stands as one failing test.
+  file(WRITE ${base}_include.cmake
+    "if(EXISTS [==[${suites_file}]==])\n"
+    "  include([==[${suites_file}]==])\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
 endfunction()
 
 # A Google Benchmark program: built with the project, never run as a test.

@@ -3,22 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <ctime>
 
+#include "kernel/core/datetimeutils.h"
 #include "kernel/core/terminaltext.h"
 
 std::string PrintTimeStamp(std::chrono::system_clock::time_point tp) {
-  using namespace std::chrono;
-  // floor keeps the fraction in 0..999 ms for instants before the epoch too.
-  auto const whole = floor<seconds>(tp);
-  auto const millis = duration_cast<milliseconds>(tp - whole).count();
-  std::time_t const seconds = system_clock::to_time_t(whole);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char text[32];
-  std::snprintf(text, sizeof text, "[%02d:%02d:%02d.%03d]", local.tm_hour, local.tm_min, local.tm_sec,
-                static_cast<int>(millis));
-  return text;
+  return Corvantis::Framework::Kernel::TimeStampText(tp);
 }
 
 std::string FormatSystemMessage(char const* tag, std::string const& text, int kind,

@@ -1,5 +1,6 @@
 #include "kernel/core/datetimeutils.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "kernel/core/codepage.h"
@@ -149,6 +150,20 @@ std::string TimePointToString(std::chrono::system_clock::time_point const& time,
   // localtime_r gives every call its own broken-down time; localtime would share one.
   localtime_r(&seconds, &local);
   return ReplaceDate(pattern, local);
+}
+
+std::string TimeStampText(std::chrono::system_clock::time_point const& time) {
+  using namespace std::chrono;
+  // floor keeps the fraction in 0..999 ms for instants before the epoch too.
+  auto const whole = floor<seconds>(time);
+  auto const millis = duration_cast<milliseconds>(time - whole).count();
+  std::time_t const seconds = system_clock::to_time_t(whole);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[32];
+  std::snprintf(text, sizeof text, "[%02d:%02d:%02d.%03d]", local.tm_hour, local.tm_min, local.tm_sec,
+                static_cast<int>(millis));
+  return text;
 }
 
 }  // namespace Corvantis::Framework::Kernel

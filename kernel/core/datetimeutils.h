@@ -28,4 +28,8 @@ std::string ReplaceDate(std::string const& pattern, tm const& time);
 // Safe to call from any thread. A null pattern throws std::logic_error.
 std::string TimePointToString(std::chrono::system_clock::time_point const& time, char const* pattern);
 
+// The local time of the time point to the millisecond, as the console's status and header
+// lines end: "[hh:mm:ss.mmm]". Safe to call from any thread.
+std::string TimeStampText(std::chrono::system_clock::time_point const& time);
+
 }  // namespace Corvantis::Framework::Kernel

@@ -13,29 +13,10 @@
 #include "kernel/core/enumeration.h"
 #include "kernel/core/exceptions.h"
 #include "kernel/core/exportable.h"
+#include "kernel/core/ivariant.h"
 #include "kernel/core/loadarena.h"
 
 namespace Corvantis::Framework::Kernel {
-
-enum class VariantType : uint8_t {
-  Empty = 0,
-  Int32 = 1,
-  Boolean = 2,
-  String = 3,
-  Array = 4,
-  Exportable = 5,
-  TimePoint = 6,
-  Int64 = 7,
-  UInt32 = 8,
-  ByteVector = 9,
-  // A code without a holder: no value has it and every conversion rejects it.
-  Lambda = 10,
-};
-
-class IVariant : public IExportable {
- public:
-  virtual VariantType GetType() const = 0;
-};
 
 // The source of a conversion of an Empty value.
 struct EmptyValue {};

@@ -11,38 +11,14 @@
 #include "kernel/core/enumeration.h"
 #include "kernel/core/exportable.h"
 #include "kernel/core/mutex.h"
+#include "kernel/messages/imessagefilter.h"
 
 namespace Corvantis::Framework::Kernel {
 
-template <class T>
-class ICollection : public IEnumeration<T> {
- public:
-  virtual void Clear() = 0;
-  virtual void Add(T const& item) = 0;
-  virtual int32_t IndexOf(T const& item, int start) = 0;
-};
-
-template <class T>
-class ISet : public ICollection<T> {
- public:
-  virtual bool Contains(T const& item) = 0;
-};
-
-// Codes are protocol << 16 plus the message number. An entry with the low 16 bits clear
-// covers its whole protocol; the entry 0 covers every code unless the filter is exclusive.
-//
-// Threading (MessageFilter): every operation may be called from any thread; changes take
-// the filter's mutex. Check of a set of up to InlineCodes codes reads a copy of them kept
-// beside the set without taking the mutex, and retries when a change ran meanwhile; a
-// larger set is checked under the mutex.
-class IMessageFilter : public ISet<int> {
- public:
-  virtual bool GetIsExclusive() const = 0;
-  virtual void SetIsExclusive(bool const& value) = 0;
-  // The filter's verdict on a message code.
-  virtual bool Check(int code) = 0;
-};
-
+// Threading: every operation may be called from any thread; changes take the filter's mutex.
+// Check of a set of up to InlineCodes codes reads a copy of them kept beside the set without
+// taking the mutex, and retries when a change ran meanwhile; a larger set is checked under the
+// mutex.
 class MessageFilter : public Exportable<IMessageFilter> {
  public:
   MessageFilter() = default;

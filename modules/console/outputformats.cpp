@@ -1,22 +1,11 @@
 #include "modules/console/outputformats.h"
 
-#include <cstdio>
-#include <ctime>
+#include "kernel/core/datetimeutils.h"
 
 namespace Corvantis::Framework::Kernel::Console {
 
 std::string PrintTimeStamp(std::chrono::system_clock::time_point const& time) {
-  using namespace std::chrono;
-  // floor keeps the fraction in 0..999 ms for instants before the epoch too.
-  auto const whole = floor<seconds>(time);
-  auto const millis = duration_cast<milliseconds>(time - whole).count();
-  std::time_t const seconds = system_clock::to_time_t(whole);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char text[32];
-  std::snprintf(text, sizeof text, "[%02d:%02d:%02d.%03d]", local.tm_hour, local.tm_min, local.tm_sec,
-                static_cast<int>(millis));
-  return text;
+  return TimeStampText(time);
 }
 
 std::string HeaderLine(std::string const& tag, std::string const& message, bool showTimeStamp,
