@@ -2,6 +2,7 @@
 
 // Values for the rows of a test table, each built fresh when a case runs, so that no case
 // sees a value that another one changed: Of(5), TimeOf(1500ms), ArrayOf({Of(1), Of("a")}).
+// For a call that takes a value at once: HeldValue(Variant(5)), TextValue("a").
 //
 // Threading: free functions; a maker is called on the test's thread.
 
@@ -39,6 +40,18 @@ inline VariantMaker ArrayOf(std::vector<VariantMaker> items) {
     v.Attach(new Variant(list));
     return v;
   };
+}
+
+// A new copy of value, held by the caller alone.
+inline SmartPointer<IVariant> HeldValue(Variant const& value) {
+  SmartPointer<IVariant> held;
+  held.Attach(new Variant(value));
+  return held;
+}
+
+// A new String value, held by the caller alone.
+inline SmartPointer<IVariant> TextValue(char const* text) {
+  return HeldValue(Variant(std::string(text)));
 }
 
 }  // namespace Corvantis::Framework::Kernel::Testing
