@@ -9,7 +9,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr char Registry[] = R"(<root>: Corvantis\Images
+constexpr char RegistryText[] = R"(<root>: Corvantis\Images
 Test.Plain
   Generations : {1}
 Test.Configurable
@@ -27,7 +27,7 @@ Running
 class Running : public SchemeBus {
  protected:
   void SetUp() override {
-    Start(Registry, {{"Test.Plain", {}}, {"Test.Configurable", {}}});
+    Start(RegistryText, {{"Test.Plain", {}}, {"Test.Configurable", {}}});
     LoaderG1::CreateScheme request;
     request.SetSchemeId("Default");
     request.SetSchemeName("Running");
