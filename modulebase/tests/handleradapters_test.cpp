@@ -65,7 +65,7 @@ namespace {
 
 using namespace AdapterProbe::Protocol;
 
-inline constexpr char ProtocolsAndMachines[] = R"(<root>: Kernel/Protocols
+inline constexpr char AdapterProtocolsAndMachines[] = R"(<root>: Kernel/Protocols
 Kernel : 0
   Messages
     Stop : 4
@@ -168,7 +168,7 @@ class HandlerAdaptersTest : public testing::TestWithParam<AdapterCase> {
     api.Attach(new KernelApi());
     SmartPointer<IRegistry> registry;
     registry.Attach(api->GetRegistry());
-    Testing::MergeTreeText(registry, ProtocolsAndMachines);
+    Testing::MergeTreeText(registry, AdapterProtocolsAndMachines);
     bus.Attach(new Dispatcher());
     master.Attach(new Testing::RecordingObject());
     ASSERT_TRUE(bus->Connect("master", static_cast<ICoreObject*>(master.operator->())));
