@@ -49,13 +49,6 @@ Calc : 0x72
         V : string
 )";
 
-template <class T>
-SmartPointer<T> Adopt(T* object) {
-  SmartPointer<T> held;
-  held.Attach(object);
-  return held;
-}
-
 // A Calc.Data message: N 5, Text "abc", Items {7, 8}, Bytes 10 FF.
 SmartPointer<IMessage> DataMessage(IProtocolReflection* reflection) {
   SmartPointer<IMessageInfo> info = Adopt(reflection->QueryMessageDescriptor("Calc.Data"));

@@ -14,9 +14,6 @@ namespace {
 
 using namespace HostOutput;
 
-// How long a run may take before it counts as hung; a run takes well under a second.
-char const RunLimitSeconds[] = "120";
-
 // What the relay writes through the console module: its header, one action line per ball
 // closed with its mark, and its result.
 namespace Relay {

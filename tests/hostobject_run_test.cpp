@@ -14,9 +14,6 @@ namespace {
 
 using namespace HostOutput;
 
-// How long a run may take before it counts as hung; a run takes well under a second.
-char const RunLimitSeconds[] = "120";
-
 std::string HostPath() {
   return std::string(HOST_OBJECT_FIXTURES_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost";
 }

@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+// How long a run of a program under test may take before it counts as hung, as the first
+// argument of a timeout(1) launch. Every run takes well under this; the longest waits out one
+// 10 s time-out.
+inline constexpr char RunLimitSeconds[] = "120";
+
 struct ProgramRun {
   int exitStatus = -1;  // the low eight bits of the exit code; 128 + the signal when killed
   std::string out;

@@ -28,4 +28,10 @@ std::optional<std::string> Utf8ToCp1251(std::string_view text);
 // have, and a byte that belongs to no well-formed character, become "?".
 std::string Utf8ToCp1251ForDisplay(std::string_view text);
 
+// The bytes of a u8 literal as an ordinary string: text that stays UTF-8 whatever code page
+// the build gives ordinary literals.
+inline std::string Utf8(char8_t const* text) {
+  return reinterpret_cast<char const*>(text);
+}
+
 }  // namespace Corvantis::Framework::Kernel::CodePage

@@ -3,16 +3,14 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "kernel/core/codepage.h"
+
 namespace Corvantis::Framework::Kernel {
 
 namespace {
 
 // The names are written as u8 literals so that they stay UTF-8 whatever code page the
 // ordinary literals of this build use.
-std::string FromUtf8(char8_t const* text) {
-  return std::string(reinterpret_cast<char const*>(text));
-}
-
 struct DayName {
   char8_t const* shortName;
   char8_t const* fullName;
@@ -104,22 +102,22 @@ constexpr char PlaceholderLetters[] = "dDhHmMsSyY";
 
 std::string ShortDay(int day) {
   auto entry = DayEntry(day);
-  return entry ? FromUtf8(entry->shortName) : std::string();
+  return entry ? CodePage::Utf8(entry->shortName) : std::string();
 }
 
 std::string FullDay(int day) {
   auto entry = DayEntry(day);
-  return entry ? FromUtf8(entry->fullName) : std::string();
+  return entry ? CodePage::Utf8(entry->fullName) : std::string();
 }
 
 std::string ShortMonth(int month) {
   auto entry = MonthEntry(month);
-  return entry ? FromUtf8(entry->shortName) : std::string();
+  return entry ? CodePage::Utf8(entry->shortName) : std::string();
 }
 
 std::string FullMonth(int month) {
   auto entry = MonthEntry(month);
-  return entry ? FromUtf8(entry->fullName) : std::string();
+  return entry ? CodePage::Utf8(entry->fullName) : std::string();
 }
 
 std::string ReplaceDate(std::string const& pattern, tm const& time) {

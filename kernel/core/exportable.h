@@ -154,6 +154,16 @@ class SmartPointer {
   T* p = nullptr;
 };
 
+// Takes over the reference that the caller was handed, as by a call that returns a new
+// reference: Adopt(key->GetSubKey(name)). Adopt<IVariant>(new Variant(1)) holds the new
+// object by its interface.
+template <class T>
+SmartPointer<T> Adopt(T* object) noexcept {
+  SmartPointer<T> held;
+  held.Attach(object);
+  return held;
+}
+
 // A SmartPointer that adopts any exported object as far as it implements I.
 template <class I>
 class SmartQiPointer : public SmartPointer<I> {

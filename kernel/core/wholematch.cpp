@@ -42,7 +42,7 @@ std::string LibraryMessage(int code) {
 }
 
 // The library refuses a null pointer even for an empty text.
-PCRE2_SPTR Bytes(std::string_view text) { return reinterpret_cast<PCRE2_SPTR>(text.empty() ? "" : text.data()); }
+PCRE2_SPTR LibraryText(std::string_view text) { return reinterpret_cast<PCRE2_SPTR>(text.empty() ? "" : text.data()); }
 
 MatchOutcome Failed(std::string text) { return MatchOutcome{MatchVerdict::Error, std::move(text)}; }
 
@@ -70,7 +70,7 @@ MatchOutcome Match(std::string_view pattern, std::string_view text, DeadlineWatc
   int errorCode = 0;
   PCRE2_SIZE errorOffset = 0;
   std::uint32_t const options = GrammarOptions | (watch ? PCRE2_AUTO_CALLOUT : 0);
-  std::unique_ptr<pcre2_code, CodeFree> const code(pcre2_compile(Bytes(pattern),
+  std::unique_ptr<pcre2_code, CodeFree> const code(pcre2_compile(LibraryText(pattern),
                                                                  pattern.size(), options, &errorCode, &errorOffset,
                                                                  compileContext.get()));
   if (!code) return Failed(LibraryMessage(errorCode) + " at offset " + std::to_string(errorOffset));
@@ -83,7 +83,7 @@ MatchOutcome Match(std::string_view pattern, std::string_view text, DeadlineWatc
   pcre2_set_heap_limit(matchContext.get(), MatchMemoryLimitKiB);
   if (watch) pcre2_set_callout(matchContext.get(), &WatchDeadline, watch);
 
-  int const result = pcre2_match(code.get(), Bytes(text), text.size(), 0,
+  int const result = pcre2_match(code.get(), LibraryText(text), text.size(), 0,
                                  PCRE2_ANCHORED | PCRE2_ENDANCHORED, data.get(), matchContext.get());
   // 0 tells that the match data holds fewer groups than matched: a match all the same.
   if (result >= 0) return MatchOutcome{MatchVerdict::Match, {}};

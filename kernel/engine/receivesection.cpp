@@ -43,13 +43,6 @@ enum TestKind : int {
 
 using Assignments = std::vector<std::pair<std::string, SmartPointer<IVariant>>>;
 
-template <class T>
-SmartPointer<T> Adopt(T* object) {
-  SmartPointer<T> held;
-  held.Attach(object);
-  return held;
-}
-
 bool IsSectionName(char const* name) {
   return GetSectionType(name) != SectionType::Message;
 }

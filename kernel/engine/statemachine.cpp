@@ -15,18 +15,6 @@ namespace Corvantis::Framework::Kernel {
 
 namespace {
 
-SmartPointer<IState> Adopt(IState* state) {
-  SmartPointer<IState> held;
-  held.Attach(state);
-  return held;
-}
-
-SmartPointer<IMessageFilter> Adopt(IMessageFilter* filter) {
-  SmartPointer<IMessageFilter> held;
-  held.Attach(filter);
-  return held;
-}
-
 }  // namespace
 
 StateMachine::StateMachine(IProtocolReflection* reflector) : reflector(reflector) {

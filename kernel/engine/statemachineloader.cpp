@@ -19,13 +19,6 @@ namespace {
 constexpr char MachinesPath[] = "Kernel/StateMachines/";
 constexpr char HandlersPath[] = "Kernel/StateMachines/Handlers/";
 
-template <class T>
-SmartPointer<T> Adopt(T* object) {
-  SmartPointer<T> held;
-  held.Attach(object);
-  return held;
-}
-
 // The outgoing filter of a transition: every message that its CanRaise list names.
 SmartPointer<IMessageFilter> LoadCanRaise(RegistryKeyWrapper const& canRaise, IProtocolReflection* reflection,
                                           char const* machineName) {

@@ -42,12 +42,6 @@ int32_t Strtol32(std::string const& text) {
   return static_cast<int32_t>(value);
 }
 
-SmartPointer<IVariant> Adopt(IVariant* value) {
-  SmartPointer<IVariant> held;
-  held.Attach(value);
-  return held;
-}
-
 // The list of an Array value; an Array without an element list counts as empty.
 SmartPointer<IEnumeration<IVariant*>> ListOf(IVariant* value) {
   SmartPointer<IEnumeration<IVariant*>> list;
@@ -76,9 +70,9 @@ bool StateMachine::CheckOneOf(std::string const& pattern, IVariant* value, char 
   std::string body;
   if (!Body(pattern, OneOfHead, body)) return false;
   for (std::string const& item : Utils::ParseInstructions(body)) {
-    SmartPointer<IVariant> candidate = Adopt(SelectString(item, protocol, generation));
+    SmartPointer<IVariant> candidate = Adopt<IVariant>(SelectString(item, protocol, generation));
     // A reference without a value, or a test, stands for its own text.
-    if (!candidate) candidate = Adopt(new Variant(item));
+    if (!candidate) candidate = Adopt<IVariant>(new Variant(item));
     if (Variant::IsEqual(value, candidate)) return true;
   }
   return false;
@@ -132,7 +126,7 @@ bool StateMachine::CheckStartsWith(std::string const& pattern, IVariant* value, 
                                    int generation) {
   std::string body;
   if (!Body(pattern, StartsWithHead, body) || !value) return false;
-  SmartPointer<IVariant> prefix = Adopt(SelectString(body, protocol, generation));
+  SmartPointer<IVariant> prefix = Adopt<IVariant>(SelectString(body, protocol, generation));
   if (!prefix) return false;
   switch (value->GetType()) {
     case VariantType::String: {

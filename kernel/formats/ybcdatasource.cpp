@@ -65,7 +65,7 @@ Variant::IValueHolder* SharedInteger(int value) {
   return table[value - SharedIntegerMin];
 }
 
-void SetInteger(Variant& target, int value) {
+void SetSharedInteger(Variant& target, int value) {
   if (Variant::IValueHolder* shared = SharedInteger(value))
     target.ShareHolder(shared);
   else
@@ -437,7 +437,7 @@ void YbcDataSource::ReadArrayValue(Variant& target, std::uint32_t depth) {
 void YbcDataSource::ReadValue(Variant& target, unsigned char tag, std::uint32_t depth) {
   switch (tag) {
     case Tag::Int32:
-      SetInteger(target, static_cast<int>(ReadIntegerValue()));
+      SetSharedInteger(target, static_cast<int>(ReadIntegerValue()));
       break;
     case Tag::True:
       target = true;
@@ -467,7 +467,7 @@ void YbcDataSource::ReadValue(Variant& target, unsigned char tag, std::uint32_t 
       target.SetInArena<Variant::ByteArrayHolder>(ReadByteArrayValue());
       break;
     case Tag::Int8:
-      SetInteger(target, static_cast<int>(static_cast<signed char>(ReadByte())));
+      SetSharedInteger(target, static_cast<int>(static_cast<signed char>(ReadByte())));
       break;
     default:
       break;

@@ -31,12 +31,6 @@ bool SplitAtLastDot(std::string_view text, std::string& head, std::string& tail)
   return true;
 }
 
-SmartPointer<IRegistryKey> Adopt(IRegistryKey* key) {
-  SmartPointer<IRegistryKey> held;
-  held.Attach(key);
-  return held;
-}
-
 SmartPointer<IRegistryKey> SubKey(IRegistryKey* key, char const* name) {
   return key ? Adopt(key->GetSubKey(name)) : SmartPointer<IRegistryKey>();
 }

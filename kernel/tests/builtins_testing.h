@@ -20,7 +20,7 @@ struct Outcome {
 };
 
 // One expression, the kind it must give and the value it must leave.
-struct Case {
+struct BuiltinCase {
   char const* expression;
   int kind;
   char const* value;
@@ -40,7 +40,7 @@ class BuiltinsTest : public ::testing::Test {
     return Outcome{kind, Testing::DescribeLiteral(value)};
   }
 
-  void Expect(Case const& c) {
+  void Expect(BuiltinCase const& c) {
     Outcome const got = Evaluate(c.expression);
     EXPECT_EQ(got.kind, c.kind) << c.expression;
     EXPECT_EQ(got.value, c.value) << c.expression;

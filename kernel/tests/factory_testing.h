@@ -11,7 +11,10 @@
 
 #include "kernel/core/exceptions.h"
 #include "kernel/api/objectbase.h"
+#include "kernel/formats/treetextdatasource.h"
+#include "kernel/runtime/factory.h"
 #include "kernel/runtime/playercreator.h"
+#include "testing/nullkernelapi.h"
 
 namespace Corvantis::Framework::Kernel::FactoryTesting {
 
@@ -24,6 +27,27 @@ inline std::string const SchemePresentRoot = FixtureRoot("schemehost-present");
 inline std::string const SchemeNoExportRoot = FixtureRoot("schemehost-noexport");
 inline std::string const SchemeUnopenableRoot = FixtureRoot("schemehost-unopenable");
 inline std::string const SchemeMissingRoot = FixtureRoot("schemehost-missing");
+
+// A fresh factory over its own registry, with its system root set.
+struct FactoryUnderTest {
+  explicit FactoryUnderTest(std::string const& root = UnitsRoot) {
+    api.Attach(new Testing::NullKernelApi(Testing::NullKernelApi::Unoffered::Throw));
+    factory.Attach(new StandardFactory(api));
+    factory->SetSystemRoot(root.c_str());
+  }
+
+  // Merges the TreeText text into the registry.
+  void Merge(std::string const& text) {
+    SmartPointer<IRegistryDataSource> source;
+    source.Attach(new TreeTextDataSource(text));
+    SmartPointer<IRegistry> registry;
+    registry.Attach(api->GetRegistry());
+    registry->AddSource(source);
+  }
+
+  SmartPointer<Testing::NullKernelApi> api;
+  SmartPointer<StandardFactory> factory;
+};
 
 // The object that the player stand-in creates: its type tells the unit it plays.
 class PlayerStandIn : public Exportable<IObject> {

@@ -55,7 +55,8 @@ Wire : 0x74
         Text : string
 )";
 
-namespace Code {
+// The codes of Wire.
+namespace WireCode {
 inline constexpr unsigned int Order = 0x740001, Reply = 0x740002, Fence = 0x740003, Note = 0x740004;
 }
 
@@ -157,12 +158,12 @@ class MachineBusTest : public ::testing::Test {
   void Settle() {
     for (int round = 0; round < 2; ++round) {
       size_t const fences = ++fenceCount;
-      Send(Code::Fence);
+      Send(WireCode::Fence);
       auto seen = [&](RecordingObject* object) {
         for (;;) {
           auto const got = object->Received();
           size_t count = 0;
-          for (auto const& message : got) count += message->GetKind() == Code::Fence;
+          for (auto const& message : got) count += message->GetKind() == WireCode::Fence;
           if (count >= fences) return true;
           if (!object->WaitFor(got.size() + 1)) return false;
         }
@@ -174,7 +175,7 @@ class MachineBusTest : public ::testing::Test {
   std::vector<SmartPointer<IMessage>> Received() {
     std::vector<SmartPointer<IMessage>> messages;
     for (auto const& message : recorder->Received())
-      if (message->GetKind() != Code::Fence) messages.push_back(message);
+      if (message->GetKind() != WireCode::Fence) messages.push_back(message);
     return messages;
   }
   std::vector<std::string> Errors() {

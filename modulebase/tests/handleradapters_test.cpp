@@ -12,6 +12,7 @@
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
 #include "modulebase/systemobject.h"
+#include "modulebase/tests/reporttext.h"
 #include "testing/basics.h"
 #include "testing/recordingobject.h"
 #include "testing/registryfixture.h"
@@ -64,7 +65,7 @@ namespace {
 
 using namespace AdapterProbe::Protocol;
 
-inline constexpr char ProtocolsAndMachines[] = R"(<root>: Kernel/Protocols
+inline constexpr char AdapterProtocolsAndMachines[] = R"(<root>: Kernel/Protocols
 Kernel : 0
   Messages
     Stop : 4
@@ -136,21 +137,6 @@ class AdapterModule : public SystemObject<AdapterModule, ISystemObject, void (Ad
   G1::Implementation implementation;
 };
 
-// What the peer receives, as "code from source: argument".
-std::string Describe(IMessage* message) {
-  char head[48];
-  std::snprintf(head, sizeof head, "%x from %s:", message->GetKind(), message->GetSourceId());
-  std::string text = head;
-  MessageWrapper wrapper(message);
-  for (unsigned int i = 0; i < message->GetArgumentsCount(); ++i) {
-    SmartPointer<IVariant> value;
-    value.Attach(message->GetArgument(i));
-    text += value->GetType() == VariantType::Int32 ? " " + std::to_string(wrapper.GetArgument_int(i))
-                                                   : " \"" + wrapper.GetArgument_string(i) + "\"";
-  }
-  return text;
-}
-
 struct AdapterCase {
   char const* name;
   MessageWrapper (*request)();
@@ -182,7 +168,7 @@ class HandlerAdaptersTest : public testing::TestWithParam<AdapterCase> {
     api.Attach(new KernelApi());
     SmartPointer<IRegistry> registry;
     registry.Attach(api->GetRegistry());
-    Testing::MergeTreeText(registry, ProtocolsAndMachines);
+    Testing::MergeTreeText(registry, AdapterProtocolsAndMachines);
     bus.Attach(new Dispatcher());
     master.Attach(new Testing::RecordingObject());
     ASSERT_TRUE(bus->Connect("master", static_cast<ICoreObject*>(master.operator->())));
@@ -211,7 +197,7 @@ TEST_P(HandlerAdaptersTest, AnswersThePeer) {
   MessageWrapper request = GetParam().request();
   peer->OwnDispatcher()->SendMessage("mod", request);
   ASSERT_TRUE(peer->WaitFor(1));
-  EXPECT_EQ(Describe(peer->Received()[0]), GetParam().answer);
+  EXPECT_EQ(ModuleBaseTesting::ReportTextWithSource(peer->Received()[0]), GetParam().answer);
   // Stop ends the machine, which lets go of the module: the request's report, then Stop's.
   peer->OwnDispatcher()->SendEvent("mod", Kernel::Protocol::G1::Codes::Stop, 1, 0);
   EXPECT_TRUE(master->WaitFor(2));
@@ -224,11 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
                     AdapterCase{"HandlerWithoutArgumentsIsCalledAlone", Poke, "720003 from mod: \"poked\""},
                     AdapterCase{"OwnFailureIsAnswered", WithReason<G1::Fail, 3>, "720005 from mod: 3"},
                     AdapterCase{"OwnFailureLeftUnansweredIsReported", WithReason<G1::Fail, 0>,
-                                "2 from mod: 7471108 \"KernelException\" \"probe failure 0\""},
+                                "2 from mod: 720004 \"KernelException\" \"probe failure 0\""},
                     AdapterCase{"OtherExceptionIsReported", WithReason<G1::Fail, -1>,
-                                "2 from mod: 7471108 \"std::exception\" \"not the module's own\""},
+                                "2 from mod: 720004 \"std::exception\" \"not the module's own\""},
                     AdapterCase{"AdapterWithoutAnswerReportsEveryFailure", WithReason<G1::Quiet, 3>,
-                                "2 from mod: 7471110 \"KernelException\" \"probe failure 3\""}),
+                                "2 from mod: 720006 \"KernelException\" \"probe failure 3\""}),
     [](testing::TestParamInfo<AdapterCase> const& info) { return std::string(info.param.name); });
 
 }  // namespace

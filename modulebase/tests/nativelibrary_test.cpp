@@ -11,6 +11,7 @@
 #include "kernel/messages/messagewrapper.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
+#include "modulebase/tests/reporttext.h"
 #include "testing/basics.h"
 #include "testing/recordingobject.h"
 #include "testing/registryfixture.h"
@@ -18,15 +19,16 @@
 namespace Corvantis::Framework::Kernel {
 namespace {
 
+using ModuleBaseTesting::ReportTextWithSource;
 using Testing::RecordingObject;
 
 inline constexpr char LibraryType[] = "Test.Library";
 
-namespace Code {
+namespace LibraryCode {
 inline constexpr unsigned int Stop = 4, ModuleFailedOnEvent = 2;
 inline constexpr unsigned int Echo = 0x720001, Pong = 0x720002, Fail = 0x720003, Forward = 0x720004,
                               Unregistered = 0x720005;
-}  // namespace Code
+}  // namespace LibraryCode
 
 inline constexpr char Image[] = R"(<root>: Corvantis\Images
 Test.Library
@@ -42,10 +44,10 @@ class TestLibrary
 
   void LoadHandlers() override {
     ++loadHandlersCalls;
-    AddEventHandler("Idle", "Idle", Code::Echo, &TestLibrary::OnEcho);
-    AddEventHandler("Idle", "Idle", Code::Echo, &TestLibrary::OnFail);  // dropped: the first stays
-    AddEventHandler("Idle", "Idle", Code::Fail, &TestLibrary::OnFail);
-    AddEventHandler("Idle", "Idle", Code::Forward, &TestLibrary::OnForward);
+    AddEventHandler("Idle", "Idle", LibraryCode::Echo, &TestLibrary::OnEcho);
+    AddEventHandler("Idle", "Idle", LibraryCode::Echo, &TestLibrary::OnFail);  // dropped: the first stays
+    AddEventHandler("Idle", "Idle", LibraryCode::Fail, &TestLibrary::OnFail);
+    AddEventHandler("Idle", "Idle", LibraryCode::Forward, &TestLibrary::OnForward);
   }
   void OnMachineStarted() override { startedAfterHandlers = loadHandlersCalls.load() == 1; }
 
@@ -53,35 +55,17 @@ class TestLibrary
   std::atomic<bool> startedAfterHandlers{false};
 
  private:
-  void OnEcho(IMessage* message) { SendEvent(message->GetSourceId(), Code::Pong, 1, 0); }
+  void OnEcho(IMessage* message) { SendEvent(message->GetSourceId(), LibraryCode::Pong, 1, 0); }
   void OnFail(IMessage*) { throw KernelException("Сбой обработчика %d", 7); }
   // A built message that claims another sender leaves with the module's own address.
   void OnForward(IMessage* message) {
-    MessageWrapper forwarded(Code::Pong, 1, 0);
+    MessageWrapper forwarded(LibraryCode::Pong, 1, 0);
     forwarded.GetMessage()->SetSourceId("someone else");
     SendMessage(message->GetSourceId(), forwarded.GetMessage());
   }
 };
 
-std::string Describe(IMessage* message) {
-  char head[32];
-  std::snprintf(head, sizeof head, "%x from %s:", message->GetKind(), message->GetSourceId());
-  std::string text = head;
-  MessageWrapper wrapper(message);
-  for (unsigned int i = 0; i < message->GetArgumentsCount(); ++i) {
-    SmartPointer<IVariant> value;
-    value.Attach(message->GetArgument(i));
-    if (value->GetType() == VariantType::Int32) {
-      std::snprintf(head, sizeof head, " %x", static_cast<unsigned int>(wrapper.GetArgument_int(i)));
-      text += head;
-    } else {
-      text += " \"" + wrapper.GetArgument_string(i) + "\"";
-    }
-  }
-  return text;
-}
-
-// StateChanged as Describe writes it.
+// StateChanged as ReportTextWithSource writes it.
 std::string Changed(unsigned int code, char const* to) {
   char head[48];
   std::snprintf(head, sizeof head, "5 from lib: %x", code);
@@ -114,7 +98,7 @@ class NativeLibraryTest : public testing::Test {
   static std::vector<std::string> Texts(RecordingObject* recorder, size_t count) {
     EXPECT_TRUE(recorder->WaitFor(count)) << "got " << recorder->Count();
     std::vector<std::string> texts;
-    for (auto const& message : recorder->Received()) texts.push_back(Describe(message));
+    for (auto const& message : recorder->Received()) texts.push_back(ReportTextWithSource(message));
     return texts;
   }
 
@@ -126,25 +110,25 @@ class NativeLibraryTest : public testing::Test {
 };
 
 TEST_F(NativeLibraryTest, EachCodeGoesToItsHandlerAndIsReportedAsIdleToIdle) {
-  Send(Code::Unregistered);  // discarded by the inbox, not postponed
-  Send(Code::Echo);
-  Send(Code::Forward);
-  EXPECT_EQ(Texts(master, 2), (std::vector<std::string>{Changed(Code::Echo, "Idle"), Changed(Code::Forward, "Idle")}));
+  Send(LibraryCode::Unregistered);  // discarded by the inbox, not postponed
+  Send(LibraryCode::Echo);
+  Send(LibraryCode::Forward);
+  EXPECT_EQ(Texts(master, 2), (std::vector<std::string>{Changed(LibraryCode::Echo, "Idle"), Changed(LibraryCode::Forward, "Idle")}));
   EXPECT_EQ(Texts(peer, 2), (std::vector<std::string>{"720002 from lib:", "720002 from lib:"}));
   EXPECT_EQ(library->loadHandlersCalls.load(), 1);
   EXPECT_TRUE(library->startedAfterHandlers.load());
 
   // A code without a handler that reaches the object all the same is still reported.
-  EXPECT_FALSE(library->ProcessMessage(Testing::NewMessage(Code::Unregistered, 0, "peer")));
-  EXPECT_EQ(Texts(master, 3).back(), Changed(Code::Unregistered, "Idle"));
+  EXPECT_FALSE(library->ProcessMessage(Testing::NewMessage(LibraryCode::Unregistered, 0, "peer")));
+  EXPECT_EQ(Texts(master, 3).back(), Changed(LibraryCode::Unregistered, "Idle"));
 
-  Send(Code::Stop);
-  EXPECT_EQ(Texts(master, 4).back(), Changed(Code::Stop, "Stop"));
+  Send(LibraryCode::Stop);
+  EXPECT_EQ(Texts(master, 4).back(), Changed(LibraryCode::Stop, "Stop"));
   // Stopped: the object has left the bus, dispatches nothing more and sends nothing.
-  EXPECT_TRUE(library->ProcessMessage(Testing::NewMessage(Code::Echo, 0, "peer")));
+  EXPECT_TRUE(library->ProcessMessage(Testing::NewMessage(LibraryCode::Echo, 0, "peer")));
   EXPECT_FALSE(bus->Contains("lib"));
   library->RaiseTimeOut();
-  EXPECT_EQ(library->SendEvent("peer", Code::Pong, 1, 0), 0);
+  EXPECT_EQ(library->SendEvent("peer", LibraryCode::Pong, 1, 0), 0);
   EXPECT_EQ(master->Count(), 4u);
   EXPECT_EQ(peer->Count(), 2u);
 }
@@ -153,17 +137,17 @@ TEST_F(NativeLibraryTest, EachCodeGoesToItsHandlerAndIsReportedAsIdleToIdle) {
 // and to every object of the bus ("master" among them) when the message has no sender.
 TEST_F(NativeLibraryTest, AFailingHandlerIsReportedToTheSenderWithoutAStateChange) {
   std::string const report = "2 from lib: 720003 \"std::exception [RT]\" \"Сбой обработчика 7\"";
-  Send(Code::Fail);
+  Send(LibraryCode::Fail);
   EXPECT_EQ(Texts(peer, 1), (std::vector<std::string>{report}));
-  Send(Code::Echo);  // the module goes on serving
-  EXPECT_EQ(Texts(master, 1), (std::vector<std::string>{Changed(Code::Echo, "Idle")}));
+  Send(LibraryCode::Echo);  // the module goes on serving
+  EXPECT_EQ(Texts(master, 1), (std::vector<std::string>{Changed(LibraryCode::Echo, "Idle")}));
   EXPECT_EQ(Texts(peer, 2).back(), "720002 from lib:");
 
-  bus->SendMessage("lib", Testing::NewMessage(Code::Fail));
+  bus->SendMessage("lib", Testing::NewMessage(LibraryCode::Fail));
   EXPECT_EQ(Texts(master, 2).back(), report);
   EXPECT_EQ(Texts(peer, 3).back(), report);
-  Send(Code::Stop);
-  EXPECT_EQ(Texts(master, 3).back(), Changed(Code::Stop, "Stop"));
+  Send(LibraryCode::Stop);
+  EXPECT_EQ(Texts(master, 3).back(), Changed(LibraryCode::Stop, "Stop"));
 }
 
 TEST_F(NativeLibraryTest, GenerationsAndProtocolsComeFromTheImage) {

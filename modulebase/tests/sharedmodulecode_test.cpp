@@ -14,9 +14,12 @@
 #include "modulebase/linq.h"
 #include "modulebase/stringutils.h"
 #include "kernel/core/variant.h"
+#include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
+
+using Testing::RefCount;
 
 TEST(SharedModuleCode, TrimLeftAndRightKeepEveryByteAboveAscii) {
   // Windows-1251 letters are bytes at 0x80 and above: "Привет" is CF F0 E8 E2 E5 F2, and
@@ -147,21 +150,16 @@ TEST(SharedModuleCode, FindKeyByValueTakesTheFirstInContainerOrder) {
   EXPECT_EQ(inOrder.FindKeyByValue("x", "none"), "none");
 }
 
-int CountOf(IExportable* object) {
-  object->AddRef();
-  return object->Release();
-}
-
 TEST(SharedModuleCode, CleanExportableMapReleasesEachValueOnce) {
   SmartPointer<IVariant> one;
   one.Attach(new Variant(1));
   std::unordered_map<std::string, IVariant*> values;
   values["one"] = one.Copy();
   values["none"] = nullptr;
-  EXPECT_EQ(CountOf(one), 2);
+  EXPECT_EQ(RefCount(one), 2);
   Linq::CleanExportableMap(values);
   EXPECT_TRUE(values.empty());
-  EXPECT_EQ(CountOf(one), 1);
+  EXPECT_EQ(RefCount(one), 1);
 }
 
 TEST(SharedModuleCode, CleanPointerMapDeletesTheValuesItOwns) {

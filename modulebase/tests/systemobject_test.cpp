@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "kernel/engine/timerspool.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
+#include "modulebase/tests/reporttext.h"
 #include "modulebase/tests/systemobject_testing.h"
 #include "testing/basics.h"
 #include "testing/recordingmqcontroller.h"
@@ -21,34 +23,11 @@ namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace SystemObjectTesting;
+using ModuleBaseTesting::ReportText;
 using Testing::MergeTreeText;
 using Testing::RecordingMqController;
 using Testing::RecordingObject;
 using Testing::SentMessage;
-
-// One report as text: "code: args..." with texts quoted and messages by their code.
-std::string Describe(IMessage* message) {
-  char head[32];
-  std::snprintf(head, sizeof head, "%x:", message->GetKind());
-  std::string text = head;
-  MessageWrapper wrapper(message);
-  for (unsigned int i = 0; i < message->GetArgumentsCount(); ++i) {
-    SmartPointer<IVariant> value;
-    value.Attach(message->GetArgument(i));
-    if (value->GetType() == VariantType::Int32) {
-      std::snprintf(head, sizeof head, " %x", static_cast<unsigned int>(wrapper.GetArgument_int(i)));
-      text += head;
-    } else if (value->GetType() == VariantType::Exportable) {
-      SmartPointer<IMessage> carried;
-      carried.Attach(wrapper.GetArgument_message(i));
-      std::snprintf(head, sizeof head, " <%x>", carried ? carried->GetKind() : 0u);
-      text += head;
-    } else {
-      text += " \"" + wrapper.GetArgument_string(i) + "\"";
-    }
-  }
-  return text;
-}
 
 class SystemObjectTest : public testing::Test {
  protected:
@@ -87,17 +66,17 @@ class SystemObjectTest : public testing::Test {
   std::vector<std::string> MasterReports(size_t count) {
     EXPECT_TRUE(master->WaitFor(count)) << "master got " << master->Count();
     std::vector<std::string> texts;
-    for (auto const& message : master->Received()) texts.push_back(Describe(message));
+    for (auto const& message : master->Received()) texts.push_back(ReportText(message));
     return texts;
   }
   std::vector<std::string> PeerMessages(size_t count) {
     EXPECT_TRUE(peer->WaitFor(count)) << "peer got " << peer->Count();
     std::vector<std::string> texts;
-    for (auto const& message : peer->Received()) texts.push_back(Describe(message));
+    for (auto const& message : peer->Received()) texts.push_back(ReportText(message));
     return texts;
   }
 
-  // StateChanged as Describe writes it.
+  // StateChanged as ReportText writes it.
   static std::string Changed(unsigned int code, char const* from, char const* to, char const* machine = ModuleType) {
     char head[32];
     std::snprintf(head, sizeof head, "5: %x", code);

@@ -57,6 +57,12 @@ enum class ThisFunctions : int {
   SetConsoleTextAttribute = 6,
 };
 
+// What a coordinate (signed 16 bits) and a text attribute (unsigned 16 bits) of the console
+// API can hold: a value of a request or an answer outside them is a ParameterOverflow.
+inline constexpr int CoordMin = -32768;
+inline constexpr int CoordMax = 32767;
+inline constexpr int AttributeMax = 65535;
+
 class Machine : public Kernel::Interceptor<Machine, IPlatformInterceptor, CApiHandler,
                                            void (Machine::*)(IMessage*), IProtocolEndPoint> {
  public:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/codepage.h"
 #include "modules/protocolgenerator/headerscript.h"
 
 namespace Corvantis::Framework::Kernel::ProtocolGenerator {
@@ -15,9 +16,7 @@ namespace Corvantis::Framework::Kernel::ProtocolGenerator {
 // A generated header is source code and, like every source of the repository, UTF-8: the
 // generator's own lines are written from u8 literals, and the description's texts are UTF-8
 // once DescriptionAsUtf8 has read them.
-inline std::string Utf8(char8_t const* text) {
-  return reinterpret_cast<char const*>(text);
-}
+using CodePage::Utf8;
 
 // The text of a description file in UTF-8. A text that is well-formed UTF-8 (as the
 // repository's own descriptions are, and every ASCII text) passes unchanged; any other is read

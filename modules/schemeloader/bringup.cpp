@@ -4,6 +4,7 @@
 #include "kernel/registry/registryhive.h"
 #include "kernel/core/usablepath.h"
 #include "kernel/core/utils.h"
+#include "modules/schemeloader/keytext.h"
 #include "modules/schemeloader/machine.h"
 #include "modules/schemeloader/schemeerrors.h"
 
@@ -22,10 +23,6 @@ constexpr char BadPathText[] = "Путь к файлу задан неверно
 std::string SourceOf(IMessage* message) {
   char const* source = message ? message->GetSourceId() : nullptr;
   return source ? source : "";
-}
-
-std::string TextOf(RegistryKeyWrapper const& key, char const* name, std::string fallback = std::string()) {
-  return key.GetSubKeyValue<std::string>(name, std::move(fallback));
 }
 
 G1::SchemeLoaderErrors AsError(int number) {

@@ -6,14 +6,6 @@
 
 namespace Corvantis::Framework::Kernel::SchemeLoader {
 
-namespace {
-
-bool StartsWith(std::string const& text, char const* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
-
-}  // namespace
-
 bool Machine::CheckModuleType(std::string const& type, std::string const& instance) {
   // The kernel turns a type into a file name in its system root: a type must not be able
   // to name a file anywhere else.
@@ -44,7 +36,7 @@ void Machine::CreateNextInstance() {
     std::string const name = instance->GetName();
     int const generation = instance->IsSubKeyExists("Generation") ? instance.GetSubKeyValue<int>("Generation") : 1;
     std::string type = EvalOption(instance.GetValue<std::string>(), false);
-    if (StartsWith(type, "[")) {
+    if (type.starts_with('[')) {
       if (!instance->IsSubKeyExists("Default")) {
         RaiseFail(ErrorNumber(Errors::InvalidModuleDescription), "Не указано значение по умолчанию для параметра " + type);
         return;
@@ -76,7 +68,7 @@ void Machine::CreateNextInstance() {
 
 std::string Machine::ItemName(RegistryKeyWrapper const& item) {
   std::string name = EvalOption(item->GetName(), false);
-  if (StartsWith(name, "[") && item->IsSubKeyExists("Default")) name = item.GetSubKeyValue<std::string>("Default");
+  if (name.starts_with('[') && item->IsSubKeyExists("Default")) name = item.GetSubKeyValue<std::string>("Default");
   return name;
 }
 
@@ -100,7 +92,7 @@ void Machine::Create(RegistryKeyWrapper const& subscheme, std::string const& own
     } else if (type.empty()) {
       RaiseFail(ErrorNumber(Errors::InvalidModuleDescription), "Тип модуля для экземпляра '" + name + "' не задан");
       stopped = true;
-    } else if (StartsWith(type, "[")) {
+    } else if (type.starts_with('[')) {
       RaiseFail(ErrorNumber(Errors::InvalidModuleDescription), "Экземпляр подсхемы должен иметь значение");
       stopped = true;
     }

@@ -1,4 +1,5 @@
 #include "modules/schemeloader/clone.h"
+#include "modules/schemeloader/keytext.h"
 #include "modules/schemeloader/machine.h"
 #include "modules/schemeloader/schemeerrors.h"
 
@@ -8,10 +9,6 @@ namespace {
 
 // ConnectionKind of every ConnectInstance, for directed and undirected links alike.
 constexpr auto SentConnectionKind = static_cast<Protocol::G1::LinkKind>(1);
-
-std::string TextOf(RegistryKeyWrapper const& key, char const* name) {
-  return key.GetSubKeyValue<std::string>(name, std::string());
-}
 
 }  // namespace
 

@@ -21,9 +21,6 @@ constexpr std::pair<char const*, LinkKind> LinkKindTable[] = {
 constexpr char TrueText[] = "True";
 constexpr char FalseText[] = "False";
 
-bool StartsWith(std::string const& text, char const* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
 bool EndsWith(std::string const& text, char last) {
   return !text.empty() && text.back() == last;
 }
@@ -204,7 +201,7 @@ std::string OptionLanguage::TypeOfSubject(std::string const& c, std::string cons
     std::string const path = "Instances\\" + name;
     if (!scheme || name.empty() || !scheme.IsKeyExists(path)) return unknownInstance();
     std::string subject = EvalOption(scheme.GetKeyValue<std::string>(path, std::string()), false);
-    if (StartsWith(subject, "[")) {
+    if (subject.starts_with('[')) {
       std::string const defaultPath = path + "\\Default";
       if (!scheme.IsKeyExists(defaultPath)) {
         context.RaiseFail(ErrorNumber(Errors::InvalidModuleDescription),

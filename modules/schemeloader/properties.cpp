@@ -4,14 +4,8 @@ namespace Corvantis::Framework::Kernel::SchemeLoader {
 
 namespace {
 
-SmartPointer<IVariant> Adopt(IVariant* value) {
-  SmartPointer<IVariant> held;
-  held.Attach(value);
-  return held;
-}
-
 SmartPointer<IVariant> Text(std::string const& text) {
-  return Adopt(new Variant(text));
+  return Adopt<IVariant>(new Variant(text));
 }
 
 // A two-element array [name, value].
@@ -19,7 +13,7 @@ SmartPointer<IVariant> Pair(std::string const& name, IVariant* value) {
   ExportableEnumeration<IVariant> pair;
   pair.Add(Text(name));
   pair.Add(value);
-  return Adopt(new Variant(pair));
+  return Adopt<IVariant>(new Variant(pair));
 }
 
 // The "Default" value of a declaration (a copy with one reference), or null.
@@ -39,7 +33,7 @@ void Properties::Activate() {
 }
 
 void Properties::SetProperty(std::string const& name, IVariant* value) {
-  values[name] = value ? SmartPointer<IVariant>(value) : Adopt(new Variant());
+  values[name] = value ? SmartPointer<IVariant>(value) : Adopt<IVariant>(new Variant());
 }
 
 void Properties::SetCollectionProperty(std::string const& itemName, CollectionItem elements) {
@@ -54,7 +48,7 @@ void Properties::SetCollectionProperty(std::string const& itemName, CollectionIt
     if (accepted != elements.size()) return;
     taken = true;
     CollectionItem item;
-    for (auto const& element : elements) item.emplace(element.first, Adopt(new Variant(element.second.p)));
+    for (auto const& element : elements) item.emplace(element.first, Adopt<IVariant>(new Variant(element.second.p)));
     declaration.VisitChildren([&](RegistryKeyWrapper const& element) {
       if (item.count(element->GetName())) return;
       SmartPointer<IVariant> value = DefaultOf(element);
@@ -84,7 +78,7 @@ ExportableEnumeration<IVariant> Properties::Serialize() const {
   ExportableEnumeration<IVariant> list;
   for (auto const& [name, value] : values) {
     list.Add(Text(QueryVariable(name)));
-    list.Add(Adopt(new Variant(value.p)));
+    list.Add(Adopt<IVariant>(new Variant(value.p)));
   }
   for (auto const& [declaration, items] : collections) {
     ExportableEnumeration<IVariant> collection;
@@ -93,18 +87,18 @@ ExportableEnumeration<IVariant> Properties::Serialize() const {
       auto found = itemValues.find(itemName);
       if (found != itemValues.end())
         for (auto const& [element, value] : found->second)
-          elements.Add(Pair(QueryVariable(element), Adopt(new Variant(value.p))));
+          elements.Add(Pair(QueryVariable(element), Adopt<IVariant>(new Variant(value.p))));
       collection.Add(Text(itemName));
-      collection.Add(Adopt(new Variant(elements)));
+      collection.Add(Adopt<IVariant>(new Variant(elements)));
     }
     list.Add(Text(declaration));
-    list.Add(Adopt(new Variant(collection)));
+    list.Add(Adopt<IVariant>(new Variant(collection)));
   }
   for (auto const& [group, roles] : linkGroups) {
     ExportableEnumeration<IVariant> links;
     for (auto const& [role, address] : roles) links.Add(Pair(QueryVariable(role), Text(address)));
     list.Add(Text(QueryVariable(group)));
-    list.Add(Adopt(new Variant(links)));
+    list.Add(Adopt<IVariant>(new Variant(links)));
   }
   return list;
 }

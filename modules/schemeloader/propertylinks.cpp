@@ -1,13 +1,10 @@
 #include "kernel/core/wholematch.h"
+#include "modules/schemeloader/keytext.h"
 #include "modules/schemeloader/properties.h"
 
 namespace Corvantis::Framework::Kernel::SchemeLoader {
 
 namespace {
-
-std::string TextOf(RegistryKeyWrapper const& key, char const* name) {
-  return key.GetSubKeyValue<std::string>(name, std::string());
-}
 
 // A role belongs to a subscheme option when it is the option's name or begins with it
 // followed by ".", never when the option's name is only the start of a longer word.

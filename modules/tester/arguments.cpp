@@ -12,7 +12,7 @@ namespace Corvantis::Framework::Kernel::Tester {
 namespace {
 
 // The number of a "-" piece: its leading decimal digits, 0 without any.
-long long LeadingNumber(std::string const& text) {
+long long PieceNumber(std::string const& text) {
   long long number = 0;
   for (char c : text) {
     if (c < '0' || c > '9') break;
@@ -27,8 +27,8 @@ long long LeadingNumber(std::string const& text) {
 long long Position(std::string const& rest, long long count, std::string const& e, ArgumentFailure& failure) {
   std::vector<std::string> const pieces = Utils::Split(rest, '-');
   if (pieces.size() >= 2) {
-    long long position = pieces[0] == "Length" ? count : LeadingNumber(pieces[0]);
-    for (size_t i = 1; i < pieces.size(); ++i) position -= LeadingNumber(pieces[i]);
+    long long position = pieces[0] == "Length" ? count : PieceNumber(pieces[0]);
+    for (size_t i = 1; i < pieces.size(); ++i) position -= PieceNumber(pieces[i]);
     if (position < 0) {
       failure = {50, e + ". Incorrect value out of range."};
       return -1;

@@ -14,8 +14,6 @@ namespace {
 constexpr char RangePrefix[] = "<range:";
 constexpr char RegexpPrefix[] = "<regexp:";
 
-bool StartsWith(std::string const& text, char const* prefix) { return text.rfind(prefix, 0) == 0; }
-
 }  // namespace
 
 SmartPointer<IVariant> Machine::GetMessageArgument(IMessageInfo* descriptor, std::string const& path,
@@ -157,7 +155,7 @@ Machine::ArgumentVerdict Machine::CheckArgument(RegistryKeyWrapper const& argume
   if (expected.GetType() == VariantType::String) {
     std::string const text = expected.ConvertTo<std::string>();
     if (text == "*" && !async) return V::Fits;
-    if (StartsWith(text, RangePrefix) && !async) {
+    if (text.starts_with(RangePrefix) && !async) {
       std::string const list = Utils::Trim(text.substr(std::size(RangePrefix) - 1, text.size() - std::size(RangePrefix)));
       int const number = Variant::ConvertTo<int>(value);
       std::vector<std::string> items;
@@ -178,7 +176,7 @@ Machine::ArgumentVerdict Machine::CheckArgument(RegistryKeyWrapper const& argume
           return V::Failed;
         }
       }
-    } else if (StartsWith(text, RegexpPrefix)) {
+    } else if (text.starts_with(RegexpPrefix)) {
       std::string const pattern = text.substr(std::size(RegexpPrefix) - 1, text.size() - std::size(RegexpPrefix));
       std::string const subject = Variant::ConvertTo<std::string>(value);
       // The check belongs to the wait: it ends when the wait's time-out has run out.

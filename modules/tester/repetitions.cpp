@@ -9,10 +9,6 @@ namespace Corvantis::Framework::Kernel::Tester {
 
 namespace {
 
-bool StartsWith(std::string const& text, std::string const& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 unsigned int DigitsOf(unsigned long long number) {
   unsigned int digits = 1;
   while (number >= 10) {
@@ -43,7 +39,7 @@ void Repetitions::Begin(std::string name, std::string variable, long long count,
 std::optional<Repetitions::Repetition> Repetitions::Next(std::string const* headStep) {
   while (!running.empty()) {
     Repeat& innermost = running.back();
-    if (!innermost.prefix.empty() && headStep && StartsWith(*headStep, innermost.prefix)) return std::nullopt;
+    if (!innermost.prefix.empty() && headStep && headStep->starts_with(innermost.prefix)) return std::nullopt;
     if (innermost.next == innermost.count) {
       running.pop_back();
       continue;

@@ -12,16 +12,14 @@
 #include <vector>
 
 #include "modulebase/moduleexports.h"
+#include "testing/basics.h"
 
 CORVANTIS_MODULE_API_ENDPOINT(CommonApi, FileSystem)
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-int32_t CountOf(IExportable* object) {
-  object->AddRef();
-  return object->Release();
-}
+using Testing::RefCount;
 
 // A replacement common object that tells when it is destroyed and can hold a call open.
 class Replacement : public CommonApi::PlatformApi {
@@ -89,7 +87,7 @@ TEST_F(PlatformPointers, TheIdSelectsTheObjectThatIsSwapped) {
   // A null object: the former default comes back with its one reference, a new default is held.
   IExportable* taken = ApiEndpoint("FileSystem", nullptr);
   EXPECT_EQ(taken, firstFiles);
-  EXPECT_EQ(CountOf(taken), 1);
+  EXPECT_EQ(RefCount(taken), 1);
   taken->Release();
   EXPECT_NE(static_cast<FileSystem::IPlatformApi*>(FileSystem::Platform), nullptr);
   EXPECT_EQ(static_cast<CommonApi::IPlatformApi*>(CommonApi::Platform), firstCommon);
@@ -98,7 +96,7 @@ TEST_F(PlatformPointers, TheIdSelectsTheObjectThatIsSwapped) {
   IExportable* defaultCommon = ApiEndpoint("CommonApi", static_cast<CommonApi::IPlatformApi*>(replacement));
   EXPECT_EQ(defaultCommon, firstCommon);
   defaultCommon->Release();
-  EXPECT_EQ(CountOf(static_cast<CommonApi::IPlatformApi*>(replacement)), 2);
+  EXPECT_EQ(RefCount(static_cast<CommonApi::IPlatformApi*>(replacement)), 2);
   replacement->Let();
   EXPECT_EQ(CommonApi::Platform->CreateHandle("", ""), static_cast<void*>(replacement.operator->()));
 
@@ -107,7 +105,7 @@ TEST_F(PlatformPointers, TheIdSelectsTheObjectThatIsSwapped) {
   stranger.Attach(new Stranger());
   EXPECT_EQ(ApiEndpoint("CommonApi", stranger), nullptr);
   EXPECT_EQ(ApiEndpoint("FileSystem", static_cast<CommonApi::IPlatformApi*>(replacement)), nullptr);
-  EXPECT_EQ(CountOf(stranger), 1);
+  EXPECT_EQ(RefCount(stranger), 1);
   EXPECT_EQ(static_cast<CommonApi::IPlatformApi*>(CommonApi::Platform),
             static_cast<CommonApi::IPlatformApi*>(replacement));
 
@@ -115,7 +113,7 @@ TEST_F(PlatformPointers, TheIdSelectsTheObjectThatIsSwapped) {
   IExportable* back = ApiEndpoint("CommonApi", nullptr);
   EXPECT_EQ(back, static_cast<IExportable*>(static_cast<CommonApi::IPlatformApi*>(replacement)));
   back->Release();
-  EXPECT_EQ(CountOf(static_cast<CommonApi::IPlatformApi*>(replacement)), 1);
+  EXPECT_EQ(RefCount(static_cast<CommonApi::IPlatformApi*>(replacement)), 1);
 }
 
 // The kernel releases the former object right after a swap: a call still running on it keeps

@@ -21,9 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How long a run may take before it counts as hung; runs take well under a second.
-char const RunLimitSeconds[] = "120";
-
 // Enough steps that the consoles fall behind the tester, which sends and moves on.
 constexpr int Steps = 200;
 // Runs at the same time, so that the consoles' threads wait for a core as they do on a busy

@@ -19,9 +19,6 @@
 
 namespace {
 
-// How long a run may take before it counts as hung; the longest waits out one 10 s time-out.
-char const RunLimitSeconds[] = "120";
-
 // The output without colours, time stamps and padding: one entry per line.
 std::vector<std::string> Lines(std::string const& out) {
   static std::regex const colour("\x1b\\[[0-9;]*m");

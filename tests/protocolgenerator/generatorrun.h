@@ -14,9 +14,6 @@
 
 namespace GeneratorRun {
 
-// How long a run may take before it counts as hung; a run takes well under a second.
-inline char const RunLimitSeconds[] = "120";
-
 // The headers compiled together, as a module that includes them would compile them: with the
 // framework and the committed protocol headers on the include path, and the headers of the
 // protocols they use beside them in their own folder.

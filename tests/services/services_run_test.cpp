@@ -20,9 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How long a run may take before it counts as hung; runs take about a second.
-char const RunLimitSeconds[] = "120";
-
 // The output's lines without colours, time stamps and padding.
 std::vector<std::string> Lines(std::string const& out) {
   static std::regex const colour("\x1b\\[[0-9;]*m");

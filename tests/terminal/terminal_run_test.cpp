@@ -14,8 +14,6 @@
 
 namespace {
 
-// How long a run may take before it counts as hung; runs take about a second.
-char const RunLimitSeconds[] = "120";
 // How long an answer may take to appear once its line is typed, before it counts as lost:
 // far beyond what any answer takes, so that only a fault makes the test slow.
 constexpr std::chrono::milliseconds AnswerLimit{30000};

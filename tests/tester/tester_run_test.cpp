@@ -18,9 +18,6 @@
 
 namespace {
 
-// How long a run may take before it counts as hung; runs take well under a second.
-char const RunLimitSeconds[] = "120";
-
 // The output without colours, time stamps, progress bars and padding: one entry per line.
 std::vector<std::string> Lines(std::string const& out) {
   static std::regex const colour("\x1b\\[[0-9;]*m");

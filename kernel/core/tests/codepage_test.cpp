@@ -7,9 +7,7 @@
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-std::string Utf8(char8_t const* text) {
-  return reinterpret_cast<char const*>(text);
-}
+using CodePage::Utf8;
 
 TEST(CodePage, TellsWellFormedUtf8) {
   struct {

@@ -9,17 +9,15 @@
 #include <thread>
 #include <vector>
 
+#include "kernel/core/codepage.h"
+#include "kernel/tests/timepoints.h"
+
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-std::string Utf8(char8_t const* text) {
-  return std::string(reinterpret_cast<char const*>(text));
-}
+using CodePage::Utf8;
 
-std::chrono::system_clock::time_point AtNanoseconds(long long nanoseconds) {
-  return std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::nanoseconds(nanoseconds)));
-}
+using Testing::AtNanoseconds;
 
 std::chrono::system_clock::time_point AtSeconds(long long seconds) {
   return AtNanoseconds(seconds * 1000000000LL);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kernel/tests/probe.h"
+#include "kernel/tests/variantmakers.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
@@ -146,33 +147,16 @@ TEST(Variant, ExportableValuesHoldAReference) {
 }
 
 // Builds a fresh value for one side of a comparison.
-using Maker = std::function<SmartPointer<Variant>()>;
+using Maker = Testing::VariantMaker;
+using Testing::ArrayOf;
+using Testing::Of;
+using Testing::TimeOf;
 
-template <class V>
-Maker Of(V value) {
-  return [value] {
-    SmartPointer<Variant> v;
-    v.Attach(new Variant(value));
-    return v;
-  };
-}
-
-Maker ArrayOf(std::vector<int> numbers) {
-  return [numbers] {
-    ExportableEnumeration<IVariant> list;
-    for (int number : numbers) {
-      SmartPointer<Variant> item;
-      item.Attach(new Variant(number));
-      list.Add(item);
-    }
-    SmartPointer<Variant> v;
-    v.Attach(new Variant(list));
-    return v;
-  };
-}
-
-Maker Time(long long ms) {
-  return Of(TimePoint(std::chrono::milliseconds(ms)));
+// An Array of Int32 values.
+Maker Int32Array(std::vector<int> numbers) {
+  std::vector<Maker> items;
+  for (int number : numbers) items.push_back(Of(number));
+  return ArrayOf(items);
 }
 
 struct EqualityCase {
@@ -211,16 +195,16 @@ TEST(VariantIsEqual, ComparesByTheRulesOfTheTwoTypes) {
       {"Int32 1, String 1", Of(1), Of("1"), false},
       {"String a, String a", Of("a"), Of(std::string("a")), true},
       {"texts equal up to a zero byte", Of(std::string("a\0b", 3)), Of(std::string("a\0c", 3)), true},
-      {"Int32 1500, TimePoint", Of(1500), Time(1500), true},
-      {"TimePoint, Int64 1500", Time(1500), Of(1500LL), true},
-      {"TimePoint, TimePoint", Time(7), Time(7), true},
-      {"TimePoint, UInt32", Time(7), Of(7u), false},
-      {"Int64 1500, TimePoint", Of(1500LL), Time(1500), true},
-      {"equal Arrays", ArrayOf({1, 2}), ArrayOf({1, 2}), true},
-      {"Arrays in another order", ArrayOf({1, 2}), ArrayOf({2, 1}), false},
-      {"Arrays of other lengths", ArrayOf({1}), ArrayOf({1, 1}), false},
-      {"Array, bytes", ArrayOf({1, 255}), Of(Bytes{1, 255}), true},
-      {"bytes, Array", Of(Bytes{1, 2}), ArrayOf({1, 3}), false},
+      {"Int32 1500, TimePoint", Of(1500), TimeOf(std::chrono::milliseconds(1500)), true},
+      {"TimePoint, Int64 1500", TimeOf(std::chrono::milliseconds(1500)), Of(1500LL), true},
+      {"TimePoint, TimePoint", TimeOf(std::chrono::milliseconds(7)), TimeOf(std::chrono::milliseconds(7)), true},
+      {"TimePoint, UInt32", TimeOf(std::chrono::milliseconds(7)), Of(7u), false},
+      {"Int64 1500, TimePoint", Of(1500LL), TimeOf(std::chrono::milliseconds(1500)), true},
+      {"equal Arrays", Int32Array({1, 2}), Int32Array({1, 2}), true},
+      {"Arrays in another order", Int32Array({1, 2}), Int32Array({2, 1}), false},
+      {"Arrays of other lengths", Int32Array({1}), Int32Array({1, 1}), false},
+      {"Array, bytes", Int32Array({1, 255}), Of(Bytes{1, 255}), true},
+      {"bytes, Array", Of(Bytes{1, 2}), Int32Array({1, 3}), false},
       {"bytes, bytes", Of(Bytes{1, 2}), Of(Bytes{1, 2}), true},
       {"bytes, shorter bytes", Of(Bytes{1, 2}), Of(Bytes{1}), false},
       {"same object", object, object, true},

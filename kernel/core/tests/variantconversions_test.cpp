@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kernel/tests/probe.h"
+#include "kernel/tests/variantmakers.h"
 #include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -21,16 +22,9 @@ using List = IEnumeration<IVariant*>*;
 char const* const undefined = "Конверсия не определена";
 
 // One value of every stored type, built fresh for each case.
-using Maker = std::function<SmartPointer<Variant>()>;
-
-template <class V>
-Maker Of(V value) {
-  return [value] {
-    SmartPointer<Variant> v;
-    v.Attach(new Variant(value));
-    return v;
-  };
-}
+using Maker = Testing::VariantMaker;
+using Testing::ArrayOf;
+using Testing::Of;
 
 Maker Empty() {
   return Of(static_cast<IVariant*>(nullptr));
@@ -39,18 +33,7 @@ Maker Bool(bool value) {
   return Of(value);
 }
 Maker Time(long long nanoseconds) {
-  return Of(TimePoint(std::chrono::nanoseconds(nanoseconds)));
-}
-
-// An Array of the values the makers give, in order.
-Maker ArrayOf(std::vector<Maker> items) {
-  return [items] {
-    ExportableEnumeration<IVariant> list;
-    for (Maker const& item : items) list.Add(item());
-    SmartPointer<Variant> v;
-    v.Attach(new Variant(list));
-    return v;
-  };
+  return Testing::TimeOf(std::chrono::nanoseconds(nanoseconds));
 }
 
 Maker ArrayWithoutList() {

@@ -10,7 +10,7 @@ namespace Corvantis::Framework::Kernel {
 namespace {
 
 using BuiltinsTesting::BuiltinsTest;
-using BuiltinsTesting::Case;
+using BuiltinsTesting::BuiltinCase;
 
 class ArrayFunctions : public BuiltinsTest {
  protected:
@@ -27,7 +27,7 @@ class ArrayFunctions : public BuiltinsTest {
 };
 
 TEST_F(ArrayFunctions, MakeArrayAppendAndGet) {
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       {"<MakeArray:>", 0, "Array{}"},
       {"<MakeArray:1, \"a\", ?x, {2, 3}>", 0,
        "Array{Int32 1, String \"a\", Int32 7, Array{Int32 2, Int32 3}}"},
@@ -46,11 +46,11 @@ TEST_F(ArrayFunctions, MakeArrayAppendAndGet) {
       {"<get:?list,1,2>", 1, "String \"<get:?list,1,2>\""},
       {"<get:?missing,0>", 1, "String \"<get:?missing,0>\""},
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
 }
 
 TEST_F(ArrayFunctions, CopyCutsTheBytesInsideTheirBounds) {
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       {"<copy:?b,0>", 0, "ByteVector{1, 2, 3, 4, 5}"},
       {"<copy:?b,2>", 0, "ByteVector{3, 4, 5}"},
       {"<copy:?b,5>", 0, "ByteVector{}"},
@@ -73,11 +73,11 @@ TEST_F(ArrayFunctions, CopyCutsTheBytesInsideTheirBounds) {
       {"<copy:?b,1,2,3,4>", 0, "String \"<copy:?b,1,2,3,4>\""},
       {"<copy:?missing,1>", 1, "String \"<copy:?missing,1>\""},
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
 }
 
 TEST_F(ArrayFunctions, SubstrCutsTheText) {
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       {"<substr:?s,0>", 0, "String \"abcde\""},
       {"<substr:?s,2>", 0, "String \"cde\""},
       {"<substr:?s,5>", 0, "String \"\""},
@@ -101,7 +101,7 @@ TEST_F(ArrayFunctions, SubstrCutsTheText) {
       {"<substr:?s,1,2,3,4>", 0, "String \"<substr:?s,1,2,3,4>\""},
       {"<substr:?missing,1>", 1, "String \"<substr:?missing,1>\""},
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
   // Counts that the text does not have are the string library's range error.
   EXPECT_THROW(Evaluate("<substr:?s,%,6>"), std::out_of_range);
   EXPECT_THROW(Evaluate("<substr:?s,6,any,0>"), std::out_of_range);

@@ -7,7 +7,7 @@ namespace Corvantis::Framework::Kernel {
 namespace {
 
 using BuiltinsTesting::BuiltinsTest;
-using BuiltinsTesting::Case;
+using BuiltinsTesting::BuiltinCase;
 
 class ByteFunctions : public BuiltinsTest {
  protected:
@@ -15,7 +15,7 @@ class ByteFunctions : public BuiltinsTest {
 };
 
 TEST_F(ByteFunctions, MakeByteVectorAndGetBytes) {
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       {"<MakeByteVector:0a0B>", 0, "ByteVector{10, 11}"},
       {"<MakeByteVector:?h>", 0, "ByteVector{10, 11}"},
       {"<MakeByteVector:\"1234\">", 0, "ByteVector{18, 52}"},
@@ -34,11 +34,11 @@ TEST_F(ByteFunctions, MakeByteVectorAndGetBytes) {
       {"<GetBytes:<MakeByteVector:0a0B>>", 0, "ByteVector{}"},
       {"<GetBytes:?x>", 1, "String \"<GetBytes:?x>\""},
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
 }
 
 TEST_F(ByteFunctions, ToHexWritesTheByteFormOfEachItem) {
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       {"<ToHex:>", 0, "String \"\""},
       {"<ToHex:1,2>", 0, "String \"0102\""},
       {"<ToHex:255>", 0, "String \"FF\""},
@@ -49,12 +49,12 @@ TEST_F(ByteFunctions, ToHexWritesTheByteFormOfEachItem) {
       {"<ToHex:<MakeByteVector:?h>>", 0, "String \"0A0B\""},
       {"<ToHex:1,?x>", 1, "String \"<ToHex:1,?x>\""},
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
   EXPECT_THROW(Evaluate("<ToHex:\"300\">"), BadCastException);
 }
 
 TEST_F(ByteFunctions, MakeByteVectorMapAlternatesKeysAndBytes) {
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       {"<MakeByteVectorMap:p=[0A0B],n=258>", 0,
        "Array{String \"p\", ByteVector{10, 11}, String \"n\", ByteVector{0, 0, 1, 2}}"},
       {"<MakeByteVectorMap:=5,a=1>", 0, "Array{String \"a\", ByteVector{0, 0, 0, 1}}"},
@@ -74,7 +74,7 @@ TEST_F(ByteFunctions, MakeByteVectorMapAlternatesKeysAndBytes) {
       // Without "=", the item is both the key and the value.
       {"<MakeByteVectorMap:k>", 0, "Array{String \"k\", ByteVector{107}}"},
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
 }
 
 }  // namespace

@@ -87,12 +87,6 @@ class ExpressionTest : public ::testing::Test {
     Local("msg", Adopt(new Variant(static_cast<IExportable*>(data))));
   }
 
-  template <class T>
-  static SmartPointer<T> Adopt(T* object) {
-    SmartPointer<T> held;
-    held.Attach(object);
-    return held;
-  }
   static SmartPointer<IVariant> Text(char const* text) { return Adopt<IVariant>(new Variant(text)); }
   static SmartPointer<IVariant> Array(std::vector<int> const& numbers) {
     std::vector<SmartPointer<IVariant>> items;

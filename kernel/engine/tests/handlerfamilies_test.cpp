@@ -67,9 +67,9 @@ TEST_F(HandlerFamiliesTest, FastHandlersKeepTheLocalsOfTheLastNormalOne) {
   Start((std::string(Families) + FenceHandler).c_str(), "Test.Families");
   Send(With("Wire.Order", 4, "abc"));
   Send(With("Wire.Note", 0, "t1"));
-  Send(Code::Reply);
+  Send(WireCode::Reply);
   Send(With("Wire.Order", 4, "def"));
-  Send(Code::Reply);
+  Send(WireCode::Reply);
   Settle();
   std::vector<std::string> lines;
   for (auto const& message : Received()) {

@@ -7,7 +7,7 @@ namespace Corvantis::Framework::Kernel {
 namespace {
 
 using BuiltinsTesting::BuiltinsTest;
-using BuiltinsTesting::Case;
+using BuiltinsTesting::BuiltinCase;
 
 class NumberFunctions : public BuiltinsTest {
  protected:
@@ -18,7 +18,7 @@ class NumberFunctions : public BuiltinsTest {
 };
 
 TEST_F(NumberFunctions, IntegerOperatorsWrapAtThirtyTwoBits) {
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       {"<inc:5>", 0, "Int32 6"},
       {"<inc:5,3>", 0, "Int32 8"},
       {"<inc:2147483647>", 0, "Int32 -2147483648"},
@@ -48,11 +48,11 @@ TEST_F(NumberFunctions, IntegerOperatorsWrapAtThirtyTwoBits) {
       {"<Mask:300,0xFF>", 0, "Int32 0"},
       {"<Mask:-1,99999999999>", 0, "Int32 2147483647"},  // the count clamps as a 32-bit strtol
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
 }
 
 TEST_F(NumberFunctions, IntegerOperatorsWithoutOperandsOrDivisorGiveNoNumber) {
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       // A left operand without value: inc, dec and mul give none, the others give what
       // the evaluation left.
       {"<inc:?x>", 1, "String \"?x\""},
@@ -73,11 +73,11 @@ TEST_F(NumberFunctions, IntegerOperatorsWithoutOperandsOrDivisorGiveNoNumber) {
       {"<mod:5,0>", 1, "String \"<mod:5,0>\""},
       {"<mod:5,zero>", 1, "String \"<mod:5,zero>\""},
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
 }
 
 TEST_F(NumberFunctions, ToIntNotAndSizeOf) {
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       {"<ToInt:0x10>", 0, "Int32 16"},  // a literal: read by the value syntax
       {"<ToInt:\"12abc\">", 0, "Int32 12"},   {"<ToInt:True>", 0, "Int32 1"},
       {"<ToInt:?n>", 0, "Int32 10"},          {"<ToInt:1,2>", 1, "String \"<ToInt:1,2>\""},
@@ -91,11 +91,11 @@ TEST_F(NumberFunctions, ToIntNotAndSizeOf) {
       {"<sizeof:9000000000>", 0, "UInt32 8"}, {"<sizeof:True>", 0, "UInt32 1"},
       {"<sizeof:>", 0, "UInt32 0"},           {"<sizeof:?x>", 1, "String \"<sizeof:?x>\""},
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
 }
 
 TEST_F(NumberFunctions, HexToIntAndBcdToInt) {
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       {"<HexToInt:1A>", 0, "Int32 26"},
       {"<HexToInt:ff>", 0, "Int32 255"},
       {"<HexToInt:1AZ>", 0, "Int32 26"},
@@ -117,7 +117,7 @@ TEST_F(NumberFunctions, HexToIntAndBcdToInt) {
       {"<BcdToInt:1,2>", 1, "String \"<BcdToInt:1,2>\""},
       {"<BcdToInt:?x>", 1, "String \"<BcdToInt:?x>\""},
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
 }
 
 TEST_F(NumberFunctions, ValuesWithoutAByteOrNumberFormThrow) {

@@ -11,7 +11,7 @@ namespace Corvantis::Framework::Kernel {
 namespace {
 
 using BuiltinsTesting::BuiltinsTest;
-using BuiltinsTesting::Case;
+using BuiltinsTesting::BuiltinCase;
 using BuiltinsTesting::Outcome;
 using Clock = std::chrono::system_clock;
 
@@ -24,7 +24,7 @@ class PlatformFunctions : public BuiltinsTest {};
 
 TEST_F(PlatformFunctions, AlwaysTheUnixAlternativeAndItsNames) {
   Local("x", Variant(5));
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       {"<IfWin32:a,b>", 0, "String \"b\""},
       {"<IfWin32:a>", 0, "String \"\""},
       {"<IfWin32:a,b,c>", 0, "String \"\""},
@@ -43,7 +43,7 @@ TEST_F(PlatformFunctions, AlwaysTheUnixAlternativeAndItsNames) {
       {"<ToCygdrive:>", 0, "String \"/cygdrive/\""},
       {"<ToCygdrive:?missing>", 1, "String \"<ToCygdrive:?missing>\""},
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
 }
 
 TEST_F(PlatformFunctions, GetNowGivesTheInstantOrItsText) {
@@ -75,7 +75,7 @@ TEST_F(PlatformFunctions, CheckDistanceComparesTheClockWithALimit) {
   Local("past", Variant(MillisecondsFromNow(std::chrono::seconds(-100))));
   Local("future", Variant(MillisecondsFromNow(std::chrono::hours(1))));
   Local("epoch", Variant());
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       {"<CheckDistance:>", 0, "Boolean False"},
       {"<CheckDistance:?future,0>", 0, "Boolean True"},
       {"<CheckDistance:?past,0>", 0, "Boolean False"},
@@ -89,7 +89,7 @@ TEST_F(PlatformFunctions, CheckDistanceComparesTheClockWithALimit) {
       {"<CheckDistance:?missing,1>", 1, "String \"<CheckDistance:?missing,1>\""},
       {"<CheckDistance:?past,?missing>", 1, "String \"<CheckDistance:?past,?missing>\""},
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
   EXPECT_THROW(Evaluate("<CheckDistance:\"text\",1>"), BadCastException);
 }
 

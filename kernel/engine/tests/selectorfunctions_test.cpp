@@ -9,7 +9,7 @@ namespace Corvantis::Framework::Kernel {
 namespace {
 
 using BuiltinsTesting::BuiltinsTest;
-using BuiltinsTesting::Case;
+using BuiltinsTesting::BuiltinCase;
 
 // A message with described arguments in two generations.
 constexpr char Carrier[] = R"(<root>: Kernel/Protocols
@@ -59,7 +59,7 @@ TEST_F(SelectorFunctions, DictionaryMapsKeyTextsAndFallsBackToItsDefault) {
   pairs.Attach(machine->GetContextVariable("pairs"));
   ASSERT_TRUE(machine->SetVariable("?local", pairs));
 
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       {"<Select:pairs,a>", 0, "Int32 1"},
       {"<Select:pairs,\"b\">", 0, "Int32 2"},
       {"<Select:pairs,c>", 0, "Int32 9"},
@@ -73,19 +73,19 @@ TEST_F(SelectorFunctions, DictionaryMapsKeyTextsAndFallsBackToItsDefault) {
       {"<Select:holes,a>", 0, "Empty"},
       {"<Select:holes,z>", 0, "Empty"},
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
 }
 
 TEST_F(SelectorFunctions, EnumSelectorMapsUnsignedKeys) {
   Keep("codes", "<MakeSelector:1,\"one\",-1,\"minus\",0>");
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       {"<Select:codes,1>", 0, "String \"one\""},
       {"<Select:codes,-1>", 0, "String \"minus\""},
       {"<Select:codes,4294967295>", 0, "String \"minus\""},  // an Int64: its low 32 bits
       {"<Select:codes,\"4294967295\">", 0, "Int32 0"},       // text clamps to 2147483647
       {"<Select:codes,7>", 0, "Int32 0"},
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
 }
 
 TEST_F(SelectorFunctions, SelectRefusesWhatIsNoSelector) {
@@ -93,7 +93,7 @@ TEST_F(SelectorFunctions, SelectRefusesWhatIsNoSelector) {
   SmartPointer<IMessage> message;
   message.Attach(new Message(1, 1));
   LocalObject("msg", message);
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       {"<Select:?msg,a>", 1, "String \"<Select:?msg,a>\""},
       {"<Select:{1, 2},a>", 1, "String \"<Select:{1, 2},a>\""},
       {"<Select:5,a>", 1, "String \"<Select:5,a>\""},
@@ -102,17 +102,17 @@ TEST_F(SelectorFunctions, SelectRefusesWhatIsNoSelector) {
       {"<Select:>", 1, "String \"<Select:>\""},
       {"<Select:pairs,a,b>", 1, "String \"<Select:pairs,a,b>\""},
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
 }
 
 TEST_F(SelectorFunctions, SelectWithOnePathReadsTheRegistry) {
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       {"<Select:Kernel/Protocols/Dump/Messages/Carrier>", 0, "Int32 1"},
       {"<Select:\"Kernel/Protocols/Dump/Messages/Carrier/1/Name\">", 0, "String \"string\""},
       {"<Select:Kernel/Protocols/Nothing>", 0, "Empty"},
       {"<Select:?missing>", 1, "String \"<Select:?missing>\""},
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
 }
 
 TEST_F(SelectorFunctions, MakeEventBuildsADescribedMessage) {
@@ -145,11 +145,11 @@ TEST_F(SelectorFunctions, MakeEventBuildsADescribedMessage) {
     }
   }
 
-  Case const failures[] = {
+  BuiltinCase const failures[] = {
       {"<MakeEvent:Probe.Nothing>", 1, "String \"<MakeEvent:Probe.Nothing>\""},
       {"<MakeEvent:>", 1, "String \"<MakeEvent:>\""},
   };
-  for (Case const& c : failures) Expect(c);
+  for (BuiltinCase const& c : failures) Expect(c);
 }
 
 }  // namespace

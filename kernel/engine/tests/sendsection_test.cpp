@@ -150,7 +150,7 @@ TEST_F(SendSectionTest, MessagesAreBuiltSentAndReportedAsTheSectionSays) {
   };
   for (Case const& c : cases) {
     Start(SendMachine(c.section).c_str(), "Test.Send");
-    Send(Code::Order);
+    Send(WireCode::Order);
     Settle();
     EXPECT_EQ(Delivered(), c.delivered) << c.section;
     EXPECT_EQ(Errors(), c.errors) << c.section;
@@ -184,17 +184,17 @@ TEST_F(SendSectionTest, AChangedSectionIsSentAsTheRegistryHoldsItNow) {
     std::string const path = "Kernel/StateMachines/Handlers/Test.Send/Go/Send" + (below.empty() ? "" : "/" + below);
     return RegistryKeyWrapper::Adopt(fixture->registry->Open(path.c_str(), false));
   };
-  Send(Code::Order);
+  Send(WireCode::Order);
   Settle();
   // A changed value, then a new message entry, then a removed one.
   key("Wire.Note/Text").SetValue<std::string>("second");
-  Send(Code::Order);
+  Send(WireCode::Order);
   Settle();
   key("").CreateKey("Wire.Reply", 1);
-  Send(Code::Order);
+  Send(WireCode::Order);
   Settle();
   key("")->RemoveSubKey("Wire.Note");
-  Send(Code::Order);
+  Send(WireCode::Order);
   Settle();
   EXPECT_EQ(Delivered(), (Lines{"Wire.Note first", "Wire.Note second", "Wire.Note second", "Wire.Reply 0,,,",
                                 "Wire.Reply 0,,,"}));
@@ -207,14 +207,14 @@ TEST_F(SendSectionTest, AChangedSectionIsSentAsTheRegistryHoldsItNow) {
 TEST_F(SendSectionTest, AMessageIsDescribedAsTheReflectionDescribesItNow) {
   // A Note runs "Echo", which sends a Reply to rec.
   Start(SendMachine("").c_str(), "Test.Send");
-  Send(Code::Note);
+  Send(WireCode::Note);
   Settle();
   size_t const reports = owner->Received().size();
   fixture->reflection->Clear();
-  Send(Code::Note);
+  Send(WireCode::Note);
   ASSERT_TRUE(owner->WaitFor(reports + 1));
   fixture->reflection->Load(fixture->registry);
-  Send(Code::Note);
+  Send(WireCode::Note);
   Settle();
   EXPECT_EQ(Delivered(), (Lines{"Wire.Reply 0,,raised,", "Wire.Reply 0,,raised,"}));
   EXPECT_EQ(Errors(), Lines{"1: Ошибка определения кода сообщения Wire.Reply"});

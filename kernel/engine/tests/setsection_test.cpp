@@ -62,7 +62,7 @@ Test.Set
                                 c.set + "    Send : \"rec\"\n      Wire.Reply : 1\n        Text : \"" +
                                 c.show + "\"\n";
     Start(machine.c_str(), "Test.Set");
-    Send(Code::Order);
+    Send(WireCode::Order);
     Settle();
     auto const received = Received();
     ASSERT_EQ(received.size(), 1u) << c.set;

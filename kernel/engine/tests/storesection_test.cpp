@@ -85,9 +85,9 @@ TEST_F(StoreSectionTest, ArgumentsGoIntoVariablesInTheOrderOfTheirNamesBeforeThe
   Settle();
   auto const received = Received();
   ASSERT_EQ(received.size(), 2u);
-  EXPECT_EQ(received[0]->GetKind(), Code::Note);
+  EXPECT_EQ(received[0]->GetKind(), WireCode::Note);
   EXPECT_EQ(ArgumentText(received[0], 0), "deep");
-  EXPECT_EQ(received[1]->GetKind(), Code::Reply);
+  EXPECT_EQ(received[1]->GetKind(), WireCode::Reply);
   EXPECT_STREQ(received[1]->GetSourceId(), "machine");
   EXPECT_EQ(ArgumentText(received[1], 0), "5");
   EXPECT_EQ(ArgumentText(received[1], 1), "128");
@@ -147,13 +147,13 @@ TEST_F(StoreSectionTest, AFailingEntryIsReportedAndEndsTheHandler) {
 )";
     Start(StoreMachine(handler.c_str()).c_str(), "Test.Store");
     if (c.trigger == Trigger::Full) Send(Order());
-    if (c.trigger == Trigger::Sparse) Send(Testing::NewMessage(Code::Order));
+    if (c.trigger == Trigger::Sparse) Send(Testing::NewMessage(WireCode::Order));
     if (c.trigger == Trigger::Undescribed) Send(0x7F0001);
-    Send(Code::Reply);
+    Send(WireCode::Reply);
     Settle();
     std::vector<std::string> texts;
     for (auto const& message : Received())
-      texts.push_back(ArgumentText(message, message->GetKind() == Code::Reply ? 2 : 0));
+      texts.push_back(ArgumentText(message, message->GetKind() == WireCode::Reply ? 2 : 0));
     std::vector<std::string> expected;
     if (c.setRan) expected.push_back(c.setRan);
     expected.push_back(c.registerA);

@@ -11,7 +11,7 @@ namespace Corvantis::Framework::Kernel {
 namespace {
 
 using BuiltinsTesting::BuiltinsTest;
-using BuiltinsTesting::Case;
+using BuiltinsTesting::BuiltinCase;
 
 class TextFunctions : public BuiltinsTest {
  protected:
@@ -26,7 +26,7 @@ class TextFunctions : public BuiltinsTest {
 };
 
 TEST_F(TextFunctions, ToStringTurnsBytesIntoTextAndKeepsOtherValues) {
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       {"<ToString:{72, 105}>", 0, "String \"Hi\""},
       {"<ToString:?zero>", 0, "String \"\\x00A\""},
       {"<ToString:5>", 0, "Int32 5"},
@@ -35,7 +35,7 @@ TEST_F(TextFunctions, ToStringTurnsBytesIntoTextAndKeepsOtherValues) {
       {"<ToString:?object>", 0, "String \"<ToString:?object>\""},
       {"<ToString:?missing>", 1, "String \"<ToString:?missing>\""},
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
   EXPECT_THROW(Evaluate("<ToString:{300}>"), BadCastException);
 }
 
@@ -51,7 +51,7 @@ TEST_F(TextFunctions, ToStringOfAMessageIsItsDump) {
 }
 
 TEST_F(TextFunctions, ConcatJoinsTextForms) {
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       {"<Concat:ab,12,True>", 0, "String \"ab12True\""},
       {"<concat:?bytes>", 0, "String \"{0x0A, 0xFF}\""},
       {"<Concat:<MakeByteVector:\"\">>", 0, "String \"{}\""},
@@ -63,11 +63,11 @@ TEST_F(TextFunctions, ConcatJoinsTextForms) {
       {"<Concat:?,name>", 0, "Int32 42"},
       {"<Concat:?,nothing>", 1, "String \"?nothing\""},
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
 }
 
 TEST_F(TextFunctions, FormatReplacesNumberedPlaceholdersOnce) {
-  Case const cases[] = {
+  BuiltinCase const cases[] = {
       {"<Format:\"{1}-{0}\",a,b>", 0, "String \"b-a\""},
       {"<Format:\"{0}{0}\",x>", 0, "String \"xx\""},
       {"<Format:\"a{\",x>", 0, "String \"a{\""},
@@ -86,7 +86,7 @@ TEST_F(TextFunctions, FormatReplacesNumberedPlaceholdersOnce) {
       {"<Format:\"{0}\",?missing>", 1, "String \"<Format:\"{0}\",?missing>\""},
       {"<Format:\"?{0}\",name>", 0, "Int32 42"},
   };
-  for (Case const& c : cases) Expect(c);
+  for (BuiltinCase const& c : cases) Expect(c);
 }
 
 TEST_F(TextFunctions, AJoinedTextThatNamesItselfEndsWithoutAValue) {

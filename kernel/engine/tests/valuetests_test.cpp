@@ -11,27 +11,21 @@
 #include "kernel/engine/statemachine.h"
 #include "kernel/core/enumeration.h"
 #include "kernel/tests/engine_testing.h"
+#include "kernel/tests/variantmakers.h"
 #include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace EngineTesting;
-
-SmartPointer<IVariant> Value(Variant const& value) {
-  SmartPointer<IVariant> held;
-  held.Attach(new Variant(value));
-  return held;
-}
+using Testing::HeldValue;
+using Testing::TextValue;
 
 SmartPointer<IVariant> Int(int number) {
-  return Value(Variant(number));
+  return HeldValue(Variant(number));
 }
-SmartPointer<IVariant> Text(char const* text) {
-  return Value(Variant(text));
-}
-SmartPointer<IVariant> Bytes(std::vector<unsigned char> const& bytes) {
-  return Value(Variant(bytes));
+SmartPointer<IVariant> BytesValue(std::vector<unsigned char> const& bytes) {
+  return HeldValue(Variant(bytes));
 }
 SmartPointer<IVariant> Ints(std::vector<int> const& numbers) {
   ExportableEnumeration<IVariant> list;
@@ -39,7 +33,7 @@ SmartPointer<IVariant> Ints(std::vector<int> const& numbers) {
     SmartPointer<IVariant> item = Int(number);
     list.Add(item);
   }
-  return Value(Variant(list));
+  return HeldValue(Variant(list));
 }
 
 struct Case {
@@ -55,7 +49,7 @@ class ValueTestsTest : public ::testing::Test {
     machine->SetVariable("?a", Int(5));
     machine->SetVariable("?low", Int(10));
     machine->SetVariable("?bit", Int(3));
-    machine->SetVariable("?prefix", Bytes({1, 2}));
+    machine->SetVariable("?prefix", BytesValue({1, 2}));
   }
 
   void Expect(std::vector<Case> const& cases,
@@ -79,15 +73,15 @@ TEST_F(ValueTestsTest, OneOf) {
       {
           {"<oneof: 1, 2, 3>", Int(2), true},
           {"<oneof: 1, 2, 3>", Int(4), false},
-          {"<oneof: 1, 2, 3>", Text("2"), false},
-          {"<oneof: \"x, y\", z>", Text("x, y"), true},
-          {"<oneof: \"x, y\", z>", Text("z"), true},
-          {"<oneof:>", Value(Variant()), false},
-          {"<oneof:>", Text(""), false},
+          {"<oneof: 1, 2, 3>", TextValue("2"), false},
+          {"<oneof: \"x, y\", z>", TextValue("x, y"), true},
+          {"<oneof: \"x, y\", z>", TextValue("z"), true},
+          {"<oneof:>", HeldValue(Variant()), false},
+          {"<oneof:>", TextValue(""), false},
           // A local variable is compared by its value; a missing one by its own text.
           {"<oneof: ?a, ?b>", Int(5), true},
-          {"<oneof: ?a, ?b>", Text("?b"), true},
-          {"<oneof: ?a, ?b>", Text("?a"), false},
+          {"<oneof: ?a, ?b>", TextValue("?b"), true},
+          {"<oneof: ?a, ?b>", TextValue("?a"), false},
           // The head is cut by its length: a blank before it shifts the items.
           {" <oneof: 1, 2>", Int(1), false},
           {" <oneof: 1, 2>", Int(2), true},
@@ -108,7 +102,7 @@ TEST_F(ValueTestsTest, Range) {
           {"<range: (1, 5)>", Int(1), false},
           {"<range: (1, 5)>", Int(5), false},
           {"<range: (1, 5)>", Int(2), true},
-          {"<range: [1, 5]>", Text("3"), true},
+          {"<range: [1, 5]>", TextValue("3"), true},
           {"<range: [10, ..]>", Int(10), true},
           {"<range: [10, ..]>", Int(INT_MAX), true},
           {"<range: [10, ..]>", Int(9), false},
@@ -177,24 +171,24 @@ TEST_F(ValueTestsTest, Bit) {
 TEST_F(ValueTestsTest, StartsWith) {
   Expect(
       {
-          {"<StartsWith: \"ab\">", Text("abc"), true},
-          {"<StartsWith: ab>", Text("abc"), true},
-          {"<StartsWith: ab>", Text("a"), false},
-          {"<StartsWith: AB>", Text("abc"), false},
-          {"<StartsWith: \"a, b\">", Text("a, bc"), true},
-          {"<StartsWith:>", Text("abc"), true},
-          {"<StartsWith:>", Text(""), true},
-          {"<StartsWith: ?prefix>", Bytes({1, 2, 3}), true},
-          {"<StartsWith: ?prefix>", Bytes({1}), false},
-          {"<StartsWith: ?prefix>", Bytes({2, 1}), false},
+          {"<StartsWith: \"ab\">", TextValue("abc"), true},
+          {"<StartsWith: ab>", TextValue("abc"), true},
+          {"<StartsWith: ab>", TextValue("a"), false},
+          {"<StartsWith: AB>", TextValue("abc"), false},
+          {"<StartsWith: \"a, b\">", TextValue("a, bc"), true},
+          {"<StartsWith:>", TextValue("abc"), true},
+          {"<StartsWith:>", TextValue(""), true},
+          {"<StartsWith: ?prefix>", BytesValue({1, 2, 3}), true},
+          {"<StartsWith: ?prefix>", BytesValue({1}), false},
+          {"<StartsWith: ?prefix>", BytesValue({2, 1}), false},
           {"<StartsWith:{1, 2}>", Ints({1, 2, 3}), true},
           {"<StartsWith:{1, 3}>", Ints({1, 2, 3}), false},
           {"<StartsWith:{1, 2, 3, 4}>", Ints({1, 2, 3}), false},
           {"<StartsWith:{}>", Ints({}), true},
           // A reference without a value, and a value of another type, fail.
-          {"<StartsWith: ?missing>", Text("abc"), false},
+          {"<StartsWith: ?missing>", TextValue("abc"), false},
           {"<StartsWith: 1>", Int(12), false},
-          {"<Starts", Text("abc"), false},
+          {"<Starts", TextValue("abc"), false},
       },
       [&](std::string const& pattern, IVariant* value) {
         return machine->CheckStartsWith(pattern, value, "", 1);
@@ -202,7 +196,7 @@ TEST_F(ValueTestsTest, StartsWith) {
 }
 
 TEST_F(ValueTestsTest, ValuesWithoutTheConversionATestNeedsThrow) {
-  SmartPointer<IVariant> object = Value(Variant(static_cast<IExportable*>(nullptr)));
+  SmartPointer<IVariant> object = HeldValue(Variant(static_cast<IExportable*>(nullptr)));
   EXPECT_THROW(machine->CheckRange("<range: [1, 5]>", object), BadCastException);
   EXPECT_THROW(machine->CheckBit(object, "<CheckBit: 1, 1>"), BadCastException);
   // A brace list after a blank is a text, which gives no array to compare with.

@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "kernel/messages/message.h"
+#include "kernel/tests/variantmakers.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-SmartPointer<IVariant> Text(char const* text) {
-  SmartPointer<IVariant> value;
-  value.Attach(new Variant(std::string(text)));
-  return value;
-}
+using Testing::TextValue;
 
 std::string TextIn(VariableStore::Slot const* slot) {
   return slot && *slot ? Variant::ConvertTo<std::string>(*slot) : "none";
@@ -27,7 +24,7 @@ SmartPointer<IMessage> MessageOf(unsigned int code) {
 
 TEST(VariableStoreTest, ANameStoresWhereItsFirstCharacterSays) {
   VariableStore store;
-  ASSERT_TRUE(store.Set("?x", Text("target")));
+  ASSERT_TRUE(store.Set("?x", TextValue("target")));
   ASSERT_TRUE(store.Set("?empty", nullptr));
   struct {
     char const* name;
@@ -44,7 +41,7 @@ TEST(VariableStoreTest, ANameStoresWhereItsFirstCharacterSays) {
       {"$", false, "", "", -1},          {"$U", false, "", "", -1},
   };
   for (auto const& c : cases) {
-    EXPECT_EQ(store.Set(c.name, Text("v")), c.stored) << c.name;
+    EXPECT_EQ(store.Set(c.name, TextValue("v")), c.stored) << c.name;
     if (*c.context) {
       EXPECT_EQ(TextIn(store.ContextSlot(c.context)), "v") << c.name;
     }
@@ -64,7 +61,7 @@ TEST(VariableStoreTest, ANameStoresWhereItsFirstCharacterSays) {
 TEST(VariableStoreTest, AResetLeavesTheActivatorAloneAndTheEventChangesInPlace) {
   VariableStore store;
   SmartPointer<IMessage> const first = MessageOf(1), second = MessageOf(2);
-  store.Set("?stale", Text("x"));
+  store.Set("?stale", TextValue("x"));
   store.ResetLocals(first);
   EXPECT_FALSE(store.LocalSlot("stale"));
   ASSERT_TRUE(store.LocalSlot("activator"));
@@ -85,9 +82,9 @@ TEST(VariableStoreTest, AResetLeavesTheActivatorAloneAndTheEventChangesInPlace) 
 
 TEST(VariableStoreTest, ClearingTheVariablesKeepsTheRegisters) {
   VariableStore store;
-  store.Set("c", Text("1"));
-  store.Set("?l", Text("2"));
-  store.Set("$A", Text("3"));
+  store.Set("c", TextValue("1"));
+  store.Set("?l", TextValue("2"));
+  store.Set("$A", TextValue("3"));
   store.ClearVariables();
   EXPECT_FALSE(store.ContextSlot("c"));
   EXPECT_FALSE(store.LocalSlot("l"));

@@ -16,17 +16,11 @@ namespace {
 using TreeTextTesting::Describe;
 using TreeTextTesting::Dump;
 
-SmartPointer<IVariant> Value(Variant* adopted) {
-  SmartPointer<IVariant> value;
-  value.Attach(adopted);
-  return value;
-}
-
-SmartPointer<IVariant> ArrayOf(std::vector<IVariant*> const& items) {
+SmartPointer<IVariant> ArrayValue(std::vector<IVariant*> const& items) {
   SmartPointer<ExportableEnumeration<IVariant>> list;
   list.Attach(new ExportableEnumeration<IVariant>());
   for (IVariant* item : items) list->Add(item);
-  return Value(new Variant(static_cast<IEnumeration<IVariant*>*>(list)));
+  return Adopt<IVariant>(new Variant(static_cast<IEnumeration<IVariant*>*>(list)));
 }
 
 // Adds a child with the value to parent and returns it (held by parent).
@@ -66,9 +60,9 @@ SmartPointer<IRegistryKey> NewData() {
 
 TEST(TreeTextPrinter, SampleHiveGivesItsGoldenText) {
   SmartPointer<IRegistryKey> data = NewData();
-  IRegistryKey* device = AddKey(data, "Device", Value(new Variant(std::string("A;B\n"))));
-  AddKey(device, "Port", Value(new Variant(3)));
-  AddKey(device, "Flags", ArrayOf({Value(new Variant(1)), Value(new Variant(std::string("x")))}));
+  IRegistryKey* device = AddKey(data, "Device", Adopt<IVariant>(new Variant(std::string("A;B\n"))));
+  AddKey(device, "Port", Adopt<IVariant>(new Variant(3)));
+  AddKey(device, "Flags", ArrayValue({Adopt<IVariant>(new Variant(1)), Adopt<IVariant>(new Variant(std::string("x")))}));
   AddKey(data, "Empty");
   SmartPointer<IRegistryHive> hive = Hive("Kernel/Sample", data);
 
@@ -86,31 +80,31 @@ TEST(TreeTextPrinter, ValueTexts) {
     SmartPointer<IVariant> value;
     char const* text;
   } const cases[] = {
-      {Value(new Variant()), ""},
-      {Value(new Variant(std::string())), "\"\""},
-      {Value(new Variant(std::string("say \"hi\""))), "\"say \"\"hi\"\"\""},
-      {Value(new Variant(std::string("a\nb\r\nc"))), "\"a\\x0Ab\\x0D\\x0Ac\""},
-      {Value(new Variant(std::string("back\\slash"))), "\"back\\slash\""},
-      {Value(new Variant(true)), "True"},
-      {Value(new Variant(false)), "False"},
-      {Value(new Variant(-42)), "-42"},
-      {Value(new Variant(5000000000LL)), "5000000000"},
-      {Value(new Variant(4000000000u)), "4000000000"},
-      {Value(new Variant(bytes)), "{1, 2, 255}"},
-      {Value(new Variant(static_cast<IExportable*>(nullptr))), "null"},
-      {ArrayOf({}), "{}"},
-      {ArrayOf({Value(new Variant(1)), ArrayOf({Value(new Variant(2)), Value(new Variant(3))})}),
+      {Adopt<IVariant>(new Variant()), ""},
+      {Adopt<IVariant>(new Variant(std::string())), "\"\""},
+      {Adopt<IVariant>(new Variant(std::string("say \"hi\""))), "\"say \"\"hi\"\"\""},
+      {Adopt<IVariant>(new Variant(std::string("a\nb\r\nc"))), "\"a\\x0Ab\\x0D\\x0Ac\""},
+      {Adopt<IVariant>(new Variant(std::string("back\\slash"))), "\"back\\slash\""},
+      {Adopt<IVariant>(new Variant(true)), "True"},
+      {Adopt<IVariant>(new Variant(false)), "False"},
+      {Adopt<IVariant>(new Variant(-42)), "-42"},
+      {Adopt<IVariant>(new Variant(5000000000LL)), "5000000000"},
+      {Adopt<IVariant>(new Variant(4000000000u)), "4000000000"},
+      {Adopt<IVariant>(new Variant(bytes)), "{1, 2, 255}"},
+      {Adopt<IVariant>(new Variant(static_cast<IExportable*>(nullptr))), "null"},
+      {ArrayValue({}), "{}"},
+      {ArrayValue({Adopt<IVariant>(new Variant(1)), ArrayValue({Adopt<IVariant>(new Variant(2)), Adopt<IVariant>(new Variant(3))})}),
        "{1, {2, 3}}"},
-      {ArrayOf({Value(new Variant()), Value(new Variant(std::string("a\"b")))}), "{, \"a\"\"b\"}"},
+      {ArrayValue({Adopt<IVariant>(new Variant()), Adopt<IVariant>(new Variant(std::string("a\"b")))}), "{, \"a\"\"b\"}"},
   };
   for (Case const& c : cases) EXPECT_EQ(ToStringEx(c.value), c.text) << Describe(c.value);
   EXPECT_EQ(TreeTextPrinter::SerializeKeyValue(static_cast<Variant*>(cases[7].value.operator->())), " : -42");
 }
 
 TEST(TreeTextPrinter, NestedArraysAreWrittenInOrder) {
-  SmartPointer<IVariant> value = Value(new Variant(7));
+  SmartPointer<IVariant> value = Adopt<IVariant>(new Variant(7));
   int const depth = 2000;
-  for (int i = 0; i < depth; ++i) value = ArrayOf({value, Value(new Variant(i))});
+  for (int i = 0; i < depth; ++i) value = ArrayValue({value, Adopt<IVariant>(new Variant(i))});
   std::string expected = "7";
   for (int i = 0; i < depth; ++i) expected = "{" + expected + ", " + std::to_string(i) + "}";
   EXPECT_EQ(ToStringEx(value), expected);
@@ -118,13 +112,13 @@ TEST(TreeTextPrinter, NestedArraysAreWrittenInOrder) {
 
 TEST(TreeTextPrinter, HivesKeysAndOrder) {
   SmartPointer<IRegistryKey> data = NewData();
-  IRegistryKey* b = AddKey(data, "b", Value(new Variant(1)));
-  AddKey(b, "!Documentation", Value(new Variant(std::string("hidden"))));
+  IRegistryKey* b = AddKey(data, "b", Adopt<IVariant>(new Variant(1)));
+  AddKey(b, "!Documentation", Adopt<IVariant>(new Variant(std::string("hidden"))));
   IRegistryKey* inner = AddKey(b, "Inner");
   AddKey(inner, "z");
   AddKey(inner, "Z");
   AddKey(data, "B");
-  AddKey(data, "a b", Value(new Variant(std::string("t"))));
+  AddKey(data, "a b", Adopt<IVariant>(new Variant(std::string("t"))));
   SmartPointer<IRegistryHive> full = Hive("Kernel/Order", data);
   SmartPointer<IRegistryHive> bare = Hive("Bare", nullptr);
   SmartPointer<IRegistryHive> empty = Hive("", NewData());
@@ -222,12 +216,12 @@ TEST(TreeTextRoundTrip, TypesThatReadBackAsOthers) {
     SmartPointer<IVariant> value;
     char const* readBack;
   } const cases[] = {
-      {Value(new Variant(5LL)), "Int32 5"},
-      {Value(new Variant(7u)), "Int32 7"},
-      {Value(new Variant(3000000000u)), "Int64 3000000000"},
-      {Value(new Variant(std::vector<unsigned char>{1, 2})), "[Int32 1, Int32 2]"},
-      {Value(new Variant(static_cast<IExportable*>(nullptr))), "String null"},
-      {ArrayOf({Value(new Variant())}), "[]"},
+      {Adopt<IVariant>(new Variant(5LL)), "Int32 5"},
+      {Adopt<IVariant>(new Variant(7u)), "Int32 7"},
+      {Adopt<IVariant>(new Variant(3000000000u)), "Int64 3000000000"},
+      {Adopt<IVariant>(new Variant(std::vector<unsigned char>{1, 2})), "[Int32 1, Int32 2]"},
+      {Adopt<IVariant>(new Variant(static_cast<IExportable*>(nullptr))), "String null"},
+      {ArrayValue({Adopt<IVariant>(new Variant())}), "[]"},
   };
   for (Case const& c : cases) {
     SmartPointer<IRegistryKey> data = NewData();
@@ -239,7 +233,7 @@ TEST(TreeTextRoundTrip, TypesThatReadBackAsOthers) {
 
 TEST(TreeTextDataSourceSave, SaveReplacesTheText) {
   SmartPointer<IRegistryKey> data = NewData();
-  AddKey(data, "K", Value(new Variant(1)));
+  AddKey(data, "K", Adopt<IVariant>(new Variant(1)));
   SmartPointer<TreeTextDataSource> source;
   source.Attach(new TreeTextDataSource("old text"));
   source->Save(ListOf({Hive("A", data)}));

@@ -12,6 +12,7 @@
 
 #include "kernel/registry/registryhive.h"
 #include "kernel/registry/registrykey.h"
+#include "kernel/tests/timepoints.h"
 #include "kernel/tests/ybc_testing.h"
 #include "kernel/core/variant.h"
 
@@ -26,12 +27,10 @@ constexpr char BadFile[] = "Некорректный бинарный файл '
 constexpr char TwoRoots[] = "Файл '' содержит более одного корневого ключа";
 constexpr char WriteError[] = "Не удалось записать ybc-файл";
 
-system_clock::time_point AtNanoseconds(long long count) {
-  return system_clock::time_point(
-      std::chrono::duration_cast<system_clock::duration>(std::chrono::nanoseconds(count)));
-}
+using Corvantis::Framework::Kernel::Testing::AtNanoseconds;
 
-IVariant* ArrayOf(std::vector<IVariant*> items) {
+// A new Array of the items; it takes over the caller's reference to each.
+IVariant* NewArrayTaking(std::vector<IVariant*> items) {
   auto* array = new Variant(items);
   for (IVariant* item : items) item->Release();
   return array;
@@ -42,7 +41,7 @@ Bytes OneKeyImage(unsigned char flag, Bytes const& payload) {
   return SimpleImage(Key("k", flag, payload));
 }
 
-struct ValueCase {
+struct StoredValueCase {
   char const* name;
   std::function<IVariant*()> make;
   unsigned char flag;
@@ -51,7 +50,7 @@ struct ValueCase {
 };
 
 TEST(YbcFormat, EachValueIsWrittenAsItsTagAndPayloadAndReadsBack) {
-  ValueCase const cases[] = {
+  StoredValueCase const cases[] = {
       {"empty", [] { return new Variant(); }, 0x00, {}, "Empty"},
       {"int32", [] { return new Variant(5); }, 0x01, {5, 0, 0, 0}, "Int32 5"},
       {"negative int32", [] { return new Variant(-2); }, 0x01, {0xFE, 0xFF, 0xFF, 0xFF}, "Int32 -2"},
@@ -91,10 +90,10 @@ TEST(YbcFormat, EachValueIsWrittenAsItsTagAndPayloadAndReadsBack) {
        0x06,
        {1, 0, 0, 0, 0},
        "Empty"},
-      {"empty array", [] { return ArrayOf({}); }, 0x05, U32(0), "[]"},
+      {"empty array", [] { return NewArrayTaking({}); }, 0x05, U32(0), "[]"},
       {"array of each item kind",
        [] {
-         return ArrayOf({new Variant(1), new Variant("x"), new Variant(true), new Variant(false),
+         return NewArrayTaking({new Variant(1), new Variant("x"), new Variant(true), new Variant(false),
                          new Variant(), new Variant(3u), new Variant(-4LL),
                          new Variant(std::vector<unsigned char>{0xFF})});
        },
@@ -104,7 +103,7 @@ TEST(YbcFormat, EachValueIsWrittenAsItsTagAndPayloadAndReadsBack) {
        "[Int32 1, String x, True, False, Empty, UInt32 3, Int64 -4, ByteVector FF]"},
       {"nested arrays",
        [] {
-         return ArrayOf({ArrayOf({new Variant(2), ArrayOf({})}), new Variant(3)});
+         return NewArrayTaking({NewArrayTaking({new Variant(2), NewArrayTaking({})}), new Variant(3)});
        },
        0x05,
        U32(2) + Bytes{0x05} + U32(2) + Bytes{0x01, 2, 0, 0, 0} + Bytes{0x05} + U32(0) +
@@ -114,7 +113,7 @@ TEST(YbcFormat, EachValueIsWrittenAsItsTagAndPayloadAndReadsBack) {
        [] {
          SmartPointer<IVariant> object;
          object.Attach(new Variant(7));
-         return ArrayOf({new Variant(static_cast<IExportable*>(object))});
+         return NewArrayTaking({new Variant(static_cast<IExportable*>(object))});
        },
        0x05, U32(1) + Bytes{0x06, 1, 0, 0, 0, 0}, "[Exportable(Empty)]"},
   };
@@ -412,7 +411,7 @@ TEST(YbcWriter, RefusesTreesNestedDeeperThanTheReaderTakes) {
       SmartPointer<IVariant> inner, outer;
       inner.Attach(data->GetSubKeyValue("k"));
       inner->AddRef();
-      outer.Attach(ArrayOf({inner}));
+      outer.Attach(NewArrayTaking({inner}));
       data->SetSubKeyValue("k", outer);
       EXPECT_THROW(YbcDataSource::BuildImage(keys), KernelException);
       EXPECT_THROW(YbcDataSource::BuildImage(arrays), KernelException);

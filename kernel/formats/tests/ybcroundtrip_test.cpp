@@ -102,9 +102,9 @@ TEST(YbcRegistryMerge, UnitHivesLandUnderTheirRoots) {
   ASSERT_TRUE(generations && machine);
   SmartPointer<IVariant> value;
   value.Attach(generations->GetValue());
-  EXPECT_EQ(Describe(value), "[Int32 1, Int32 2]");
+  EXPECT_EQ(YbcTesting::Describe(value), "[Int32 1, Int32 2]");
   value.Attach(machine->GetValue());
-  EXPECT_EQ(Describe(value), "String machine");
+  EXPECT_EQ(YbcTesting::Describe(value), "String machine");
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 
 #include "kernel/core/exceptions.h"
 #include "kernel/tests/variant_describe.h"
+#include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using Testing::DescribeLiteral;
+using Testing::RefCount;
 using TimePoint = std::chrono::system_clock::time_point;
 
 SmartPointer<IMessage> NewMessage(int kind, int generation, int count) {
@@ -31,11 +33,6 @@ std::string ArgumentOf(IMessage* message, unsigned int index) {
   SmartPointer<IVariant> value;
   value.Attach(message->GetArgument(index));
   return DescribeLiteral(value);
-}
-
-int CountOf(IExportable* object) {
-  object->AddRef();
-  return object->Release();
 }
 
 // A value that records its destruction, to see which slots a message releases and when.
@@ -137,7 +134,7 @@ TEST(MessageTest, EmptySlotGivesNewEmptyValueEachTime) {
     ASSERT_TRUE(first != nullptr);
     EXPECT_EQ(first->GetType(), VariantType::Empty);
     EXPECT_NE(static_cast<IVariant*>(first), static_cast<IVariant*>(second));
-    EXPECT_EQ(CountOf(first), 1);
+    EXPECT_EQ(RefCount(first), 1);
   }
 }
 
@@ -147,8 +144,8 @@ TEST(MessageTest, SetArgumentCopiesAndSetArgumentToShares) {
   auto shared = NewValue(1);
   message->SetArgument(0, copied);
   message->SetArgumentTo(1, shared);
-  EXPECT_EQ(CountOf(copied), 1);
-  EXPECT_EQ(CountOf(shared), 2);
+  EXPECT_EQ(RefCount(copied), 1);
+  EXPECT_EQ(RefCount(shared), 2);
   *copied = 7;
   *shared = 7;
   EXPECT_EQ(ArgumentOf(message, 0), "Int32 1");
@@ -170,7 +167,7 @@ TEST(MessageTest, NullAndForeignValues) {
   EXPECT_EQ(ArgumentOf(message, 0), "Empty");
   EXPECT_EQ(ArgumentOf(message, 1), "Empty");
   EXPECT_EQ(ArgumentOf(message, 2), "Empty");
-  EXPECT_EQ(CountOf(foreign), 1);
+  EXPECT_EQ(RefCount(foreign), 1);
 }
 
 TEST(MessageTest, SettersRefuseIndexesBeyondTheSlots) {
@@ -188,7 +185,7 @@ TEST(MessageTest, SettersRefuseIndexesBeyondTheSlots) {
       }
     }
   }
-  EXPECT_EQ(CountOf(value), 1);
+  EXPECT_EQ(RefCount(value), 1);
   EXPECT_EQ(message->GetArgumentsCount(), 2u);
   EXPECT_EQ(ArgumentOf(message, 1), "Int32 77");
   EXPECT_EQ(ArgumentOf(message, MessageField::SourceId), "String \"src\"");
@@ -280,9 +277,9 @@ TEST(MessageTest, QueryPointerAdoptsOnlyMessages) {
   IMessage* message = new Message(4, 1);
   pointer.Attach(static_cast<IExportable*>(message));
   EXPECT_TRUE(pointer == message);
-  EXPECT_EQ(CountOf(message), 1);
+  EXPECT_EQ(RefCount(message), 1);
   pointer <<= static_cast<IExportable*>(message);
-  EXPECT_EQ(CountOf(message), 1);
+  EXPECT_EQ(RefCount(message), 1);
   EXPECT_TRUE(pointer == message);
 }
 
@@ -291,7 +288,7 @@ TEST(MessageTest, CloneHasItsOwnHeaderAndArgumentsSharingTheValues) {
   SmartPointer<IMessage> copy;
   copy.Attach(CloneMessage(original));
   ASSERT_TRUE(copy != nullptr);
-  EXPECT_EQ(CountOf(copy), 1);
+  EXPECT_EQ(RefCount(copy), 1);
   EXPECT_EQ(copy->GetKind(), 9u);
   EXPECT_EQ(copy->GetGeneration(), 3);
   EXPECT_EQ(copy->GetPriority(), 5);
@@ -339,7 +336,7 @@ TEST(MessageTest, DeliveredMessageIsReadByManyThreads) {
   }
   for (auto& reader : readers) reader.join();
   EXPECT_EQ(failures, std::vector<int>(4, 0));
-  EXPECT_EQ(CountOf(message), 1);
+  EXPECT_EQ(RefCount(message), 1);
 }
 
 }  // namespace

@@ -10,13 +10,6 @@
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-template <class T>
-SmartPointer<T> Adopt(T* object) {
-  SmartPointer<T> held;
-  held.Attach(object);
-  return held;
-}
-
 SmartPointer<IArgumentInfo> MakeArgument(int index, char const* name, VariantType type, IVariant* value) {
   auto argument = Adopt<IArgumentInfo>(new ArgumentInfo(index));
   argument->SetName(name);
@@ -25,11 +18,7 @@ SmartPointer<IArgumentInfo> MakeArgument(int index, char const* name, VariantTyp
   return argument;
 }
 
-SmartPointer<IVariant> Value(Variant* value) {
-  return Adopt<IVariant>(value);
-}
-
-SmartPointer<IVariant> ArgumentOf(IMessage* message, unsigned int index) {
+SmartPointer<IVariant> ArgumentValue(IMessage* message, unsigned int index) {
   return Adopt(message->GetArgument(index));
 }
 
@@ -45,8 +34,8 @@ TEST(CheckSystemParamIdTest, HeaderFieldNamesGiveTheirPseudoIndexes) {
 }
 
 TEST(ArgumentInfoTest, DefaultValueIsHeldWithOneReferenceAndReplacedOnce) {
-  auto first = Value(new Variant(1));
-  auto second = Value(new Variant(2));
+  auto first = Adopt<IVariant>(new Variant(1));
+  auto second = Adopt<IVariant>(new Variant(2));
   auto argument = Adopt(new ArgumentInfo(3));
   EXPECT_EQ(argument->GetIndex(), 3);
   EXPECT_EQ(argument->GetType(), VariantType::Empty);
@@ -69,9 +58,9 @@ class DescriptorTest : public ::testing::Test {
   // Generation 1: Code (Int32, default 7), Name (String default "n"), Alias sharing Code's index.
   SmartPointer<IGenerationInfo> MakeGeneration() {
     auto generation = Adopt<IGenerationInfo>(new GenerationInfo());
-    generation->AddArgument(MakeArgument(0, "Code", VariantType::Int32, Value(new Variant(7))));
-    generation->AddArgument(MakeArgument(1, "Name", VariantType::Empty, Value(new Variant("n"))));
-    generation->AddArgument(MakeArgument(0, "Alias", VariantType::Int32, Value(new Variant(7))));
+    generation->AddArgument(MakeArgument(0, "Code", VariantType::Int32, Adopt<IVariant>(new Variant(7))));
+    generation->AddArgument(MakeArgument(1, "Name", VariantType::Empty, Adopt<IVariant>(new Variant("n"))));
+    generation->AddArgument(MakeArgument(0, "Alias", VariantType::Int32, Adopt<IVariant>(new Variant(7))));
     return generation;
   }
 };
@@ -110,36 +99,36 @@ TEST_F(DescriptorTest, MakeMessageFillsDefaultsIntoFreshValues) {
   EXPECT_EQ(first->GetPriority(), 0);
   // One slot per entry, aliases included; the slot no index reaches stays Empty.
   ASSERT_EQ(first->GetArgumentsCount(), 3u);
-  EXPECT_EQ(Variant::ConvertTo<int>(ArgumentOf(first, 0)), 7);
-  EXPECT_EQ(Variant::ConvertTo<std::string>(ArgumentOf(first, 1)), "n");
-  EXPECT_EQ(ArgumentOf(first, 2)->GetType(), VariantType::Empty);
+  EXPECT_EQ(Variant::ConvertTo<int>(ArgumentValue(first, 0)), 7);
+  EXPECT_EQ(Variant::ConvertTo<std::string>(ArgumentValue(first, 1)), "n");
+  EXPECT_EQ(ArgumentValue(first, 2)->GetType(), VariantType::Empty);
 
   // Neither the descriptor nor another message shares a made message's values.
   auto descriptorDefault = Adopt(generation->PeekArgument("Name")->GetDefaultValue());
-  EXPECT_NE(ArgumentOf(first, 1).operator IVariant*(), descriptorDefault.operator IVariant*());
-  EXPECT_NE(ArgumentOf(first, 1).operator IVariant*(), ArgumentOf(second, 1).operator IVariant*());
+  EXPECT_NE(ArgumentValue(first, 1).operator IVariant*(), descriptorDefault.operator IVariant*());
+  EXPECT_NE(ArgumentValue(first, 1).operator IVariant*(), ArgumentValue(second, 1).operator IVariant*());
 }
 
 TEST_F(DescriptorTest, TimePointDefaultNowIsTheCreationTimeAndNoDefaultIsTheEpoch) {
   auto generation = Adopt<IGenerationInfo>(new GenerationInfo());
-  generation->AddArgument(MakeArgument(0, "At", VariantType::TimePoint, Value(new Variant("Now"))));
+  generation->AddArgument(MakeArgument(0, "At", VariantType::TimePoint, Adopt<IVariant>(new Variant("Now"))));
   generation->AddArgument(MakeArgument(1, "Since", VariantType::TimePoint,
-                                       Value(new Variant(std::chrono::system_clock::time_point()))));
-  generation->AddArgument(MakeArgument(2, "Text", VariantType::Empty, Value(new Variant("Now"))));
+                                       Adopt<IVariant>(new Variant(std::chrono::system_clock::time_point()))));
+  generation->AddArgument(MakeArgument(2, "Text", VariantType::Empty, Adopt<IVariant>(new Variant("Now"))));
   using std::chrono::system_clock;
   for (int round = 0; round < 2; ++round) {
     system_clock::time_point const before = system_clock::now();
     auto message = Adopt(generation->MakeMessage(1, 1));
     system_clock::time_point const after = system_clock::now();
-    auto at = ArgumentOf(message, 0);
+    auto at = ArgumentValue(message, 0);
     ASSERT_EQ(at->GetType(), VariantType::TimePoint);
     auto const stamp = Variant::ConvertTo<system_clock::time_point>(at);
     EXPECT_LE(before, stamp);
     EXPECT_LE(stamp, after);
-    EXPECT_EQ(Variant::ConvertTo<system_clock::time_point>(ArgumentOf(message, 1)),
+    EXPECT_EQ(Variant::ConvertTo<system_clock::time_point>(ArgumentValue(message, 1)),
               system_clock::time_point());
     // Only a TimePoint argument reads "Now" as the time.
-    EXPECT_EQ(Variant::ConvertTo<std::string>(ArgumentOf(message, 2)), "Now");
+    EXPECT_EQ(Variant::ConvertTo<std::string>(ArgumentValue(message, 2)), "Now");
   }
 }
 
@@ -174,13 +163,13 @@ TEST_F(DescriptorTest, UndescribedGenerationsGiveHeaderFieldsAndEmptyMessages) {
   EXPECT_EQ(undescribed->GetGeneration(), 1);
   EXPECT_EQ(undescribed->GetPriority(), 3);
   ASSERT_EQ(undescribed->GetArgumentsCount(), 3u);
-  for (unsigned int i = 0; i < 3; ++i) EXPECT_EQ(ArgumentOf(undescribed, i)->GetType(), VariantType::Empty);
+  for (unsigned int i = 0; i < 3; ++i) EXPECT_EQ(ArgumentValue(undescribed, i)->GetType(), VariantType::Empty);
 
   // A described generation ignores the count and fills its defaults.
   auto described = Adopt(info->CreateMessage(2, 9));
   EXPECT_EQ(described->GetArgumentsCount(), 3u);
   EXPECT_EQ(described->GetPriority(), 3);
-  EXPECT_EQ(Variant::ConvertTo<int>(ArgumentOf(described, 0)), 7);
+  EXPECT_EQ(Variant::ConvertTo<int>(ArgumentValue(described, 0)), 7);
 }
 
 TEST_F(DescriptorTest, AddGenerationReplacesItsSlotAndRefusesNumbersBeyondTheCap) {

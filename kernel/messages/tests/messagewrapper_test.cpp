@@ -8,22 +8,19 @@
 
 #include "kernel/core/exceptions.h"
 #include "kernel/tests/variant_describe.h"
+#include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
 using Testing::DescribeLiteral;
+using Testing::RefCount;
 using TimePoint = std::chrono::system_clock::time_point;
 
 std::string ArgumentOf(MessageWrapper const& wrapper, unsigned int index) {
   SmartPointer<IVariant> value;
   value.Attach(wrapper.GetMessage()->GetArgument(index));
   return DescribeLiteral(value);
-}
-
-int CountOf(IExportable* object) {
-  object->AddRef();
-  return object->Release();
 }
 
 struct Member {
@@ -63,7 +60,7 @@ TEST(MessageWrapperTest, NewMessageFromCodeGenerationAndCount) {
   MessageWrapper wrapper(7, 1, 2);
   IMessage* message = wrapper.GetMessage();
   ASSERT_NE(message, nullptr);
-  EXPECT_EQ(CountOf(message), 1);
+  EXPECT_EQ(RefCount(message), 1);
   EXPECT_EQ(message->GetKind(), 7u);
   EXPECT_EQ(message->GetGeneration(), 1);
   EXPECT_EQ(message->GetArgumentsCount(), 2u);
@@ -78,10 +75,10 @@ TEST(MessageWrapperTest, WrapsAReceivedMessageWithItsOwnReference) {
   received->SetSourceId("17");
   {
     MessageWrapper wrapper(received);
-    EXPECT_EQ(CountOf(received), 2);
+    EXPECT_EQ(RefCount(received), 2);
     EXPECT_STREQ(wrapper.GetSourceId(), "17");
   }
-  EXPECT_EQ(CountOf(received), 1);
+  EXPECT_EQ(RefCount(received), 1);
 }
 
 TEST(MessageWrapperTest, TypedSettersStoreTheirValueTypes) {
@@ -120,9 +117,9 @@ TEST(MessageWrapperTest, TypedSettersStoreTheirValueTypes) {
     // The message holds the only reference to each new value.
     SmartPointer<IVariant> value;
     value.Attach(wrapper.GetMessage()->GetArgument(i));
-    EXPECT_EQ(CountOf(value), 2);
+    EXPECT_EQ(RefCount(value), 2);
   }
-  EXPECT_EQ(CountOf(inner), 2);
+  EXPECT_EQ(RefCount(inner), 2);
 
   // Neither the list nor the caller's element is shared with the message.
   SmartPointer<Variant> later;
@@ -142,7 +139,7 @@ TEST(MessageWrapperTest, SetArgumentVariantStoresACopy) {
   wrapper.SetArgument_variant(0, value);
   *value = 2;
   EXPECT_EQ(ArgumentOf(wrapper, 0), "Int32 1");
-  EXPECT_EQ(CountOf(value), 1);
+  EXPECT_EQ(RefCount(value), 1);
 }
 
 TEST(MessageWrapperTest, GettersConvertArgumentsAndPseudoIndexes) {
@@ -180,7 +177,7 @@ TEST(MessageWrapperTest, MessageArgumentComesBackWithAReference) {
   SmartQiPointer<IMessage> back;
   back.Attach(wrapper.GetArgument_message(0));
   EXPECT_TRUE(back == static_cast<IMessage*>(inner));
-  EXPECT_EQ(CountOf(inner), 3);  // ours, the argument's and the returned one
+  EXPECT_EQ(RefCount(inner), 3);  // ours, the argument's and the returned one
   EXPECT_EQ(wrapper.GetArgument_message(1), nullptr);
   EXPECT_THROW(wrapper.GetArgument_int(0), BadCastException);
 }
@@ -220,7 +217,7 @@ TEST(MessageWrapperTest, MessageGetterGivesNothingForAnObjectThatIsNoMessage) {
   holder.Attach(new Variant(static_cast<IExportable*>(list)));
   wrapper.GetMessage()->SetArgumentTo(0, holder);
   EXPECT_EQ(wrapper.GetArgument_message(0), nullptr);
-  EXPECT_EQ(CountOf(list), 2) << "ours and the argument's; the rejected one was released";
+  EXPECT_EQ(RefCount(list), 2) << "ours and the argument's; the rejected one was released";
 }
 
 TEST(MessageWrapperTest, IndexBeyondTheSlots) {

@@ -14,13 +14,6 @@ namespace {
 using Testing::MergeTreeText;
 using Testing::RegistryFromTreeText;
 
-template <class T>
-SmartPointer<T> Adopt(T* object) {
-  SmartPointer<T> held;
-  held.Attach(object);
-  return held;
-}
-
 // Two protocols with messages, an enumeration and a flag set. Keys sort byte-wise, so
 // "Kernel.Host" comes before "Other" and "Code" before "code".
 constexpr char Protocols[] = R"(<root>: Kernel/Protocols

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kernel/registry/registrylock.h"
+#include "kernel/tests/registrykeys.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
@@ -17,22 +18,13 @@ namespace {
 using Key = SmartPointer<IRegistryKey>;
 using Hives = SmartPointer<ExportableEnumeration<IRegistryHive>>;
 
-Key Adopt(IRegistryKey* key) {
-  Key held;
-  held.Attach(key);
-  return held;
-}
-
 SmartPointer<Registry> NewRegistry() {
   SmartPointer<Registry> registry;
   registry.Attach(new Registry());
   return registry;
 }
 
-void Create(IRegistryKey* key, char const* path, int value) {
-  Variant v(value);
-  key->CreateKey(path, &v);
-}
+using Testing::CreateIntKey;
 
 bool HasInt(IRegistry* registry, char const* path, int expected) {
   Key key = Adopt(registry->Open(path, false));
@@ -48,8 +40,8 @@ SmartPointer<RegistryHive> MakeHive(char const* root, std::vector<char const*> c
                                     TreeTextParserErrors result = TreeTextParserErrors::NoError) {
   SmartPointer<RegistryHive> hive;
   hive.Attach(new RegistryHive());
-  Key data = Adopt(new RegistryKey(""));
-  for (char const* path : paths) Create(data, path, 1);
+  Key data = Adopt<IRegistryKey>(new RegistryKey(""));
+  for (char const* path : paths) CreateIntKey(data, path, 1);
   hive->SetData(data);
   hive->SetRoot(root);
   hive->SetParseResult(result);
@@ -93,9 +85,9 @@ TEST(Registry, OpenReturnsTheRootOrCreatesOnRequest) {
 TEST(Registry, MergeReplacesTopLevelKeysWholeAndSharesThem) {
   auto registry = NewRegistry();
   Key root = Adopt(registry->Open("", false));
-  Create(root, "Images/A/old", 1);
-  Create(root, "Images/C", 1);
-  Create(root, "Other", 1);
+  CreateIntKey(root, "Images/A/old", 1);
+  CreateIntKey(root, "Images/C", 1);
+  CreateIntKey(root, "Other", 1);
 
   auto hive = MakeHive("Images", {"A/new", "B"});
   registry->AddHives(ListOf({hive}));
@@ -181,7 +173,7 @@ TEST(Registry, AddSourceLoadsAndMerges) {
 TEST(Registry, ClearEmptiesTheTreeAndKeepsTheRoot) {
   auto registry = NewRegistry();
   Key root = Adopt(registry->Open("", false));
-  Create(root, "a/b", 1);
+  CreateIntKey(root, "a/b", 1);
   Key kept = Adopt(registry->Open("a", false));
   registry->Clear();
   EXPECT_EQ(registry->Open("a", false), nullptr);
@@ -193,7 +185,7 @@ TEST(Registry, SelectFirstAndNotEmpty) {
   auto registry = NewRegistry();
   EXPECT_FALSE(registry->NotEmpty("*{Send|Raise}/Receive"));
   Key root = Adopt(registry->Open("", false));
-  Create(root, "Raise/Receive", 4);
+  CreateIntKey(root, "Raise/Receive", 4);
   EXPECT_TRUE(registry->NotEmpty("*{Send|Raise}/Receive"));
   Key found = Adopt(registry->SelectFirst("*{Send|Raise}/Receive"));
   ASSERT_TRUE(found);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/core/loadarena.h"
+#include "kernel/tests/registrykeys.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
@@ -14,14 +15,8 @@ namespace {
 // Owns one reference for the test.
 using Key = SmartPointer<IRegistryKey>;
 
-Key Adopt(IRegistryKey* key) {
-  Key held;
-  held.Attach(key);
-  return held;
-}
-
 Key NewKey(char const* name = "") {
-  return Adopt(new RegistryKey(name));
+  return Adopt<IRegistryKey>(new RegistryKey(name));
 }
 
 // True when the adopted value is an Int32 equal to expected.
@@ -32,10 +27,7 @@ bool IsInt(IVariant* adopted, int expected) {
   return value && Variant::IsEqual(value, &wanted);
 }
 
-void Create(IRegistryKey* key, char const* path, int value) {
-  Variant v(value);
-  key->CreateKey(path, &v);
-}
+using Testing::CreateIntKey;
 
 std::vector<std::string> NamesOf(IEnumeration<IRegistryKey*>* adopted) {
   SmartPointer<IEnumeration<IRegistryKey*>> list;
@@ -57,8 +49,8 @@ std::vector<std::string> IteratedNames(IRegistryKey* key) {
 
 TEST(RegistryKey, PathsFindTheSameKeyWhateverTheSeparators) {
   Key root = NewKey();
-  Create(root, "a/b/c", 7);
-  Create(root, "x", 1);
+  CreateIntKey(root, "a/b/c", 7);
+  CreateIntKey(root, "x", 1);
   struct Case {
     char const* path;
     bool found;
@@ -85,7 +77,7 @@ TEST(RegistryKey, PathsFindTheSameKeyWhateverTheSeparators) {
 
 TEST(RegistryKey, ATrailingSeparatorNamesTheEmptyChild) {
   Key root = NewKey();
-  Create(root, "a/", 3);
+  CreateIntKey(root, "a/", 3);
   Key empty = Adopt(root->GetKey("a/"));
   ASSERT_TRUE(empty);
   EXPECT_STREQ(empty->GetName(), "");
@@ -96,7 +88,7 @@ TEST(RegistryKey, ATrailingSeparatorNamesTheEmptyChild) {
 TEST(RegistryKey, CreateKeyMakesMissingStepsAndKeepsAnExistingValue) {
   Key root = NewKey();
   EXPECT_FALSE(root->IsKeyExists("a"));
-  Create(root, "a/b/c", 1);
+  CreateIntKey(root, "a/b/c", 1);
   for (char const* step : {"a", "a/b"}) {
     SmartPointer<IVariant> value;
     value.Attach(root->GetKeyValue(step));
@@ -104,7 +96,7 @@ TEST(RegistryKey, CreateKeyMakesMissingStepsAndKeepsAnExistingValue) {
     EXPECT_EQ(value->GetType(), VariantType::Empty) << step;
   }
 
-  Create(root, "a/b/c", 2);
+  CreateIntKey(root, "a/b/c", 2);
   EXPECT_TRUE(IsInt(root->GetKeyValue("a/b/c"), 1)) << "a second CreateKey changes nothing";
   Variant two(2);
   root->SetKeyValue("a/b/c", &two);
@@ -124,7 +116,7 @@ TEST(RegistryKey, CreateKeyMakesMissingStepsAndKeepsAnExistingValue) {
 
 TEST(RegistryKey, MissingStepsLeaveTheTreeUnchanged) {
   Key root = NewKey();
-  Create(root, "a", 1);
+  CreateIntKey(root, "a", 1);
   EXPECT_EQ(root->GetKey("b/c"), nullptr);
   EXPECT_EQ(root->GetKeyValue("b/c"), nullptr);
   EXPECT_EQ(root->PeekKeyValue("b/c"), nullptr);
@@ -283,18 +275,18 @@ TEST(RegistryKey, SelectFirstFollowsItsPatternRules) {
   //   b/x (5)
   //   * (6)
   Key root = NewKey();
-  Create(root, "!Documentation/Receive", 0);
-  Create(root, "Raise/Receive", 1);
-  Create(root, "Send/Receive", 2);
-  Create(root, "p1/Enumerations/E", 3);
-  Create(root, "p2/Enumerations/F", 0);
-  Create(root, "p2/Flags/G", 4);
-  Create(root, "a/y", 0);
-  Create(root, "b/x", 5);
-  Create(root, "*", 6);
+  CreateIntKey(root, "!Documentation/Receive", 0);
+  CreateIntKey(root, "Raise/Receive", 1);
+  CreateIntKey(root, "Send/Receive", 2);
+  CreateIntKey(root, "p1/Enumerations/E", 3);
+  CreateIntKey(root, "p2/Enumerations/F", 0);
+  CreateIntKey(root, "p2/Flags/G", 4);
+  CreateIntKey(root, "a/y", 0);
+  CreateIntKey(root, "b/x", 5);
+  CreateIntKey(root, "*", 6);
   Key raiseOnly = NewKey();
-  Create(raiseOnly, "Raise/Receive", 1);
-  Create(raiseOnly, "Send/Other", 0);
+  CreateIntKey(raiseOnly, "Raise/Receive", 1);
+  CreateIntKey(raiseOnly, "Send/Other", 0);
 
   struct Case {
     IRegistryKey* key;

@@ -91,13 +91,13 @@ TEST_F(ApplicationHostTest, StartCreatesTheMainObjectWithItsChildBusAndSendsStar
   EXPECT_FALSE(host->WaitForExist(0));
 }
 
-struct PackageCase {
+struct PackageOptionCase {
   std::vector<std::string> arguments;
   char const* package;
 };
 
 TEST_F(ApplicationHostTest, OptionANamesTheApplicationPackageAsText) {
-  PackageCase const cases[] = {
+  PackageOptionCase const cases[] = {
       {{"-a", "pkg"}, "pkg"},
       {{"-a"}, "True"},
       {{"-a", "y", "x"}, "{x, y}"},

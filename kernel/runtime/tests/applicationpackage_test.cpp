@@ -13,29 +13,9 @@ namespace {
 using namespace FactoryTesting;
 using Testing::NullKernelApi;
 
-struct Factory {
-  explicit Factory(std::string const& root) {
-    api.Attach(new NullKernelApi(NullKernelApi::Unoffered::Throw));
-    factory.Attach(new StandardFactory(api));
-    factory->SetSystemRoot(root.c_str());
-  }
-
-  // Merges the TreeText text into the registry.
-  void Merge(std::string const& text) {
-    SmartPointer<IRegistryDataSource> source;
-    source.Attach(new TreeTextDataSource(text));
-    SmartPointer<IRegistry> registry;
-    registry.Attach(api->GetRegistry());
-    registry->AddSource(source);
-  }
-
-  SmartPointer<NullKernelApi> api;
-  SmartPointer<StandardFactory> factory;
-};
-
 TEST(LoadApplicationPackage, EntersEveryImageAndLoadsWhatTheImagesNeed) {
   PlayerStandInScope players;
-  Factory f(UnitsRoot);
+  FactoryUnderTest f(UnitsRoot);
   // An image already in the registry is served as well, not only the package's.
   f.Merge("<root>: Corvantis\\Images\nFixture.Earlier\n  Generations : {1}\n");
 
@@ -53,7 +33,7 @@ TEST(LoadApplicationPackage, EntersEveryImageAndLoadsWhatTheImagesNeed) {
 }
 
 TEST(LoadApplicationPackage, SchemesOfThePackageGoToTheSchemeHost) {
-  Factory f(SchemePresentRoot);
+  FactoryUnderTest f(SchemePresentRoot);
   f.factory->LoadApplicationPackage("Fixture.SchemeApp");
   EXPECT_EQ(TypeOf(f.factory->CreateInstance("Fixture.SchemeApp.Scheme", 0)),
             "SchemeHost:Fixture.SchemeApp.Scheme");
@@ -61,7 +41,7 @@ TEST(LoadApplicationPackage, SchemesOfThePackageGoToTheSchemeHost) {
 }
 
 TEST(LoadApplicationPackage, UnitsInTheTableAreKept) {
-  Factory f(UnitsRoot);
+  FactoryUnderTest f(UnitsRoot);
   ASSERT_TRUE(f.factory->ColdLoad("Fixture.Full", 1));
   f.factory->LoadApplicationPackage("Fixture.App");
   // Still the library unit, not a package served from the registry.
@@ -80,12 +60,12 @@ TEST(LoadApplicationPackage, Failures) {
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.package);
-    Factory f(UnitsRoot);
+    FactoryUnderTest f(UnitsRoot);
     EXPECT_EQ(KernelErrorOf([&] { f.factory->LoadApplicationPackage(c.package); }), c.error);
   }
 
   // What was merged and entered before the failure stays.
-  Factory f(UnitsRoot);
+  FactoryUnderTest f(UnitsRoot);
   KernelErrorOf([&] { f.factory->LoadApplicationPackage("Fixture.BrokenApp"); });
   EXPECT_TRUE(f.factory->IsLoaded("Fixture.BrokenApp.Main"));
   EXPECT_TRUE(f.api->HasKey("Corvantis/Images/Fixture.BrokenApp.Main"));

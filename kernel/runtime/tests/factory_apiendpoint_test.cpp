@@ -48,18 +48,8 @@ class EndpointObject : public ObjectBase<ICoreObject> {
   SmartPointer<IExportable> held;
 };
 
-struct Factory {
-  Factory() {
-    api.Attach(new NullKernelApi(NullKernelApi::Unoffered::Throw));
-    factory.Attach(new StandardFactory(api));
-    factory->SetSystemRoot(UnitsRoot.c_str());
-  }
-  SmartPointer<NullKernelApi> api;
-  SmartPointer<StandardFactory> factory;
-};
-
 TEST(ConnectToApiEndpoint, ResultCodes) {
-  Factory f;
+  FactoryUnderTest f;
   SmartPointer<TestApi> replacement;
   replacement.Attach(new TestApi(1));
   SmartPointer<IExportable> notABusObject;
@@ -89,7 +79,7 @@ TEST(ConnectToApiEndpoint, ResultCodes) {
 }
 
 TEST(ConnectToApiEndpoint, ALiveObjectGetsTheEndpointAndItsFormerOneIsReleased) {
-  Factory f;
+  FactoryUnderTest f;
   SmartPointer<EndpointObject> target;
   target.Attach(new EndpointObject());
   SmartPointer<TestApi> first;
@@ -107,7 +97,7 @@ TEST(ConnectToApiEndpoint, ALiveObjectGetsTheEndpointAndItsFormerOneIsReleased) 
 }
 
 TEST(ConnectToApiEndpoint, ALibrarySwapsItsPlatformObject) {
-  Factory f;
+  FactoryUnderTest f;
   FixtureLibrary library(UnitsRoot + "/Fixture.Full.so");
   auto installed = library.Get<IFixtureApi* (*)()>("FixtureInstalledApi");
   ASSERT_EQ(installed()->Identify(), 0);  // the library's own default object

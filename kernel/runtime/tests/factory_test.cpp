@@ -14,17 +14,6 @@ namespace {
 using namespace FactoryTesting;
 using Testing::NullKernelApi;
 
-// A fresh factory over its own registry, with its system root set.
-struct FactoryUnderTest {
-  explicit FactoryUnderTest(std::string const& root = UnitsRoot) {
-    api.Attach(new NullKernelApi(NullKernelApi::Unoffered::Throw));
-    factory.Attach(new StandardFactory(api));
-    factory->SetSystemRoot(root.c_str());
-  }
-  SmartPointer<NullKernelApi> api;
-  SmartPointer<StandardFactory> factory;
-};
-
 // A unit made elsewhere: counts the objects asked of it and tells when it is destroyed.
 class CountingUnit : public Exportable<IExtension> {
  public:

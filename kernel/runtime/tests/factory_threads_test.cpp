@@ -16,16 +16,6 @@ namespace {
 using namespace FactoryTesting;
 using Testing::NullKernelApi;
 
-struct Factory {
-  Factory() {
-    api.Attach(new NullKernelApi(NullKernelApi::Unoffered::Throw));
-    factory.Attach(new StandardFactory(api));
-    factory->SetSystemRoot(UnitsRoot.c_str());
-  }
-  SmartPointer<NullKernelApi> api;
-  SmartPointer<StandardFactory> factory;
-};
-
 // The probes of the gated fixture unit, whose exports a test can hold at a gate.
 struct Gate {
   Gate()
@@ -49,7 +39,7 @@ void WaitForWaitingLoads(StandardFactory* factory, std::size_t count) {
 // for the unit waits for the running load instead of loading it again.
 TEST(StandardFactoryThreads, LoadingRunsOutsideTheLockAndOnceForConcurrentRequests) {
   Gate gate;
-  Factory f;
+  FactoryUnderTest f;
   gate.Arm();
   bool first = false;
   bool second = false;
@@ -72,7 +62,7 @@ TEST(StandardFactoryThreads, LoadingRunsOutsideTheLockAndOnceForConcurrentReques
 
 TEST(StandardFactoryThreads, ObjectsAreCreatedOutsideTheLock) {
   Gate gate;
-  Factory f;
+  FactoryUnderTest f;
   ASSERT_TRUE(f.factory->ColdLoad("Fixture.Gated", 1));
   gate.Arm();
   std::string created;
@@ -93,7 +83,7 @@ TEST(StandardFactoryThreads, ConcurrentLoadsOfCyclesAndLibrariesFinish) {
   constexpr int Threads = 8;
   char const* const types[] = {"Fixture.CycleA", "Fixture.CycleB", "Fixture.Full", "Fixture.Dependent"};
   for (int round = 0; round < Rounds; ++round) {
-    Factory f;
+    FactoryUnderTest f;
     std::latch start(Threads);
     std::atomic<int> loaded{0};
     std::vector<std::thread> threads;

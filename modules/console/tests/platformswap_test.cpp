@@ -32,13 +32,6 @@ class LibraryObjects {
 };
 
 // A new object's one reference, held by the caller.
-template <class T>
-SmartPointer<T> Adopt(T* object) {
-  SmartPointer<T> held;
-  held.Attach(object);
-  return held;
-}
-
 class ConsolePlatformSwap : public ConsoleOnBus {
  protected:
   std::shared_ptr<Transcript> library = std::make_shared<Transcript>();

@@ -36,6 +36,9 @@
 namespace Corvantis::Framework::Kernel::System::Io::Testing {
 
 namespace Codes = Protocol::G1::Codes;
+
+// A file name longer than one a file system takes (255 bytes).
+inline std::string const LongName(300, 'n');
 using Kernel::Testing::RecordingObject;
 
 // One request: its code and its arguments by index.

@@ -14,8 +14,6 @@
 namespace Corvantis::Framework::Kernel::System::Io::Testing {
 namespace {
 
-std::string const LongName(300, 'n');
-
 class WholeFiles : public IoBus, public ::testing::WithParamInterface<Script> {};
 
 TEST_P(WholeFiles, RequestsGetTheirAnswersAndTheFilesTheirBytes) {

@@ -9,8 +9,6 @@
 namespace Corvantis::Framework::Kernel::System::Io::Testing {
 namespace {
 
-std::string const LongName(300, 'n');
-
 class Writing : public IoBus, public ::testing::WithParamInterface<Script> {};
 
 TEST_P(Writing, RequestsGetTheirAnswersAndTheFileItsBytes) {

@@ -35,11 +35,11 @@ struct StartCase {
 
 void PrintTo(StartCase const& c, std::ostream* out) { *out << c.name; }
 
-class GeneratorStart : public Testing::ModuleBusTest, public testing::WithParamInterface<StartCase> {
+class GeneratorStart : public Kernel::Testing::ModuleBusTest, public testing::WithParamInterface<StartCase> {
  protected:
   void SetUp() override {
     ModuleBusTest::SetUp();
-    console.Attach(new Testing::RecordingObject());
+    console.Attach(new Kernel::Testing::RecordingObject());
     ASSERT_TRUE(bus->Connect(ConsoleAddress, static_cast<ICoreObject*>(console.operator->())));
   }
 
@@ -81,14 +81,14 @@ class GeneratorStart : public Testing::ModuleBusTest, public testing::WithParamI
     return failures;
   }
 
-  SmartPointer<Testing::RecordingObject> console;
+  SmartPointer<Kernel::Testing::RecordingObject> console;
 };
 
 TEST_P(GeneratorStart, WaitsForItsModulesOrFailsWithFive) {
   StartCase const& c = GetParam();
   AnswerCreations(c.created);
   StartModule(UnitName);
-  master->OwnDispatcher()->SendMessage("mod", Testing::NewMessage(Kernel::Protocol::G1::Codes::Start, 0, "master"));
+  master->OwnDispatcher()->SendMessage("mod", Kernel::Testing::NewMessage(Kernel::Protocol::G1::Codes::Start, 0, "master"));
   // The generator's time-out for the creations (10 s) is shorter than a wait's bound.
   ASSERT_TRUE(WaitAtMaster(c.requests.back(), 1));
 

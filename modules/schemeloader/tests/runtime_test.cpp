@@ -9,7 +9,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr char Registry[] = R"(<root>: Corvantis\Images
+constexpr char RegistryText[] = R"(<root>: Corvantis\Images
 Test.Plain
   Generations : {1}
 Test.Configurable
@@ -42,8 +42,8 @@ Running
 class Running : public SchemeBus {
  protected:
   void SetUp() override {
-    Start(Registry, {{"Test.Plain", {}}, {"Test.Configurable", {}}, {"Test.Owner", {}}, {"Test.Unsafe", {}},
-                      {"Test.Lonely", {}}, {"Test.Imageless", {}}});
+    Start(RegistryText, {{"Test.Plain", {}}, {"Test.Configurable", {}}, {"Test.Owner", {}}, {"Test.Unsafe", {}},
+                          {"Test.Lonely", {}}, {"Test.Imageless", {}}});
     LoaderG1::CreateScheme request;
     request.SetSchemeId("Default");
     request.SetSchemeName("Running");

@@ -32,7 +32,7 @@ constexpr char EchoImage[] =
     "  Properties\n    Speed\n      Variable : \"speedValue\"\n    Both\n      Variable : \"fromProperties\"\n";
 
 // The module e under test, the variable meta holding the text, then the steps.
-std::string Script(std::string const& meta, std::string const& steps) {
+std::string ScriptWithMeta(std::string const& meta, std::string const& steps) {
   return "Modules\n  e : \"Test.Echo\"\nScript\n  S0 : \"Set\"\n    meta : " + Quoted(meta) + "\n" + steps;
 }
 
@@ -50,7 +50,7 @@ class ActivationTest : public TesterBusTest, public ::testing::WithParamInterfac
 
 TEST_P(ActivationTest, EndsAsExpected) {
   ActivationCase const& c = GetParam();
-  ExpectEnding(Script(c.meta, c.steps), c.exitCode, c.line);
+  ExpectEnding(ScriptWithMeta(c.meta, c.steps), c.exitCode, c.line);
 }
 
 constexpr char Load[] = "  S1 : \"LoadMetadata <meta>\"\n";

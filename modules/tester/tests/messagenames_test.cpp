@@ -12,7 +12,7 @@ constexpr char SendPing[] = "  S1 : \"Send <e>\"\n    Test.Echo.Ping : 1\n      
 constexpr char FilterNotLoaded[] = "[FAIL] Ошибка загрузки фильтра";
 
 // The module e with the filter lines under its entry, then the steps.
-std::string Script(std::string const& filter, std::string const& steps) {
+std::string ScriptWithFilter(std::string const& filter, std::string const& steps) {
   return "Modules\n  e : \"Test.Echo\"\n" + filter + "Script\n" + steps;
 }
 
@@ -29,7 +29,7 @@ void PrintTo(NameCase const& c, std::ostream* out) { *out << c.name; }
 class MessageNameTest : public TesterBusTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(MessageNameTest, EndsAsExpected) {
-  ExpectEnding(Script(GetParam().filter, GetParam().steps), GetParam().exitCode, GetParam().line);
+  ExpectEnding(ScriptWithFilter(GetParam().filter, GetParam().steps), GetParam().exitCode, GetParam().line);
 }
 
 INSTANTIATE_TEST_SUITE_P(

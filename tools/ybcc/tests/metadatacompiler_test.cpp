@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/codepage.h"
+
 namespace Compiler = Corvantis::Framework::Kernel::MetadataCompiler;
 
 namespace {
 
-// u8 literals are char8_t in C++20; the tool works on byte strings.
-std::string Utf8(char8_t const* text) {
-  return reinterpret_cast<char const*>(text);
-}
+using Corvantis::Framework::Kernel::CodePage::Utf8;
 
 struct ConversionCase {
   char const* name;
