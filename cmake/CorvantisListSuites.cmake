@@ -31,6 +31,13 @@ endif()
 
 # A suite's line starts at the first column and ends with a dot ("Suite." or, for a typed or
 # parameterised suite, "Prefix/Suite." with a comment behind it); its cases follow, indented.
+# A case line may show a parameter with any text in it; brackets, semicolons and backslashes
+# there would join or split CMake list items, so they are neutralised first (suite lines hold
+# none of them).
+string(REPLACE "[" "(" listing "${listing}")
+string(REPLACE "]" ")" listing "${listing}")
+string(REPLACE ";" "," listing "${listing}")
+string(REPLACE "\\" "/" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(content "")
 set(count 0)
