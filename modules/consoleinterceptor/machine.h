@@ -39,11 +39,6 @@ namespace Corvantis::Framework::Kernel::Console::Interceptor {
 
 inline constexpr char UnitName[] = "Corvantis.Framework.Kernel.Console.Interceptor";
 
-// The ranges that a coordinate and a character attribute of the protocol must lie in.
-inline constexpr int CoordMin = -32768;
-inline constexpr int CoordMax = 32767;
-inline constexpr int AttributeMax = 65535;
-
 namespace G1 = Protocol::G1;
 
 // The console function a call waits for the answer of; None when no call waits.
