@@ -13,7 +13,7 @@ build=build/fuzz
 cxx="$(command -v clang++-14 || command -v clang++)"
 
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 # New inputs go to the build folder; the seed corpus in the tree is only read. A fuzzer with a
 # dictionary fuzz/<name>.dict gets it.
