@@ -47,7 +47,7 @@ constexpr int ServeAhead = 8;
 
 // How long a worker that ran out of work keeps looking before it sleeps: a reply that comes
 // back within this time is taken without a wake-up, and an idle object sleeps right after.
-constexpr std::chrono::nanoseconds SpinLimit = std::chrono::microseconds(4);
+constexpr std::chrono::nanoseconds SpinLimit = std::chrono::microseconds(8);
 // How long the spinning worker waits between two looks at the arrival list.
 constexpr std::chrono::nanoseconds LookInterval = std::chrono::nanoseconds(250);
 // A pause between two looks this long means the spinning worker was held off its CPU.
@@ -55,6 +55,11 @@ constexpr std::chrono::nanoseconds HeldOff = std::chrono::microseconds(50);
 // After a spin that found nothing the worker sleeps at once for this many times as many
 // parks as the last time, up to MaxSpinPause parks, before it spins again.
 constexpr int MaxSpinPause = 64;
+// Work that wakes a sleeping worker within this time of its going to sleep came as part of a
+// conversation that a spin would have caught: the next park spins again. Without this, one
+// reply that came a little late would make both sides of a conversation sleep, each reply
+// would then come a wake-up late, and the spins would never pay again.
+constexpr std::chrono::nanoseconds QuickWake = std::chrono::microseconds(100);
 
 inline void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -509,11 +514,16 @@ void ReciverThread::Park() {
   sleeping.store(true);
   if (IsIdle() && running.load()) {
     parked.store(true);
+    auto const asleepAt = Clock::now();
     if (MustPollForFilter())
       guard.WaitFor(wakeup, std::chrono::milliseconds(10));
     else
       guard.Wait(wakeup);
     parked.store(false);
+    if (Clock::now() - asleepAt < QuickWake) {
+      spinPause = 0;
+      spinSkips = 0;
+    }
   }
   sleeping.store(false, std::memory_order_relaxed);
 }
