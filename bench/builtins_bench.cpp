@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/variant.h"
 #include "kernel/engine/statemachine.h"
+#include "kernel/formats/treetextdatasource.h"
 #include "kernel/messages/message.h"
 #include "kernel/registry/registry.h"
 #include "kernel/runtime/protocolreflection.h"
-#include "kernel/formats/treetextdatasource.h"
-#include "kernel/core/variant.h"
 #include "testing/registryfixture.h"
 
 namespace {

@@ -12,18 +12,18 @@
 #include <utility>
 #include <vector>
 
+#include "bench/pairratioreporter.h"
+#include "kernel/api/istate.h"
+#include "kernel/api/objectbase.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/statemachineloader.h"
 #include "kernel/engine/timerspool.h"
+#include "kernel/formats/treetextdatasource.h"
 #include "kernel/messages/message.h"
-#include "kernel/api/objectbase.h"
 #include "kernel/registry/registry.h"
 #include "kernel/runtime/protocolreflection.h"
-#include "kernel/api/istate.h"
-#include "kernel/formats/treetextdatasource.h"
 #include "testing/nullmachinecontext.h"
 #include "testing/registryfixture.h"
-#include "bench/pairratioreporter.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ struct Fixture : Testing::ReflectedRegistry {
 // Every iteration makes two transitions; "per_transition" shows the time of one.
 void CountTransitions(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2);
-  state.counters["per_transition"] = benchmark::Counter(
-      2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_transition"] =
+      benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Two states that hand the machine back and forth, with or without a state time-out.
@@ -146,7 +146,8 @@ BENCHMARK(BM_LoadMachine)
 
 int main(int argc, char** argv) {
   Corvantis::Framework::Kernel::Bench::PairRatioReporter reporter(
-      "BM_CompiledTransition", "compiled transition / plain table lookup, time per iteration (two transitions)",
-      1e9, "ns", "BM_PlainTableLookup");
+      "BM_CompiledTransition",
+      "compiled transition / plain table lookup, time per iteration (two transitions)", 1e9, "ns",
+      "BM_PlainTableLookup");
   return Corvantis::Framework::Kernel::Bench::RunPaired(argc, argv, reporter);
 }

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "kernel/api/irequestdispatcher.h"
+#include "kernel/api/objectbase.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/statemachineloader.h"
 #include "kernel/engine/timerspool.h"
-#include "kernel/messages/message.h"
-#include "kernel/messages/imessageinfo.h"
-#include "kernel/api/objectbase.h"
-#include "kernel/registry/registry.h"
-#include "kernel/api/irequestdispatcher.h"
-#include "kernel/runtime/protocolreflection.h"
 #include "kernel/formats/treetextdatasource.h"
+#include "kernel/messages/imessageinfo.h"
+#include "kernel/messages/message.h"
+#include "kernel/registry/registry.h"
+#include "kernel/runtime/protocolreflection.h"
 #include "testing/nullmachinecontext.h"
 #include "testing/registryfixture.h"
 #include "testing/requestdispatchers.h"
@@ -136,11 +136,15 @@ void PlayHandler(benchmark::State& state, char const* machineName) {
 
 // One message through a class 21 handler: locals reset, one Store entry, one message of
 // three evaluated arguments built and sent.
-void BM_DeclarativeSend(benchmark::State& state) { PlayHandler(state, "Bench.Send"); }
+void BM_DeclarativeSend(benchmark::State& state) {
+  PlayHandler(state, "Bench.Send");
+}
 BENCHMARK(BM_DeclarativeSend);
 
 // The answer of a ping-pong: a class 5 handler that sends one message without arguments.
-void BM_DeclarativeAnswer(benchmark::State& state) { PlayHandler(state, "Bench.Answer"); }
+void BM_DeclarativeAnswer(benchmark::State& state) {
+  PlayHandler(state, "Bench.Answer");
+}
 BENCHMARK(BM_DeclarativeAnswer);
 
 }  // namespace

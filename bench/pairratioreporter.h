@@ -124,7 +124,8 @@ inline int RunPaired(int argc, char** argv, PairRatioReporter& reporter,
   for (std::size_t i = 0; i < flags.size(); ++i)
     arguments.insert(arguments.begin() + first + i, flags[i].data());
   argc = static_cast<int>(arguments.size());
-  reporter.SetOutputOptions(ConsoleOutputOptions(std::vector<std::string>(arguments.begin() + first, arguments.end())));
+  reporter.SetOutputOptions(
+      ConsoleOutputOptions(std::vector<std::string>(arguments.begin() + first, arguments.end())));
   arguments.push_back(nullptr);
   argv = arguments.data();
   benchmark::Initialize(&argc, argv);

@@ -110,8 +110,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       for (char const* peer : {"PeerDetached/", "PeerScheduled/"}) {
         auto found = perIteration.find(peer + shape);
         if (found == perIteration.end()) continue;
-        std::printf("  %-24s %-14s %7.2f  (%.1f ns vs %.1f ns)\n", shown.c_str(), peer, seconds / found->second,
-                    seconds * 1e9, found->second * 1e9);
+        std::printf("  %-24s %-14s %7.2f  (%.1f ns vs %.1f ns)\n", shown.c_str(), peer,
+                    seconds / found->second, seconds * 1e9, found->second * 1e9);
       }
     }
   }
@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
        BM_Peer_OneToOneBlast<caf::no_spawn_options>},
       {"PingPongRoundTripLoaded", UnderLoad<RoadPingPong>, UnderLoad<BM_Peer_PingPong<caf::detached>>,
        UnderLoad<BM_Peer_PingPong<caf::no_spawn_options>>},
-      {"OneToOneBlastLoaded", UnderLoad<RoadOneToOne<BlastBatch>>, UnderLoad<BM_Peer_OneToOneBlast<caf::detached>>,
+      {"OneToOneBlastLoaded", UnderLoad<RoadOneToOne<BlastBatch>>,
+       UnderLoad<BM_Peer_OneToOneBlast<caf::detached>>,
        UnderLoad<BM_Peer_OneToOneBlast<caf::no_spawn_options>>},
   };
   for (auto const& shape : shapes) {

@@ -6,13 +6,13 @@
 
 #include <string>
 
+#include "kernel/api/irequestdispatcher.h"
 #include "kernel/engine/statemachine.h"
+#include "kernel/formats/treetextdatasource.h"
 #include "kernel/messages/message.h"
 #include "kernel/registry/registry.h"
 #include "kernel/registry/registrykeywrapper.h"
-#include "kernel/api/irequestdispatcher.h"
 #include "kernel/runtime/protocolreflection.h"
-#include "kernel/formats/treetextdatasource.h"
 #include "testing/registryfixture.h"
 #include "testing/requestdispatchers.h"
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "kernel/formats/treetextdatasource.h"
 #include "kernel/registry/registry.h"
 #include "kernel/runtime/protocolreflection.h"
-#include "kernel/formats/treetextdatasource.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

@@ -273,7 +273,8 @@ int main(int argc, char** argv) {
            BM_Baseline_ArrivalWhile10000Postponed},
           {"PingPongRoundTripLoaded", UnderLoad<RoadPingPong>, UnderLoad<BM_Baseline_PingPong>},
           {"OneToOneLoaded", UnderLoad<RoadOneToOne<Batch>>, UnderLoad<BM_Baseline_OneToOne<Batch>>},
-          {"OneToOneBlastLoaded", UnderLoad<RoadOneToOne<BlastBatch>>, UnderLoad<BM_Baseline_OneToOne<BlastBatch>>},
+          {"OneToOneBlastLoaded", UnderLoad<RoadOneToOne<BlastBatch>>,
+           UnderLoad<BM_Baseline_OneToOne<BlastBatch>>},
       },
       benchmark::kMicrosecond);
   RoadReporter reporter;

@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "kernel/api/objectbase.h"
 #include "kernel/messages/message.h"
 #include "kernel/messages/messagefilter.h"
-#include "kernel/api/objectbase.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/requestdispatcher.h"
 
@@ -85,7 +85,8 @@ void UnderLoad(benchmark::State& state) {
 inline double ProcessCpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - BusyLoad::ActiveCpuSeconds();
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
+         BusyLoad::ActiveCpuSeconds();
 }
 
 // Reports the messages handled (items) and the process CPU time per message over its

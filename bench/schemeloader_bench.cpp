@@ -114,7 +114,8 @@ class StandInHost : public ObjectBase<ICoreObject> {
     int const code = static_cast<int>(message->GetKind());
     if (code == HostG1::Codes::CreateInstance) {
       HostG1::CreateInstance asked(message);
-      char const* address = Child()->CreateInstance(asked.GetModuleType().c_str(), asked.GetGeneration(), nullptr);
+      char const* address =
+          Child()->CreateInstance(asked.GetModuleType().c_str(), asked.GetGeneration(), nullptr);
       HostG1::CreateInstanceAnswer answer;
       answer.SetIsCreated(true);
       answer.SetModuleId(address ? address : "");
@@ -138,11 +139,14 @@ std::string InstanceName(int i) {
   return name;
 }
 
-std::string LinkedSchemeName(int size) { return "Linked" + std::to_string(size); }
+std::string LinkedSchemeName(int size) {
+  return "Linked" + std::to_string(size);
+}
 
 std::string SchemeText() {
-  std::string text = "<root>: Corvantis\\Images\nBench.Plain\n  Generations : {1}\n<root>: Kernel/Schemes\nLarge\n"
-                     "  Default\n    Instances\n";
+  std::string text =
+      "<root>: Corvantis\\Images\nBench.Plain\n  Generations : {1}\n<root>: Kernel/Schemes\nLarge\n"
+      "  Default\n    Instances\n";
   for (int i = 0; i < Instances; ++i) {
     char line[64];
     std::snprintf(line, sizeof line, "      I%04d : \"Bench.Plain\"\n", i);
@@ -234,7 +238,9 @@ void BringUpAndStop(benchmark::State& state, std::string const& scheme, int size
   state.SetItemsProcessed(state.iterations() * size);
 }
 
-void BM_Loader_BringUpAndStop(benchmark::State& state) { BringUpAndStop(state, "Large", Instances); }
+void BM_Loader_BringUpAndStop(benchmark::State& state) {
+  BringUpAndStop(state, "Large", Instances);
+}
 
 void BM_Loader_LinkedScheme(benchmark::State& state) {
   int const size = static_cast<int>(state.range(0));
@@ -310,7 +316,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(std::vector<Run> const& runs) override {
     for (auto const& run : runs)
       if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        perIteration[BaseName(run.benchmark_name())] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        perIteration[BaseName(run.benchmark_name())] =
+            run.real_accumulated_time / static_cast<double>(run.iterations);
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
@@ -319,8 +326,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     auto loader = perIteration.find("Loader/BringUpAndStop");
     auto baseline = perIteration.find("Baseline/BringUpAndStop");
     if (loader != perIteration.end() && baseline != perIteration.end())
-      std::printf("loader / baseline, time per scheme of %d instances: %.2f  (%.1f ms vs %.1f ms)\n", Instances,
-                  loader->second / baseline->second, loader->second * 1e3, baseline->second * 1e3);
+      std::printf("loader / baseline, time per scheme of %d instances: %.2f  (%.1f ms vs %.1f ms)\n",
+                  Instances, loader->second / baseline->second, loader->second * 1e3, baseline->second * 1e3);
     int const small = LinkedSizes[0], large = LinkedSizes[std::size(LinkedSizes) - 1];
     for (char const* side : {"Loader", "Baseline"}) {
       std::string const name = std::string(side) + "/LinkedScheme/";
@@ -328,15 +335,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
       auto largeRun = perIteration.find(name + std::to_string(large));
       if (smallRun == perIteration.end() || largeRun == perIteration.end()) continue;
       double const perSmall = smallRun->second / small, perLarge = largeRun->second / large;
-      std::printf("%s, time per instance of a linked scheme, %d / %d instances: %.2f  (%.1f us vs %.1f us)\n", side,
-                  large, small, perLarge / perSmall, perLarge * 1e6, perSmall * 1e6);
+      std::printf("%s, time per instance of a linked scheme, %d / %d instances: %.2f  (%.1f us vs %.1f us)\n",
+                  side, large, small, perLarge / perSmall, perLarge * 1e6, perSmall * 1e6);
     }
     for (int size : LinkedSizes) {
       auto loaderRun = perIteration.find("Loader/LinkedScheme/" + std::to_string(size));
       auto baselineRun = perIteration.find("Baseline/LinkedScheme/" + std::to_string(size));
       if (loaderRun == perIteration.end() || baselineRun == perIteration.end()) continue;
       std::printf("loader / baseline, linked scheme of %d instances: %.2f  (%.1f ms vs %.1f ms)\n", size,
-                  loaderRun->second / baselineRun->second, loaderRun->second * 1e3, baselineRun->second * 1e3);
+                  loaderRun->second / baselineRun->second, loaderRun->second * 1e3,
+                  baselineRun->second * 1e3);
     }
   }
 

@@ -72,21 +72,23 @@ void RunWaitingScript(benchmark::State& state, char const* shape, std::string co
   double const start = ProcessCpuSeconds();
   RunScript(state, path);
   double const total = static_cast<double>(messages) * static_cast<double>(state.iterations());
-  state.counters["per_message"] = benchmark::Counter(total, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_message"] =
+      benchmark::Counter(total, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   double const cpu = (ProcessCpuSeconds() - start) / total;
   state.counters["cpu_us/msg"] = cpu * 1e6;
   g_cpuPerMessage[std::string(shape) + "/" + std::to_string(messages)] = cpu;
 }
 
 std::string WaitingScript(char const* shape, int count, bool skip) {
-  std::filesystem::path const path = std::filesystem::temp_directory_path() /
-                                     ("tester-bench-" + std::string(shape) + std::to_string(::getpid()) + ".ytx");
+  std::filesystem::path const path =
+      std::filesystem::temp_directory_path() /
+      ("tester-bench-" + std::string(shape) + std::to_string(::getpid()) + ".ytx");
   std::ofstream script(path, std::ios::binary);
   script << "Modules\n  e : \"Test.Echo\"\nScript\n";
   for (int i = 0; i < count; ++i) {
     std::string const n = Tester::StepToString(static_cast<unsigned int>(i), 5);
-    script << "  S" << n << " : \"Send <" << (skip ? "self" : "e") << ">\"\n    Test.Echo.Pong : 1\n      Text : \"" << n
-           << "\"\n";
+    script << "  S" << n << " : \"Send <" << (skip ? "self" : "e")
+           << ">\"\n    Test.Echo.Pong : 1\n      Text : \"" << n << "\"\n";
   }
   if (skip) {
     script << "  T : \"Skip <" << count << ">\"\n";
@@ -111,8 +113,8 @@ void BM_Tester_WaitingReceive(benchmark::State& state) {
 
 void BM_Tester_SendReceive(benchmark::State& state) {
   RunScript(state, WriteScript());
-  state.counters["steps_per_second"] = benchmark::Counter(2.0 * Pairs * static_cast<double>(state.iterations()),
-                                                          benchmark::Counter::kIsRate);
+  state.counters["steps_per_second"] =
+      benchmark::Counter(2.0 * Pairs * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Sends a ping, and the next one when the echo of the last has come back, Pairs times.
@@ -184,8 +186,8 @@ void BM_Bus_PingPong(benchmark::State& state) {
     factory->driver->Wait();
     bus->Terminate();
   }
-  state.counters["steps_per_second"] = benchmark::Counter(2.0 * Pairs * static_cast<double>(state.iterations()),
-                                                          benchmark::Counter::kIsRate);
+  state.counters["steps_per_second"] =
+      benchmark::Counter(2.0 * Pairs * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -211,9 +213,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (few == perIteration.end() || many == perIteration.end() || few->second <= 0) continue;
       double const fewCpu = g_cpuPerMessage[std::string(shape) + "/5000"];
       double const manyCpu = g_cpuPerMessage[std::string(shape) + "/20000"];
-      std::printf("%s, per message at 20000 / at 5000: time %.2f (%.1f us vs %.1f us), CPU %.2f (%.1f us vs %.1f us)\n",
-                  shape, many->second / 20000 / (few->second / 5000), many->second / 20000 * 1e6,
-                  few->second / 5000 * 1e6, fewCpu > 0 ? manyCpu / fewCpu : 0, manyCpu * 1e6, fewCpu * 1e6);
+      std::printf(
+          "%s, per message at 20000 / at 5000: time %.2f (%.1f us vs %.1f us), CPU %.2f (%.1f us vs %.1f "
+          "us)\n",
+          shape, many->second / 20000 / (few->second / 5000), many->second / 20000 * 1e6,
+          few->second / 5000 * 1e6, fewCpu > 0 ? manyCpu / fewCpu : 0, manyCpu * 1e6, fewCpu * 1e6);
     }
   }
 
@@ -227,10 +231,12 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Tester/SendReceive10000", BM_Tester_SendReceive)
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Bus/PingPong10000", BM_Bus_PingPong)->UseRealTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Bus/PingPong10000", BM_Bus_PingPong)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
   using Shape = std::pair<char const*, void (*)(benchmark::State&)>;
-  for (auto const& [name, run] :
-       {Shape{"Tester/Waiting/Skip", BM_Tester_WaitingSkip}, Shape{"Tester/Waiting/Receive", BM_Tester_WaitingReceive}})
+  for (auto const& [name, run] : {Shape{"Tester/Waiting/Skip", BM_Tester_WaitingSkip},
+                                  Shape{"Tester/Waiting/Receive", BM_Tester_WaitingReceive}})
     benchmark::RegisterBenchmark(name, run)->Arg(5000)->Arg(20000)->Iterations(1)->UseRealTime()->Unit(
         benchmark::kMillisecond);
   // Colour and tables as the command line asks, before Initialize takes its flags out.

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bench/allocationcounter.h"
-#include "bench/plaintree.h"
 #include "bench/pairratioreporter.h"
+#include "bench/plaintree.h"
 
 #include "kernel/formats/treetextdatasource.h"
 #include "kernel/formats/treetextprinter.h"
@@ -63,7 +63,8 @@ std::string const& Text() {
 
 // total: the allocations of every iteration together.
 void ReportAllocations(benchmark::State& state, std::uint64_t total) {
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
 }
 
 void BM_TreeTextRead(benchmark::State& state) {
@@ -118,7 +119,8 @@ PlainValue PlainValueOf(std::string_view text) {
   if (text.empty()) return value;
   if (text.front() == '{') {
     value.kind = PlainValue::Kind::Array;
-    std::string_view inner = text.substr(1, text.rfind('}') == std::string_view::npos ? text.size() - 1 : text.rfind('}') - 1);
+    std::string_view inner =
+        text.substr(1, text.rfind('}') == std::string_view::npos ? text.size() - 1 : text.rfind('}') - 1);
     int open = 0;
     bool quoted = false;
     std::size_t begin = 0;
@@ -139,7 +141,10 @@ PlainValue PlainValueOf(std::string_view text) {
     value.kind = PlainValue::Kind::Text;
     for (std::size_t i = 1; i < text.size(); ++i) {
       if (text[i] == '"') {
-        if (i + 1 < text.size() && text[i + 1] == '"') ++i; else break;
+        if (i + 1 < text.size() && text[i + 1] == '"')
+          ++i;
+        else
+          break;
       }
       value.text += text[i];
     }
@@ -149,7 +154,10 @@ PlainValue PlainValueOf(std::string_view text) {
     value.kind = PlainValue::Kind::Number;
     int base = text.size() > 2 && text[1] == 'x' ? 16 : 10;
     for (char c : text.substr(base == 16 ? 2 : text.front() == '-' ? 1 : 0)) {
-      int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      int digit = c >= '0' && c <= '9'   ? c - '0'
+                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                         : -1;
       if (digit < 0 || digit >= base) break;
       value.number = value.number * base + digit;
     }
@@ -181,7 +189,8 @@ std::vector<PlainHive> PlainRead(std::string const& text) {
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     if (line.empty() || line.front() == ';') continue;
     if (line.rfind("<root>", 0) == 0) {
-      hives.push_back({std::string(Trimmed(ValueText(line.substr(line.find(':') + 1)))), std::make_unique<PlainKey>()});
+      hives.push_back(
+          {std::string(Trimmed(ValueText(line.substr(line.find(':') + 1)))), std::make_unique<PlainKey>()});
       levels.assign(1, hives.back().data.get());
       continue;
     }
@@ -191,7 +200,8 @@ std::vector<PlainHive> PlainRead(std::string const& text) {
     line.remove_prefix(indentation);
     std::size_t const depth = indentation / 2;
     if (line.front() == '|') {
-      levels.back()->children["!Documentation"] = std::make_unique<PlainKey>(PlainKey{PlainValueOf(line.substr(1)), {}});
+      levels.back()->children["!Documentation"] =
+          std::make_unique<PlainKey>(PlainKey{PlainValueOf(line.substr(1)), {}});
       continue;
     }
     std::size_t const colon = line.find(':');
@@ -264,7 +274,8 @@ BENCHMARK(BM_TreeTextPrint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   using namespace Bench;
-  RegisterPairs("Registry", {{"BM_TreeTextRead", BM_TreeTextRead, BM_Baseline_TreeTextRead}}, benchmark::kMillisecond);
+  RegisterPairs("Registry", {{"BM_TreeTextRead", BM_TreeTextRead, BM_Baseline_TreeTextRead}},
+                benchmark::kMillisecond);
   PairRatioReporter reporter("Registry", "registry / baseline, time per iteration", 1e3, "ms");
   return RunPaired(argc, argv, reporter);
 }

@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "bench/allocationcounter.h"
-#include "bench/plaintree.h"
 #include "bench/pairratioreporter.h"
+#include "bench/plaintree.h"
 
-#include "kernel/registry/registryhive.h"
-#include "kernel/registry/registrykey.h"
 #include "kernel/core/variant.h"
 #include "kernel/formats/ybcdatasource.h"
+#include "kernel/registry/registryhive.h"
+#include "kernel/registry/registrykey.h"
 
 namespace Kernel = Corvantis::Framework::Kernel;
 using Kernel::SmartPointer;
@@ -77,8 +77,9 @@ void LoadImage(benchmark::State& state, std::vector<unsigned char> const& image)
     hives.Attach(source->Load());
     benchmark::DoNotOptimize(hives->GetCount());
   }
-  state.counters["allocs"] = benchmark::Counter(
-      static_cast<double>(Kernel::Bench::AllocationCount() - allocationsBefore), benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(Kernel::Bench::AllocationCount() - allocationsBefore),
+                         benchmark::Counter::kAvgIterations);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
 }
 
@@ -151,8 +152,12 @@ class PlainReader {
   void Value(unsigned char tag, PlainValue& value) {
     value.tag = tag;
     switch (tag) {
-      case 1: value.number = static_cast<std::int32_t>(U32()); break;
-      case 4: value.text = Text(U32()); break;
+      case 1:
+        value.number = static_cast<std::int32_t>(U32());
+        break;
+      case 4:
+        value.text = Text(U32());
+        break;
       case 5: {
         std::uint32_t count = U32();
         Need(count);
@@ -166,11 +171,21 @@ class PlainReader {
         position += count;
         break;
       }
-      case 7: case 8: value.number = static_cast<std::int64_t>(Fixed<std::uint64_t>()); break;
-      case 9: value.number = U32(); break;
-      case 10: value.text = Text(U32()); break;
-      case 11: value.number = static_cast<signed char>(Byte()); break;
-      default: break;
+      case 7:
+      case 8:
+        value.number = static_cast<std::int64_t>(Fixed<std::uint64_t>());
+        break;
+      case 9:
+        value.number = U32();
+        break;
+      case 10:
+        value.text = Text(U32());
+        break;
+      case 11:
+        value.number = static_cast<signed char>(Byte());
+        break;
+      default:
+        break;
     }
   }
 
@@ -208,8 +223,9 @@ void BM_Baseline_YbcLoad1MB(benchmark::State& state) {
     std::vector<PlainHive> hives = reader.Load();
     benchmark::DoNotOptimize(hives.size());
   }
-  state.counters["allocs"] = benchmark::Counter(
-      static_cast<double>(Kernel::Bench::AllocationCount() - allocationsBefore), benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(Kernel::Bench::AllocationCount() - allocationsBefore),
+                         benchmark::Counter::kAvgIterations);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
 }
 
@@ -248,7 +264,8 @@ BENCHMARK(BM_YbcLoadKernelBlob);
 
 int main(int argc, char** argv) {
   using namespace Kernel::Bench;
-  RegisterPairs("Registry", {{"BM_YbcLoad1MB", BM_YbcLoad1MB, BM_Baseline_YbcLoad1MB}}, benchmark::kMillisecond);
+  RegisterPairs("Registry", {{"BM_YbcLoad1MB", BM_YbcLoad1MB, BM_Baseline_YbcLoad1MB}},
+                benchmark::kMillisecond);
   PairRatioReporter reporter("Registry", "registry / baseline, time per iteration", 1e3, "ms");
   return RunPaired(argc, argv, reporter);
 }

@@ -40,8 +40,12 @@ class Loader : public IOptionContext {
   int fails = 0;
 
  private:
-  static RegistryKeyWrapper NewKey(char const* name) { return RegistryKeyWrapper::Adopt(new RegistryKey(name)); }
-  static void Put(RegistryKeyWrapper const& key, char const* path, Variant value) { key->CreateKey(path, &value); }
+  static RegistryKeyWrapper NewKey(char const* name) {
+    return RegistryKeyWrapper::Adopt(new RegistryKey(name));
+  }
+  static void Put(RegistryKeyWrapper const& key, char const* path, Variant value) {
+    key->CreateKey(path, &value);
+  }
 
   RegistryKeyWrapper configuration;
   RegistryKeyWrapper scheme;
@@ -62,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
       std::string const result = language.EvalOption(line, declared);
       char const first = line.empty() ? '\0' : line[0];
       if (first != '<' && first != '[' && first != '!') Require(result == line);
-      bool const condition = line.size() >= 2 && line.back() == '>' && (first == '<' || line.rfind("!<", 0) == 0);
+      bool const condition =
+          line.size() >= 2 && line.back() == '>' && (first == '<' || line.rfind("!<", 0) == 0);
       if (condition) Require(IsTruthValue(result));
       if (condition && result.empty()) Require(loader.fails > failsBefore);
     }

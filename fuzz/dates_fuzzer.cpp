@@ -10,8 +10,8 @@
 #include "modules/datetime/dateforms.h"
 
 using namespace Corvantis::Framework::Kernel;
-using FuzzSupport::Require;
 using DateTime::Bytes;
+using FuzzSupport::Require;
 
 namespace {
 
@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     }
   }
   if (DateTime::CheckStringFormat(text)) {
-    int const yy = DateTime::ConvertCharToInt(text[0], text[1]), mm = DateTime::ConvertCharToInt(text[2], text[3]),
+    int const yy = DateTime::ConvertCharToInt(text[0], text[1]),
+              mm = DateTime::ConvertCharToInt(text[2], text[3]),
               dd = DateTime::ConvertCharToInt(text[4], text[5]);
     Require(DateTime::GenerateStringDate(yy, mm, dd) == text);
     Require(DateTime::CheckBSDFormat(*DateTime::GenerateBsdDate(yy, mm, dd)));
@@ -62,9 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
   nanoseconds %= 1LL << 62;
   auto const now = std::chrono::system_clock::time_point(
       std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::nanoseconds(nanoseconds)));
-  if (std::optional<DateTime::Moment> const moment = DateTime::MomentOf(now, shift)) RequireValidMoment(*moment);
+  if (std::optional<DateTime::Moment> const moment = DateTime::MomentOf(now, shift))
+    RequireValidMoment(*moment);
   Bytes const offset = DateTime::UtcOffsetOf(now);
-  Require(offset.size() == 3 && offset[0] <= 1 && DateTime::IsBcdByte(offset[1]) && DateTime::IsBcdByte(offset[2]));
+  Require(offset.size() == 3 && offset[0] <= 1 && DateTime::IsBcdByte(offset[1]) &&
+          DateTime::IsBcdByte(offset[2]));
 
   // A date moved by the C library's folding of out-of-range fields.
   std::tm local{};

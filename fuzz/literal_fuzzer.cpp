@@ -81,7 +81,8 @@ void CheckCommandLine(std::string const& text) {
   RegistryKeyWrapper const commandLine = RegistryKeyWrapper::Adopt(registry->Open(CommandLineKeyPath, false));
   Require(commandLine && commandLine.GetSubKeyValue<int>("Raw") == argc);
   for (int i = 0; i < argc; ++i)
-    Require(commandLine.GetSubKeyValue<std::string>(std::to_string(i).c_str()) == arguments[static_cast<size_t>(i)]);
+    Require(commandLine.GetSubKeyValue<std::string>(std::to_string(i).c_str()) ==
+            arguments[static_cast<size_t>(i)]);
 }
 
 }  // namespace

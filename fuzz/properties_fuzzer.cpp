@@ -45,10 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
   Properties record(image);
   try {
     record.Activate();
-    values.VisitChildren([&](RegistryKeyWrapper const& value) { record.SetProperty(value->GetName(), ValueOf(value)); });
+    values.VisitChildren(
+        [&](RegistryKeyWrapper const& value) { record.SetProperty(value->GetName(), ValueOf(value)); });
     items.VisitChildren([&](RegistryKeyWrapper const& item) {
       CollectionItem elements;
-      item.VisitChildren([&](RegistryKeyWrapper const& element) { elements[element->GetName()] = ValueOf(element); });
+      item.VisitChildren(
+          [&](RegistryKeyWrapper const& element) { elements[element->GetName()] = ValueOf(element); });
       record.SetCollectionProperty(item->GetName(), std::move(elements));
     });
     ValidationResult const result = record.Validate();

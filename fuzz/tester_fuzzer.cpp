@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     });
     Evaluate(evaluator, [&] {
       size_t const comma = line.find(',');
-      int const inside = evaluator.CheckRange(5, line.substr(0, comma), comma == std::string::npos ? "" : line.substr(comma + 1));
+      int const inside = evaluator.CheckRange(5, line.substr(0, comma),
+                                              comma == std::string::npos ? "" : line.substr(comma + 1));
       Require(inside >= 0 && inside <= 2);
     });
   }

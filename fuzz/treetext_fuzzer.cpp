@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/registry/registrykey.h"
 #include "kernel/formats/treetextdatasource.h"
+#include "kernel/registry/registrykey.h"
 
 using namespace Corvantis::Framework::Kernel;
 

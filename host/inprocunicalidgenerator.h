@@ -5,9 +5,9 @@
 #include <deque>
 #include <string>
 
+#include "kernel/api/ikernelapi.h"
 #include "kernel/core/exportable.h"
 #include "kernel/core/mutex.h"
-#include "kernel/api/ikernelapi.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/core/exportable.h"
 #include "kernel/api/iapplicationhost.h"
 #include "kernel/api/ikernelapi.h"
+#include "kernel/core/exportable.h"
 
 namespace Corvantis::Framework::Kernel {
 

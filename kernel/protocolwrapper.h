@@ -22,10 +22,10 @@
 #include "kernel/core/enumeration.h"
 #include "kernel/core/exceptions.h"
 #include "kernel/core/exportable.h"
+#include "kernel/core/variant.h"
+#include "kernel/messages/iprotocolendpoint.h"
 #include "kernel/messages/message.h"
 #include "kernel/messages/messagewrapper.h"
-#include "kernel/messages/iprotocolendpoint.h"
-#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

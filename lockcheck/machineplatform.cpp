@@ -8,6 +8,7 @@
 namespace Corvantis::Framework::Kernel {
 
 template class GlobalPointer<LockCheck::IStandInApi, LockCheck::StandInApi>;
-template class MachinePlatform<LockCheck::IStandInApi, GlobalPointer<LockCheck::IStandInApi, LockCheck::StandInApi>>;
+template class MachinePlatform<LockCheck::IStandInApi,
+                               GlobalPointer<LockCheck::IStandInApi, LockCheck::StandInApi>>;
 
 }  // namespace Corvantis::Framework::Kernel

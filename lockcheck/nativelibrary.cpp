@@ -8,13 +8,15 @@ namespace LockCheck {
 class StandInLibrary;
 using StandInHandler = void (StandInLibrary::*)(IMessage*);
 
-class StandInLibrary : public NativeLibrary<StandInLibrary, ISystemObject, StandInHandler, IProtocolEndPoint> {
+class StandInLibrary
+    : public NativeLibrary<StandInLibrary, ISystemObject, StandInHandler, IProtocolEndPoint> {
  public:
   using NativeLibrary::NativeLibrary;
 };
 
 }  // namespace LockCheck
 
-template class NativeLibrary<LockCheck::StandInLibrary, ISystemObject, LockCheck::StandInHandler, IProtocolEndPoint>;
+template class NativeLibrary<LockCheck::StandInLibrary, ISystemObject, LockCheck::StandInHandler,
+                             IProtocolEndPoint>;
 
 }  // namespace Corvantis::Framework::Kernel

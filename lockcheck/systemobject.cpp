@@ -14,6 +14,7 @@ class StandInMachine : public SystemObject<StandInMachine, ISystemObject, StandI
 
 }  // namespace LockCheck
 
-template class SystemObject<LockCheck::StandInMachine, ISystemObject, LockCheck::StandInHandler, IProtocolEndPoint>;
+template class SystemObject<LockCheck::StandInMachine, ISystemObject, LockCheck::StandInHandler,
+                            IProtocolEndPoint>;
 
 }  // namespace Corvantis::Framework::Kernel

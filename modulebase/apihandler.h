@@ -183,7 +183,8 @@ class ApiHandler : public Exportable<Api> {
   }
 
  protected:
-  explicit ApiHandler(std::chrono::milliseconds takeUpLimit = DefaultTakeUpLimit) : takeUpLimit(takeUpLimit) {}
+  explicit ApiHandler(std::chrono::milliseconds takeUpLimit = DefaultTakeUpLimit)
+      : takeUpLimit(takeUpLimit) {}
 
   ~ApiHandler() override {
     // Not while a caller or the machine is still inside the rendezvous.

@@ -14,9 +14,9 @@
 // its machine starts), never from two threads at once. Outside Hold and Release every Set is
 // handed on at once, so a filter set from another thread reaches the worker as before.
 
+#include "kernel/api/irequestdispatcher.h"
 #include "kernel/core/exceptions.h"
 #include "kernel/core/exportable.h"
-#include "kernel/api/irequestdispatcher.h"
 #include "kernel/messages/messagefilter.h"
 
 namespace Corvantis::Framework::Kernel {

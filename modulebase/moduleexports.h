@@ -34,30 +34,32 @@
 // id: the object g_<stem>_Watermark and the function <stem>_Watermark, where stem is the name
 // with every dot replaced by an underscore. The id is CORVANTIS_MODULE_TARGET_ID, which
 // corvantis_module reads from the Goal of the module's image record in its metadata.
-#define CORVANTIS_MODULE_WATERMARK(stem, name)                                                    \
-  namespace {                                                                                     \
-  constexpr auto stem##_WatermarkText = ::Corvantis::Framework::Kernel::Watermark::Make(          \
-      name, CORVANTIS_MODULE_TARGET_ID, __DATE__, __TIME__);                                      \
-  }                                                                                               \
-  extern "C" {                                                                                    \
-  __attribute__((visibility("default"))) char const* g_##stem##_Watermark = stem##_WatermarkText.text; \
-  __attribute__((visibility("default"))) char const* stem##_Watermark() { return g_##stem##_Watermark; } \
+#define CORVANTIS_MODULE_WATERMARK(stem, name)                                                               \
+  namespace {                                                                                                \
+  constexpr auto stem##_WatermarkText =                                                                      \
+      ::Corvantis::Framework::Kernel::Watermark::Make(name, CORVANTIS_MODULE_TARGET_ID, __DATE__, __TIME__); \
+  }                                                                                                          \
+  extern "C" {                                                                                               \
+  __attribute__((visibility("default"))) char const* g_##stem##_Watermark = stem##_WatermarkText.text;       \
+  __attribute__((visibility("default"))) char const* stem##_Watermark() {                                    \
+    return g_##stem##_Watermark;                                                                             \
+  }                                                                                                          \
   }
 
 // QueryVendorMetaData: a new vendor source of the kernel over the module's embedded metadata.
 #define CORVANTIS_MODULE_METADATA_EXPORT()                                                        \
   CORVANTIS_MODULE_EXPORT ::Corvantis::Framework::Kernel::IVendorDataSource* QueryVendorMetaData( \
-      void*, ::Corvantis::Framework::Kernel::IKernelApi* api) {                                  \
+      void*, ::Corvantis::Framework::Kernel::IKernelApi* api) {                                   \
     return ::Corvantis::Framework::Kernel::ConnectEmbeddedMetadata(api, metadata, metadata_size); \
   }
 
 // CreateInstance: a new object of the module's Machine with the one reference it is born with;
 // an exception from the constructor passes to the kernel, which reports it.
-#define CORVANTIS_MODULE_CREATE_INSTANCE(MachineType)                                             \
-  CORVANTIS_MODULE_EXPORT ::Corvantis::Framework::Kernel::IObject* CreateInstance(                \
-      ::Corvantis::Framework::Kernel::IKernelApi* api) {                                          \
-    if (!api) return nullptr;                                                                     \
-    return static_cast<::Corvantis::Framework::Kernel::ICoreObject*>(new MachineType(api));      \
+#define CORVANTIS_MODULE_CREATE_INSTANCE(MachineType)                                       \
+  CORVANTIS_MODULE_EXPORT ::Corvantis::Framework::Kernel::IObject* CreateInstance(          \
+      ::Corvantis::Framework::Kernel::IKernelApi* api) {                                    \
+    if (!api) return nullptr;                                                               \
+    return static_cast<::Corvantis::Framework::Kernel::ICoreObject*>(new MachineType(api)); \
   }
 
 namespace Corvantis::Framework::Kernel::ModuleExports {
@@ -68,7 +70,8 @@ inline IExportable* SwapPlatformObject(char const*, IExportable*) {
   return nullptr;
 }
 template <class Holder, class... Rest>
-IExportable* SwapPlatformObject(char const* apiId, IExportable* api, char const* id, Holder& holder, Rest&&... rest) {
+IExportable* SwapPlatformObject(char const* apiId, IExportable* api, char const* id, Holder& holder,
+                                Rest&&... rest) {
   if (apiId && std::strcmp(apiId, id) == 0) return holder.Exchange(api);
   return SwapPlatformObject(apiId, api, std::forward<Rest>(rest)...);
 }
@@ -80,17 +83,21 @@ IExportable* SwapPlatformObject(char const* apiId, IExportable* api, char const*
 // takes the object of the id out and returns it with its reference, then holds api with a
 // reference of its own, or a new default object for a null api. An api of the wrong
 // interface and an unknown id change nothing and give null.
-#define CORVANTIS_MODULE_API_SLOT_(ns) ::Corvantis::Framework::Kernel::ns::ApiId, ::Corvantis::Framework::Kernel::ns::Platform
+#define CORVANTIS_MODULE_API_SLOT_(ns) \
+  ::Corvantis::Framework::Kernel::ns::ApiId, ::Corvantis::Framework::Kernel::ns::Platform
 #define CORVANTIS_MODULE_API_SLOTS_1_(a) CORVANTIS_MODULE_API_SLOT_(a)
 #define CORVANTIS_MODULE_API_SLOTS_2_(a, b) CORVANTIS_MODULE_API_SLOT_(a), CORVANTIS_MODULE_API_SLOT_(b)
-#define CORVANTIS_MODULE_API_SLOTS_3_(a, b, c) CORVANTIS_MODULE_API_SLOTS_2_(a, b), CORVANTIS_MODULE_API_SLOT_(c)
-#define CORVANTIS_MODULE_API_SLOTS_4_(a, b, c, d) CORVANTIS_MODULE_API_SLOTS_2_(a, b), CORVANTIS_MODULE_API_SLOTS_2_(c, d)
+#define CORVANTIS_MODULE_API_SLOTS_3_(a, b, c) \
+  CORVANTIS_MODULE_API_SLOTS_2_(a, b), CORVANTIS_MODULE_API_SLOT_(c)
+#define CORVANTIS_MODULE_API_SLOTS_4_(a, b, c, d) \
+  CORVANTIS_MODULE_API_SLOTS_2_(a, b), CORVANTIS_MODULE_API_SLOTS_2_(c, d)
 #define CORVANTIS_MODULE_API_PICK_(_1, _2, _3, _4, name, ...) name
-#define CORVANTIS_MODULE_API_ENDPOINT(...)                                                          \
-  CORVANTIS_MODULE_EXPORT ::Corvantis::Framework::Kernel::IExportable* ApiEndpoint(                 \
-      char const* apiId, ::Corvantis::Framework::Kernel::IExportable* api) {                        \
-    return ::Corvantis::Framework::Kernel::ModuleExports::SwapPlatformObject(                        \
-        apiId, api,                                                                                 \
-        CORVANTIS_MODULE_API_PICK_(__VA_ARGS__, CORVANTIS_MODULE_API_SLOTS_4_, CORVANTIS_MODULE_API_SLOTS_3_, \
-                                   CORVANTIS_MODULE_API_SLOTS_2_, CORVANTIS_MODULE_API_SLOTS_1_)(__VA_ARGS__)); \
+#define CORVANTIS_MODULE_API_ENDPOINT(...)                                                       \
+  CORVANTIS_MODULE_EXPORT ::Corvantis::Framework::Kernel::IExportable* ApiEndpoint(              \
+      char const* apiId, ::Corvantis::Framework::Kernel::IExportable* api) {                     \
+    return ::Corvantis::Framework::Kernel::ModuleExports::SwapPlatformObject(                    \
+        apiId, api,                                                                              \
+        CORVANTIS_MODULE_API_PICK_(__VA_ARGS__, CORVANTIS_MODULE_API_SLOTS_4_,                   \
+                                   CORVANTIS_MODULE_API_SLOTS_3_, CORVANTIS_MODULE_API_SLOTS_2_, \
+                                   CORVANTIS_MODULE_API_SLOTS_1_)(__VA_ARGS__));                 \
   }

@@ -32,7 +32,8 @@ inline bool CheckGeneration(int generation, IVariant* value) {
       for (int32_t i = 0; i < items.GetCount(); ++i) {
         SmartPointer<IVariant> item;
         item.Attach(items.GetItem(i));
-        if (item && item->GetType() == VariantType::Int32 && Variant::ConvertTo<int>(item) == generation) return true;
+        if (item && item->GetType() == VariantType::Int32 && Variant::ConvertTo<int>(item) == generation)
+          return true;
       }
       return false;
     }

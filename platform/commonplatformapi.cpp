@@ -86,7 +86,8 @@ BOOL PlatformApi::ReleaseEvent(void* handle) {
   return PlatformHandles::RemoveEvent(handle) ? TRUE : FALSE;
 }
 
-DWORD PlatformApi::WaitForMultipleObjects(DWORD count, void* const* handles, BOOL waitAll, DWORD milliseconds) {
+DWORD PlatformApi::WaitForMultipleObjects(DWORD count, void* const* handles, BOOL waitAll,
+                                          DWORD milliseconds) {
   if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || !handles) {
     errno = EINVAL;
     return WAIT_FAILED;

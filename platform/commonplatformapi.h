@@ -29,16 +29,19 @@ class PlatformApi : public Exportable<IPlatformApi> {
   BOOL ReleaseEvent(void* handle) override;
   DWORD WaitForMultipleObjects(DWORD count, void* const* handles, BOOL waitAll, DWORD milliseconds) override;
   BOOL CreatePipe(void** read, void** write, _SECURITY_ATTRIBUTES* attributes, DWORD size) override;
-  BOOL PeekNamedPipe(void* pipe, void* buffer, DWORD size, DWORD* read, DWORD* available, DWORD* left) override;
+  BOOL PeekNamedPipe(void* pipe, void* buffer, DWORD size, DWORD* read, DWORD* available,
+                     DWORD* left) override;
   BOOL ReadFile(void* handle, void* buffer, DWORD count, DWORD* done, _OVERLAPPED* overlapped) override;
-  void* CreateEvent(_SECURITY_ATTRIBUTES* attributes, BOOL manualReset, BOOL initialState, char const* name) override;
+  void* CreateEvent(_SECURITY_ATTRIBUTES* attributes, BOOL manualReset, BOOL initialState,
+                    char const* name) override;
   BOOL SetEvent(void* handle) override;
   BOOL ResetEvent(void* handle) override;
   DWORD WaitForSingleObject(void* handle, DWORD milliseconds) override;
   void* CreateHandle(char const* owner, char const* debugInfo) override;
   void ValidateHandle(void* handle) override;
   void ReleaseHandle(void* handle) override;
-  BOOL WriteFile(void* handle, void const* buffer, DWORD count, DWORD* done, _OVERLAPPED* overlapped) override;
+  BOOL WriteFile(void* handle, void const* buffer, DWORD count, DWORD* done,
+                 _OVERLAPPED* overlapped) override;
 
  private:
   std::atomic<uintptr_t> handleCounter{0};

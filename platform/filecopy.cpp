@@ -50,7 +50,8 @@ class KeepErrno {
 bool CopyRange(int in, int out, off_t offset, off_t end) {
   std::vector<char> buffer(1 << 20);
   while (offset < end) {
-    size_t const wanted = static_cast<size_t>(std::min<off_t>(end - offset, static_cast<off_t>(buffer.size())));
+    size_t const wanted =
+        static_cast<size_t>(std::min<off_t>(end - offset, static_cast<off_t>(buffer.size())));
     ssize_t const read = ::pread(in, buffer.data(), wanted, offset);
     if (read < 0 && errno == EINTR) continue;
     if (read < 0) return false;
@@ -59,7 +60,8 @@ bool CopyRange(int in, int out, off_t offset, off_t end) {
       return false;
     }
     for (ssize_t written = 0; written < read;) {
-      ssize_t const n = ::pwrite(out, buffer.data() + written, static_cast<size_t>(read - written), offset + written);
+      ssize_t const n =
+          ::pwrite(out, buffer.data() + written, static_cast<size_t>(read - written), offset + written);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         if (n == 0) errno = EIO;
@@ -77,7 +79,7 @@ bool CopyContents(int in, int out, off_t size) {
   off_t offset = 0;
   while (offset < size) {
     off_t const data = ::lseek(in, offset, SEEK_DATA);
-    if (data < 0 && errno == ENXIO) break;  // only a hole is left
+    if (data < 0 && errno == ENXIO) break;                  // only a hole is left
     if (data < 0) return CopyRange(in, out, offset, size);  // no hole support: copy it all
     off_t hole = ::lseek(in, data, SEEK_HOLE);
     if (hole < 0 || hole > size) hole = size;
@@ -113,8 +115,8 @@ bool CopyWholeFile(char const* from, char const* to, bool failIfExists) {
   std::string temporary = Paths::FolderOf(to) + "/.copy-XXXXXX";
   Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
   if (out.Get() < 0) return false;
-  bool done = ::fchmod(out.Get(), source.st_mode & 07777) == 0 && CopyContents(in.Get(), out.Get(), source.st_size) &&
-              out.Close() == 0;
+  bool done = ::fchmod(out.Get(), source.st_mode & 07777) == 0 &&
+              CopyContents(in.Get(), out.Get(), source.st_size) && out.Close() == 0;
   if (done) {
     if (failIfExists) {
       // Refuses a target that appeared meanwhile instead of replacing it.

@@ -24,9 +24,9 @@ constexpr int NameAttempts = 64;
 // still gets a temporary beside it.
 std::string TemporaryName(std::string const& folder) {
   static std::atomic<unsigned long long> counter{0};
-  unsigned long long value = static_cast<unsigned long long>(::getpid()) * 1000003ULL + counter.fetch_add(1) +
-                             static_cast<unsigned long long>(
-                                 std::chrono::steady_clock::now().time_since_epoch().count());
+  unsigned long long value =
+      static_cast<unsigned long long>(::getpid()) * 1000003ULL + counter.fetch_add(1) +
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
   static char const digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string name = folder + "/.replace-";
   for (int i = 0; i < 10; ++i, value /= 36) name += digits[value % 36];

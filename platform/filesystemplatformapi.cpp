@@ -82,8 +82,8 @@ BOOL PlatformApi::PathRemoveFileSpecA(char* path) {
 
 // -- searches --
 
-void* PlatformApi::FindFirstFileExA(char const* pattern, _FINDEX_INFO_LEVELS, void* data, _FINDEX_SEARCH_OPS, void*,
-                                    DWORD) {
+void* PlatformApi::FindFirstFileExA(char const* pattern, _FINDEX_INFO_LEVELS, void* data, _FINDEX_SEARCH_OPS,
+                                    void*, DWORD) {
   return FindFirstFileA(pattern, static_cast<_WIN32_FIND_DATAA*>(data));
 }
 
@@ -154,8 +154,8 @@ BOOL PlatformApi::MoveFileA(char const* from, char const* to) {
   return ::unlink(from) == 0 ? TRUE : FALSE;
 }
 
-void* PlatformApi::CreateFileA(char const* path, DWORD access, DWORD, _SECURITY_ATTRIBUTES*, DWORD disposition,
-                               DWORD flags, void*) {
+void* PlatformApi::CreateFileA(char const* path, DWORD access, DWORD, _SECURITY_ATTRIBUTES*,
+                               DWORD disposition, DWORD flags, void*) {
   if (!path) return Fail(EINVAL, INVALID_HANDLE_VALUE);
   bool const reading = access & GENERIC_READ, writing = access & GENERIC_WRITE;
   int mode = writing ? (reading ? O_RDWR : O_WRONLY) : O_RDONLY;

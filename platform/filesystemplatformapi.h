@@ -32,8 +32,8 @@ class PlatformApi : public Io::CStreamCalls<IPlatformApi> {
   BOOL PathRemoveFileSpecA(char* path) override;
 
   // -- searches --
-  void* FindFirstFileExA(char const* pattern, _FINDEX_INFO_LEVELS level, void* data, _FINDEX_SEARCH_OPS operation,
-                         void* filter, DWORD flags) override;
+  void* FindFirstFileExA(char const* pattern, _FINDEX_INFO_LEVELS level, void* data,
+                         _FINDEX_SEARCH_OPS operation, void* filter, DWORD flags) override;
   void* FindFirstFileA(char const* pattern, _WIN32_FIND_DATAA* data) override;
   BOOL FindNextFileA(void* search, _WIN32_FIND_DATAA* data) override;
 
@@ -45,8 +45,8 @@ class PlatformApi : public Io::CStreamCalls<IPlatformApi> {
   BOOL RemoveDirectoryA(char const* path) override;
   BOOL MoveFileA(char const* from, char const* to) override;
   BOOL FindClose(void* search) override;
-  void* CreateFileA(char const* path, DWORD access, DWORD share, _SECURITY_ATTRIBUTES* attributes, DWORD disposition,
-                    DWORD flags, void* templateFile) override;
+  void* CreateFileA(char const* path, DWORD access, DWORD share, _SECURITY_ATTRIBUTES* attributes,
+                    DWORD disposition, DWORD flags, void* templateFile) override;
   BOOL GetFileTime(void* handle, _FILETIME* creation, _FILETIME* access, _FILETIME* write) override;
   DWORD GetFileSize(void* handle, DWORD* high) override;
   DWORD GetFileAttributesA(char const* path) override;

@@ -61,7 +61,8 @@ class Table {
   bool RemoveEvent(void* handle) {
     MutexLock guard(lock);
     auto found = entries.find(reinterpret_cast<uintptr_t>(handle));
-    if (found == entries.end() || !std::holds_alternative<std::shared_ptr<Event>>(found->second)) return false;
+    if (found == entries.end() || !std::holds_alternative<std::shared_ptr<Event>>(found->second))
+      return false;
     entries.erase(found);
     return true;
   }
@@ -125,8 +126,8 @@ bool SetEvent(void* handle, bool signalled) {
   return true;
 }
 
-WaitResult Wait(std::vector<void*> const& handles, bool all, std::chrono::steady_clock::time_point const* deadline,
-                unsigned& index) {
+WaitResult Wait(std::vector<void*> const& handles, bool all,
+                std::chrono::steady_clock::time_point const* deadline, unsigned& index) {
   Table& table = Handles();
   std::vector<std::shared_ptr<Event>> events;
   events.reserve(handles.size());

@@ -28,8 +28,8 @@ enum class WaitResult { Signalled, TimedOut, Failed };
 // Waits until one (or, with all, every) event of handles is signalled, up to the deadline
 // (none: for ever); an automatic event that ends the wait is cleared. index gets the position
 // of the first signalled event. Failed (EBADF) when a handle is no event.
-WaitResult Wait(std::vector<void*> const& handles, bool all, std::chrono::steady_clock::time_point const* deadline,
-                unsigned& index);
+WaitResult Wait(std::vector<void*> const& handles, bool all,
+                std::chrono::steady_clock::time_point const* deadline, unsigned& index);
 
 // A file descriptor that the table owns from now on.
 void* AddFile(int descriptor);

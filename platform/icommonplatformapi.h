@@ -38,7 +38,8 @@ class IPlatformApi : public IExportable {
   virtual BOOL ReleaseEvent(void* handle) = 0;
   // Waits until one (or, with waitAll, every) event is signalled or the time-out runs out:
   // WAIT_OBJECT_0 + the index of the first signalled event, WAIT_TIMEOUT, or WAIT_FAILED.
-  virtual DWORD WaitForMultipleObjects(DWORD count, void* const* handles, BOOL waitAll, DWORD milliseconds) = 0;
+  virtual DWORD WaitForMultipleObjects(DWORD count, void* const* handles, BOOL waitAll,
+                                       DWORD milliseconds) = 0;
   virtual BOOL CreatePipe(void** read, void** write, _SECURITY_ATTRIBUTES* attributes, DWORD size) = 0;
   virtual BOOL PeekNamedPipe(void* pipe, void* buffer, DWORD size, DWORD* read, DWORD* available,
                              DWORD* left) = 0;
@@ -62,7 +63,8 @@ class IPlatformApi : public IExportable {
   virtual void ReleaseHandle(void* handle) = 0;
   // Writes count bytes to the stream; *done gets the number written. FALSE when fewer were
   // written.
-  virtual BOOL WriteFile(void* handle, void const* buffer, DWORD count, DWORD* done, _OVERLAPPED* overlapped) = 0;
+  virtual BOOL WriteFile(void* handle, void const* buffer, DWORD count, DWORD* done,
+                         _OVERLAPPED* overlapped) = 0;
 };
 
 }  // namespace Corvantis::Framework::Kernel::CommonApi

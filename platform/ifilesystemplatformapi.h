@@ -80,7 +80,8 @@ class IPlatformApi : public Io::IIoPlatformApi {
   // INVALID_FILE_ATTRIBUTES when the path cannot be examined.
   virtual DWORD GetFileAttributesA(char const* path) = 0;
   // As CreateDirectoryA, but 0 on success and the error number on failure.
-  virtual int SHCreateDirectoryExA(void* window, char const* path, _SECURITY_ATTRIBUTES const* attributes) = 0;
+  virtual int SHCreateDirectoryExA(void* window, char const* path,
+                                   _SECURITY_ATTRIBUTES const* attributes) = 0;
   // The working directory into buffer (size bytes): its length, or 0 on failure (ERANGE when
   // the buffer is too small).
   virtual DWORD GetCurrentDirectoryA(DWORD size, char* buffer) = 0;

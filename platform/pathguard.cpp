@@ -73,7 +73,8 @@ std::string ResolvedPath(std::string const& path) {
       return WithoutTrailingDividers(Paths::Canonicalize(joined));
     }
     std::size_t const slash = head.rfind('/');
-    if (slash == std::string::npos || head.size() <= 1) return WithoutTrailingDividers(Paths::Canonicalize(absolute));
+    if (slash == std::string::npos || head.size() <= 1)
+      return WithoutTrailingDividers(Paths::Canonicalize(absolute));
     std::string const last = head.substr(slash + 1);
     if (!last.empty()) tail = tail.empty() ? last : last + "/" + tail;
     head = head.substr(0, slash);
@@ -116,7 +117,8 @@ Components Apply(std::string const& path) {
     start = end + 1;
   }
   if (!ends.empty()) return {false, path.substr(0, ends.back())};
-  if (aboveStart != std::string::npos && (path.empty() || path[0] != '/')) return {false, path.substr(0, aboveStart)};
+  if (aboveStart != std::string::npos && (path.empty() || path[0] != '/'))
+    return {false, path.substr(0, aboveStart)};
   return {false, !path.empty() && path[0] == '/' ? "/" : "."};
 }
 

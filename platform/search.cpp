@@ -86,7 +86,8 @@ bool Search::Next(_WIN32_FIND_DATAA& data) {
     struct stat link;
     if (::lstat(path.c_str(), &link) != 0) continue;  // gone since it was read
     struct stat target;
-    bool const followed = !S_ISLNK(link.st_mode) || (::stat(path.c_str(), &target) == 0 && !S_ISDIR(target.st_mode));
+    bool const followed =
+        !S_ISLNK(link.st_mode) || (::stat(path.c_str(), &target) == 0 && !S_ISDIR(target.st_mode));
     struct stat const& described = followed && S_ISLNK(link.st_mode) ? target : link;
     Fill(data, entry->d_name, described, AttributesOf(described));
     matchedAny = true;

@@ -30,7 +30,8 @@ inline std::map<std::string, std::string> FolderSnapshot(std::string const& fold
       seen[path] = "folder" + mode;
     } else {
       std::ifstream in(entry.path(), std::ios::binary);
-      seen[path] = "\"" + std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) + "\"" + mode;
+      seen[path] = "\"" + std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) +
+                   "\"" + mode;
     }
   }
   return seen;

@@ -12,10 +12,10 @@
 
 #include "kernel/api/iapplicationhost.h"
 #include "kernel/api/ifactory.h"
-#include "kernel/unit/ivendordatasource.h"
 #include "kernel/api/ikernelapi.h"
-#include "kernel/registry/registry.h"
 #include "kernel/core/variant.h"
+#include "kernel/registry/registry.h"
+#include "kernel/unit/ivendordatasource.h"
 
 namespace Corvantis::Framework::Kernel::Testing {
 

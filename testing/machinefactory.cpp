@@ -7,7 +7,9 @@ namespace Corvantis::Framework::Kernel::Testing {
 MachineFactory::MachineFactory(IRegistry* registry, IProtocolReflection* reflection, BusLog* log)
     : registry(registry), reflection(reflection), log(log) {}
 
-void MachineFactory::AddMaker(std::string const& type, Maker make) { makers[type] = std::move(make); }
+void MachineFactory::AddMaker(std::string const& type, Maker make) {
+  makers[type] = std::move(make);
+}
 
 IObject* MachineFactory::CreateInstance(char const* type, int) {
   auto const maker = makers.find(type);

@@ -20,7 +20,9 @@ std::string Hex(unsigned int code) {
 MachineObject::MachineObject(char const* type, IStateMachine* machine, BusLog* log)
     : ObjectBase<ISystemObject>(type), machine(machine), log(log) {}
 
-MachineObject::~MachineObject() { g_Timers.RemoveTimerAndWait(this); }
+MachineObject::~MachineObject() {
+  g_Timers.RemoveTimerAndWait(this);
+}
 
 void MachineObject::Shutdown() {
   std::lock_guard<std::mutex> guard(lock);

@@ -31,7 +31,8 @@ class NullKernelApi : public Exportable<IKernelApi> {
 
   IStateMachine* LoadStateMachine(char const* name) override;
   IFactory* GetStandardFactory() override;
-  IApplicationHost* StartApplication(IFactory* factory, IUnicalIdGenerator* ids, int argc, char** argv) override;
+  IApplicationHost* StartApplication(IFactory* factory, IUnicalIdGenerator* ids, int argc,
+                                     char** argv) override;
   IEnumeration<IRegistryHive*>* ParseTreeText(char const* text) override;
   void Stop() override;
   void LoadTreeTextDataSource(char const* path) override;

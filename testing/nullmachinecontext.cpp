@@ -4,6 +4,8 @@
 
 namespace Corvantis::Framework::Kernel::Testing {
 
-NullMachineContext::~NullMachineContext() { g_Timers.RemoveTimerAndWait(this); }
+NullMachineContext::~NullMachineContext() {
+  g_Timers.RemoveTimerAndWait(this);
+}
 
 }  // namespace Corvantis::Framework::Kernel::Testing

@@ -39,17 +39,28 @@ inline void ExpectNullArgumentsRefused(Io::IIoPlatformApi& object, char const* e
     int error;  // errno afterwards; 0 where the function promises none
   } const cases[] = {
       {"fopen_s without a place for the stream",
-       [](Io::IIoPlatformApi& api, char const* path) { return static_cast<long>(api.fopen_s(nullptr, path, "rb")); }, EINVAL, 0},
-      {"fopen_s of a null path", [openInto](Io::IIoPlatformApi& api, char const*) { return openInto(api, nullptr, "rb"); }, EINVAL, 0},
-      {"fopen_s with a null mode", [openInto](Io::IIoPlatformApi& api, char const* path) { return openInto(api, path, nullptr); }, EINVAL,
+       [](Io::IIoPlatformApi& api, char const* path) {
+         return static_cast<long>(api.fopen_s(nullptr, path, "rb"));
+       },
+       EINVAL, 0},
+      {"fopen_s of a null path",
+       [openInto](Io::IIoPlatformApi& api, char const*) { return openInto(api, nullptr, "rb"); }, EINVAL, 0},
+      {"fopen_s with a null mode",
+       [openInto](Io::IIoPlatformApi& api, char const* path) { return openInto(api, path, nullptr); }, EINVAL,
        0},
       {"_fsopen of a null path",
-       [](Io::IIoPlatformApi& api, char const*) { return static_cast<long>(reinterpret_cast<intptr_t>(api._fsopen(nullptr, "rb", 0))); },
+       [](Io::IIoPlatformApi& api, char const*) {
+         return static_cast<long>(reinterpret_cast<intptr_t>(api._fsopen(nullptr, "rb", 0)));
+       },
        0, EINVAL},
       {"_fsopen with a null mode",
-       [](Io::IIoPlatformApi& api, char const* path) { return static_cast<long>(reinterpret_cast<intptr_t>(api._fsopen(path, nullptr, 0))); },
+       [](Io::IIoPlatformApi& api, char const* path) {
+         return static_cast<long>(reinterpret_cast<intptr_t>(api._fsopen(path, nullptr, 0)));
+       },
        0, EINVAL},
-      {"_chdir to a null path", [](Io::IIoPlatformApi& api, char const*) { return static_cast<long>(api._chdir(nullptr)); }, -1, EINVAL},
+      {"_chdir to a null path",
+       [](Io::IIoPlatformApi& api, char const*) { return static_cast<long>(api._chdir(nullptr)); }, -1,
+       EINVAL},
       {"fread from a null stream",
        [](Io::IIoPlatformApi& api, char const*) {
          char byte = 0;
@@ -57,13 +68,20 @@ inline void ExpectNullArgumentsRefused(Io::IIoPlatformApi& object, char const* e
        },
        0, EBADF},
       {"fwrite to a null stream",
-       [](Io::IIoPlatformApi& api, char const*) { return static_cast<long>(api.fwrite("x", 1, 1, nullptr)); }, 0, EBADF},
-      {"feof of a null stream", [](Io::IIoPlatformApi& api, char const*) { return static_cast<long>(api.feof(nullptr)); }, 1, EBADF},
-      {"fclose of a null stream", [](Io::IIoPlatformApi& api, char const*) { return static_cast<long>(api.fclose(nullptr)); }, EOF,
+       [](Io::IIoPlatformApi& api, char const*) { return static_cast<long>(api.fwrite("x", 1, 1, nullptr)); },
+       0, EBADF},
+      {"feof of a null stream",
+       [](Io::IIoPlatformApi& api, char const*) { return static_cast<long>(api.feof(nullptr)); }, 1, EBADF},
+      {"fclose of a null stream",
+       [](Io::IIoPlatformApi& api, char const*) { return static_cast<long>(api.fclose(nullptr)); }, EOF,
        EBADF},
       {"fseek in a null stream",
-       [](Io::IIoPlatformApi& api, char const*) { return static_cast<long>(api.fseek(nullptr, 0, SEEK_SET)); }, -1, EBADF},
-      {"ftell of a null stream", [](Io::IIoPlatformApi& api, char const*) { return api.ftell(nullptr); }, -1, EBADF},
+       [](Io::IIoPlatformApi& api, char const*) {
+         return static_cast<long>(api.fseek(nullptr, 0, SEEK_SET));
+       },
+       -1, EBADF},
+      {"ftell of a null stream", [](Io::IIoPlatformApi& api, char const*) { return api.ftell(nullptr); }, -1,
+       EBADF},
       {"rewind of a null stream",
        [](Io::IIoPlatformApi& api, char const*) {
          api.rewind(nullptr);
@@ -71,7 +89,8 @@ inline void ExpectNullArgumentsRefused(Io::IIoPlatformApi& object, char const* e
        },
        0, EBADF},
       // As in the C library: a null stream flushes every output stream.
-      {"fflush of every stream", [](Io::IIoPlatformApi& api, char const*) { return static_cast<long>(api.fflush(nullptr)); }, 0, 0},
+      {"fflush of every stream",
+       [](Io::IIoPlatformApi& api, char const*) { return static_cast<long>(api.fflush(nullptr)); }, 0, 0},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);

@@ -45,7 +45,8 @@ class RecordingMqController : public Exportable<IMqController> {
   bool RegisterObserver(char const* observer, char const* observed, IMessageFilter* filter) override;
   // Records "out:<observer><-<observed>".
   void RegisterSendTrafficObserver(char const* observer, char const* observed) override;
-  void RegisterSendTrafficObserver(char const* observer, char const* observed, IMessageFilter* filter) override;
+  void RegisterSendTrafficObserver(char const* observer, char const* observed,
+                                   IMessageFilter* filter) override;
   // Not recorded: interception, emulation and endpoints answer "" / false / 0.
   char const* RegisterAsInterceptor(char const*, char const*) override { return ""; }
   char const* RegisterAsInterceptor(char const*, char const*, IMessageFilter*) override { return ""; }

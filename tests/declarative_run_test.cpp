@@ -84,11 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         // says why on the console and leaves the exit code 1, which the host object reports
         // in the name of its address and type (the relay is the third address the run hands
         // out).
-        DeclarativeCase{"ExampleRelayWithoutItsEchoGivesUp",
-                        HOST_OBJECT_FIXTURES_DIR,
-                        {"-silent", "-module", "Corvantis.Examples.Relay"},
-                        1,
-                        Relay::GaveUp + Line(Red, "FATAL", "Module 3 (Corvantis.Examples.Relay) set the exit code 1")},
+        DeclarativeCase{
+            "ExampleRelayWithoutItsEchoGivesUp",
+            HOST_OBJECT_FIXTURES_DIR,
+            {"-silent", "-module", "Corvantis.Examples.Relay"},
+            1,
+            Relay::GaveUp + Line(Red, "FATAL", "Module 3 (Corvantis.Examples.Relay) set the exit code 1")},
         DeclarativeCase{"UnitWithoutAStateMachineCannotBeCreated",
                         HOST_OBJECT_FIXTURES_DIR,
                         {"-silent", "-module", "Fixture.Host.NoMachine"},

@@ -66,7 +66,8 @@ int Status(pid_t child) {
 
 }  // namespace
 
-TerminalSession::TerminalSession(ProgramLaunch const& launch, std::vector<std::string> const& extra, Mode mode) {
+TerminalSession::TerminalSession(ProgramLaunch const& launch, std::vector<std::string> const& extra,
+                                 Mode mode) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(launch.program.c_str()));
   for (auto const& arg : launch.args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -149,7 +150,8 @@ bool TerminalSession::WaitFor(std::string const& text, std::chrono::milliseconds
       found = at + text.size();
       return true;
     }
-    auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto const left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || !ReadSome(left)) return false;
   }
 }

@@ -63,9 +63,9 @@ class IFactory : public IExportable {
   // Merges the Ybc application package "<system root>/<name>.pac" into the registry, enters
   // every image under "Corvantis/Images" that the table lacks as a unit served from the
   // registry (a protocol package as it is, another image bound to the scheme host when
-  // "Kernel/Schemes" names it, else to the state machine player), then loads the units named under each image's "Dependencies". Throws
-  // KernelException for a package that is missing or fails its check, and as CreateInstance
-  // for a dependency.
+  // "Kernel/Schemes" names it, else to the state machine player), then loads the units named under each
+  // image's "Dependencies". Throws KernelException for a package that is missing or fails its check, and as
+  // CreateInstance for a dependency.
   virtual void LoadApplicationPackage(char const* name) = 0;
   // Enters unit under type (with a reference of its own) or, for a null unit, a unit served
   // from the registry. Nothing changes when the table holds the type or its name is unsafe.

@@ -2,8 +2,8 @@
 
 // The main object of a module that takes the place of another module's platform functions.
 
-#include "kernel/core/exportable.h"
 #include "kernel/api/objectbase.h"
+#include "kernel/core/exportable.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -7,11 +7,11 @@
 #include <map>
 #include <string>
 
+#include "kernel/api/imqcontroller.h"
+#include "kernel/api/irequestdispatcher.h"
 #include "kernel/core/exceptions.h"
 #include "kernel/core/exportable.h"
 #include "kernel/core/mutex.h"
-#include "kernel/api/imqcontroller.h"
-#include "kernel/api/irequestdispatcher.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -107,7 +107,7 @@ class BlockRecycler {
     // The owner's alone: the batch handed out from (and freed into) first, and the others.
     alignas(64) Batch* top = nullptr;
     Batch* rest = nullptr;
-    Batch* spare = nullptr;  // an empty batch kept for the next one top fills
+    Batch* spare = nullptr;    // an empty batch kept for the next one top fills
     std::size_t ownCount = 0;  // about how many blocks top and rest hold; bounds the own frees
     Pool* nextParked = nullptr;
 
@@ -180,8 +180,7 @@ class BlockRecycler {
 
     // Pushes a batch that another thread filled.
     void Receive(Batch* batch) {
-      if (parked.load(std::memory_order_acquire) ||
-          returnedCount.load(std::memory_order_relaxed) >= Cached) {
+      if (parked.load(std::memory_order_acquire) || returnedCount.load(std::memory_order_relaxed) >= Cached) {
         Batch::FreeBlocks(batch);
         return;
       }
@@ -189,7 +188,8 @@ class BlockRecycler {
       Batch* head = returned.load(std::memory_order_relaxed);
       do {
         batch->next = head;
-      } while (!returned.compare_exchange_weak(head, batch, std::memory_order_release, std::memory_order_relaxed));
+      } while (
+          !returned.compare_exchange_weak(head, batch, std::memory_order_release, std::memory_order_relaxed));
       returnedCount.fetch_add(count, std::memory_order_relaxed);
     }
   };
@@ -297,9 +297,15 @@ class BlockRecycler {
     return pool;
   }
 
-  static void FetchBlock(void* block) { PrefetchObjectForWrite(block, BlockBytes); }
-  static void* NewBlock() { return ::operator new(BlockBytes, std::align_val_t{CacheLineSize}); }
-  static void DeleteBlock(void* block) { ::operator delete(block, std::align_val_t{CacheLineSize}); }
+  static void FetchBlock(void* block) {
+    PrefetchObjectForWrite(block, BlockBytes);
+  }
+  static void* NewBlock() {
+    return ::operator new (BlockBytes, std::align_val_t{CacheLineSize});
+  }
+  static void DeleteBlock(void* block) {
+    ::operator delete (block, std::align_val_t{CacheLineSize});
+  }
 
   static void* Wrap(Pool* owner, void* raw) {
     auto* header = static_cast<Header*>(raw);

@@ -40,12 +40,14 @@ Variant::IValueHolder* Variant::HolderFactory::Empty() {
 }
 
 Variant::IValueHolder* Variant::HolderFactory::True() {
-  alignas(PermanentHolder<BooleanHolder>) static unsigned char storage[sizeof(PermanentHolder<BooleanHolder>)];
+  alignas(
+      PermanentHolder<BooleanHolder>) static unsigned char storage[sizeof(PermanentHolder<BooleanHolder>)];
   return Shared<BooleanHolder>(trueHolder, storage, true);
 }
 
 Variant::IValueHolder* Variant::HolderFactory::False() {
-  alignas(PermanentHolder<BooleanHolder>) static unsigned char storage[sizeof(PermanentHolder<BooleanHolder>)];
+  alignas(
+      PermanentHolder<BooleanHolder>) static unsigned char storage[sizeof(PermanentHolder<BooleanHolder>)];
   return Shared<BooleanHolder>(falseHolder, storage, false);
 }
 

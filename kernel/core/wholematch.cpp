@@ -42,9 +42,13 @@ std::string LibraryMessage(int code) {
 }
 
 // The library refuses a null pointer even for an empty text.
-PCRE2_SPTR LibraryText(std::string_view text) { return reinterpret_cast<PCRE2_SPTR>(text.empty() ? "" : text.data()); }
+PCRE2_SPTR LibraryText(std::string_view text) {
+  return reinterpret_cast<PCRE2_SPTR>(text.empty() ? "" : text.data());
+}
 
-MatchOutcome Failed(std::string text) { return MatchOutcome{MatchVerdict::Error, std::move(text)}; }
+MatchOutcome Failed(std::string text) {
+  return MatchOutcome{MatchVerdict::Error, std::move(text)};
+}
 
 // Called by the library before each item of the pattern when a match has a deadline.
 struct DeadlineWatch {
@@ -70,12 +74,12 @@ MatchOutcome Match(std::string_view pattern, std::string_view text, DeadlineWatc
   int errorCode = 0;
   PCRE2_SIZE errorOffset = 0;
   std::uint32_t const options = GrammarOptions | (watch ? PCRE2_AUTO_CALLOUT : 0);
-  std::unique_ptr<pcre2_code, CodeFree> const code(pcre2_compile(LibraryText(pattern),
-                                                                 pattern.size(), options, &errorCode, &errorOffset,
-                                                                 compileContext.get()));
+  std::unique_ptr<pcre2_code, CodeFree> const code(pcre2_compile(
+      LibraryText(pattern), pattern.size(), options, &errorCode, &errorOffset, compileContext.get()));
   if (!code) return Failed(LibraryMessage(errorCode) + " at offset " + std::to_string(errorOffset));
 
-  std::unique_ptr<pcre2_match_context, MatchContextFree> const matchContext(pcre2_match_context_create(nullptr));
+  std::unique_ptr<pcre2_match_context, MatchContextFree> const matchContext(
+      pcre2_match_context_create(nullptr));
   std::unique_ptr<pcre2_match_data, MatchDataFree> const data(pcre2_match_data_create(1, nullptr));
   if (!matchContext || !data) return Failed(LibraryMessage(PCRE2_ERROR_NOMEMORY));
   pcre2_set_match_limit(matchContext.get(), MatchStepLimit);
@@ -94,7 +98,9 @@ MatchOutcome Match(std::string_view pattern, std::string_view text, DeadlineWatc
 
 }  // namespace
 
-MatchOutcome MatchWhole(std::string_view pattern, std::string_view text) { return Match(pattern, text, nullptr); }
+MatchOutcome MatchWhole(std::string_view pattern, std::string_view text) {
+  return Match(pattern, text, nullptr);
+}
 
 MatchOutcome MatchWhole(std::string_view pattern, std::string_view text,
                         std::chrono::steady_clock::time_point deadline) {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "kernel/engine/builtinarguments.h"
-#include "kernel/engine/statemachine.h"
 #include "kernel/core/utils.h"
 #include "kernel/core/variant.h"
+#include "kernel/engine/builtinarguments.h"
+#include "kernel/engine/statemachine.h"
 
 namespace Corvantis::Framework::Kernel {
 

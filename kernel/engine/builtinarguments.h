@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "kernel/core/exportable.h"
-#include "kernel/messages/message.h"
 #include "kernel/core/variant.h"
+#include "kernel/messages/message.h"
 
 namespace Corvantis::Framework::Kernel::Builtins {
 

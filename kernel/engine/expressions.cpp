@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "kernel/engine/statemachine.h"
-#include "kernel/engine/transformators.h"
-#include "kernel/messages/message.h"
-#include "kernel/messages/iprotocolreflection.h"
 #include "kernel/core/utils.h"
 #include "kernel/core/variant.h"
+#include "kernel/engine/statemachine.h"
+#include "kernel/engine/transformators.h"
+#include "kernel/messages/iprotocolreflection.h"
+#include "kernel/messages/message.h"
 
 namespace Corvantis::Framework::Kernel {
 

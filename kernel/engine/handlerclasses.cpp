@@ -5,11 +5,11 @@
 #include <array>
 #include <utility>
 
+#include "kernel/api/irequestdispatcher.h"
+#include "kernel/api/istatemachinehandler.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/registry/registrykey.h"
 #include "kernel/registry/registrykeywrapper.h"
-#include "kernel/api/irequestdispatcher.h"
-#include "kernel/api/istatemachinehandler.h"
 
 namespace Corvantis::Framework::Kernel {
 

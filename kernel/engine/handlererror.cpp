@@ -1,10 +1,10 @@
 #include "kernel/engine/handlererror.h"
 
+#include "kernel/api/irequestdispatcher.h"
 #include "kernel/core/exportable.h"
+#include "kernel/core/variant.h"
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/message.h"
-#include "kernel/api/irequestdispatcher.h"
-#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

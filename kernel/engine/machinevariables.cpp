@@ -1,9 +1,9 @@
 // The state machine's side of its variables (variablestore.h): the IStateMachine accessors
 // and the peeks the handlers use.
 
+#include "kernel/core/variant.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/messages/message.h"
-#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "kernel/engine/statemachine.h"
-#include "kernel/messages/message.h"
-#include "kernel/messages/imessageinfo.h"
-#include "kernel/messages/iprotocolreflection.h"
 #include "kernel/core/utils.h"
 #include "kernel/core/variant.h"
+#include "kernel/engine/statemachine.h"
+#include "kernel/messages/imessageinfo.h"
+#include "kernel/messages/iprotocolreflection.h"
+#include "kernel/messages/message.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "kernel/core/datetimeutils.h"
-#include "kernel/engine/builtinarguments.h"
-#include "kernel/engine/statemachine.h"
 #include "kernel/core/utils.h"
 #include "kernel/core/variant.h"
+#include "kernel/engine/builtinarguments.h"
+#include "kernel/engine/statemachine.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -6,19 +6,19 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/api/irequestdispatcher.h"
+#include "kernel/api/istatemachine.h"
+#include "kernel/core/variant.h"
 #include "kernel/core/wholematch.h"
 #include "kernel/engine/handlererror.h"
 #include "kernel/engine/sectionvalues.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/statemachinehandler.h"
-#include "kernel/messages/kernelprotocol.h"
-#include "kernel/messages/message.h"
 #include "kernel/messages/imessageinfo.h"
 #include "kernel/messages/iprotocolreflection.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/message.h"
 #include "kernel/registry/registrykeywrapper.h"
-#include "kernel/api/irequestdispatcher.h"
-#include "kernel/api/istatemachine.h"
-#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -276,10 +276,10 @@ class ReceiveMatch {
     MatchOutcome const outcome = MatchWhole(pattern, text);
     if (outcome.verdict != MatchVerdict::Error) return outcome.Matches() ? Outcome::Match : Outcome::Mismatch;
     std::string const checked = argument ? "argument " + *argument + " (value:" : "argument (value:";
-    ReportMachineHandlerError(
-        dispatcher, HandlerErrors::BadRegularExpression,
-        "Input script error detected! Regular expression error. Exception:\n " + outcome.error +
-            "\n(Error occured while checking " + checked + text + ") with regular expression (" + pattern + ")");
+    ReportMachineHandlerError(dispatcher, HandlerErrors::BadRegularExpression,
+                              "Input script error detected! Regular expression error. Exception:\n " +
+                                  outcome.error + "\n(Error occured while checking " + checked + text +
+                                  ") with regular expression (" + pattern + ")");
     return Outcome::Fault;
   }
 

@@ -3,16 +3,16 @@
 
 #include <string>
 
+#include "kernel/api/istate.h"
+#include "kernel/api/istatemachine.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/core/variant.h"
 #include "kernel/engine/handlerclasses.h"
 #include "kernel/engine/statemachinehandler.h"
 #include "kernel/engine/statemachineloader.h"
-#include "kernel/core/exceptions.h"
-#include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/iprotocolreflection.h"
+#include "kernel/messages/kernelprotocol.h"
 #include "kernel/registry/registrylock.h"
-#include "kernel/api/istate.h"
-#include "kernel/api/istatemachine.h"
-#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

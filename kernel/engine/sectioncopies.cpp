@@ -19,7 +19,8 @@ void CopyKey(IRegistryKey* key, SectionCopy& copy) CORVANTIS_REQUIRES(RegistryHe
   copy.isText = copy.value.GetType() == VariantType::String;
   if (copy.isText) copy.text = copy.value.ConvertTo<std::string>();
   copy.children.reserve(key->GetSubKeysCount());
-  for (RegistryKeyWrapper& child : RegistryKeyWrapper(key)) CopyKey(child.Get(), copy.children.emplace_back());
+  for (RegistryKeyWrapper& child : RegistryKeyWrapper(key))
+    CopyKey(child.Get(), copy.children.emplace_back());
 }
 
 }  // namespace
@@ -61,7 +62,8 @@ SectionCopies::Copy SectionCopies::OfHandler(IStateMachineHandler* handler, char
   SmartPointer<IRegistryKey> section;
   section.Attach(handler->GetSubKey(name));
   Copy copy = Of(section);
-  byHandler.emplace(HandlerSection{handler, name}, HeldSection{SmartPointer<IStateMachineHandler>(handler), copy});
+  byHandler.emplace(HandlerSection{handler, name},
+                    HeldSection{SmartPointer<IStateMachineHandler>(handler), copy});
   return copy;
 }
 

@@ -27,11 +27,11 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/api/istatemachinehandler.h"
 #include "kernel/core/exportable.h"
 #include "kernel/core/variant.h"
 #include "kernel/messages/imessageinfo.h"
 #include "kernel/registry/registrykey.h"
-#include "kernel/api/istatemachinehandler.h"
 
 namespace Corvantis::Framework::Kernel {
 

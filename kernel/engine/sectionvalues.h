@@ -4,8 +4,8 @@
 // their reports.
 
 #include "kernel/core/exportable.h"
-#include "kernel/registry/registrykey.h"
 #include "kernel/core/variant.h"
+#include "kernel/registry/registrykey.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/utils.h"
+#include "kernel/core/variant.h"
 #include "kernel/engine/builtinarguments.h"
 #include "kernel/engine/selectors.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/messages/imessageinfo.h"
 #include "kernel/messages/iprotocolreflection.h"
-#include "kernel/core/utils.h"
-#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -6,16 +6,16 @@
 #include <thread>
 #include <vector>
 
+#include "kernel/api/irequestdispatcher.h"
+#include "kernel/core/utils.h"
 #include "kernel/engine/handlererror.h"
 #include "kernel/engine/sectionvalues.h"
 #include "kernel/engine/statemachine.h"
-#include "kernel/messages/kernelprotocol.h"
-#include "kernel/messages/message.h"
 #include "kernel/messages/imessageinfo.h"
 #include "kernel/messages/iprotocolreflection.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/message.h"
 #include "kernel/registry/registrykeywrapper.h"
-#include "kernel/api/irequestdispatcher.h"
-#include "kernel/core/utils.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -165,8 +165,8 @@ void StateMachine::SendMessages(std::string const& target, SectionCopy const* li
       return;
     }
     SmartPointer<IMessage> message;
-    message.Attach(info->CreateMessage(static_cast<unsigned int>(generation),
-                                       static_cast<int>(entry.children.size())));
+    message.Attach(
+        info->CreateMessage(static_cast<unsigned int>(generation), static_cast<int>(entry.children.size())));
     std::string const protocol = info->GetProtocol();
 
     for (SectionCopy const& argument : entry.children) {

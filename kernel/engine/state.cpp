@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "kernel/engine/timerspool.h"
-#include "kernel/core/exceptions.h"
-#include "kernel/messages/messagefilter.h"
-#include "kernel/api/objectbase.h"
 #include "kernel/api/istatemachine.h"
+#include "kernel/api/objectbase.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/engine/timerspool.h"
+#include "kernel/messages/messagefilter.h"
 
 namespace Corvantis::Framework::Kernel {
 

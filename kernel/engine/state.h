@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "kernel/core/exportable.h"
-#include "kernel/core/prefetch.h"
 #include "kernel/api/istate.h"
 #include "kernel/api/istatemachine.h"
 #include "kernel/api/objectbase.h"
+#include "kernel/core/exportable.h"
+#include "kernel/core/prefetch.h"
 #include "kernel/engine/timerspool.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -121,8 +121,9 @@ inline State::Transition const* State::FindTransition(unsigned int code) const {
   } else {
     auto const found = Lower(code);
     if (found != transitions.end() && found->code == code) return &*found;
-    auto const below = std::lower_bound(transitions.begin(), found, protocol,
-                                        [](Transition const& entry, unsigned int wanted) { return entry.code < wanted; });
+    auto const below =
+        std::lower_bound(transitions.begin(), found, protocol,
+                         [](Transition const& entry, unsigned int wanted) { return entry.code < wanted; });
     if (below != found && below->code == protocol) protocolEntry = &*below;
   }
   if (protocolEntry) return protocolEntry;

@@ -1,21 +1,19 @@
 #include "kernel/engine/statemachine.h"
 
-#include "kernel/engine/state.h"
-#include "kernel/core/exceptions.h"
-#include "kernel/messages/message.h"
-#include "kernel/messages/messagefilter.h"
-#include "kernel/api/objectbase.h"
-#include "kernel/messages/iprotocolreflection.h"
-#include "kernel/registry/registrykey.h"
 #include "kernel/api/irequestdispatcher.h"
 #include "kernel/api/istatemachinehandler.h"
+#include "kernel/api/objectbase.h"
+#include "kernel/core/exceptions.h"
 #include "kernel/core/variant.h"
+#include "kernel/engine/state.h"
+#include "kernel/messages/iprotocolreflection.h"
+#include "kernel/messages/message.h"
+#include "kernel/messages/messagefilter.h"
+#include "kernel/registry/registrykey.h"
 
 namespace Corvantis::Framework::Kernel {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 StateMachine::StateMachine(IProtocolReflection* reflector) : reflector(reflector) {
   if (!reflector) throw NullReferenceException("Reflector could not be null!");
@@ -124,8 +122,9 @@ bool StateMachine::OnStop() {
 
 void StateMachine::KeepInFlight() {
   for (InFlight* frame = inFlight; frame; frame = frame->outer) {
-    for (IExportable* used : {static_cast<IExportable*>(frame->from), static_cast<IExportable*>(frame->to),
-                              static_cast<IExportable*>(frame->raise), static_cast<IExportable*>(frame->handler)}) {
+    for (IExportable* used :
+         {static_cast<IExportable*>(frame->from), static_cast<IExportable*>(frame->to),
+          static_cast<IExportable*>(frame->raise), static_cast<IExportable*>(frame->handler)}) {
       if (!used) continue;
       used->AddRef();
       deferred.push_back(used);
@@ -190,8 +189,8 @@ void StateMachine::HandleEvent(IMessage* message, IRequestDispatcher* dispatcher
   SmartPointer<IState> next = Adopt(current.state->HandleEvent(code));
   if (!next) return;
   SmartPointer<IMessageFilter> canRaise = Adopt(current.state->GetAllowedEvents(code));
-  Transit(message, dispatcher, code, current, StateAccess{next, dynamic_cast<State*>(static_cast<IState*>(next))},
-          canRaise);
+  Transit(message, dispatcher, code, current,
+          StateAccess{next, dynamic_cast<State*>(static_cast<IState*>(next))}, canRaise);
 }
 
 void StateMachine::Transit(IMessage* message, IRequestDispatcher* dispatcher, unsigned int code,

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/api/istatemachine.h"
 #include "kernel/core/exportable.h"
 #include "kernel/core/prefetch.h"
-#include "kernel/registry/registrykey.h"
-#include "kernel/api/istatemachine.h"
 #include "kernel/engine/sectioncopies.h"
 #include "kernel/engine/variablestore.h"
+#include "kernel/registry/registrykey.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -234,8 +234,8 @@ class alignas(CacheLineSize) StateMachine : public Startable<IStateMachine, ISta
   // The rest of the transition, once the target is known.
   // A state as a transition calls it (statemachine.cpp).
   struct StateAccess;
-  void Transit(IMessage* message, IRequestDispatcher* dispatcher, unsigned int code, StateAccess const& current,
-               StateAccess const& next, IMessageFilter* canRaise);
+  void Transit(IMessage* message, IRequestDispatcher* dispatcher, unsigned int code,
+               StateAccess const& current, StateAccess const& next, IMessageFilter* canRaise);
   // Called by Clear while transitions run: what they work with is kept until the outermost
   // one ends instead of going at once.
   void KeepInFlight();

@@ -1,9 +1,9 @@
 #include "kernel/engine/statemachinehandler.h"
 
+#include "kernel/core/variant.h"
 #include "kernel/registry/registrykey.h"
 #include "kernel/registry/registrykeywrapper.h"
 #include "kernel/registry/registrylock.h"
-#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

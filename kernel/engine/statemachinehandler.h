@@ -5,9 +5,9 @@
 
 #include <utility>
 
+#include "kernel/api/istatemachinehandler.h"
 #include "kernel/core/exportable.h"
 #include "kernel/core/identifierparser.h"
-#include "kernel/api/istatemachinehandler.h"
 
 namespace Corvantis::Framework::Kernel {
 

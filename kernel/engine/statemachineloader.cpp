@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "kernel/api/istate.h"
+#include "kernel/core/exceptions.h"
 #include "kernel/engine/handlerclasses.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/statemachinehandler.h"
-#include "kernel/core/exceptions.h"
+#include "kernel/messages/iprotocolreflection.h"
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/messagefilter.h"
-#include "kernel/messages/iprotocolreflection.h"
 #include "kernel/registry/registry.h"
-#include "kernel/api/istate.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -5,9 +5,9 @@
 #include "kernel/engine/handlererror.h"
 #include "kernel/engine/sectionvalues.h"
 #include "kernel/engine/statemachine.h"
-#include "kernel/messages/message.h"
 #include "kernel/messages/imessageinfo.h"
 #include "kernel/messages/iprotocolreflection.h"
+#include "kernel/messages/message.h"
 #include "kernel/registry/registrykeywrapper.h"
 
 namespace Corvantis::Framework::Kernel {

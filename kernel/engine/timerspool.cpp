@@ -24,7 +24,8 @@ TimersPool::Clock::rep Ticks(TimersPool::Clock::time_point point) {
 }
 
 TimersPool::Clock::rep TicksOf(int milliseconds) {
-  return std::chrono::duration_cast<TimersPool::Clock::duration>(std::chrono::milliseconds(milliseconds)).count();
+  return std::chrono::duration_cast<TimersPool::Clock::duration>(std::chrono::milliseconds(milliseconds))
+      .count();
 }
 
 }  // namespace
@@ -79,7 +80,8 @@ void TimersPool::Arm(Slot& slot, IStateMachineContext* owner, int milliseconds) 
   uint64_t const word = slot.word.load(std::memory_order_relaxed);
   slot.word.store((word & ~ArmedBit) + 2 + ArmedBit);
   // Published first, then the thread's mark read: see waitingUntil.
-  if (!slot.registered.load(std::memory_order_acquire) || !runningSeen.load() || deadline < waitingUntil.load())
+  if (!slot.registered.load(std::memory_order_acquire) || !runningSeen.load() ||
+      deadline < waitingUntil.load())
     ArmUnderLock(slot, deadline);
 }
 
@@ -235,9 +237,9 @@ void TimersPool::TimerProc(uint64_t myRun) {
     for (Slot* slot : slots) {
       uint64_t const word = slot->word.load();
       if (!(word & ArmedBit)) continue;
-      consider(Candidate{slot->deadline.load(std::memory_order_relaxed), slot->armedAt.load(std::memory_order_relaxed),
-                         std::numeric_limits<uint64_t>::max(), slot->owner.load(std::memory_order_relaxed), 0, slot,
-                         word});
+      consider(Candidate{slot->deadline.load(std::memory_order_relaxed),
+                         slot->armedAt.load(std::memory_order_relaxed), std::numeric_limits<uint64_t>::max(),
+                         slot->owner.load(std::memory_order_relaxed), 0, slot, word});
     }
 
     if (!anyDue) {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "kernel/engine/statemachine.h"
 #include "kernel/core/enumeration.h"
 #include "kernel/core/utils.h"
 #include "kernel/core/variant.h"
+#include "kernel/engine/statemachine.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -7,9 +7,9 @@
 
 #include "kernel/engine/builtinarguments.h"
 #include "kernel/engine/statemachine.h"
-#include "kernel/messages/message.h"
 #include "kernel/messages/imessageinfo.h"
 #include "kernel/messages/iprotocolreflection.h"
+#include "kernel/messages/message.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "kernel/unit/buildstamp.h"
 #include "kernel/registry/ioplatformapi.h"
+#include "kernel/runtime/kernelapi.h"
+#include "kernel/unit/buildstamp.h"
 #include "kernel/unit/embeddedmetadata.h"
 #include "kernel/unit/ivendordatasource.h"
-#include "kernel/runtime/kernelapi.h"
 #include "kernel/unit/unitmetadata.h"
 
 using namespace Corvantis::Framework::Kernel;

@@ -2,9 +2,9 @@
 
 // The C entry points of the kernel library, as its host and the factory look them up.
 
+#include "kernel/api/ikernelapi.h"
 #include "kernel/core/exportable.h"
 #include "kernel/unit/ivendordatasource.h"
-#include "kernel/api/ikernelapi.h"
 
 extern "C" {
 

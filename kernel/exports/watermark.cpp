@@ -2,10 +2,8 @@
 #include "kernel/unit/watermark.h"
 
 namespace {
-constexpr auto KernelWatermark =
-    Corvantis::Framework::Kernel::Watermark::Make("Corvantis.Framework.Kernel",
-                                                 Corvantis::Framework::Kernel::BuildStamp::TargetId,
-                                                 __DATE__, __TIME__);
+constexpr auto KernelWatermark = Corvantis::Framework::Kernel::Watermark::Make(
+    "Corvantis.Framework.Kernel", Corvantis::Framework::Kernel::BuildStamp::TargetId, __DATE__, __TIME__);
 }
 
 extern "C" {

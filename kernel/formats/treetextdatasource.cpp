@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "kernel/core/loadarena.h"
-#include "kernel/registry/registrykey.h"
-#include "kernel/registry/registrytreebuilder.h"
+#include "kernel/core/utils.h"
 #include "kernel/formats/treetextprinter.h"
 #include "kernel/formats/treetextvalues.h"
-#include "kernel/core/utils.h"
+#include "kernel/registry/registrykey.h"
+#include "kernel/registry/registrytreebuilder.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -132,8 +132,7 @@ class HiveReader {
     std::string const& name = RegistryTreeBuilder::Name(*key);
     // The one search of parent's children: for a duplicate, and for the new key's place.
     auto const place = RegistryTreeBuilder::NewChildPlace(*parent, name);
-    if (!place)
-      return Fail(TreeTextParserErrors::DuplicateKey, "Ключ " + name + " дублируется в источнике!");
+    if (!place) return Fail(TreeTextParserErrors::DuplicateKey, "Ключ " + name + " дублируется в источнике!");
 
     if (value.IsLink()) {
       // The new key shares the target's children (the very objects) and copies its value;

@@ -7,9 +7,9 @@
 
 #include "kernel/core/enumeration.h"
 #include "kernel/core/exportable.h"
+#include "kernel/core/variant.h"
 #include "kernel/registry/registryhive.h"
 #include "kernel/registry/registrykeywrapper.h"
-#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -327,7 +327,9 @@ VariantList* ParseArrayAt(std::string_view text, int nesting) {
   std::string itemText;
   bool const read = SplitItems(
       text,
-      [&](std::string_view span) { return span.empty() || ReadItem((*list)[next++], span, itemText, nesting); },
+      [&](std::string_view span) {
+        return span.empty() || ReadItem((*list)[next++], span, itemText, nesting);
+      },
       [&](std::string_view inner) {
         SmartPointer<VariantList> nested;
         nested.Attach(ParseArrayAt(inner, nesting + 1));

@@ -9,14 +9,14 @@
 #include <utility>
 
 #include "kernel/core/exceptions.h"
-#include "kernel/registry/ioplatformapi.h"
 #include "kernel/core/loadarena.h"
+#include "kernel/core/variant.h"
+#include "kernel/core/variantlist.h"
 #include "kernel/formats/littleendian.h"
+#include "kernel/registry/ioplatformapi.h"
 #include "kernel/registry/registryhive.h"
 #include "kernel/registry/registrykey.h"
 #include "kernel/registry/registrytreebuilder.h"
-#include "kernel/core/variant.h"
-#include "kernel/core/variantlist.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -391,7 +391,8 @@ void YbcDataSource::ReadStringValue(Variant& target) {
 std::chrono::system_clock::time_point YbcDataSource::ReadTimePointValue() {
   // Nanoseconds since 1970, as the writer stores them.
   std::chrono::nanoseconds since(ReadInt64Value());
-  return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(since));
 }
 
 std::vector<unsigned char> YbcDataSource::ReadByteArrayValue() {

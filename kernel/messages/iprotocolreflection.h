@@ -8,8 +8,8 @@
 #include <string>
 
 #include "kernel/core/exportable.h"
-#include "kernel/messages/imessageinfo.h"
 #include "kernel/core/variant.h"
+#include "kernel/messages/imessageinfo.h"
 
 namespace Corvantis::Framework::Kernel {
 

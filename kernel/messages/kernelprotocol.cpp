@@ -1,8 +1,8 @@
 #include "kernel/messages/kernelprotocol.h"
 
+#include "kernel/core/variant.h"
 #include "kernel/messages/message.h"
 #include "kernel/messages/messagewrapper.h"
-#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -74,7 +74,8 @@ class Message : public Exportable<IMessage> {
     static void Free(void* slots) noexcept;
   };
 
-  std::vector<IVariant*, SourceAllocator<IVariant*, Slots>> arguments;  // each non-null slot owns one reference
+  std::vector<IVariant*, SourceAllocator<IVariant*, Slots>>
+      arguments;  // each non-null slot owns one reference
   int32_t priority = 0;
   std::string sourceId;
   std::string targetId;

@@ -11,8 +11,8 @@
 
 #include "kernel/core/enumeration.h"
 #include "kernel/core/exportable.h"
-#include "kernel/messages/message.h"
 #include "kernel/core/variant.h"
+#include "kernel/messages/message.h"
 
 namespace Corvantis::Framework::Kernel {
 

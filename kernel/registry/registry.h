@@ -4,10 +4,10 @@
 
 #include "kernel/core/enumeration.h"
 #include "kernel/core/exportable.h"
+#include "kernel/registry/iregistry.h"
 #include "kernel/registry/iregistrydatasource.h"
 #include "kernel/registry/registryhive.h"
 #include "kernel/registry/registrykey.h"
-#include "kernel/registry/iregistry.h"
 
 namespace Corvantis::Framework::Kernel {
 

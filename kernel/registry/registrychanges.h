@@ -29,9 +29,13 @@ inline std::atomic<uint64_t>& RegistryChanges() {
 }
 
 // The count now.
-inline uint64_t RegistryChangeCount() { return RegistryChanges().load(std::memory_order_acquire); }
+inline uint64_t RegistryChangeCount() {
+  return RegistryChanges().load(std::memory_order_acquire);
+}
 
 // Called by the key operations, with the registry mutex held, after they changed a key.
-inline void NoteRegistryChange() { RegistryChanges().fetch_add(1, std::memory_order_release); }
+inline void NoteRegistryChange() {
+  RegistryChanges().fetch_add(1, std::memory_order_release);
+}
 
 }  // namespace Corvantis::Framework::Kernel

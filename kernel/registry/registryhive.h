@@ -6,8 +6,8 @@
 #include <string>
 
 #include "kernel/core/exportable.h"
-#include "kernel/registry/registrykey.h"
 #include "kernel/registry/iregistryhive.h"
+#include "kernel/registry/registrykey.h"
 
 namespace Corvantis::Framework::Kernel {
 

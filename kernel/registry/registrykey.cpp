@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/core/utils.h"
 #include "kernel/registry/registrychanges.h"
 #include "kernel/registry/registrylock.h"
 #include "kernel/registry/registrypath.h"
-#include "kernel/core/utils.h"
 
 namespace Corvantis::Framework::Kernel {
 

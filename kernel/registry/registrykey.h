@@ -10,10 +10,10 @@
 
 #include "kernel/core/enumeration.h"
 #include "kernel/core/exportable.h"
-#include "kernel/core/variant.h"
 #include "kernel/core/loadarena.h"
-#include "kernel/registry/registrylock.h"
+#include "kernel/core/variant.h"
 #include "kernel/registry/iregistrykey.h"
+#include "kernel/registry/registrylock.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -80,7 +80,7 @@ class RegistryKey : public Exportable<IRegistryKey, LastRelease::LookFirst> {
   // Children by the name they had when they were added: a key renamed while another parent
   // still holds it cannot break this parent's order.
   using Children = std::map<std::string, IRegistryKey*, std::less<>,
-                           LoadArena::Allocator<std::pair<std::string const, IRegistryKey*>>>;
+                            LoadArena::Allocator<std::pair<std::string const, IRegistryKey*>>>;
 
   Children::const_iterator FirstVisible() const;
   // Called with the registry mutex held after a child was added, replaced or removed.

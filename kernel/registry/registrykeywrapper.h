@@ -12,9 +12,9 @@
 
 #include "kernel/core/exceptions.h"
 #include "kernel/core/exportable.h"
+#include "kernel/core/variant.h"
 #include "kernel/registry/registrykey.h"
 #include "kernel/registry/registrylock.h"
-#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -56,7 +56,9 @@ class RegistryTreeBuilder {
   // released. Children that come in name order are appended after one comparison with the
   // last name; a child given the place that NewChildPlace found for its name, after two (any
   // place of parent's children is correct, the wrong one costs a search).
-  static void AdoptChild(RegistryKey& parent, RegistryKey* child) { AdoptChild(parent, parent.children.end(), child); }
+  static void AdoptChild(RegistryKey& parent, RegistryKey* child) {
+    AdoptChild(parent, parent.children.end(), child);
+  }
   static void AdoptChild(RegistryKey& parent, Children::iterator hint, RegistryKey* child) {
     auto& children = parent.children;
     std::size_t const before = children.size();

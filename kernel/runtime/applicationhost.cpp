@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "kernel/core/variantconversions.h"
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/message.h"
 #include "kernel/registry/registry.h"
@@ -13,7 +14,6 @@
 #include "kernel/runtime/hostsignal.h"
 #include "kernel/runtime/messagebus.h"
 #include "kernel/runtime/stopbound.h"
-#include "kernel/core/variantconversions.h"
 
 namespace Corvantis::Framework::Kernel {
 

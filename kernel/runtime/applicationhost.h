@@ -6,8 +6,8 @@
 #include <chrono>
 #include <string>
 
-#include "kernel/api/iapplicationstartupinfo.h"
 #include "kernel/api/iapplicationhost.h"
+#include "kernel/api/iapplicationstartupinfo.h"
 #include "kernel/api/ifactory.h"
 #include "kernel/api/ikernelapi.h"
 #include "kernel/core/mutex.h"

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "kernel/registry/registry.h"
 #include "kernel/core/utils.h"
 #include "kernel/core/variantconversions.h"
+#include "kernel/registry/registry.h"
 
 namespace Corvantis::Framework::Kernel {
 

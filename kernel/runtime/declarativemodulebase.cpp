@@ -7,10 +7,10 @@
 
 #include "kernel/core/exceptions.h"
 #include "kernel/registry/ioplatformapi.h"
-#include "kernel/unit/ivendordatasource.h"
 #include "kernel/registry/registry.h"
 #include "kernel/runtime/playercreator.h"
 #include "kernel/runtime/validatedatasource.h"
+#include "kernel/unit/ivendordatasource.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -24,12 +24,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kernel/api/irequestdispatcher.h"
+#include "kernel/api/objectbase.h"
 #include "kernel/core/exportable.h"
 #include "kernel/core/mutex.h"
 #include "kernel/core/threadannotations.h"
 #include "kernel/messages/messagefilter.h"
-#include "kernel/api/objectbase.h"
-#include "kernel/api/irequestdispatcher.h"
 #include "kernel/runtime/ireciverthread.h"
 
 namespace Corvantis::Framework::Kernel {

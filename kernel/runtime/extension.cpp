@@ -4,11 +4,11 @@
 
 #include <utility>
 
-#include "kernel/core/exceptions.h"
-#include "kernel/unit/ivendordatasource.h"
 #include "kernel/api/ikernelapi.h"
+#include "kernel/core/exceptions.h"
 #include "kernel/registry/registry.h"
 #include "kernel/runtime/validatedatasource.h"
+#include "kernel/unit/ivendordatasource.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "kernel/core/exportable.h"
 #include "kernel/api/iextension.h"
+#include "kernel/core/exportable.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "kernel/core/exceptions.h"
 #include "kernel/api/objectbase.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/formats/ybcdatasource.h"
 #include "kernel/registry/registry.h"
 #include "kernel/registry/registrykeywrapper.h"
 #include "kernel/registry/registrylock.h"
@@ -16,7 +17,6 @@
 #include "kernel/runtime/validatedatasource.h"
 #include "kernel/runtime/ybcpackage.h"
 #include "kernel/unit/unitexports.h"
-#include "kernel/formats/ybcdatasource.h"
 
 namespace Corvantis::Framework::Kernel {
 

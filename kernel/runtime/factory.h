@@ -18,12 +18,12 @@
 #include <thread>
 #include <unordered_map>
 
-#include "kernel/core/exportable.h"
-#include "kernel/core/mutex.h"
-#include "kernel/core/threadannotations.h"
 #include "kernel/api/iextension.h"
 #include "kernel/api/ifactory.h"
 #include "kernel/api/ikernelapi.h"
+#include "kernel/core/exportable.h"
+#include "kernel/core/mutex.h"
+#include "kernel/core/threadannotations.h"
 #include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "kernel/api/irequestdispatcher.h"
 #include "kernel/core/exportable.h"
 #include "kernel/core/mutex.h"
-#include "kernel/api/irequestdispatcher.h"
 #include "kernel/runtime/ireciverthread.h"
 
 namespace Corvantis::Framework::Kernel {

@@ -1,18 +1,18 @@
 #include "kernel/runtime/kernelapi.h"
 
+#include "kernel/api/istatemachine.h"
+#include "kernel/core/exceptions.h"
 #include "kernel/engine/statemachineloader.h"
 #include "kernel/engine/timerspool.h"
-#include "kernel/core/exceptions.h"
+#include "kernel/formats/treetextdatasource.h"
+#include "kernel/formats/ybcdatasource.h"
 #include "kernel/registry/filecontents.h"
 #include "kernel/registry/ioplatformapi.h"
 #include "kernel/runtime/applicationhost.h"
 #include "kernel/runtime/factory.h"
 #include "kernel/runtime/protocolreflection.h"
 #include "kernel/runtime/validatedatasource.h"
-#include "kernel/api/istatemachine.h"
-#include "kernel/formats/treetextdatasource.h"
 #include "kernel/unit/vendordatasource.h"
-#include "kernel/formats/ybcdatasource.h"
 
 namespace Corvantis::Framework::Kernel {
 

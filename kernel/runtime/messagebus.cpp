@@ -5,18 +5,18 @@
 #include <string_view>
 #include <thread>
 
+#include "kernel/api/iplatforminterceptor.h"
 #include "kernel/core/exceptions.h"
+#include "kernel/core/utils.h"
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/message.h"
 #include "kernel/messages/messagefilter.h"
-#include "kernel/api/iplatforminterceptor.h"
 #include "kernel/runtime/interceptorthread.h"
 #include "kernel/runtime/logicbus.h"
 #include "kernel/runtime/observerthread.h"
 #include "kernel/runtime/requestdispatcher.h"
 #include "kernel/runtime/stopbound.h"
 #include "kernel/runtime/threadwaittable.h"
-#include "kernel/core/utils.h"
 
 namespace Corvantis::Framework::Kernel {
 

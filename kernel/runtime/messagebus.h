@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "kernel/core/exportable.h"
-#include "kernel/core/mutex.h"
-#include "kernel/core/threadannotations.h"
 #include "kernel/api/ifactory.h"
 #include "kernel/api/ikernelapi.h"
 #include "kernel/api/imqcontroller.h"
 #include "kernel/api/objectbase.h"
+#include "kernel/core/exportable.h"
+#include "kernel/core/mutex.h"
+#include "kernel/core/threadannotations.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/ireciverthread.h"
 

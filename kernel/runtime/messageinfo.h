@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "kernel/core/exportable.h"
-#include "kernel/messages/imessageinfo.h"
 #include "kernel/core/variant.h"
+#include "kernel/messages/imessageinfo.h"
 
 namespace Corvantis::Framework::Kernel {
 

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <utility>
 
+#include "kernel/core/utils.h"
+#include "kernel/formats/treetextvalues.h"
 #include "kernel/registry/registry.h"
 #include "kernel/registry/registrychanges.h"
 #include "kernel/registry/registrykeywrapper.h"
 #include "kernel/registry/registrylock.h"
 #include "kernel/runtime/argumenttypes.h"
 #include "kernel/runtime/messageinfo.h"
-#include "kernel/formats/treetextvalues.h"
-#include "kernel/core/utils.h"
 
 namespace Corvantis::Framework::Kernel {
 

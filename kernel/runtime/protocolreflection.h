@@ -66,7 +66,8 @@ class ProtocolReflection : public Exportable<IProtocolReflection> {
   // published only while the epoch is unchanged (Clear and a new Load change it).
   Connection Connect() const;
   // "Kernel/Protocols" of the connection's registry, or null.
-  static SmartPointer<IRegistryKey> OpenProtocols(Connection const& connection) CORVANTIS_REQUIRES(RegistryHeld);
+  static SmartPointer<IRegistryKey> OpenProtocols(Connection const& connection)
+      CORVANTIS_REQUIRES(RegistryHeld);
   void RegisterName(uint64_t epoch, std::string const& name, unsigned int code);
   void LoadProtocol(RegistryKeyWrapper const& protocol, std::vector<IndexEntry>& entries);
   void RegisterMessage(RegistryKeyWrapper const& message, std::string const& protocolName,

@@ -5,10 +5,10 @@
 #include <exception>
 #include <utility>
 
-#include "kernel/messages/kernelprotocol.h"
-#include "kernel/messages/message.h"
 #include "kernel/core/blockrecycler.h"
 #include "kernel/core/prefetch.h"
+#include "kernel/messages/kernelprotocol.h"
+#include "kernel/messages/message.h"
 #include "kernel/runtime/cpucrowding.h"
 #include "kernel/runtime/hostsignal.h"
 #include "kernel/runtime/stopbound.h"
@@ -216,8 +216,8 @@ void ReciverThread::ProcessMessage(IMessage* message) {
 void ReciverThread::Enter(IMessage* message) {
   Node* node;
   try {
-    node = new Node{
-        message, message->GetKind(), message->GetPriority(), 0, nullptr, nullptr, 0, nullptr, nullptr};
+    node = new Node{message, message->GetKind(), message->GetPriority(), 0, nullptr, nullptr, 0, nullptr,
+                    nullptr};
   } catch (...) {
     message->Release();
     throw;
@@ -255,8 +255,8 @@ void ReciverThread::Wake() {
 
 void ReciverThread::AnnouncePriority(int priority) {
   int top = arrivalTop.load(std::memory_order_relaxed);
-  while (priority > top &&
-         !arrivalTop.compare_exchange_weak(top, priority, std::memory_order_release, std::memory_order_relaxed)) {
+  while (priority > top && !arrivalTop.compare_exchange_weak(top, priority, std::memory_order_release,
+                                                             std::memory_order_relaxed)) {
   }
 }
 
@@ -373,7 +373,8 @@ void ReciverThread::UseFilter(IMessageFilter* newFilter) {
   int chosen = -1;
   for (int i = 0; i < memoryCount && chosen < 0; ++i)
     if (memories[i].filter == newFilter) chosen = i;
-  if (chosen >= 0 && lasting && memories[chosen].lasting && memories[chosen].revision == lasting->GetRevision()) {
+  if (chosen >= 0 && lasting && memories[chosen].lasting &&
+      memories[chosen].revision == lasting->GetRevision()) {
     memories[chosen].used = switches;
     currentMemory = chosen;
     return;
@@ -579,7 +580,8 @@ bool ReciverThread::TranslateMessage() {
   uint64_t const serial = currentMemory >= 0 ? memories[currentMemory].serial : 0;
   // Whether the filter fetched is still the current one.
   auto const current = [&] {
-    return listenedDispatcher ? filterChanges.load(std::memory_order_relaxed) == changes : dispatcher->IsValid();
+    return listenedDispatcher ? filterChanges.load(std::memory_order_relaxed) == changes
+                              : dispatcher->IsValid();
   };
 
   if (!filter) {

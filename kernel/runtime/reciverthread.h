@@ -32,10 +32,10 @@
 #include <string>
 #include <thread>
 
+#include "kernel/api/objectbase.h"
 #include "kernel/core/mutex.h"
 #include "kernel/core/threadannotations.h"
 #include "kernel/messages/messagefilter.h"
-#include "kernel/api/objectbase.h"
 #include "kernel/runtime/ireciverthread.h"
 #include "kernel/runtime/requestdispatcher.h"
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "kernel/api/irequestdispatcher.h"
 #include "kernel/core/exportable.h"
 #include "kernel/core/mutex.h"
 #include "kernel/core/prefetch.h"
 #include "kernel/messages/messagefilter.h"
-#include "kernel/api/irequestdispatcher.h"
 #include "kernel/runtime/dispatcher.h"
 
 namespace Corvantis::Framework::Kernel {

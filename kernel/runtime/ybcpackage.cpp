@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "kernel/core/exceptions.h"
 #include "kernel/api/ikernelapi.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/formats/ybcdatasource.h"
 #include "kernel/registry/registry.h"
 #include "kernel/runtime/validatedatasource.h"
-#include "kernel/formats/ybcdatasource.h"
 
 namespace Corvantis::Framework::Kernel {
 

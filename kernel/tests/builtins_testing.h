@@ -7,10 +7,10 @@
 
 #include <string>
 
+#include "kernel/core/variant.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/tests/engine_testing.h"
 #include "kernel/tests/variant_describe.h"
-#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel::BuiltinsTesting {
 

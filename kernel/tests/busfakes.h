@@ -13,11 +13,11 @@
 
 #include "kernel/api/ifactory.h"
 #include "kernel/api/ikernelapi.h"
+#include "kernel/api/iplatforminterceptor.h"
+#include "kernel/api/objectbase.h"
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/message.h"
 #include "kernel/messages/messagefilter.h"
-#include "kernel/api/objectbase.h"
-#include "kernel/api/iplatforminterceptor.h"
 #include "testing/buslog.h"
 
 namespace Corvantis::Framework::Kernel::Testing {

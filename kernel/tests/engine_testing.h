@@ -57,7 +57,8 @@ inline constexpr unsigned int OtherPing = 0x710001;
 // The protocols, then the given machine descriptions, in one registry with a reflection
 // connected to it.
 struct EngineRegistry : Testing::ReflectedRegistry {
-  explicit EngineRegistry(char const* machines = nullptr) : ReflectedRegistry({Protocols, machines ? machines : ""}) {}
+  explicit EngineRegistry(char const* machines = nullptr)
+      : ReflectedRegistry({Protocols, machines ? machines : ""}) {}
 };
 
 // The codes of a filter, in the order added; "null" for no filter.

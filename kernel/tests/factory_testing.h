@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "kernel/core/exceptions.h"
 #include "kernel/api/objectbase.h"
+#include "kernel/core/exceptions.h"
 #include "kernel/formats/treetextdatasource.h"
 #include "kernel/runtime/factory.h"
 #include "kernel/runtime/playercreator.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "kernel/api/objectbase.h"
 #include "kernel/messages/message.h"
 #include "kernel/messages/messagefilter.h"
-#include "kernel/api/objectbase.h"
 #include "kernel/runtime/ireciverthread.h"
 
 namespace Corvantis::Framework::Kernel::Testing {

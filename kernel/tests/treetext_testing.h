@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "kernel/core/variant.h"
 #include "kernel/formats/treetextdatasource.h"
 #include "kernel/registry/registrykey.h"
-#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel::TreeTextTesting {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/variant.h"
 #include "kernel/formats/littleendian.h"
+#include "kernel/formats/treetextdatasource.h"
+#include "kernel/formats/ybcdatasource.h"
 #include "kernel/registry/registryhive.h"
 #include "kernel/registry/registrykey.h"
-#include "kernel/formats/treetextdatasource.h"
-#include "kernel/core/variant.h"
-#include "kernel/formats/ybcdatasource.h"
 
 namespace Corvantis::Framework::Kernel::YbcTesting {
 

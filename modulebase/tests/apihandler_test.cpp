@@ -27,7 +27,8 @@ class IProbeApi : public IExportable {
 // A handler whose one call reports whether the interceptor released it, and its result.
 class ProbeHandler : public ApiHandler<IProbeApi> {
  public:
-  explicit ProbeHandler(std::chrono::milliseconds takeUpLimit = DefaultTakeUpLimit) : ApiHandler(takeUpLimit) {}
+  explicit ProbeHandler(std::chrono::milliseconds takeUpLimit = DefaultTakeUpLimit)
+      : ApiHandler(takeUpLimit) {}
 
   int Probe(int failure) override {
     Call call(*this, failure);
@@ -94,7 +95,8 @@ TEST(ApiHandler, ACallStartsWithItsFailureValueSoAnUnansweredCallFails) {
   };
   Case const cases[] = {
       {"released without an answer (time-out, uninstall)", [](ProbeHandler& h) { h.Unlock(false); }, true},
-      {"answered for another function", [](ProbeHandler& h) { h.SetResultCode(1), h.FailPendingCall(), h.Unlock(false); }, true},
+      {"answered for another function",
+       [](ProbeHandler& h) { h.SetResultCode(1), h.FailPendingCall(), h.Unlock(false); }, true},
       {"abandoned by a failing handler", [](ProbeHandler& h) { h.SetResultCode(1), h.Abandon(); }, false},
       {"closed: the interceptor ends", [](ProbeHandler& h) { h.Close(); }, false},
   };

@@ -84,7 +84,8 @@ class NativeLibraryTest : public testing::Test {
     ASSERT_TRUE(bus->Connect("master", static_cast<ICoreObject*>(master.operator->())));
     ASSERT_TRUE(bus->Connect("peer", static_cast<ICoreObject*>(peer.operator->())));
     library.Attach(new TestLibrary(api));
-    ASSERT_TRUE(bus->Connect("lib", static_cast<ICoreObject*>(static_cast<ISystemObject*>(library.operator->()))));
+    ASSERT_TRUE(
+        bus->Connect("lib", static_cast<ICoreObject*>(static_cast<ISystemObject*>(library.operator->()))));
   }
 
   void TearDown() override {
@@ -113,7 +114,8 @@ TEST_F(NativeLibraryTest, EachCodeGoesToItsHandlerAndIsReportedAsIdleToIdle) {
   Send(LibraryCode::Unregistered);  // discarded by the inbox, not postponed
   Send(LibraryCode::Echo);
   Send(LibraryCode::Forward);
-  EXPECT_EQ(Texts(master, 2), (std::vector<std::string>{Changed(LibraryCode::Echo, "Idle"), Changed(LibraryCode::Forward, "Idle")}));
+  EXPECT_EQ(Texts(master, 2), (std::vector<std::string>{Changed(LibraryCode::Echo, "Idle"),
+                                                        Changed(LibraryCode::Forward, "Idle")}));
   EXPECT_EQ(Texts(peer, 2), (std::vector<std::string>{"720002 from lib:", "720002 from lib:"}));
   EXPECT_EQ(library->loadHandlersCalls.load(), 1);
   EXPECT_TRUE(library->startedAfterHandlers.load());
@@ -156,12 +158,12 @@ TEST_F(NativeLibraryTest, GenerationsAndProtocolsComeFromTheImage) {
     int generation;
     bool supported;
   } const cases[] = {
-      {nullptr, 1, true}, {nullptr, 2, true}, {nullptr, 3, false},  {"Probe", 1, true},
+      {nullptr, 1, true},  {nullptr, 2, true},  {nullptr, 3, false}, {"Probe", 1, true},
       {"Probe", 2, false}, {"Other", 1, false}, {"", 1, false},
   };
   for (Case const& c : cases) {
-    bool const supported =
-        c.protocol ? library->IsProtocolSupported(c.protocol, c.generation) : library->IsGenerationSupported(c.generation);
+    bool const supported = c.protocol ? library->IsProtocolSupported(c.protocol, c.generation)
+                                      : library->IsGenerationSupported(c.generation);
     EXPECT_EQ(supported, c.supported) << (c.protocol ? c.protocol : "generation") << " " << c.generation;
   }
   EXPECT_FALSE(library->IsProtocolSupported(nullptr, 1));

@@ -9,11 +9,11 @@
 #include <string>
 #include <unordered_map>
 
-#include "modulebase/crtreplacements.h"
 #include "kernel/core/exportable.h"
+#include "kernel/core/variant.h"
+#include "modulebase/crtreplacements.h"
 #include "modulebase/linq.h"
 #include "modulebase/stringutils.h"
-#include "kernel/core/variant.h"
 #include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -84,9 +84,8 @@ TEST(SharedModuleCode, CheckBoundsLooksAtTheFirstAndLastByte) {
     char first, last;
     bool bounded;
   } const cases[] = {
-      {"<>", '<', '>', true},   {"<a.b>", '<', '>', true}, {"<", '<', '<', true},
-      {"<", '<', '>', false},   {"", '<', '>', false},     {"a>", '<', '>', false},
-      {"<a", '<', '>', false},
+      {"<>", '<', '>', true}, {"<a.b>", '<', '>', true}, {"<", '<', '<', true},   {"<", '<', '>', false},
+      {"", '<', '>', false},  {"a>", '<', '>', false},   {"<a", '<', '>', false},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(std::string("[") + c.text + "] " + c.first + c.last);

@@ -77,7 +77,8 @@ class SystemObjectTest : public testing::Test {
   }
 
   // StateChanged as ReportText writes it.
-  static std::string Changed(unsigned int code, char const* from, char const* to, char const* machine = ModuleType) {
+  static std::string Changed(unsigned int code, char const* from, char const* to,
+                             char const* machine = ModuleType) {
     char head[32];
     std::snprintf(head, sizeof head, "5: %x", code);
     return std::string(head) + " \"" + machine + "\" \"" + to + "\" \"" + from + "\"";
@@ -133,17 +134,12 @@ TEST_F(SystemObjectTest, EveryStateEnteredFiltersTheInboxAlsoAfterComingBackToIt
     char const* to;
   };
   Step const steps[] = {
-      {Code::Ping, "Open", "Open"},
-      {Code::Ping, "Open", "Open"},
-      {Code::Ask, "Open", "Closed"},
-      {Code::Ping, nullptr, nullptr},  // postponed in Closed
-      {Code::Pong, "Closed", "Closed"},
-      {Code::Pong, "Closed", "Closed"},
-      {Code::Answer, "Closed", "Open"},  // the postponed Ping is served next
-      {Code::Noise, "Open", "Deaf"},
-      {Code::Ping, nullptr, nullptr},  // dropped in Deaf
-      {Code::Leak, "Deaf", "Open"},
-      {Code::Ping, "Open", "Open"},
+      {Code::Ping, "Open", "Open"},     {Code::Ping, "Open", "Open"},
+      {Code::Ask, "Open", "Closed"},    {Code::Ping, nullptr, nullptr},  // postponed in Closed
+      {Code::Pong, "Closed", "Closed"}, {Code::Pong, "Closed", "Closed"},
+      {Code::Answer, "Closed", "Open"},                                  // the postponed Ping is served next
+      {Code::Noise, "Open", "Deaf"},    {Code::Ping, nullptr, nullptr},  // dropped in Deaf
+      {Code::Leak, "Deaf", "Open"},     {Code::Ping, "Open", "Open"},
       {Code::Stop, "Open", "End"},
   };
   ConnectGated();
@@ -300,7 +296,8 @@ TEST_F(SystemObjectTest, MessagesForTheControlledBusGoInAsMasterOrOutThroughTheO
     for (size_t i = childSeen; i < sent.size(); ++i)
       delivered.push_back(sent[i].target + " from " + sent[i].message->GetSourceId());
     childSeen = sent.size();
-    EXPECT_EQ(delivered, c.child ? std::vector<std::string>{c.child} : std::vector<std::string>{}) << c.target;
+    EXPECT_EQ(delivered, c.child ? std::vector<std::string>{c.child} : std::vector<std::string>{})
+        << c.target;
     if (c.peer) {
       ASSERT_TRUE(peer->WaitFor(++peerSeen));
       EXPECT_STREQ(peer->Received().back()->GetSourceId(), c.peer);

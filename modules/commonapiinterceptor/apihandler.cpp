@@ -95,8 +95,8 @@ DWORD CApiHandler::WaitForMultipleObjects(DWORD count, void* const*, BOOL waitAl
   if (!call) return WAIT_FAILED;
   Announce("WaitForMultipleObjects");
   ToPeer([&](char const* peer) {
-    interceptor->SendWaitForMultipleObjectsIntercepted(peer, static_cast<int>(count), static_cast<int>(milliseconds),
-                                                       waitAll == 1);
+    interceptor->SendWaitForMultipleObjectsIntercepted(peer, static_cast<int>(count),
+                                                       static_cast<int>(milliseconds), waitAll == 1);
   });
   call.Wait();
   return static_cast<DWORD>(GetResultCode());
@@ -120,7 +120,8 @@ BOOL CApiHandler::CreatePipe(void** read, void** write, _SECURITY_ATTRIBUTES*, D
   return result;
 }
 
-BOOL CApiHandler::PeekNamedPipe(void* pipe, void* buffer, DWORD size, DWORD* read, DWORD* available, DWORD* left) {
+BOOL CApiHandler::PeekNamedPipe(void* pipe, void* buffer, DWORD size, DWORD* read, DWORD* available,
+                                DWORD* left) {
   Call call(*this, FALSE);
   if (!call) return FALSE;
   SetData({}, OutCount());
@@ -148,7 +149,8 @@ BOOL CApiHandler::ReadFile(void* handle, void* buffer, DWORD count, DWORD* done,
   if (!call) return FALSE;
   Announce("ReadFile");
   ToPeer([&](char const* peer) {
-    interceptor->SendReadFileIntercepted(peer, FromHandle(handle), FromHandle(overlapped), static_cast<int>(count));
+    interceptor->SendReadFileIntercepted(peer, FromHandle(handle), FromHandle(overlapped),
+                                         static_cast<int>(count));
   });
   ValidateHandle(handle);
   call.Wait();
@@ -171,7 +173,8 @@ void* CApiHandler::CreateEvent(_SECURITY_ATTRIBUTES*, BOOL manualReset, BOOL ini
     if (found != eventNames.end()) existing = found->second;
   }
   ToPeer([&](char const* peer) {
-    interceptor->SendCreateEventIntercepted(peer, existing != -1, initialState == 1, manualReset == 1, eventName);
+    interceptor->SendCreateEventIntercepted(peer, existing != -1, initialState == 1, manualReset == 1,
+                                            eventName);
   });
   call.Wait();
   int const result = GetResultCode();
@@ -224,8 +227,8 @@ BOOL CApiHandler::WriteFile(void* handle, void const* buffer, DWORD count, DWORD
   if (!call) return FALSE;
   Announce("WriteFile");
   auto const* bytes = static_cast<unsigned char const*>(buffer);
-  std::vector<unsigned char> const data = bytes ? std::vector<unsigned char>(bytes, bytes + count)
-                                                : std::vector<unsigned char>();
+  std::vector<unsigned char> const data =
+      bytes ? std::vector<unsigned char>(bytes, bytes + count) : std::vector<unsigned char>();
   std::string hex;
   hex.reserve(data.size() * 2);
   for (unsigned char byte : data) byteToHexAppend(byte, hex);
@@ -243,7 +246,8 @@ BOOL CApiHandler::WriteFile(void* handle, void const* buffer, DWORD count, DWORD
 void* CApiHandler::CreateHandle(char const* allocatorId, char const* debugInfo) {
   MutexLock guard(registryLock);
   int const handle = ++handleCounter;
-  liveHandles.insert_or_assign(handle, AllocationInfo(allocatorId ? allocatorId : "", debugInfo ? debugInfo : ""));
+  liveHandles.insert_or_assign(handle,
+                               AllocationInfo(allocatorId ? allocatorId : "", debugInfo ? debugInfo : ""));
   return ToHandle(handle);
 }
 

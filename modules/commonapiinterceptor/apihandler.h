@@ -75,15 +75,18 @@ class CApiHandler : public ApiHandler<IPlatformApi> {
   BOOL CreatePipe(void** read, void** write, _SECURITY_ATTRIBUTES* attributes, DWORD size) override;
   // *read: the bytes copied (at most size); *available: the answer's BytesAvail; *left: what
   // is available beyond the bytes copied.
-  BOOL PeekNamedPipe(void* pipe, void* buffer, DWORD size, DWORD* read, DWORD* available, DWORD* left) override;
+  BOOL PeekNamedPipe(void* pipe, void* buffer, DWORD size, DWORD* read, DWORD* available,
+                     DWORD* left) override;
   // *done: the bytes of the answer's Data copied, at most count.
   BOOL ReadFile(void* handle, void* buffer, DWORD count, DWORD* done, _OVERLAPPED* overlapped) override;
   // A second event of a name already recorded gets the first one's handle.
-  void* CreateEvent(_SECURITY_ATTRIBUTES* attributes, BOOL manualReset, BOOL initialState, char const* name) override;
+  void* CreateEvent(_SECURITY_ATTRIBUTES* attributes, BOOL manualReset, BOOL initialState,
+                    char const* name) override;
   BOOL SetEvent(void* handle) override;
   BOOL ResetEvent(void* handle) override;
   DWORD WaitForSingleObject(void* handle, DWORD milliseconds) override;
-  BOOL WriteFile(void* handle, void const* buffer, DWORD count, DWORD* done, _OVERLAPPED* overlapped) override;
+  BOOL WriteFile(void* handle, void const* buffer, DWORD count, DWORD* done,
+                 _OVERLAPPED* overlapped) override;
 
   // -- IPlatformApi: the handle registry, no message to the interceptor, no wait --
   void* CreateHandle(char const* allocatorId, char const* debugInfo) override;

@@ -106,7 +106,8 @@ void Machine::LoadHandlers() {
                   &Machine::Adapt<&Machine::InterceptorUninstalledHandler>);
   AddEventHandler(WaitApiCall, WaitApiCall, Codes::TestInterceptedFunc,
                   &Machine::Adapt<&Machine::TestInterceptedFuncHandler>);
-  AddEventHandler(WaitApiCall, WaitApiCall, Codes::CreateHandle, &Machine::Adapt<&Machine::CreateHandleHandler>);
+  AddEventHandler(WaitApiCall, WaitApiCall, Codes::CreateHandle,
+                  &Machine::Adapt<&Machine::CreateHandleHandler>);
   AddEventHandler(WaitApiCall, WaitApiCall, 0, &Machine::UnknownMessageHandler);
 }
 
@@ -224,8 +225,9 @@ void Machine::PeekNamedPipeAnswer(G1::PeekNamedPipeInterceptedAnswer const& answ
   bool const result = answer.GetResult();
   TakeAnswer(answer, "PeekNamedPipe", [&](CApiHandler& handler) {
     size_t const kept = available > 0 ? std::min<size_t>(data.size(), static_cast<size_t>(available)) : 0;
-    handler.SetData(std::vector<unsigned char>(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(kept)),
-                    static_cast<DWORD>(available));
+    handler.SetData(
+        std::vector<unsigned char>(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(kept)),
+        static_cast<DWORD>(available));
     handler.SetResultCode(Truth(result));
   });
 }
@@ -324,7 +326,8 @@ void Machine::EnableLeaksControlHandler(G1::EnableLeaksControl const& request) {
     tester.SendInterceptorFailed(requester, InterceptorErrors::EndpointUnreachable, NotLoadedText);
     return;
   }
-  auto apiEndpoint = reinterpret_cast<UnitExports::ApiEndpointFunction>(dlsym(library, UnitExports::ApiEndpoint));
+  auto apiEndpoint =
+      reinterpret_cast<UnitExports::ApiEndpointFunction>(dlsym(library, UnitExports::ApiEndpoint));
   if (!apiEndpoint) {
     dlclose(library);
     tester.SendInterceptorFailed(requester, InterceptorErrors::EndpointUnreachable, NoEndpointText);
@@ -342,7 +345,8 @@ void Machine::EnableLeaksControlHandler(G1::EnableLeaksControl const& request) {
 void Machine::TestInterceptedFuncHandler(G1::TestInterceptedFunc const& request) {
   G1::InterceptedFunctions const function = request.GetFunc();
   if (!selfTests.RunAsync([this, function] { RunSelfTest(function); }))
-    tester.SendInterceptorFailed(request.GetSourceId(), InterceptorErrors::UnexpectedMessage, SelfTestRunningText);
+    tester.SendInterceptorFailed(request.GetSourceId(), InterceptorErrors::UnexpectedMessage,
+                                 SelfTestRunningText);
 }
 
 void Machine::UnknownMessageHandler(IMessage* message) {

@@ -82,8 +82,9 @@ bool CApiHandler::VerifyHandleIsValid(void* handle) {
   }
   std::string const peer = GetPeerId();
   Sending([&] {
-    interceptor->SendInvalidHandle(peer.c_str(), FromHandle(handle),
-                                   input ? G1::InvalidHandleReason::InputHandle : G1::InvalidHandleReason::UnknownHandle);
+    interceptor->SendInvalidHandle(
+        peer.c_str(), FromHandle(handle),
+        input ? G1::InvalidHandleReason::InputHandle : G1::InvalidHandleReason::UnknownHandle);
   });
   SetLastCallSuccessful(false);
   return false;
@@ -102,8 +103,8 @@ int CApiHandler::GetConsoleScreenBufferInfo(void* handle, _CONSOLE_SCREEN_BUFFER
   return GetResultCode() != 0 ? TRUE : FALSE;
 }
 
-int CApiHandler::FillConsoleOutputCharacterA(void* handle, char character, std::uint32_t length, _COORD position,
-                                             std::uint32_t* written) {
+int CApiHandler::FillConsoleOutputCharacterA(void* handle, char character, std::uint32_t length,
+                                             _COORD position, std::uint32_t* written) {
   Call call(*this, FALSE);
   if (!call || !VerifyHandleIsValid(handle)) return FALSE;
   int const shown = static_cast<signed char>(character);
@@ -126,10 +127,11 @@ int CApiHandler::FillConsoleOutputAttribute(void* handle, std::uint16_t attribut
   if (!call || !VerifyHandleIsValid(handle)) return FALSE;
   std::string const peer = GetPeerId();
   Sending([&] {
-    interceptor->RaiseFillConsoleOutputAttributeIntercepted(Signed(position.X), Signed(position.Y), FromHandle(handle),
-                                                            static_cast<int>(length), attribute);
-    interceptor->SendFillConsoleOutputAttributeIntercepted(peer.c_str(), Signed(position.X), Signed(position.Y),
-                                                           FromHandle(handle), static_cast<int>(length), attribute);
+    interceptor->RaiseFillConsoleOutputAttributeIntercepted(
+        Signed(position.X), Signed(position.Y), FromHandle(handle), static_cast<int>(length), attribute);
+    interceptor->SendFillConsoleOutputAttributeIntercepted(peer.c_str(), Signed(position.X),
+                                                           Signed(position.Y), FromHandle(handle),
+                                                           static_cast<int>(length), attribute);
   });
   Await(call);
   if (written) *written = writtenCount.load();
@@ -141,7 +143,8 @@ int CApiHandler::SetConsoleCursorPosition(void* handle, _COORD position) {
   if (!call || !VerifyHandleIsValid(handle)) return FALSE;
   std::string const peer = GetPeerId();
   Sending([&] {
-    interceptor->RaiseSetConsoleCursorPositionIntercepted(Signed(position.X), Signed(position.Y), FromHandle(handle));
+    interceptor->RaiseSetConsoleCursorPositionIntercepted(Signed(position.X), Signed(position.Y),
+                                                          FromHandle(handle));
     interceptor->SendSetConsoleCursorPositionIntercepted(peer.c_str(), Signed(position.X), Signed(position.Y),
                                                          FromHandle(handle));
   });

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iterator>
 #include <exception>
+#include <iterator>
 #include <thread>
 
 namespace Corvantis::Framework::Kernel::Console::Interceptor {
@@ -66,7 +66,8 @@ void Machine::LoadHandlers() {
   AddEventHandler(WaitApiCall, Idle, TesterCodes::InterceptorUninstalled, &Machine::InterceptorUninstalled);
   AddEventHandler(WaitApiCall, End, KernelCodes::Stop, &Machine::Stop);
   AddEventHandler(WaitApiCallAnswer, WaitApiCall, KernelCodes::TimeOut, &Machine::TimeOut);
-  AddEventHandler(WaitApiCallAnswer, Idle, TesterCodes::InterceptorUninstalled, &Machine::InterceptorUninstalled);
+  AddEventHandler(WaitApiCallAnswer, Idle, TesterCodes::InterceptorUninstalled,
+                  &Machine::InterceptorUninstalled);
   AddEventHandler(WaitApiCallAnswer, End, KernelCodes::Stop, &Machine::Stop);
 
   struct Function {
@@ -84,23 +85,28 @@ void Machine::LoadHandlers() {
       {Codes::GetConsoleScreenBufferInfoIntercepted,
        &Machine::FunctionIntercepted<ThisFunctions::GetConsoleScreenBufferInfo>,
        Codes::GetConsoleScreenBufferInfoInterceptedAnswer, &Machine::GetConsoleScreenBufferInfoAnswer,
-       Codes::TestGetConsoleScreenBufferInfo, &Machine::StartSelfTest<&Machine::TestGetConsoleScreenBufferInfoHandler>},
+       Codes::TestGetConsoleScreenBufferInfo,
+       &Machine::StartSelfTest<&Machine::TestGetConsoleScreenBufferInfoHandler>},
       {Codes::FillConsoleOutputCharacterAIntercepted,
        &Machine::FunctionIntercepted<ThisFunctions::FillConsoleOutputCharacterA>,
        Codes::FillConsoleOutputCharacterAInterceptedAnswer, &Machine::FillConsoleOutputCharacterAAnswer,
-       Codes::TestFillConsoleOutputCharacterA, &Machine::StartSelfTest<&Machine::TestFillConsoleOutputCharacterAHandler>},
+       Codes::TestFillConsoleOutputCharacterA,
+       &Machine::StartSelfTest<&Machine::TestFillConsoleOutputCharacterAHandler>},
       {Codes::FillConsoleOutputAttributeIntercepted,
        &Machine::FunctionIntercepted<ThisFunctions::FillConsoleOutputAttribute>,
        Codes::FillConsoleOutputAttributeInterceptedAnswer, &Machine::FillConsoleOutputAttributeAnswer,
-       Codes::TestFillConsoleOutputAttribute, &Machine::StartSelfTest<&Machine::TestFillConsoleOutputAttributeHandler>},
+       Codes::TestFillConsoleOutputAttribute,
+       &Machine::StartSelfTest<&Machine::TestFillConsoleOutputAttributeHandler>},
       {Codes::SetConsoleCursorPositionIntercepted,
        &Machine::FunctionIntercepted<ThisFunctions::SetConsoleCursorPosition>,
        Codes::SetConsoleCursorPositionInterceptedAnswer, &Machine::SetConsoleCursorPositionAnswer,
-       Codes::TestSetConsoleCursorPosition, &Machine::StartSelfTest<&Machine::TestSetConsoleCursorPositionHandler>},
+       Codes::TestSetConsoleCursorPosition,
+       &Machine::StartSelfTest<&Machine::TestSetConsoleCursorPositionHandler>},
       {Codes::SetConsoleTextAttributeIntercepted,
        &Machine::FunctionIntercepted<ThisFunctions::SetConsoleTextAttribute>,
        Codes::SetConsoleTextAttributeInterceptedAnswer, &Machine::SetConsoleTextAttributeAnswer,
-       Codes::TestSetConsoleTextAttribute, &Machine::StartSelfTest<&Machine::TestSetConsoleTextAttributeHandler>},
+       Codes::TestSetConsoleTextAttribute,
+       &Machine::StartSelfTest<&Machine::TestSetConsoleTextAttributeHandler>},
   };
   for (Function const& function : functions) {
     AddEventHandler(WaitApiCall, WaitApiCallAnswer, function.intercepted, function.announced);
@@ -234,18 +240,19 @@ void Machine::GetStdHandleAnswer(IMessage* message) {
 
 void Machine::GetConsoleScreenBufferInfoAnswer(IMessage* message) {
   G1::GetConsoleScreenBufferInfoInterceptedAnswer const answer(message);
-  if (!PrepareProcessInterceptedAnswer(ThisFunctions::GetConsoleScreenBufferInfo, answer.GetSourceId())) return;
+  if (!PrepareProcessInterceptedAnswer(ThisFunctions::GetConsoleScreenBufferInfo, answer.GetSourceId()))
+    return;
   int coordinates[10];
   int attributes;
   bool returned;
   // The values are checked while the call is still pending, so that a value out of range
   // fails it; an answer that cannot be read clears the pending function like the others.
   try {
-    int const read[] = {answer.GetdwCursorPositionX(),    answer.GetdwCursorPositionY(),
-                        answer.GetdwMaximumWindowSizeX(), answer.GetdwMaximumWindowSizeY(),
-                        answer.GetdwSizeX(),              answer.GetdwSizeY(),
-                        answer.GetsrWindowBottom(),       answer.GetsrWindowLeft(),
-                        answer.GetsrWindowRight(),        answer.GetsrWindowTop()};
+    int const read[] = {
+        answer.GetdwCursorPositionX(),    answer.GetdwCursorPositionY(), answer.GetdwMaximumWindowSizeX(),
+        answer.GetdwMaximumWindowSizeY(), answer.GetdwSizeX(),           answer.GetdwSizeY(),
+        answer.GetsrWindowBottom(),       answer.GetsrWindowLeft(),      answer.GetsrWindowRight(),
+        answer.GetsrWindowTop()};
     std::copy(std::begin(read), std::end(read), coordinates);
     attributes = answer.GetwAttributes();
     returned = answer.GetReturnValue();
@@ -272,7 +279,8 @@ void Machine::GetConsoleScreenBufferInfoAnswer(IMessage* message) {
 
 void Machine::FillConsoleOutputCharacterAAnswer(IMessage* message) {
   G1::FillConsoleOutputCharacterAInterceptedAnswer const answer(message);
-  if (!PrepareProcessInterceptedAnswer(ThisFunctions::FillConsoleOutputCharacterA, answer.GetSourceId())) return;
+  if (!PrepareProcessInterceptedAnswer(ThisFunctions::FillConsoleOutputCharacterA, answer.GetSourceId()))
+    return;
   pendingFunction.store(0);
   int const written = answer.GetNumberOfCharsWritten();
   bool const returned = answer.GetReturnValue();
@@ -282,7 +290,8 @@ void Machine::FillConsoleOutputCharacterAAnswer(IMessage* message) {
 
 void Machine::FillConsoleOutputAttributeAnswer(IMessage* message) {
   G1::FillConsoleOutputAttributeInterceptedAnswer const answer(message);
-  if (!PrepareProcessInterceptedAnswer(ThisFunctions::FillConsoleOutputAttribute, answer.GetSourceId())) return;
+  if (!PrepareProcessInterceptedAnswer(ThisFunctions::FillConsoleOutputAttribute, answer.GetSourceId()))
+    return;
   pendingFunction.store(0);
   int const written = answer.GetNumberOfAttrsWritten();
   bool const returned = answer.GetReturnValue();

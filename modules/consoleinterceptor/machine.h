@@ -111,7 +111,8 @@ class Machine : public Kernel::Interceptor<Machine, IPlatformInterceptor, CApiHa
   void FailPending();
 
   // -- self tests, each on its own thread (selftest.cpp) --
-  static void RunSelfTest(SmartPointer<Machine> machine, SmartPointer<IMessage> message, SelfTestHandler handler);
+  static void RunSelfTest(SmartPointer<Machine> machine, SmartPointer<IMessage> message,
+                          SelfTestHandler handler);
   void TestGetStdHandleHandler(IMessage* message);
   void TestGetConsoleScreenBufferInfoHandler(IMessage* message);
   void TestFillConsoleOutputCharacterAHandler(IMessage* message);

@@ -16,13 +16,15 @@ using Tester::Protocol::G1::InterceptorErrors;
 
 }  // namespace
 
-void Machine::RunSelfTest(SmartPointer<Machine> machine, SmartPointer<IMessage> message, SelfTestHandler handler) {
+void Machine::RunSelfTest(SmartPointer<Machine> machine, SmartPointer<IMessage> message,
+                          SelfTestHandler handler) {
   // The edge of a detached thread: what escapes would end the process. The request's sender
   // hears why its self test ended.
   try {
     (machine.operator->()->*handler)(message);
   } catch (std::exception const& failure) {
-    machine->tester.SendInterceptorFailed(message->GetSourceId(), InterceptorErrors::UnexpectedMessage, failure.what());
+    machine->tester.SendInterceptorFailed(message->GetSourceId(), InterceptorErrors::UnexpectedMessage,
+                                          failure.what());
   } catch (...) {
     machine->tester.SendInterceptorFailed(message->GetSourceId(), InterceptorErrors::UnexpectedMessage);
   }
@@ -31,7 +33,8 @@ void Machine::RunSelfTest(SmartPointer<Machine> machine, SmartPointer<IMessage> 
 bool Machine::PrepareTestFuncX(ThisFunctions function, char const* source) {
   int const pending = pendingFunction.load();
   if (pending == 0) return true;
-  std::string const text = std::string("Calling Test") + FunctionName(function) + " while interceptor is waiting for " +
+  std::string const text = std::string("Calling Test") + FunctionName(function) +
+                           " while interceptor is waiting for " +
                            FunctionName(static_cast<ThisFunctions>(pending)) + "InterceptedAnswer";
   tester.SendInterceptorFailed(source, InterceptorErrors::UnexpectedMessage, text);
   // The waiting call fails with its own function's failure value.
@@ -54,8 +57,10 @@ void Machine::TestGetStdHandleHandler(IMessage* message) {
   if (!PrepareTestFuncX(ThisFunctions::GetStdHandle, request.GetSourceId())) return;
   int const id = static_cast<int>(request.GetnStdHandle());
   SmartPointer<CApiHandler> handler = GetHandler();
-  void* const handle = static_cast<IPlatformApi*>(handler.operator->())->GetStdHandle(static_cast<std::uint32_t>(id));
-  own.SendCompletedTestGetStdHandle(Peer().c_str(), CApiHandler::FromHandle(handle), handler->IsLastCallSuccessful());
+  void* const handle =
+      static_cast<IPlatformApi*>(handler.operator->())->GetStdHandle(static_cast<std::uint32_t>(id));
+  own.SendCompletedTestGetStdHandle(Peer().c_str(), CApiHandler::FromHandle(handle),
+                                    handler->IsLastCallSuccessful());
 }
 
 void Machine::TestGetConsoleScreenBufferInfoHandler(IMessage* message) {
@@ -63,13 +68,15 @@ void Machine::TestGetConsoleScreenBufferInfoHandler(IMessage* message) {
   if (!PrepareTestFuncX(ThisFunctions::GetConsoleScreenBufferInfo, request.GetSourceId())) return;
   SmartPointer<CApiHandler> handler = GetHandler();
   _CONSOLE_SCREEN_BUFFER_INFO info{};
-  int const returned = static_cast<IPlatformApi*>(handler.operator->())
-                           ->GetConsoleScreenBufferInfo(CApiHandler::ToHandle(request.GethConsoleOutput()), &info);
+  int const returned =
+      static_cast<IPlatformApi*>(handler.operator->())
+          ->GetConsoleScreenBufferInfo(CApiHandler::ToHandle(request.GethConsoleOutput()), &info);
   try {
     own.SendCompletedTestGetConsoleScreenBufferInfo(
         Peer().c_str(), handler->IsLastCallSuccessful(), returned != 0, info.dwCursorPosition.X,
-        info.dwCursorPosition.Y, info.dwMaximumWindowSize.X, info.dwMaximumWindowSize.Y, info.dwSize.X, info.dwSize.Y,
-        info.srWindow.Bottom, info.srWindow.Left, info.srWindow.Right, info.srWindow.Top, info.wAttributes);
+        info.dwCursorPosition.Y, info.dwMaximumWindowSize.X, info.dwMaximumWindowSize.Y, info.dwSize.X,
+        info.dwSize.Y, info.srWindow.Bottom, info.srWindow.Left, info.srWindow.Right, info.srWindow.Top,
+        info.wAttributes);
   } catch (std::exception const& failure) {
     std::printf("%s", failure.what());
     std::fflush(stdout);
@@ -85,11 +92,11 @@ void Machine::TestFillConsoleOutputCharacterAHandler(IMessage* message) {
   if (!coord) return;
   SmartPointer<CApiHandler> handler = GetHandler();
   std::uint32_t written = 0;
-  int const returned = static_cast<IPlatformApi*>(handler.operator->())
-                           ->FillConsoleOutputCharacterA(CApiHandler::ToHandle(request.GethConsoleOutput()),
-                                                         static_cast<char>(character),
-                                                         static_cast<std::uint32_t>(request.GetnLength()),
-                                                         *coord, &written);
+  int const returned =
+      static_cast<IPlatformApi*>(handler.operator->())
+          ->FillConsoleOutputCharacterA(CApiHandler::ToHandle(request.GethConsoleOutput()),
+                                        static_cast<char>(character),
+                                        static_cast<std::uint32_t>(request.GetnLength()), *coord, &written);
   own.SendCompletedTestFillConsoleOutputCharacterA(Peer().c_str(), static_cast<int>(written),
                                                    handler->IsLastCallSuccessful(), returned != 0);
 }
@@ -103,11 +110,11 @@ void Machine::TestFillConsoleOutputAttributeHandler(IMessage* message) {
   if (!coord) return;
   SmartPointer<CApiHandler> handler = GetHandler();
   std::uint32_t written = 0;
-  int const returned = static_cast<IPlatformApi*>(handler.operator->())
-                           ->FillConsoleOutputAttribute(CApiHandler::ToHandle(request.GethConsoleOutput()),
-                                                        static_cast<std::uint16_t>(attribute),
-                                                        static_cast<std::uint32_t>(request.GetnLength()),
-                                                        *coord, &written);
+  int const returned =
+      static_cast<IPlatformApi*>(handler.operator->())
+          ->FillConsoleOutputAttribute(CApiHandler::ToHandle(request.GethConsoleOutput()),
+                                       static_cast<std::uint16_t>(attribute),
+                                       static_cast<std::uint32_t>(request.GetnLength()), *coord, &written);
   own.SendCompletedTestFillConsoleOutputAttribute(Peer().c_str(), static_cast<int>(written),
                                                   handler->IsLastCallSuccessful(), returned != 0);
 }
@@ -118,9 +125,11 @@ void Machine::TestSetConsoleCursorPositionHandler(IMessage* message) {
   std::optional<_COORD> const coord = WriteCoordOf(request);
   if (!coord) return;
   SmartPointer<CApiHandler> handler = GetHandler();
-  int const returned = static_cast<IPlatformApi*>(handler.operator->())
-                           ->SetConsoleCursorPosition(CApiHandler::ToHandle(request.GethConsoleOutput()), *coord);
-  own.SendCompletedTestSetConsoleCursorPosition(Peer().c_str(), handler->IsLastCallSuccessful(), returned != 0);
+  int const returned =
+      static_cast<IPlatformApi*>(handler.operator->())
+          ->SetConsoleCursorPosition(CApiHandler::ToHandle(request.GethConsoleOutput()), *coord);
+  own.SendCompletedTestSetConsoleCursorPosition(Peer().c_str(), handler->IsLastCallSuccessful(),
+                                                returned != 0);
 }
 
 void Machine::TestSetConsoleTextAttributeHandler(IMessage* message) {
@@ -132,7 +141,8 @@ void Machine::TestSetConsoleTextAttributeHandler(IMessage* message) {
   int const returned = static_cast<IPlatformApi*>(handler.operator->())
                            ->SetConsoleTextAttribute(CApiHandler::ToHandle(request.GethConsoleOutput()),
                                                      static_cast<std::uint16_t>(attribute));
-  own.SendCompletedTestSetConsoleTextAttribute(Peer().c_str(), handler->IsLastCallSuccessful(), returned != 0);
+  own.SendCompletedTestSetConsoleTextAttribute(Peer().c_str(), handler->IsLastCallSuccessful(),
+                                               returned != 0);
 }
 
 }  // namespace Corvantis::Framework::Kernel::Console::Interceptor

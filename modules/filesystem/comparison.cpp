@@ -29,8 +29,9 @@ FolderListing List(std::string const& folder) {
   FolderListing listing;
   auto record = std::make_unique<WIN32_FIND_DATAA>();
   ClearLastError();
-  FileSearchHandlePtr const search(FileSystem::Platform->FindFirstFileExA(
-      SimplePathApply(folder, "*").c_str(), FindExInfoBasic, record.get(), FindExSearchNameMatch, nullptr, 0));
+  FileSearchHandlePtr const search(
+      FileSystem::Platform->FindFirstFileExA(SimplePathApply(folder, "*").c_str(), FindExInfoBasic,
+                                             record.get(), FindExSearchNameMatch, nullptr, 0));
   if (search == INVALID_HANDLE_VALUE) Validator::ThrowExceptionByLastError<CNotExistException>();
   do {
     if (record->cFileName[0] == '.') continue;
@@ -86,16 +87,18 @@ CFileComprasion CFileComprasion::Compare(std::string const& first, std::string c
   return result;
 }
 
-void FileEnumerator(std::string const& folder, std::list<std::string>& files, std::list<std::string>& subfolders,
-                    std::string const& mask) {
+void FileEnumerator(std::string const& folder, std::list<std::string>& files,
+                    std::list<std::string>& subfolders, std::string const& mask) {
   auto record = std::make_unique<WIN32_FIND_DATAA>();
   ClearLastError();
-  FileSearchHandlePtr const search(FileSystem::Platform->FindFirstFileExA(
-      SimplePathApply(folder, mask).c_str(), FindExInfoBasic, record.get(), FindExSearchNameMatch, nullptr, 0));
+  FileSearchHandlePtr const search(
+      FileSystem::Platform->FindFirstFileExA(SimplePathApply(folder, mask).c_str(), FindExInfoBasic,
+                                             record.get(), FindExSearchNameMatch, nullptr, 0));
   if (search == INVALID_HANDLE_VALUE) Validator::ThrowExceptionByLastError<CNotExistException>();
   do {
     if (record->cFileName[0] == '.') continue;
-    bool const folderLike = record->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+    bool const folderLike =
+        record->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
     (folderLike ? subfolders : files).push_back(record->cFileName);
     ClearLastError();
   } while (FileSystem::Platform->FindNextFileA(search, record.get()));
@@ -103,22 +106,23 @@ void FileEnumerator(std::string const& folder, std::list<std::string>& files, st
                                                                          "Error enumerating directory");
 }
 
-bool recursiveCompare(std::string const& first, std::string const& second, bool content, bool size, bool modified,
-                      bool subfolders) {
+bool recursiveCompare(std::string const& first, std::string const& second, bool content, bool size,
+                      bool modified, bool subfolders) {
   FolderListing const one = List(first);
   FolderListing const two = List(second);
   if (one.files != two.files) return false;
   if (subfolders && (one.subfolders != two.subfolders || one.links != two.links)) return false;
   for (std::string const& name : one.files) {
-    CFileComprasion const files = CFileComprasion::Compare(SimplePathApply(first, name), SimplePathApply(second, name),
-                                                           content);
+    CFileComprasion const files =
+        CFileComprasion::Compare(SimplePathApply(first, name), SimplePathApply(second, name), content);
     if ((content && !files.GetEqualContent()) || (modified && !files.GetEqualTimeModified()) ||
         (size && !files.GetEqualSize()))
       return false;
   }
   if (subfolders)
     for (std::string const& name : one.subfolders)
-      if (!recursiveCompare(SimplePathApply(first, name), SimplePathApply(second, name), content, size, modified, true))
+      if (!recursiveCompare(SimplePathApply(first, name), SimplePathApply(second, name), content, size,
+                            modified, true))
         return false;
   return true;
 }
@@ -133,9 +137,9 @@ CFolderComprasion CFolderComprasion::Compare(std::string const& first, std::stri
   CFolderComprasion result;
   result.SetEqualTimeCreation(SameTime(one->GetTimeCreate(), two->GetTimeCreate()));
   result.SetEqualTimeModified(SameTime(one->GetTimeModify(), two->GetTimeModify()));
-  result.SetEqual(recursiveCompare(first, second, IsFlagSet(tests, CompareTests::Content),
-                                   IsFlagSet(tests, CompareTests::Size), IsFlagSet(tests, CompareTests::ModificationTime),
-                                   IsFlagSet(tests, CompareTests::SubFolders)));
+  result.SetEqual(recursiveCompare(
+      first, second, IsFlagSet(tests, CompareTests::Content), IsFlagSet(tests, CompareTests::Size),
+      IsFlagSet(tests, CompareTests::ModificationTime), IsFlagSet(tests, CompareTests::SubFolders)));
   return result;
 }
 

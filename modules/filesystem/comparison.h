@@ -47,7 +47,8 @@ class CFileComprasion {
 
 class CFolderComprasion {
  public:
-  static CFolderComprasion Compare(std::string const& first, std::string const& second, Protocol::G2::CompareTests tests);
+  static CFolderComprasion Compare(std::string const& first, std::string const& second,
+                                   Protocol::G2::CompareTests tests);
 
   bool GetEqualTimeCreation() const { return equalTimeCreation; }
   void SetEqualTimeCreation(bool const& value) { equalTimeCreation = value; }
@@ -68,11 +69,11 @@ bool CompareFile(FILE* first, FILE* second);
 // Appends the names of folder's entries matching mask to files or, for folders and links
 // to folders, to subfolders, in the platform's order. CNotExistException (or the mapped
 // exception) when folder cannot be searched.
-void FileEnumerator(std::string const& folder, std::list<std::string>& files, std::list<std::string>& subfolders,
-                    std::string const& mask);
+void FileEnumerator(std::string const& folder, std::list<std::string>& files,
+                    std::list<std::string>& subfolders, std::string const& mask);
 
 // Whether the two folder trees show no difference for the selected tests.
-bool recursiveCompare(std::string const& first, std::string const& second, bool content, bool size, bool modified,
-                      bool subfolders);
+bool recursiveCompare(std::string const& first, std::string const& second, bool content, bool size,
+                      bool modified, bool subfolders);
 
 }  // namespace Corvantis::Framework::Kernel::FileSystem

@@ -33,11 +33,14 @@ FileSystemException::FileSystemException(FileSystemExceptionKind kind, std::stri
     : KernelException(text), kind(kind) {}
 
 CAccessException::CAccessException() : FileSystemException(FileSystemExceptionKind::AccessDenied) {}
-InvalidArgumentException::InvalidArgumentException() : FileSystemException(FileSystemExceptionKind::InvalidArgument) {}
+InvalidArgumentException::InvalidArgumentException()
+    : FileSystemException(FileSystemExceptionKind::InvalidArgument) {}
 CNotExistException::CNotExistException() : FileSystemException(FileSystemExceptionKind::NotExists) {}
-CAlreadyExistsException::CAlreadyExistsException() : FileSystemException(FileSystemExceptionKind::AlreadyExists) {}
+CAlreadyExistsException::CAlreadyExistsException()
+    : FileSystemException(FileSystemExceptionKind::AlreadyExists) {}
 COutOfSpaceException::COutOfSpaceException() : FileSystemException(FileSystemExceptionKind::OutOfSpace) {}
-CFileSystemFailureException::CFileSystemFailureException() : FileSystemException(FileSystemExceptionKind::Failure) {}
+CFileSystemFailureException::CFileSystemFailureException()
+    : FileSystemException(FileSystemExceptionKind::Failure) {}
 CFileSystemFailureException::CFileSystemFailureException(std::string const& text)
     : FileSystemException(FileSystemExceptionKind::Failure, text) {}
 

@@ -19,8 +19,8 @@
 
 #include <string>
 
-#include "kernel/core/exceptions.h"
 #include "Corvantis.Framework.Kernel.FileSystem.h"
+#include "kernel/core/exceptions.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem {
 

@@ -11,8 +11,8 @@ CFileInfo* CFileInfo::GetFileInfo(std::string const& path) {
   SmartPointer<CFileInfo> info;
   info.Attach(new CFileInfo());
   ClearLastError();
-  HandlePtr const handle(FileSystem::Platform->CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  HandlePtr const handle(FileSystem::Platform->CreateFileA(
+      path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (handle == INVALID_HANDLE_VALUE) Validator::ThrowExceptionByLastError<CFileSystemFailureException>();
   ClearLastError();
   if (!FileSystem::Platform->GetFileTime(handle, &info->timeCreate, nullptr, &info->timeModify))
@@ -44,7 +44,8 @@ int FilePtr::Open(char const* path, char const* mode) {
 }
 
 long FileTimeToTimet(FILETIME const& time) {
-  unsigned long long const ticks = (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  unsigned long long const ticks =
+      (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
   return static_cast<long>(static_cast<long long>(ticks / 10000000ULL) - 11644473600LL);
 }
 
@@ -65,7 +66,8 @@ std::string SimplePathApply(std::string const& folder, std::string const& name) 
 }
 
 bool HasEnding(std::string const& text, std::string const& ending) {
-  return ending.size() <= text.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+  return ending.size() <= text.size() &&
+         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 bool IsFileExists(std::string const& path, bool folders, bool files) {

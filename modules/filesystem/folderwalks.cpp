@@ -41,8 +41,8 @@ class Walk {
  public:
   Walk(std::string const& pattern, _FINDEX_INFO_LEVELS level) : record(std::make_unique<WIN32_FIND_DATAA>()) {
     ClearLastError();
-    search = FileSystem::Platform->FindFirstFileExA(pattern.c_str(), level, record.get(), FindExSearchNameMatch,
-                                                    nullptr, 0);
+    search = FileSystem::Platform->FindFirstFileExA(pattern.c_str(), level, record.get(),
+                                                    FindExSearchNameMatch, nullptr, 0);
   }
   Walk(Walk const&) = delete;
   Walk& operator=(Walk const&) = delete;
@@ -67,7 +67,8 @@ class Walk {
 };
 
 void EndCheck() {
-  Validator::ThrowExceptionIfLastErrorIsNot<CFileSystemFailureException>(ERROR_NO_MORE_FILES, EnumerationFailed);
+  Validator::ThrowExceptionIfLastErrorIsNot<CFileSystemFailureException>(ERROR_NO_MORE_FILES,
+                                                                         EnumerationFailed);
 }
 
 // The folder's search did not start: a search that matched nothing is no failure.
@@ -144,13 +145,14 @@ int RecursiveDeleteFilesByMask(std::string const& folder, std::string const& mas
   return count;
 }
 
-bool CopyFilesMasked(std::string const& source, std::string const& target, std::string const& mask, bool skipFolders,
-                     bool skipFiles) {
+bool CopyFilesMasked(std::string const& source, std::string const& target, std::string const& mask,
+                     bool skipFolders, bool skipFiles) {
   Walk walk(SimplePathApply(source, mask), FindExInfoBasic);
   if (!walk.Started()) return false;
   do {
     WIN32_FIND_DATAA const& entry = walk.Entry();
-    if ((skipFiles && !IsFolder(entry)) || (skipFolders && IsFolder(entry)) || (!skipFolders && IsDotName(entry)))
+    if ((skipFiles && !IsFolder(entry)) || (skipFolders && IsFolder(entry)) ||
+        (!skipFolders && IsDotName(entry)))
       continue;
     std::string const from = SimplePathApply(source, walk.Name());
     if (!IsCopied(entry, from)) continue;

@@ -44,8 +44,8 @@ int RecursiveDeleteFilesByMask(std::string const& folder, std::string const& mas
 // Copies the entries of source matching mask into target under their own names, overwriting:
 // with skipFolders the regular files only, dot names included; links never. False, nothing
 // copied, when the search did not start (the folder is missing or nothing matched).
-bool CopyFilesMasked(std::string const& source, std::string const& target, std::string const& mask, bool skipFolders,
-                     bool skipFiles);
+bool CopyFilesMasked(std::string const& source, std::string const& target, std::string const& mask,
+                     bool skipFolders, bool skipFiles);
 
 // Copies the tree of source into target (created first; an existing target is reused and its
 // files overwritten). Throws CNotExistException when target cannot be made, and

@@ -52,11 +52,11 @@ Probe ProbeFolder(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   auto record = std::make_unique<WIN32_FIND_DATAA>();
   ClearLastError();
-  FileSearchHandlePtr const search(FileSystem::Platform->FindFirstFileExA(path.c_str(), FindExInfoStandard,
-                                                                          record.get(), FindExSearchNameMatch, nullptr, 0));
+  FileSearchHandlePtr const search(FileSystem::Platform->FindFirstFileExA(
+      path.c_str(), FindExInfoStandard, record.get(), FindExSearchNameMatch, nullptr, 0));
   if (search == INVALID_HANDLE_VALUE) {
-    Validator::ThrowExceptionIfLastErrorIsNot<CFileSystemFailureException>(ERROR_FILE_NOT_FOUND,
-                                                                           "Could not start directory enumeration");
+    Validator::ThrowExceptionIfLastErrorIsNot<CFileSystemFailureException>(
+        ERROR_FILE_NOT_FOUND, "Could not start directory enumeration");
     return Probe::Missing;
   }
   if (record->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Probe::Folder;
@@ -141,7 +141,8 @@ void Machine::GetExtensionHandler(GetExtension const& request) {
   size_t const divider = name.rfind('/');
   if (divider != std::string::npos) name.erase(0, divider + 1);
   size_t const dot = name.rfind('.');
-  answers.SendGetExtensionAnswer(request.GetSourceId(), dot == std::string::npos ? std::string() : name.substr(dot + 1));
+  answers.SendGetExtensionAnswer(request.GetSourceId(),
+                                 dot == std::string::npos ? std::string() : name.substr(dot + 1));
 }
 
 // -- existence, information, comparison --
@@ -278,8 +279,8 @@ void Machine::SetFolderContentAttributesHandler(SetFolderContentAttributes const
   Validator::ValidateMask(mask);
   Guard(PathGuard::CheckTree(folder));
   DWORD const kept = static_cast<DWORD>(request.GetAttr()) &
-                     (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM |
-                      FILE_ATTRIBUTE_NORMAL);
+                     (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY |
+                      FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NORMAL);
   RecursiveAttributes(folder, kept, mask);
   answers.SendSetFolderContentAttributesAnswer(request.GetSourceId());
 }
@@ -302,8 +303,9 @@ void Machine::CopyFileHandler(CopyFile const& request) {
     bool const intoFolder = Utils::EndsWith(destination, "/") || IsFileExists(destination, true, false);
     ClearLastError();
     bool const copied =
-        intoFolder ? FileSystem::Platform->CopyFileA(source.c_str(), CreatePath(destination, name).c_str(), FALSE)
-                   : FileSystem::Platform->CopyFileA(source.c_str(), destination.c_str(), TRUE);
+        intoFolder
+            ? FileSystem::Platform->CopyFileA(source.c_str(), CreatePath(destination, name).c_str(), FALSE)
+            : FileSystem::Platform->CopyFileA(source.c_str(), destination.c_str(), TRUE);
     if (!copied) Validator::ThrowExceptionByLastError<CFileSystemFailureException>();
   }
   answers.SendCopyFileAnswer(request.GetSourceId());
@@ -398,7 +400,8 @@ void Machine::GetFilesHandler(GetFiles const& request) {
     answers.SendError(request.GetSourceId(), Errors::InvalidArgument);
     return;
   }
-  answers.SendGetFilesAnswer(request.GetSourceId(), FindObjectsInFolder(WithTrailingDivider(folder), mask, false));
+  answers.SendGetFilesAnswer(request.GetSourceId(),
+                             FindObjectsInFolder(WithTrailingDivider(folder), mask, false));
 }
 
 void Machine::GetDirectoriesHandler(GetDirectories const& request) {

@@ -25,20 +25,26 @@ void Machine::OnConnected() {
 void Machine::LoadHandlers() {
   AddEventHandler("Idle", "Idle", Codes::AppendPath, &Machine::AnswerFilling<&Machine::AppendPathHandler>);
   AddEventHandler("Idle", "Idle", Codes::FileExists, &Machine::AnswerFilling<&Machine::FileExistsHandler>);
-  AddEventHandler("Idle", "Idle", Codes::CreateFolder, &Machine::SelfAnswering<&Machine::CreateFolderHandler>);
-  AddEventHandler("Idle", "Idle", Codes::DeleteFolder, &Machine::SelfAnswering<&Machine::DeleteFolderHandler>);
+  AddEventHandler("Idle", "Idle", Codes::CreateFolder,
+                  &Machine::SelfAnswering<&Machine::CreateFolderHandler>);
+  AddEventHandler("Idle", "Idle", Codes::DeleteFolder,
+                  &Machine::SelfAnswering<&Machine::DeleteFolderHandler>);
   AddEventHandler("Idle", "Idle", Codes::ClearFolder, &Machine::SelfAnswering<&Machine::ClearFolderHandler>);
   AddEventHandler("Idle", "Idle", Codes::ExtractFilename,
                   &Machine::AnswerFilling<&Machine::ExtractFilenameHandler, false>);
-  AddEventHandler("Idle", "Idle", Codes::ExtractPath, &Machine::AnswerFilling<&Machine::ExtractPathHandler, false>);
+  AddEventHandler("Idle", "Idle", Codes::ExtractPath,
+                  &Machine::AnswerFilling<&Machine::ExtractPathHandler, false>);
   AddEventHandler("Idle", "Idle", Codes::CopyFile, &Machine::SelfAnswering<&Machine::CopyFileHandler>);
   AddEventHandler("Idle", "Idle", Codes::CopyFolder, &Machine::SelfAnswering<&Machine::CopyFolderHandler>);
   AddEventHandler("Idle", "Idle", Codes::SetFolderContentAttributes,
                   &Machine::SelfAnswering<&Machine::SetFolderContentAttributesHandler>);
-  AddEventHandler("Idle", "Idle", Codes::FolderExists, &Machine::AnswerFilling<&Machine::FolderExistsHandler>);
+  AddEventHandler("Idle", "Idle", Codes::FolderExists,
+                  &Machine::AnswerFilling<&Machine::FolderExistsHandler>);
   AddEventHandler("Idle", "Idle", Codes::MoveFile, &Machine::SelfAnswering<&Machine::MoveFileHandler>);
-  AddEventHandler("Idle", "Idle", Codes::CompareFiles, &Machine::AnswerFilling<&Machine::CompareFilesHandler>);
-  AddEventHandler("Idle", "Idle", Codes::CompareFolders, &Machine::AnswerFilling<&Machine::CompareFoldersHandler>);
+  AddEventHandler("Idle", "Idle", Codes::CompareFiles,
+                  &Machine::AnswerFilling<&Machine::CompareFilesHandler>);
+  AddEventHandler("Idle", "Idle", Codes::CompareFolders,
+                  &Machine::AnswerFilling<&Machine::CompareFoldersHandler>);
   AddEventHandler("Idle", "Idle", Codes::GetFileInfo, &Machine::AnswerFilling<&Machine::GetFileInfoHandler>);
   AddEventHandler("Idle", "Idle", Codes::RenameFile, &Machine::SelfAnswering<&Machine::RenameFileHandler>);
   AddEventHandler("Idle", "Idle", Codes::FindFirst, &Machine::AnswerFilling<&Machine::FindFirstHandler>);
@@ -49,11 +55,14 @@ void Machine::LoadHandlers() {
   AddEventHandler("Idle", "Idle", Codes::DeleteFile, &Machine::SelfAnswering<&Machine::DeleteFileHandler>);
   AddEventHandler("Idle", "Idle", Codes::DeleteFiles, &Machine::SelfAnswering<&Machine::DeleteFilesHandler>);
   AddEventHandler("Idle", "Idle", Codes::GetFiles, &Machine::SelfAnswering<&Machine::GetFilesHandler>);
-  AddEventHandler("Idle", "Idle", Codes::GetDirectories, &Machine::SelfAnswering<&Machine::GetDirectoriesHandler>);
+  AddEventHandler("Idle", "Idle", Codes::GetDirectories,
+                  &Machine::SelfAnswering<&Machine::GetDirectoriesHandler>);
   AddEventHandler("Idle", "Idle", Codes::GetFileNameWithoutExtension,
                   &Machine::SelfAnswering<&Machine::GetFileNameWithoutExtensionHandler>);
-  AddEventHandler("Idle", "Idle", Codes::GetExtension, &Machine::SelfAnswering<&Machine::GetExtensionHandler>);
-  AddEventHandler("Idle", "Idle", Codes::GetFilesCount, &Machine::SelfAnswering<&Machine::GetFilesCountHandler>);
+  AddEventHandler("Idle", "Idle", Codes::GetExtension,
+                  &Machine::SelfAnswering<&Machine::GetExtensionHandler>);
+  AddEventHandler("Idle", "Idle", Codes::GetFilesCount,
+                  &Machine::SelfAnswering<&Machine::GetFilesCountHandler>);
   AddEventHandler("Idle", "Idle", Codes::GetOldestFileName,
                   &Machine::SelfAnswering<&Machine::GetOldestFileNameHandler>);
   AddEventHandler("Idle", "Idle", Codes::GetMostRecentFileName,

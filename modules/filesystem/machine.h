@@ -40,7 +40,8 @@ inline constexpr char UnitName[] = "Corvantis.Framework.Kernel.FileSystem";
 // At most this many searches are open at once; FindFirst beyond it is answered with Error 3.
 inline constexpr size_t MaxOpenSearches = 64;
 
-class Machine : public NativeLibrary<Machine, ISystemObject, void (Machine::*)(IMessage*), IProtocolEndPoint> {
+class Machine
+    : public NativeLibrary<Machine, ISystemObject, void (Machine::*)(IMessage*), IProtocolEndPoint> {
  public:
   explicit Machine(IKernelApi* api);
   ~Machine() override;
@@ -106,19 +107,25 @@ class Machine : public NativeLibrary<Machine, ISystemObject, void (Machine::*)(I
   bool AnswerFailure(FileSystemException const& failure, std::string const& source);
 
   // -- paths and names (handlers.cpp) --
-  bool AppendPathHandler(Protocol::G2::AppendPath const& request, Protocol::G2::AppendPathAnswer& answer) const;
+  bool AppendPathHandler(Protocol::G2::AppendPath const& request,
+                         Protocol::G2::AppendPathAnswer& answer) const;
   bool ExtractFilenameHandler(Protocol::G2::ExtractFilename const& request,
                               Protocol::G2::ExtractFilenameAnswer& answer);
-  bool ExtractPathHandler(Protocol::G2::ExtractPath const& request, Protocol::G2::ExtractPathAnswer& answer) const;
+  bool ExtractPathHandler(Protocol::G2::ExtractPath const& request,
+                          Protocol::G2::ExtractPathAnswer& answer) const;
   void GetFileNameWithoutExtensionHandler(Protocol::G2::GetFileNameWithoutExtension const& request);
   void GetExtensionHandler(Protocol::G2::GetExtension const& request);
 
   // -- existence, information, comparison (handlers.cpp) --
-  bool FileExistsHandler(Protocol::G2::FileExists const& request, Protocol::G2::FileExistsAnswer& answer) const;
-  bool FolderExistsHandler(Protocol::G2::FolderExists const& request, Protocol::G2::FolderExistsAnswer& answer);
+  bool FileExistsHandler(Protocol::G2::FileExists const& request,
+                         Protocol::G2::FileExistsAnswer& answer) const;
+  bool FolderExistsHandler(Protocol::G2::FolderExists const& request,
+                           Protocol::G2::FolderExistsAnswer& answer);
   bool GetFileInfoHandler(Protocol::G2::GetFileInfo const& request, Protocol::G2::GetFileInfoAnswer& answer);
-  bool CompareFilesHandler(Protocol::G2::CompareFiles const& request, Protocol::G2::CompareFilesAnswer& answer) const;
-  bool CompareFoldersHandler(Protocol::G2::CompareFolders const& request, Protocol::G2::CompareFoldersAnswer& answer);
+  bool CompareFilesHandler(Protocol::G2::CompareFiles const& request,
+                           Protocol::G2::CompareFilesAnswer& answer) const;
+  bool CompareFoldersHandler(Protocol::G2::CompareFolders const& request,
+                             Protocol::G2::CompareFoldersAnswer& answer);
 
   // -- folders (handlers.cpp) --
   void CreateFolderHandler(Protocol::G2::CreateFolder const& request);

@@ -24,8 +24,8 @@ bool Machine::FindFirstHandler(FindFirst const& request, FindFirstAnswer& answer
   if (searches.size() >= MaxOpenSearches) throw CFileSystemFailureException("Too many open searches");
   std::string const pattern = folder.back() == '/' ? folder + mask : folder + "/" + mask;
   auto record = std::make_unique<WIN32_FIND_DATAA>();
-  void* const search = FileSystem::Platform->FindFirstFileExA(pattern.c_str(), FindExInfoStandard, record.get(),
-                                                             FindExSearchNameMatch, nullptr, 0);
+  void* const search = FileSystem::Platform->FindFirstFileExA(
+      pattern.c_str(), FindExInfoStandard, record.get(), FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) {
     answers.SendError(request.GetSourceId(), Errors::InvalidArgument);
     return false;

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "kernel/api/imqcontroller.h"
 #include "kernel/core/exportable.h"
 #include "kernel/core/mutex.h"
-#include "kernel/api/imqcontroller.h"
 
 namespace Corvantis::Framework::Kernel::Host {
 

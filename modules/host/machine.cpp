@@ -6,16 +6,16 @@
 #include <exception>
 #include <optional>
 
+#include "Corvantis.Framework.Kernel.SchemeLoader.h"
+#include "kernel/core/variant.h"
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/message.h"
 #include "kernel/messages/messagefilter.h"
 #include "kernel/messages/messagewrapper.h"
 #include "kernel/registry/registry.h"
 #include "kernel/registry/registrykeywrapper.h"
-#include "kernel/core/variant.h"
 #include "modules/host/commandline.h"
 #include "modules/host/hostprotocol.h"
-#include "Corvantis.Framework.Kernel.SchemeLoader.h"
 
 namespace Corvantis::Framework::Kernel::Host {
 

@@ -37,12 +37,15 @@ constexpr char const* TakenParameterNames[] = {"target", "cmd", "m_sModuleId", "
 // message codes, the client and server classes), and the names of the framework that the
 // generated text uses there without qualifying them: a type or message of such a name would be
 // declared twice or stand where the framework's is meant, and the header would not compile.
-constexpr char const* FrameNames[] = {
-    "ModuleId",  "DefaultId",   "ProtocolGeneration", "Codes",         "Wrapper",  "Implementation",
-    "string",    "StringList",  "StringSet",          "IntList",       "IntSet",   "ByteVector",
-    "StringMap", "timestamp_t", "message",            "variant",       "byte",     "address",
-    "VariantVector", "SmartPointer", "Variant",       "IVariant",      "IMessage", "KernelException",
-    "size_t",    "std"};
+constexpr char const* FrameNames[] = {"ModuleId",      "DefaultId",    "ProtocolGeneration",
+                                      "Codes",         "Wrapper",      "Implementation",
+                                      "string",        "StringList",   "StringSet",
+                                      "IntList",       "IntSet",       "ByteVector",
+                                      "StringMap",     "timestamp_t",  "message",
+                                      "variant",       "byte",         "address",
+                                      "VariantVector", "SmartPointer", "Variant",
+                                      "IVariant",      "IMessage",     "KernelException",
+                                      "size_t",        "std"};
 // The members of the client class's base: a client method of a message of that name would hide
 // what binds the class, or the member its bodies use.
 constexpr char const* WrapperMemberNames[] = {"SetModuleId", "GetModuleId", "GetEndPoint", "m_sModuleId",
@@ -62,8 +65,7 @@ bool IsOneOf(std::string const& name, char const* const (&names)[N]) {
 
 // "G" and digits: the namespace of a generation.
 bool IsGenerationName(std::string const& name) {
-  return name.size() > 1 && name[0] == 'G' &&
-         name.find_first_not_of("0123456789", 1) == std::string::npos;
+  return name.size() > 1 && name[0] == 'G' && name.find_first_not_of("0123456789", 1) == std::string::npos;
 }
 
 // Description texts are UTF-8 (DescriptionAsUtf8); the console shows the system's code page.
@@ -76,19 +78,21 @@ std::string Shown(std::string const& descriptionText) {
 // field can have (a Variant is made from them and read back as them), and those neither takes.
 bool IsArgumentType(std::string const& type) {
   static std::set<std::string> const carried = {
-      "int",          "bool",         "byte",       "string",       "timestamp_t",   "variant",
-      "message",      "StringList",   "list<string>", "ByteVector", "vector<byte>",  "VariantVector",
-      "vector<variant>"};
+      "int",          "bool",          "byte",           "string",       "timestamp_t",
+      "variant",      "message",       "StringList",     "list<string>", "ByteVector",
+      "vector<byte>", "VariantVector", "vector<variant>"};
   return carried.count(type) != 0;
 }
 bool IsFieldType(std::string const& type) {
-  static std::set<std::string> const held = {"int",        "bool",         "byte",       "string",      "timestamp_t",
-                                             "StringList", "list<string>", "ByteVector", "vector<byte>"};
+  static std::set<std::string> const held = {"int",          "bool",        "byte",
+                                             "string",       "timestamp_t", "StringList",
+                                             "list<string>", "ByteVector",  "vector<byte>"};
   return held.count(type) != 0;
 }
 bool IsUncarriedType(std::string const& type) {
-  static std::set<std::string> const uncarried = {"StringSet", "IntList",   "IntSet",   "StringMap",
-                                                  "set<string>", "list<int>", "set<int>", "map<string, string>"};
+  static std::set<std::string> const uncarried = {
+      "StringSet",   "IntList",   "IntSet",   "StringMap",
+      "set<string>", "list<int>", "set<int>", "map<string, string>"};
   return uncarried.count(type) != 0;
 }
 
@@ -167,7 +171,8 @@ class ProtocolCheck {
                     ") вне пределов от 0 до 65535.");
     // The name of a protocol with a Fail message names the macros of its helper block.
     if (protocol.IsKeyExists("Messages/Fail") && !IsValidNamespace(NameOf(protocol)))
-      return Refuse("Имя протокола " + Shown(NameOf(protocol)) + " с сообщением Fail не является именем C++.");
+      return Refuse("Имя протокола " + Shown(NameOf(protocol)) +
+                    " с сообщением Fail не является именем C++.");
     RegistryKeyWrapper const generations = protocol.QuerySubKey("Generations");
     if (!generations) return;
     std::set<int> written;
@@ -194,7 +199,8 @@ class ProtocolCheck {
       if (emptyPart || !IsValidNamespace(written))
         Refuse("Используемый протокол " + name + " не является пространством имен C++.");
       int generation = 0;
-      if (Sound() && ReadNumber(used, "Поколение используемого протокола " + name, generation) && generation < 1)
+      if (Sound() && ReadNumber(used, "Поколение используемого протокола " + name, generation) &&
+          generation < 1)
         Refuse("Поколение " + std::to_string(generation) + " используемого протокола " + name + " меньше 1.");
       for (char const* kind : TypeKinds)
         used.QuerySubKey(kind).VisitChildren([&](RegistryKeyWrapper const& type) {
@@ -235,7 +241,8 @@ class ProtocolCheck {
           if (held != VariantType::String && held != VariantType::Empty)
             ReadNumber(member, "Значение " + memberName + " типа " + typeName, ignored);
           else if (flags && position > LastFlagPosition)
-            Refuse("Значение " + memberName + " типа " + typeName + " не помещается в 31 бит флагов: задайте его число.");
+            Refuse("Значение " + memberName + " типа " + typeName +
+                   " не помещается в 31 бит флагов: задайте его число.");
         });
       });
     });
@@ -264,7 +271,8 @@ class ProtocolCheck {
         if (IsOneOf(name, FrameNames) || IsGenerationName(name) || helperNames.count(name) != 0 ||
             (message && IsOneOf(name, WrapperMemberNames)))
           Refuse("Имя " + Shown(name) + " занято сгенерированным кодом заголовка.");
-        if (!names.insert(name).second) Refuse("Имя " + Shown(name) + " дано двум типам или сообщениям протокола.");
+        if (!names.insert(name).second)
+          Refuse("Имя " + Shown(name) + " дано двум типам или сообщениям протокола.");
       });
   }
 
@@ -277,11 +285,12 @@ class ProtocolCheck {
       int number = 0;
       if (!Sound() || !ReadNumber(message, "Номер сообщения " + name, number)) return;
       if (number < 1 || number > LargestNumber)
-        return Refuse("Номер сообщения " + name + " (" + std::to_string(number) + ") вне пределов от 1 до 65535.");
+        return Refuse("Номер сообщения " + name + " (" + std::to_string(number) +
+                      ") вне пределов от 1 до 65535.");
       auto const [other, added] = byNumber.emplace(number, name);
       if (!added)
-        return Refuse("Сообщения " + other->second + " и " + name + " имеют один номер " + std::to_string(number) +
-                      ".");
+        return Refuse("Сообщения " + other->second + " и " + name + " имеют один номер " +
+                      std::to_string(number) + ".");
       RegistryKeyWrapper const priority = message.QuerySubKey("Priority");
       int ignored = 0;
       if (priority && !ReadNumber(priority, "Приоритет сообщения " + name, ignored)) return;
@@ -300,24 +309,26 @@ class ProtocolCheck {
       std::string const name = Shown(NameOf(argument));
       std::string const where = " аргумента " + name + " сообщения " + message;
       RequireName(NameOf(argument), where.substr(1));
-      if (NameOf(argument).rfind(TakenAccessorPrefix, 0) == 0 || IsOneOf(NameOf(argument), TakenAccessorNames))
+      if (NameOf(argument).rfind(TakenAccessorPrefix, 0) == 0 ||
+          IsOneOf(NameOf(argument), TakenAccessorNames))
         Refuse("Аргумент " + name + " сообщения " + message +
                " дает методы доступа, имена которых заняты классом сообщения.");
       std::string const parameter = DecapitalizeFirstLetter(NameOf(argument));
       if (IsOneOf(parameter, TakenParameterNames))
         Refuse("Аргумент " + name + " сообщения " + message + " дает параметр " + parameter +
-                 ", имя которого занято сгенерированным кодом.");
+               ", имя которого занято сгенерированным кодом.");
       if (!IsCppName(parameter))
         Refuse("Аргумент " + name + " сообщения " + message + " дает параметр " + Shown(parameter) +
                ", который не является допустимым именем C++.");
       auto const [other, added] = byParameter.emplace(parameter, name);
       if (!added)
-        Refuse("Аргументы " + other->second + " и " + name + " сообщения " + message + " дают один параметр " +
-               Shown(parameter) + ".");
+        Refuse("Аргументы " + other->second + " и " + name + " сообщения " + message +
+               " дают один параметр " + Shown(parameter) + ".");
       // A parameter named as the type of another one of the method would stand for that type
       // wherever the other is declared behind it.
       generationKey.VisitChildren([&](RegistryKeyWrapper const& another) {
-        if (Sound() && NameOf(another) != NameOf(argument) && UpdateArgumentType(TextOf(another)) == parameter)
+        if (Sound() && NameOf(another) != NameOf(argument) &&
+            UpdateArgumentType(TextOf(another)) == parameter)
           Refuse("Аргумент " + name + " сообщения " + message + " дает параметр " + Shown(parameter) +
                  ", имя которого носит тип аргумента " + Shown(NameOf(another)) + ".");
       });
@@ -334,9 +345,11 @@ class ProtocolCheck {
                           std::string const& where) {
     if (!alias->IsSubKeyExists("Alias")) return Refuse("Не задан ключ Alias" + where + ".");
     std::string const target = alias.GetSubKeyValue<std::string>("Alias");
-    RegistryKeyWrapper const aliased = target.empty() ? RegistryKeyWrapper() : generationKey.QuerySubKey(target.c_str());
+    RegistryKeyWrapper const aliased =
+        target.empty() ? RegistryKeyWrapper() : generationKey.QuerySubKey(target.c_str());
     if (!aliased || TextOf(aliased).empty())
-      Refuse("Ключ Alias" + where + " называет " + Shown(target) + ", а аргумента с таким именем и типом в поколении " +
+      Refuse("Ключ Alias" + where + " называет " + Shown(target) +
+             ", а аргумента с таким именем и типом в поколении " +
              std::to_string(GenerationOf(generationKey)) + " нет.");
   }
 
@@ -345,7 +358,8 @@ class ProtocolCheck {
   RegistryKeyWrapper OwnType(std::string const& generated) const {
     for (char const* kind : TypeKinds) {
       RegistryKeyWrapper const declarations = protocol.QuerySubKey(kind);
-      RegistryKeyWrapper const declared = declarations ? declarations.QuerySubKey(generated.c_str()) : declarations;
+      RegistryKeyWrapper const declared =
+          declarations ? declarations.QuerySubKey(generated.c_str()) : declarations;
       if (declared) return declared;
     }
     return {};
@@ -369,10 +383,12 @@ class ProtocolCheck {
     std::string const generated = UpdateArgumentType(type);
     if (RegistryKeyWrapper const declared = OwnType(generated)) {
       if (!MembersFor(declared, generation))
-        Refuse("Тип " + Shown(type) + where + " не объявлен для поколения " + std::to_string(generation) + ".");
+        Refuse("Тип " + Shown(type) + where + " не объявлен для поколения " + std::to_string(generation) +
+               ".");
       return;
     }
-    if (ProtocolExporter::IsEnumeration(protocol, generated) || ProtocolExporter::IsFlag(protocol, generated)) return;
+    if (ProtocolExporter::IsEnumeration(protocol, generated) || ProtocolExporter::IsFlag(protocol, generated))
+      return;
     Refuse("Неизвестный тип " + Shown(type) + where + ".");
   }
 
@@ -438,10 +454,12 @@ class ProtocolCheck {
       fits = value == "Now" || IsInteger<long long>(value);
     else if (generated == "ByteVector" || generated == "StringList" || generated == "VariantVector")
       fits = value == "{}";
-    else if (ProtocolExporter::IsEnumeration(protocol, generated) || ProtocolExporter::IsFlag(protocol, generated))
+    else if (ProtocolExporter::IsEnumeration(protocol, generated) ||
+             ProtocolExporter::IsFlag(protocol, generated))
       fits = IsInteger<int>(value) ||
-             (OwnType(generated) ? IsOwnValue(generated, value, generation)
-                                 : value.rfind(generated + ".", 0) == 0 && IsCppName(value.substr(generated.size() + 1)));
+             (OwnType(generated)
+                  ? IsOwnValue(generated, value, generation)
+                  : value.rfind(generated + ".", 0) == 0 && IsCppName(value.substr(generated.size() + 1)));
     if (!fits)
       Refuse("Значение по умолчанию " + Shown(value) + where + " не подходит к типу " + Shown(type) + ".");
   }
@@ -479,9 +497,9 @@ std::string CheckNamespacesAreDistinct(RegistryKeyWrapper const& protocols) {
     }
     auto const [other, added] = byNamespace.emplace(dotted, NameOf(protocol));
     if (!added)
-      failure = FormatError + std::string("Протоколы ") + Shown(other->second) + " и " + Shown(NameOf(protocol)) +
-                " имеют одно пространство имен " + Shown(dotted) + ", и заголовок " + Shown(dotted) +
-                ".h был бы записан дважды.";
+      failure = FormatError + std::string("Протоколы ") + Shown(other->second) + " и " +
+                Shown(NameOf(protocol)) + " имеют одно пространство имен " + Shown(dotted) +
+                ", и заголовок " + Shown(dotted) + ".h был бы записан дважды.";
   });
   return failure;
 }

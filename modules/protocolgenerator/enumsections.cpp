@@ -53,7 +53,8 @@ void WriteSummary(HeaderScript& script, std::string const& documentation) {
 
 // "name = number," for every value but the last, which has no comma; its documentation
 // follows behind marker.
-void WriteValue(HeaderScript& script, RegistryKeyWrapper const& value, int number, bool last, char const* marker) {
+void WriteValue(HeaderScript& script, RegistryKeyWrapper const& value, int number, bool last,
+                char const* marker) {
   WriteWithComment(script, NameOf(value) + " = " + std::to_string(number) + (last ? "" : ","), marker,
                    DocumentationOf(value));
 }
@@ -93,7 +94,8 @@ void ProtocolExporter::ExportEnums(RegistryKeyWrapper const& protocol, int gener
       if (GenerationOf(values) != generation) return;
       std::set<int> numbers;
       int position = 0;
-      values.VisitChildren([&](RegistryKeyWrapper const& value) { numbers.insert(StoredNumber(value, ++position)); });
+      values.VisitChildren(
+          [&](RegistryKeyWrapper const& value) { numbers.insert(StoredNumber(value, ++position)); });
 
       script.WriteLine("/// <summary>");
       script.WriteLine(Utf8(u8"/// Валидатор корректности значения для перечислимого типа ") + name);
@@ -107,7 +109,8 @@ void ProtocolExporter::ExportEnums(RegistryKeyWrapper const& protocol, int gener
         long long const first = *run;
         long long last = first;
         for (++run; run != numbers.end() && *run == last + 1; ++run) last = *run;
-        script.Write("((value >= " + std::to_string(first) + ")&&(value < " + std::to_string(last + 1) + "))");
+        script.Write("((value >= " + std::to_string(first) + ")&&(value < " + std::to_string(last + 1) +
+                     "))");
         if (run != numbers.end())
           script.Write(" || ");
         else
@@ -118,8 +121,9 @@ void ProtocolExporter::ExportEnums(RegistryKeyWrapper const& protocol, int gener
       script.WriteLine("");
 
       script.WriteLine("/// <summary>");
-      script.WriteLine(Utf8(u8"/// Следует использовать для преобразования числовых значений к перечислимому типу ") +
-                       name);
+      script.WriteLine(
+          Utf8(u8"/// Следует использовать для преобразования числовых значений к перечислимому типу ") +
+          name);
       script.WriteLine("/// </summary>");
       script.WriteLine("inline " + name + " ConvertTo" + name + "(const int value)");
       script.WriteLine("{");

@@ -18,11 +18,14 @@ std::vector<std::string> ProtocolExporter::SplitNamespace(std::string const& dot
 void ProtocolExporter::ExportHeader(RegistryKeyWrapper const& protocol, std::string const& dottedNamespace) {
   script.WriteLine("// " + dottedNamespace);
   script.WriteLine("");
-  script.WriteLine(Utf8(u8"// Данный файл был сгенерирован автоматически! Его ручное изменение запрещено правилами"));
-  script.WriteLine(Utf8(
-      u8"// процесса разработки. При необходимости изменения следует исправить протокол в формате TreeText, "));
-  script.WriteLine(Utf8(u8"// расположенный в файле protocol.ytx, и затем повторить этап генерации заголовочного "
-                        u8"файла по декларативному описанию."));
+  script.WriteLine(
+      Utf8(u8"// Данный файл был сгенерирован автоматически! Его ручное изменение запрещено правилами"));
+  script.WriteLine(
+      Utf8(u8"// процесса разработки. При необходимости изменения следует исправить протокол в формате "
+           u8"TreeText, "));
+  script.WriteLine(
+      Utf8(u8"// расположенный в файле protocol.ytx, и затем повторить этап генерации заголовочного "
+           u8"файла по декларативному описанию."));
   script.WriteLine("");
   script.WriteLine("#pragma once");
   script.WriteLine("#include \"kernel/protocolwrapper.h\"");
@@ -31,9 +34,8 @@ void ProtocolExporter::ExportHeader(RegistryKeyWrapper const& protocol, std::str
   RegistryKeyWrapper const uses = protocol.QuerySubKey("Using");
   if (uses) {
     script.WriteLine(Utf8(u8"// Используемые протоколы"));
-    uses.VisitChildren([&](RegistryKeyWrapper const& used) {
-      script.WriteLine("#include \"" + NameOf(used) + ".h\"");
-    });
+    uses.VisitChildren(
+        [&](RegistryKeyWrapper const& used) { script.WriteLine("#include \"" + NameOf(used) + ".h\""); });
   }
   script.WriteLine("using namespace Corvantis::Framework::Kernel;");
 

@@ -28,8 +28,12 @@ class HeaderScript {
   void Write(std::string text) { requests.push_back({HeaderRequest::Kind::Write, std::move(text)}); }
   // A line feed without indentation.
   void NewLine() { requests.push_back({HeaderRequest::Kind::NewLine, {}}); }
-  void IncreaseIndentation(int value) { requests.push_back({HeaderRequest::Kind::IncreaseIndentation, {}, value}); }
-  void DecreaseIndentation(int value) { requests.push_back({HeaderRequest::Kind::DecreaseIndentation, {}, value}); }
+  void IncreaseIndentation(int value) {
+    requests.push_back({HeaderRequest::Kind::IncreaseIndentation, {}, value});
+  }
+  void DecreaseIndentation(int value) {
+    requests.push_back({HeaderRequest::Kind::DecreaseIndentation, {}, value});
+  }
 
   std::vector<HeaderRequest> const& Requests() const { return requests; }
   void Clear() { requests.clear(); }

@@ -78,8 +78,10 @@ void Machine::LoadHandlers() {
   AddEventHandler("LoadOptions", "ExportProtocol", IoG1::Codes::GetTextFileContentAnswer,
                   &Machine::GetTextFileContentAnswerHandlerSystem);
   AddEventHandler("LoadOptions", "End", IoG1::Codes::Error, &Machine::ErrorHandlerSystem);
-  AddEventHandler("ExportProtocol", "SaveFile", OwnCodes::NextProtocol, &Machine::ExportNextProtocolHandlerSystem);
-  AddEventHandler("SaveFile", "ExportProtocol", IoG1::Codes::FileClosed, &Machine::ExportedProtocolSavedHandlerSystem);
+  AddEventHandler("ExportProtocol", "SaveFile", OwnCodes::NextProtocol,
+                  &Machine::ExportNextProtocolHandlerSystem);
+  AddEventHandler("SaveFile", "ExportProtocol", IoG1::Codes::FileClosed,
+                  &Machine::ExportedProtocolSavedHandlerSystem);
   AddEventHandler("SaveFile", "End", OwnCodes::Success, &Machine::ExportCompletedHandlerSystem);
   AddEventHandler("SaveFile", "End", IoG1::Codes::FileNotOpened, &Machine::OutputFileNotOpenedHandlerSystem);
   AddEventHandler("SaveFile", "End", IoG1::Codes::Error, &Machine::OutputErrorHandlerSystem);

@@ -29,7 +29,8 @@ void WriteDefault(HeaderScript& script, std::string const& argument, std::string
     script.WriteLine("    ByteVector " + temporary + ";");
     script.WriteLine("    " + temporary + ".resize(" + std::to_string(bytes.size()) + ");");
     for (std::size_t i = 0; i < bytes.size(); ++i)
-      script.WriteLine("    " + temporary + "[" + std::to_string(i) + "] = " + std::to_string(bytes[i]) + ";");
+      script.WriteLine("    " + temporary + "[" + std::to_string(i) + "] = " + std::to_string(bytes[i]) +
+                       ";");
     script.WriteLine(setter + temporary + ");");
   } else if (type == "string") {
     script.WriteLine(setter + "\"" + QuoteStringLiteral(Update(value)) + "\");");
@@ -38,7 +39,8 @@ void WriteDefault(HeaderScript& script, std::string const& argument, std::string
     if (time == "Now")
       script.WriteLine(setter + "std::chrono::system_clock::now());");
     else
-      script.WriteLine(setter + "std::chrono::system_clock::time_point(std::chrono::milliseconds(" + time + ")));");
+      script.WriteLine(setter + "std::chrono::system_clock::time_point(std::chrono::milliseconds(" + time +
+                       ")));");
   } else {
     // Cast to the generated name: a description spelling such as list<string> names no C++ type.
     script.WriteLine(setter + MakeDefaultValue(UpdateArgumentType(type), value) + ");");
@@ -47,12 +49,12 @@ void WriteDefault(HeaderScript& script, std::string const& argument, std::string
 
 // The typed readers of an argument of type variant.
 void WriteVariantReaders(HeaderScript& script, std::string const& argument) {
-  for (char const* line : {"  template <class Y>", "  Y Cast%s() const", "  {", "    SmartPointer<IVariant> val;",
-                           "    val <<= Get%s();", "    if (!val.p)", "      throw BadCastException();",
-                           "    return Variant::ConvertTo<Y>(val.p);", "  }", "  template <class Y>",
-                           "  Y Get%s(const Y & defval) const", "  {", "    SmartPointer<IVariant> val;",
-                           "    val <<= Get%s();", "    if (!val.p)", "      return defval;",
-                           "    return Variant::ConvertTo<Y>(val.p);", "  }"})
+  for (char const* line :
+       {"  template <class Y>", "  Y Cast%s() const", "  {", "    SmartPointer<IVariant> val;",
+        "    val <<= Get%s();", "    if (!val.p)", "      throw BadCastException();",
+        "    return Variant::ConvertTo<Y>(val.p);", "  }", "  template <class Y>",
+        "  Y Get%s(const Y & defval) const", "  {", "    SmartPointer<IVariant> val;", "    val <<= Get%s();",
+        "    if (!val.p)", "      return defval;", "    return Variant::ConvertTo<Y>(val.p);", "  }"})
     script.WriteLine(Utils::ReplaceAll(line, "%s", argument.c_str()));
 }
 
@@ -80,8 +82,8 @@ void WriteMessage(HeaderScript& script, RegistryKeyWrapper const& protocol, Regi
   generationKey.VisitChildren([&](RegistryKeyWrapper const& argument) {
     std::string const argumentName = NameOf(argument);
     std::string const type = UpdateArgumentType(TextOf(argument));
-    std::string comment = argument->IsSubKeyExists(DocumentationKey) ? DocumentationOf(argument)
-                                                                      : Utf8(u8"Документации нет");
+    std::string comment =
+        argument->IsSubKeyExists(DocumentationKey) ? DocumentationOf(argument) : Utf8(u8"Документации нет");
     comment = Utils::ReplaceAll(comment, ",", "");
     std::string const commentLine = "  // " + CommentText(comment, " ");
     std::string const position = std::to_string(index);

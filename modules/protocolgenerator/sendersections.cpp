@@ -18,7 +18,7 @@ namespace {
 
 // The parameter types that the client takes by constant reference (generated spelling).
 bool ClientPassesByReference(std::string const& type) {
-  static std::set<std::string> const heavy = {"string", "StringList", "StringSet", "IntList",
+  static std::set<std::string> const heavy = {"string", "StringList", "StringSet",    "IntList",
                                               "IntSet", "ByteVector", "VariantVector"};
   return heavy.count(type) != 0;
 }
@@ -51,7 +51,8 @@ std::string ParameterLine(RegistryKeyWrapper const& argument) {
          CommentText(DocumentationOf(argument), "\n///") + "</param>";
 }
 
-void AppendParameter(std::string& list, std::string const& parameter, unsigned int& counter, unsigned int count) {
+void AppendParameter(std::string& list, std::string const& parameter, unsigned int& counter,
+                     unsigned int count) {
   list += parameter;
   if (++counter < count) list += ", ";
 }
@@ -61,8 +62,8 @@ void DropTrailingSeparator(std::string& list) {
 }
 
 // "cmd" built and filled, or nothing for a message without arguments.
-void WriteFilledMessage(HeaderScript& script, RegistryKeyWrapper const& message, RegistryKeyWrapper const& generationKey,
-                        int generation) {
+void WriteFilledMessage(HeaderScript& script, RegistryKeyWrapper const& message,
+                        RegistryKeyWrapper const& generationKey, int generation) {
   script.WriteLine("  G" + std::to_string(generation) + "::" + NameOf(message) + " cmd;");
   generationKey.VisitChildren([&](RegistryKeyWrapper const& argument) {
     if (TextOf(argument).empty()) return;
@@ -79,7 +80,8 @@ void ProtocolExporter::ExportWrappers(RegistryKeyWrapper const& protocol, int ge
   script.IncreaseIndentation(IndentStep);
   protocol.QuerySubKey("Messages").VisitChildren([&](RegistryKeyWrapper const& message) {
     message.VisitChildren([&](RegistryKeyWrapper const& generationKey) {
-      if (GenerationOf(generationKey) == generation) ExportMessageSendWrapper(message, generationKey, generation);
+      if (GenerationOf(generationKey) == generation)
+        ExportMessageSendWrapper(message, generationKey, generation);
     });
   });
   script.DecreaseIndentation(IndentStep);
@@ -120,10 +122,11 @@ void ProtocolExporter::ExportMessageSendWrapper(RegistryKeyWrapper const& messag
     std::string const type = UpdateArgumentType(TextOf(argument));
     if (type.empty() || !defaulted(argument, type)) return;
     script.WriteLine(ParameterLine(argument));
-    AppendParameter(list,
-                    type + " " + DecapitalizeFirstLetter(NameOf(argument)) +
-                        ParameterDefault(type, argument.GetSubKeyValue<std::string>("Default"), type == "string"),
-                    counter, count);
+    AppendParameter(
+        list,
+        type + " " + DecapitalizeFirstLetter(NameOf(argument)) +
+            ParameterDefault(type, argument.GetSubKeyValue<std::string>("Default"), type == "string"),
+        counter, count);
   });
   DropTrailingSeparator(list);
 
@@ -136,8 +139,8 @@ void ProtocolExporter::ExportMessageSendWrapper(RegistryKeyWrapper const& messag
   } else if (generation == 1) {
     script.WriteLine("  m_RequestDispatcher->SendEvent(m_sModuleId.c_str(), G1::Codes::" + name + ");");
   } else {
-    script.WriteLine("  m_RequestDispatcher->SendEvent(m_sModuleId.c_str(), G" + g + "::Codes::" + name + ", " + g +
-                     "); ");
+    script.WriteLine("  m_RequestDispatcher->SendEvent(m_sModuleId.c_str(), G" + g + "::Codes::" + name +
+                     ", " + g + "); ");
   }
   script.WriteLine("}");
   script.WriteLine("");
@@ -167,7 +170,8 @@ void ProtocolExporter::ExportImplementations(RegistryKeyWrapper const& protocol,
           std::string const type = ServerParameterType(written);
           std::string parameter = type + " " + DecapitalizeFirstLetter(NameOf(argument));
           if (withDefault)
-            parameter += ParameterDefault(type, argument.GetSubKeyValue<std::string>("Default"), type == "const string &");
+            parameter += ParameterDefault(type, argument.GetSubKeyValue<std::string>("Default"),
+                                          type == "const string &");
           AppendParameter(list, parameter, counter, count);
         });
       }
@@ -178,7 +182,8 @@ void ProtocolExporter::ExportImplementations(RegistryKeyWrapper const& protocol,
       for (bool toTarget : {true, false}) {
         std::string const destination = toTarget ? "target" : "m_sModuleId.c_str()";
         script.WriteLine("/// <summary> ");
-        script.WriteLine(Utf8(u8"/// Отправка события ") + name + (toTarget ? Utf8(u8" по адресу") : Utf8(u8" самому себе")));
+        script.WriteLine(Utf8(u8"/// Отправка события ") + name +
+                         (toTarget ? Utf8(u8" по адресу") : Utf8(u8" самому себе")));
         script.WriteLine("/// </summary>");
         for (std::string const& line : Utils::Split(documentation, '\n')) script.WriteLine(line);
         if (toTarget)
@@ -186,7 +191,8 @@ void ProtocolExporter::ExportImplementations(RegistryKeyWrapper const& protocol,
         else
           script.WriteLine("void Raise" + name + "(" + list + ")");
         script.WriteLine("{");
-        std::string const event = "  m_RequestDispatcher->SendEvent(" + destination + ", G" + g + "::Codes::" + name;
+        std::string const event =
+            "  m_RequestDispatcher->SendEvent(" + destination + ", G" + g + "::Codes::" + name;
         if (count != 0) {
           WriteFilledMessage(script, message, generationKey, generation);
           script.WriteLine("  m_RequestDispatcher->SendMessage(" + destination + ", cmd);");

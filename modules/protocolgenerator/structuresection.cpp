@@ -16,7 +16,7 @@ namespace {
 
 // The field types that a setter takes by constant reference.
 bool PassedByReference(std::string const& type) {
-  static std::set<std::string> const heavy = {"string", "StringList", "StringSet", "IntList",
+  static std::set<std::string> const heavy = {"string", "StringList", "StringSet",    "IntList",
                                               "IntSet", "ByteVector", "VariantVector"};
   return heavy.count(type) != 0;
 }
@@ -62,8 +62,8 @@ void ProtocolExporter::ExportStructures(RegistryKeyWrapper const& protocol, int 
       fields.VisitChildren([&](RegistryKeyWrapper const& field) {
         std::string comment = Utils::ReplaceAll(DocumentationOf(field), ",", "");
         if (comment.empty()) comment = Utf8(u8"Документации нет");
-        WriteWithComment(script, "  " + UpdateArgumentType(TextOf(field)) + " m_" + NameOf(field) + ";", " // ",
-                         comment);
+        WriteWithComment(script, "  " + UpdateArgumentType(TextOf(field)) + " m_" + NameOf(field) + ";",
+                         " // ", comment);
       });
 
       script.WriteLine("public:");
@@ -74,8 +74,8 @@ void ProtocolExporter::ExportStructures(RegistryKeyWrapper const& protocol, int 
         script.WriteLine("  {");
         script.WriteLine("    return m_" + member + ";");
         script.WriteLine("  }");
-        script.WriteLine("  void Set" + member + "(" + (PassedByReference(type) ? "const " + type + " &" : type) +
-                         " value)");
+        script.WriteLine("  void Set" + member + "(" +
+                         (PassedByReference(type) ? "const " + type + " &" : type) + " value)");
         script.WriteLine("  {");
         script.WriteLine("    m_" + member + " = value;");
         script.WriteLine("  }");
@@ -102,8 +102,8 @@ void ProtocolExporter::ExportStructures(RegistryKeyWrapper const& protocol, int 
         script.WriteLine("  {");
         script.WriteLine("    SmartPointer<IVariant> val;");
         script.WriteLine("    val <<= data.GetItem(i);");
-        script.WriteLine("    m_" + NameOf(field) + " = Variant::ConvertTo<" + UpdateArgumentType(TextOf(field)) +
-                         ">(val.p);");
+        script.WriteLine("    m_" + NameOf(field) + " = Variant::ConvertTo<" +
+                         UpdateArgumentType(TextOf(field)) + ">(val.p);");
         script.WriteLine("  }");
         script.WriteLine("  ++i;");
       });

@@ -15,8 +15,12 @@ namespace Corvantis::Framework::Kernel::ProtocolGenerator {
 
 std::string UpdateArgumentType(std::string const& type) {
   static std::map<std::string, std::string> const generated = {
-      {"list<string>", "StringList"},   {"set<string>", "StringSet"},        {"list<int>", "IntList"},
-      {"set<int>", "IntSet"},           {"vector<byte>", "ByteVector"},      {"vector<variant>", "VariantVector"},
+      {"list<string>", "StringList"},
+      {"set<string>", "StringSet"},
+      {"list<int>", "IntList"},
+      {"set<int>", "IntSet"},
+      {"vector<byte>", "ByteVector"},
+      {"vector<variant>", "VariantVector"},
       {"map<string, string>", "StringMap"},
   };
   auto found = generated.find(type);

@@ -24,8 +24,8 @@ using Parameters = std::map<std::string, RegistryKeyWrapper>;
 std::string RefusedNesting(std::string const& path, unsigned char depth, std::set<std::string> const& chain) {
   if (chain.count(path)) return "Циклическая ссылка на схему " + path;
   if (depth > MaximumDepth)
-    return "Схема " + path + " вложена слишком глубоко: допускается не более " + std::to_string(MaximumDepth) +
-           " уровней Extend и Using";
+    return "Схема " + path + " вложена слишком глубоко: допускается не более " +
+           std::to_string(MaximumDepth) + " уровней Extend и Using";
   return {};
 }
 
@@ -33,7 +33,8 @@ void CloneInstancesService(RegistryKeyWrapper const& instance, RegistryKeyWrappe
   SubKey(scheme, "Instances")->AddChild(Clone(instance).Get());
 }
 
-void CloneLinksService(RegistryKeyWrapper const& link, RegistryKeyWrapper const& scheme, std::string const& prefix) {
+void CloneLinksService(RegistryKeyWrapper const& link, RegistryKeyWrapper const& scheme,
+                       std::string const& prefix) {
   AddRenamed(SubKey(scheme, "Links"), Clone(link), prefix + link->GetName());
 }
 
@@ -45,7 +46,8 @@ void Substitute(RegistryKeyWrapper const& target, RegistryKeyWrapper const& para
   parameter.VisitChildren([&](RegistryKeyWrapper const& child) { target->AddChild(Clone(child).Get()); });
 }
 
-void CloneProperties(RegistryKeyWrapper const& property, RegistryKeyWrapper const& copy, Parameters const& parameters) {
+void CloneProperties(RegistryKeyWrapper const& property, RegistryKeyWrapper const& copy,
+                     Parameters const& parameters) {
   std::string const path = std::string("Properties\\") + property->GetName();
   if (auto found = parameters.find(TextIfString(property)); found != parameters.end())
     Substitute(copy.QueryKey(path.c_str()), found->second);
@@ -61,8 +63,8 @@ void CloneInstanceWithProperties(RegistryKeyWrapper const& instance, RegistryKey
   SubKey(scheme, "Instances")->AddChild(copy.Get());
 }
 
-void CloneLinksByFlag(RegistryKeyWrapper const& link, RegistryKeyWrapper const& scheme, std::string const& prefix,
-                      Parameters const& parameters) {
+void CloneLinksByFlag(RegistryKeyWrapper const& link, RegistryKeyWrapper const& scheme,
+                      std::string const& prefix, Parameters const& parameters) {
   RegistryKeyWrapper const copy = Clone(link);
   if (auto found = parameters.find(TextIfString(link.QuerySubKey("Create"))); found != parameters.end()) {
     SmartPointer<IVariant> value;
@@ -130,7 +132,8 @@ void Machine::ExamineScheme(std::string const& schemeName, std::string const& sc
       RegistryKeyWrapper items;
       if (value.size() >= 2 && value.front() == '[' && value.back() == ']' && configuration) {
         std::string const itemsPath = Utils::ReplaceAll(value.substr(1, value.size() - 2), ".", "\\");
-        if (!itemsPath.empty() && configuration.IsKeyExists(itemsPath)) items = configuration.QueryKey(itemsPath.c_str());
+        if (!itemsPath.empty() && configuration.IsKeyExists(itemsPath))
+          items = configuration.QueryKey(itemsPath.c_str());
       }
       if (!items && entry->IsSubKeyExists("Default")) items = entry.QuerySubKey("Default");
       if (!items || items->GetSubKeysCount() == 0) {
@@ -155,13 +158,15 @@ std::string Machine::EmbeddingCircle(std::string const& path) {
   for (std::string next = path; !next.empty();) {
     if (seen.count(next)) {
       std::string circle;
-      for (auto at = std::find(chain.begin(), chain.end(), next); at != chain.end(); ++at) circle += *at + " -> ";
+      for (auto at = std::find(chain.begin(), chain.end(), next); at != chain.end(); ++at)
+        circle += *at + " -> ";
       return circle + next;
     }
     chain.push_back(next);
     seen.insert(next);
     RegistryKeyWrapper const described = OpenRegistryKey(next);
-    std::string const embedded = described ? described.GetSubKeyValue<std::string>("EmbeddedScheme", std::string()) : "";
+    std::string const embedded =
+        described ? described.GetSubKeyValue<std::string>("EmbeddedScheme", std::string()) : "";
     next = embedded.empty()
                ? std::string()
                : SchemesKey + embedded + "/" +
@@ -170,8 +175,8 @@ std::string Machine::EmbeddingCircle(std::string const& path) {
   return {};
 }
 
-RegistryKeyWrapper Machine::ExpandNested(std::string const& path, char const* key, Expansion expand, unsigned char depth,
-                                         std::set<std::string>& chain, bool& failed) {
+RegistryKeyWrapper Machine::ExpandNested(std::string const& path, char const* key, Expansion expand,
+                                         unsigned char depth, std::set<std::string>& chain, bool& failed) {
   if (std::string const refusal = RefusedNesting(path, depth, chain); !refusal.empty()) {
     RaiseFail(ErrorNumber(Errors::InvalidScheme), refusal);
     failed = true;
@@ -179,7 +184,8 @@ RegistryKeyWrapper Machine::ExpandNested(std::string const& path, char const* ke
   }
   RegistryKeyWrapper nested = OpenRegistryKey(path);
   chain.insert(path);
-  if (nested->IsSubKeyExists(key)) nested = (this->*expand)(nested, static_cast<unsigned char>(depth + 1), chain, failed);
+  if (nested->IsSubKeyExists(key))
+    nested = (this->*expand)(nested, static_cast<unsigned char>(depth + 1), chain, failed);
   chain.erase(path);
   return nested;
 }
@@ -190,11 +196,14 @@ RegistryKeyWrapper Machine::ExpandScheme(RegistryKeyWrapper const& source, unsig
   std::string const baseName = expanded.GetSubKeyValue<std::string>("Extend", std::string());
   expanded->RemoveSubKey("Extend");
   std::string const basePath = SchemesKey + baseName;
-  RegistryKeyWrapper const base = ExpandNested(basePath, "Extend", &Machine::ExpandScheme, depth, chain, failed);
+  RegistryKeyWrapper const base =
+      ExpandNested(basePath, "Extend", &Machine::ExpandScheme, depth, chain, failed);
   if (failed) return expanded;
-  base["Instances"].VisitChildren([&](RegistryKeyWrapper const& instance) { CloneInstancesService(instance, expanded); });
+  base["Instances"].VisitChildren(
+      [&](RegistryKeyWrapper const& instance) { CloneInstancesService(instance, expanded); });
   std::string const prefix = std::to_string(depth) + ".";
-  base["Links"].VisitChildren([&](RegistryKeyWrapper const& link) { CloneLinksService(link, expanded, prefix); });
+  base["Links"].VisitChildren(
+      [&](RegistryKeyWrapper const& link) { CloneLinksService(link, expanded, prefix); });
   return expanded;
 }
 
@@ -222,14 +231,16 @@ RegistryKeyWrapper Machine::ExpandUsing(RegistryKeyWrapper const& source, unsign
   });
   for (std::string const& name : selected) {
     std::string const usedPath = SchemesKey + name + "/Default";
-    RegistryKeyWrapper const used = ExpandNested(usedPath, "Using", &Machine::ExpandUsing, depth, chain, failed);
+    RegistryKeyWrapper const used =
+        ExpandNested(usedPath, "Using", &Machine::ExpandUsing, depth, chain, failed);
     if (failed) return expanded;
     Parameters parameters;
     expanded["Using\\" + name + "\\Parameters"].VisitChildren([&](RegistryKeyWrapper const& parameter) {
       parameters.emplace("<" + std::string(parameter->GetName()) + ">", Clone(parameter));
     });
-    used["Instances"].VisitChildren(
-        [&](RegistryKeyWrapper const& instance) { CloneInstanceWithProperties(instance, expanded, parameters); });
+    used["Instances"].VisitChildren([&](RegistryKeyWrapper const& instance) {
+      CloneInstanceWithProperties(instance, expanded, parameters);
+    });
     std::string const prefix = std::to_string(depth) + "." + name + ".";
     used["Links"].VisitChildren(
         [&](RegistryKeyWrapper const& link) { CloneLinksByFlag(link, expanded, prefix, parameters); });

@@ -9,9 +9,10 @@ namespace Corvantis::Framework::Kernel::SchemeLoader {
 bool Machine::CheckModuleType(std::string const& type, std::string const& instance) {
   // The kernel turns a type into a file name in its system root: a type must not be able
   // to name a file anywhere else.
-  bool const unsafe = type.empty() || type.find('/') != std::string::npos || type.find('\\') != std::string::npos ||
-                      type.find("..") != std::string::npos ||
-                      std::any_of(type.begin(), type.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  bool const unsafe =
+      type.empty() || type.find('/') != std::string::npos || type.find('\\') != std::string::npos ||
+      type.find("..") != std::string::npos ||
+      std::any_of(type.begin(), type.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
   if (!unsafe) return true;
   RaiseFail(ErrorNumber(Errors::InvalidModuleDescription),
             "Недопустимый тип модуля '" + type + "' для экземпляра '" + instance + "'");
@@ -34,11 +35,13 @@ void Machine::CreateNextInstance() {
     }
     RegistryKeyWrapper const instance = *cursor;
     std::string const name = instance->GetName();
-    int const generation = instance->IsSubKeyExists("Generation") ? instance.GetSubKeyValue<int>("Generation") : 1;
+    int const generation =
+        instance->IsSubKeyExists("Generation") ? instance.GetSubKeyValue<int>("Generation") : 1;
     std::string type = EvalOption(instance.GetValue<std::string>(), false);
     if (type.starts_with('[')) {
       if (!instance->IsSubKeyExists("Default")) {
-        RaiseFail(ErrorNumber(Errors::InvalidModuleDescription), "Не указано значение по умолчанию для параметра " + type);
+        RaiseFail(ErrorNumber(Errors::InvalidModuleDescription),
+                  "Не указано значение по умолчанию для параметра " + type);
         return;
       }
       type = instance.GetSubKeyValue<std::string>("Default");
@@ -68,7 +71,8 @@ void Machine::CreateNextInstance() {
 
 std::string Machine::ItemName(RegistryKeyWrapper const& item) {
   std::string name = EvalOption(item->GetName(), false);
-  if (name.starts_with('[') && item->IsSubKeyExists("Default")) name = item.GetSubKeyValue<std::string>("Default");
+  if (name.starts_with('[') && item->IsSubKeyExists("Default"))
+    name = item.GetSubKeyValue<std::string>("Default");
   return name;
 }
 
@@ -90,7 +94,8 @@ void Machine::Create(RegistryKeyWrapper const& subscheme, std::string const& own
       RaiseFail(ErrorNumber(Errors::InvalidScheme), "Идентификатор экземпляра не может быть пустым");
       stopped = true;
     } else if (type.empty()) {
-      RaiseFail(ErrorNumber(Errors::InvalidModuleDescription), "Тип модуля для экземпляра '" + name + "' не задан");
+      RaiseFail(ErrorNumber(Errors::InvalidModuleDescription),
+                "Тип модуля для экземпляра '" + name + "' не задан");
       stopped = true;
     } else if (type.starts_with('[')) {
       RaiseFail(ErrorNumber(Errors::InvalidModuleDescription), "Экземпляр подсхемы должен иметь значение");

@@ -13,7 +13,8 @@
 namespace Corvantis::Framework::Kernel::SchemeLoader {
 
 // The value `name` under the key as text; fallback (empty by default) where there is none.
-inline std::string TextOf(RegistryKeyWrapper const& key, char const* name, std::string fallback = std::string()) {
+inline std::string TextOf(RegistryKeyWrapper const& key, char const* name,
+                          std::string fallback = std::string()) {
   return key.GetSubKeyValue<std::string>(name, std::move(fallback));
 }
 

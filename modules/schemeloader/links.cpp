@@ -29,7 +29,8 @@ void Machine::SetNextLink() {
       }
       if (condition.empty()) {
         if (failsRaised == before)
-          RaiseFail(ErrorNumber(Errors::InvalidRequest), "Условие Create связи " + name + " не дало значения");
+          RaiseFail(ErrorNumber(Errors::InvalidRequest),
+                    "Условие Create связи " + name + " не дало значения");
         return;
       }
     }
@@ -57,15 +58,15 @@ void Machine::SetNextLink() {
     std::string const fromAddress = FindInstance(from, "");
     std::string const toAddress = FindInstance(to, "");
     if (fromAddress.empty()) {
-      RaiseFail(ErrorNumber(Errors::InvalidLink), "Поле From связи " + name + " (значение: " + from + ", роль: " + role +
-                                                      ", To:" + to +
-                                                      ") не является правильным идентификатором объекта для подключения");
+      RaiseFail(ErrorNumber(Errors::InvalidLink),
+                "Поле From связи " + name + " (значение: " + from + ", роль: " + role + ", To:" + to +
+                    ") не является правильным идентификатором объекта для подключения");
       return;
     }
     if (toAddress.empty()) {
-      RaiseFail(ErrorNumber(Errors::InvalidLink), "Поле To связи " + name + " (значение: " + to + ", роль: " + role +
-                                                      ", From: " + from +
-                                                      ") не является правильным идентификатором объекта для подключения");
+      RaiseFail(ErrorNumber(Errors::InvalidLink),
+                "Поле To связи " + name + " (значение: " + to + ", роль: " + role + ", From: " + from +
+                    ") не является правильным идентификатором объекта для подключения");
       return;
     }
 
@@ -82,17 +83,19 @@ void Machine::SetNextLink() {
       if (advance) ++cursor;
       continue;
     }
-    implementation.SendConnectInstance(sourceAddress.c_str(), SentConnectionKind, peerAddress, QueryType(peerAddress), role);
+    implementation.SendConnectInstance(sourceAddress.c_str(), SentConnectionKind, peerAddress,
+                                       QueryType(peerAddress), role);
     return;
   }
 }
 
-void Machine::CreateLink(RegistryKeyWrapper const& subscheme, std::string const& owner, std::string const& option,
-                         RegistryKeyWrapper const& item) {
+void Machine::CreateLink(RegistryKeyWrapper const& subscheme, std::string const& owner,
+                         std::string const& option, RegistryKeyWrapper const& item) {
   std::string const itemName = ItemName(item);
   RegistryKeyWrapper const links = subscheme["Links"];
   if (!links || links->GetSubKeysCount() == 0) {
-    RaiseFail(ErrorNumber(Errors::InvalidScheme), "Подсхема " + option + " не содержит связей в секции Links");
+    RaiseFail(ErrorNumber(Errors::InvalidScheme),
+              "Подсхема " + option + " не содержит связей в секции Links");
     return;
   }
   RegistryKeyWrapper const declared = subscheme["Instances"];
@@ -109,8 +112,10 @@ void Machine::CreateLink(RegistryKeyWrapper const& subscheme, std::string const&
     };
     if (g_LinkKindParser[link.GetValue<std::string>()] == LinkKind::Unknown)
       return fail(Errors::InvalidLinkKind, "Указан ошибочный вид связи");
-    if (!link->IsSubKeyExists("From")) return fail(Errors::InvalidLink, "Поле From связи " + name + "схемы не задано");
-    if (!link->IsSubKeyExists("To")) return fail(Errors::InvalidLink, "Поле To связи " + name + "схемы не задано");
+    if (!link->IsSubKeyExists("From"))
+      return fail(Errors::InvalidLink, "Поле From связи " + name + "схемы не задано");
+    if (!link->IsSubKeyExists("To"))
+      return fail(Errors::InvalidLink, "Поле To связи " + name + "схемы не задано");
     std::string const from = TextOf(link, "From");
     std::string const to = TextOf(link, "To");
     if (!declared || from.empty() || !declared->IsSubKeyExists(from.c_str()))

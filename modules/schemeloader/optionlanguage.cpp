@@ -79,7 +79,8 @@ bool ReadBoolean(IVariant* value) {
 
 }  // namespace
 
-IdentifierParser<SlTransformators, SlTransformators::Unknown> const g_SlTransformatorParser(TransformatorTable);
+IdentifierParser<SlTransformators, SlTransformators::Unknown> const g_SlTransformatorParser(
+    TransformatorTable);
 IdentifierParser<LinkKind, LinkKind::Unknown> const g_LinkKindParser(LinkKindTable);
 
 std::string CombineAnd(std::string const& a, std::string const& b) {
@@ -151,7 +152,8 @@ std::string OptionLanguage::EvalOption(std::string const& c, bool declared) {
   switch (c[0]) {
     case '<': {
       if (!EndsWith(c, '>')) return c;
-      if (auto cached = conditionCache.find(c); cached != conditionCache.end()) return cached->second ? TrueText : FalseText;
+      if (auto cached = conditionCache.find(c); cached != conditionCache.end())
+        return cached->second ? TrueText : FalseText;
       std::string result;
       if (combination(result)) return result;
       return EvalCreateIf(c, declared);
@@ -219,7 +221,8 @@ std::string OptionLanguage::TypeOfSubject(std::string const& c, std::string cons
     return context.QueryType(address);
   }
   std::string text;
-  if (operand.front() == '[' && operand.back() == ']' && ReadConfiguration(operand.substr(1, operand.size() - 2), text))
+  if (operand.front() == '[' && operand.back() == ']' &&
+      ReadConfiguration(operand.substr(1, operand.size() - 2), text))
     return text;
   return "";
 }
@@ -233,10 +236,12 @@ std::string OptionLanguage::EvalCreateIf(std::string const& c, bool declared) {
   std::string const inner = c.size() >= 2 ? c.substr(1, c.size() - 2) : std::string();
   size_t const colon = inner.find(':');
   if (colon == std::string::npos)
-    return fail(Errors::InvalidRequest, "Ошибка вычисления значения CreateIf: " + c + ". Используйте верный синтаксис!");
+    return fail(Errors::InvalidRequest,
+                "Ошибка вычисления значения CreateIf: " + c + ". Используйте верный синтаксис!");
 
   std::string name = inner.substr(0, colon);
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r' || name.back() == '\n'))
+  while (!name.empty() &&
+         (name.back() == ' ' || name.back() == '\t' || name.back() == '\r' || name.back() == '\n'))
     name.pop_back();
   SlTransformators const function = g_SlTransformatorParser[name];
   if (function == SlTransformators::Unknown) return FalseText;
@@ -252,9 +257,10 @@ std::string OptionLanguage::EvalCreateIf(std::string const& c, bool declared) {
   std::string const operand = Utils::Trim(rest.substr(0, relation));
   std::string const right = Utils::Trim(rest.substr(relation + 4));
   // An empty list "{}" is its own fault, reported below.
-  if (operand.size() <= 2 || right.size() < (membership ? 2u : 3u)) return fail(Errors::InvalidRequest, unknownExpression);
-  bool const shaped = membership ? right.front() == '{' && right.back() == '}'
-                                 : right.front() == '"' && right.back() == '"';
+  if (operand.size() <= 2 || right.size() < (membership ? 2u : 3u))
+    return fail(Errors::InvalidRequest, unknownExpression);
+  bool const shaped =
+      membership ? right.front() == '{' && right.back() == '}' : right.front() == '"' && right.back() == '"';
   if (!shaped) return fail(Errors::InvalidRequest, unknownExpression);
 
   std::vector<std::string> allowed;
@@ -274,7 +280,8 @@ std::string OptionLanguage::EvalCreateIf(std::string const& c, bool declared) {
     if (failed) return "";
   } else if (operand.front() == '[' && operand.back() == ']') {
     if (!context.GetConfiguration())
-      return fail(Errors::InvalidRequest, "Не задано значение в файле конфигурации для условия CreateIf : " + c);
+      return fail(Errors::InvalidRequest,
+                  "Не задано значение в файле конфигурации для условия CreateIf : " + c);
     ReadConfiguration(operand.substr(1, operand.size() - 2), subject);
   }
 

@@ -73,7 +73,8 @@ class OptionLanguage {
  private:
   // The text of the configuration key at a dotted path; false when there is none.
   bool ReadConfiguration(std::string const& dottedPath, std::string& text) const;
-  std::string TypeOfSubject(std::string const& condition, std::string const& operand, bool declared, bool& failed);
+  std::string TypeOfSubject(std::string const& condition, std::string const& operand, bool declared,
+                            bool& failed);
 
   IOptionContext& context;
   std::map<std::string, bool> conditionCache;

@@ -48,7 +48,8 @@ void Properties::SetCollectionProperty(std::string const& itemName, CollectionIt
     if (accepted != elements.size()) return;
     taken = true;
     CollectionItem item;
-    for (auto const& element : elements) item.emplace(element.first, Adopt<IVariant>(new Variant(element.second.p)));
+    for (auto const& element : elements)
+      item.emplace(element.first, Adopt<IVariant>(new Variant(element.second.p)));
     declaration.VisitChildren([&](RegistryKeyWrapper const& element) {
       if (item.count(element->GetName())) return;
       SmartPointer<IVariant> value = DefaultOf(element);
@@ -64,7 +65,8 @@ std::string Properties::QueryVariable(std::string const& name) const {
   if (!image) return name;
   for (char const* section : {"Connections", "Properties"}) {
     std::string const path = std::string(section) + "\\" + name + "\\Variable";
-    if (image->IsSubKeyExists(section) && image.IsKeyExists(path)) return image.GetKeyValue<std::string>(path);
+    if (image->IsSubKeyExists(section) && image.IsKeyExists(path))
+      return image.GetKeyValue<std::string>(path);
   }
   return name;
 }

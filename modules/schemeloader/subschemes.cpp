@@ -11,7 +11,8 @@ bool Machine::ResolveType(RegistryKeyWrapper const& instance, std::string& type)
   type = EvalOption(instance.GetValue<std::string>(), false);
   if (type.rfind("[", 0) != 0) return true;
   if (!instance->IsSubKeyExists("Default")) {
-    RaiseFail(ErrorNumber(Errors::InvalidModuleDescription), "Не указано значение по умолчанию для параметра " + type);
+    RaiseFail(ErrorNumber(Errors::InvalidModuleDescription),
+              "Не указано значение по умолчанию для параметра " + type);
     return false;
   }
   type = instance.GetSubKeyValue<std::string>("Default");
@@ -27,13 +28,15 @@ bool Machine::FindSubSchemes() {
       return false;
     }
     if (instance.GetValue<std::string>().empty()) {
-      RaiseFail(ErrorNumber(Errors::InvalidModuleDescription), "Тип модуля для экземпляра '" + name + "' не задан");
+      RaiseFail(ErrorNumber(Errors::InvalidModuleDescription),
+                "Тип модуля для экземпляра '" + name + "' не задан");
       return false;
     }
     int generation = 1;
     if (instance->IsSubKeyExists("Generation")) {
       if (instance.GetSubKeyValueType("Generation") != VariantType::Int32) {
-        RaiseFail(ErrorNumber(Errors::InvalidGeneration), "Для экземпляра '" + name + "' задано неверное поколение");
+        RaiseFail(ErrorNumber(Errors::InvalidGeneration),
+                  "Для экземпляра '" + name + "' задано неверное поколение");
         return false;
       }
       generation = instance.GetSubKeyValue<int>("Generation");
@@ -61,7 +64,8 @@ bool Machine::FindSubSchemes() {
         RegistryKeyWrapper const kinds = option.QuerySubKey("Type");
         if (!kinds || kinds->GetSubKeysCount() == 0) {
           RaiseFail(ErrorNumber(Errors::InvalidScheme), "Мета-описатель модуля " + name +
-                                                            " не содержит секции Type для порождаемых схем " + optionName);
+                                                            " не содержит секции Type для порождаемых схем " +
+                                                            optionName);
           malformed = true;
           return;
         }
@@ -119,8 +123,7 @@ bool Machine::UnwrapSubschemes(RegistryKeyWrapper const& image, RegistryKeyWrapp
       return;
     }
     kind = chosen;
-    RegistryKeyWrapper const subscheme =
-        OpenRegistryKey(std::string("Kernel/Schemes/") + kind + "/Default");
+    RegistryKeyWrapper const subscheme = OpenRegistryKey(std::string("Kernel/Schemes/") + kind + "/Default");
     auto refuse = [&](std::string const& text) {
       RaiseFail(ErrorNumber(Errors::InvalidScheme), text);
       stopped = true;
@@ -143,8 +146,9 @@ bool Machine::UnwrapSubschemes(RegistryKeyWrapper const& image, RegistryKeyWrapp
     std::string const kind = item.GetValue<std::string>();
     auto found = renames.find(owner + kind.substr(1));
     if (found == renames.end()) {
-      RaiseFail(ErrorNumber(Errors::InvalidScheme), "Ссылка " + kind + " в модуле " + instance +
-                                                        " ссылается на отсутствующую подсхему или является закольцованной");
+      RaiseFail(ErrorNumber(Errors::InvalidScheme),
+                "Ссылка " + kind + " в модуле " + instance +
+                    " ссылается на отсутствующую подсхему или является закольцованной");
       return false;
     }
     renames.emplace(owner + item->GetName(), std::string(found->second));

@@ -68,8 +68,10 @@ ValidationResult Properties::CheckArrayConstraints(RegistryKeyWrapper const& dec
       int const outcome = SplitInterval(declaration.GetSubKeyValue<std::string>("LengthRange"), lower, upper)
                               ? CheckRange(count, lower, upper)
                               : 2;
-      if (outcome == 1) validation.AddErrorMessage("  - Длина значения свойства " + name + " не попадает в диапазон");
-      if (outcome == 2) validation.AddErrorMessage("  - Диапазон длины значения свойства " + name + " задан некорректно");
+      if (outcome == 1)
+        validation.AddErrorMessage("  - Длина значения свойства " + name + " не попадает в диапазон");
+      if (outcome == 2)
+        validation.AddErrorMessage("  - Диапазон длины значения свойства " + name + " задан некорректно");
     }
   } catch (std::exception const&) {
     // A value that is no array of the kind, or a bound that does not read: one line.
@@ -78,12 +80,14 @@ ValidationResult Properties::CheckArrayConstraints(RegistryKeyWrapper const& dec
   return validation;
 }
 
-template ValidationResult Properties::CheckArrayConstraints<std::vector<unsigned char>>(RegistryKeyWrapper const&,
-                                                                                        IVariant*, std::string const&);
+template ValidationResult Properties::CheckArrayConstraints<std::vector<unsigned char>>(
+    RegistryKeyWrapper const&, IVariant*, std::string const&);
 template ValidationResult Properties::CheckArrayConstraints<std::list<std::string>>(RegistryKeyWrapper const&,
-                                                                                    IVariant*, std::string const&);
+                                                                                    IVariant*,
+                                                                                    std::string const&);
 
-ValidationResult Properties::CheckConstraints(std::string const& name, IVariant* value, std::string const& path) {
+ValidationResult Properties::CheckConstraints(std::string const& name, IVariant* value,
+                                              std::string const& path) {
   RegistryKeyWrapper const declaration = image.QueryKey(path.c_str());
   if (!declaration || !value) return validation;
   if (declaration->IsSubKeyExists("Type")) {
@@ -94,7 +98,8 @@ ValidationResult Properties::CheckConstraints(std::string const& name, IVariant*
     }
     VariantType const valueType = value->GetType();
     if (!AcceptsValueType(type, valueType)) {
-      validation.AddErrorMessage("  - Значение свойства " + name + " не соответствует заданному типу. Ожидается " + type);
+      validation.AddErrorMessage("  - Значение свойства " + name +
+                                 " не соответствует заданному типу. Ожидается " + type);
       return validation;
     }
     if (type == "vector<byte>" || type == "list<string>") {
@@ -105,11 +110,11 @@ ValidationResult Properties::CheckConstraints(std::string const& name, IVariant*
       if (!validation.IsValid()) return validation;
     }
     if (type == "string" && declaration->IsSubKeyExists("Pattern")) {
-      MatchOutcome const outcome =
-          MatchWhole(declaration.GetSubKeyValue<std::string>("Pattern"), Variant::ConvertTo<std::string>(value));
+      MatchOutcome const outcome = MatchWhole(declaration.GetSubKeyValue<std::string>("Pattern"),
+                                              Variant::ConvertTo<std::string>(value));
       if (outcome.verdict == MatchVerdict::Error) {
-        validation.AddErrorMessage("  - Ошибка вычисления шаблона для свойства " + name + ". Exception: " +
-                                   outcome.error);
+        validation.AddErrorMessage("  - Ошибка вычисления шаблона для свойства " + name +
+                                   ". Exception: " + outcome.error);
         return validation;
       }
       if (!outcome.Matches()) {
@@ -124,8 +129,10 @@ ValidationResult Properties::CheckConstraints(std::string const& name, IVariant*
         return validation;
       }
       int const outcome = CheckRange(Variant::ConvertTo<int>(value), lower, upper);
-      if (outcome == 1) validation.AddErrorMessage("  - Значение свойства " + name + " не попадает в диапазон");
-      if (outcome == 2) validation.AddErrorMessage("  - Диапазон значений свойства " + name + " задан некорректно");
+      if (outcome == 1)
+        validation.AddErrorMessage("  - Значение свойства " + name + " не попадает в диапазон");
+      if (outcome == 2)
+        validation.AddErrorMessage("  - Диапазон значений свойства " + name + " задан некорректно");
       if (outcome != 0) return validation;
     }
     if (type == "numeric" && valueType == VariantType::String) {
@@ -173,16 +180,19 @@ ValidationResult Properties::CheckDimensons(std::string const& role) {
   if (!declaration || !declaration->IsSubKeyExists("Dimension")) return validation;
   std::string lower, upper;
   if (!SplitInterval(declaration.GetSubKeyValue<std::string>("Dimension"), lower, upper)) {
-    validation.AddErrorMessage("  - Диапазон количества модулей, подключаемых по роли " + role + " задан неверно");
+    validation.AddErrorMessage("  - Диапазон количества модулей, подключаемых по роли " + role +
+                               " задан неверно");
     return validation;
   }
   int count = 0;
   if (auto found = values.find(role); found != values.end())
     count = static_cast<int>(Utils::Split(Variant::ConvertTo<std::string>(found->second), '|').size());
   int const outcome = CheckRange(count, lower, upper);
-  if (outcome == 1) validation.AddErrorMessage("  - По роли " + role + " подключено недопустимое количество модулей");
+  if (outcome == 1)
+    validation.AddErrorMessage("  - По роли " + role + " подключено недопустимое количество модулей");
   if (outcome == 2)
-    validation.AddErrorMessage("  - Диапазон количества модулей, подключаемых по роли " + role + " задан некорректно");
+    validation.AddErrorMessage("  - Диапазон количества модулей, подключаемых по роли " + role +
+                               " задан некорректно");
   return validation;
 }
 

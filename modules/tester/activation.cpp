@@ -71,8 +71,9 @@ Machine::StepResult Machine::ProcessActivateUnit(RegistryKeyWrapper const& step)
   SmartPointer<IRegistry> registry;
   registry.Attach(GetRegistry());
   RegistryKeyWrapper const image =
-      registry ? RegistryKeyWrapper::Adopt(registry->Open((std::string(ImagesRoot) + "/" + *type).c_str(), false))
-               : RegistryKeyWrapper();
+      registry
+          ? RegistryKeyWrapper::Adopt(registry->Open((std::string(ImagesRoot) + "/" + *type).c_str(), false))
+          : RegistryKeyWrapper();
   if (!image) {
     Fail(TesterErrors::MalformedStep, "Модуль не является модулем второго поколения");
     return StepResult::Handled;
@@ -103,7 +104,8 @@ Machine::StepResult Machine::ProcessActivateUnit(RegistryKeyWrapper const& step)
     }
   } catch (BadCastException const& failure) {
     Fail(TesterErrors::EvaluationError,
-         std::string("Конверсия не определена! Неверные значения параметров для активации. ") + failure.what());
+         std::string("Конверсия не определена! Неверные значения параметров для активации. ") +
+             failure.what());
     return StepResult::Handled;
   }
   Kernel::Protocol::G1::Activate activate;
@@ -112,16 +114,18 @@ Machine::StepResult Machine::ProcessActivateUnit(RegistryKeyWrapper const& step)
   std::string const& sender = m_command.address;
   if (!sender.empty()) {
     if (!SendMessageToControlledBus(address.c_str(), sender.c_str(), message)) {
-      Fail(TesterErrors::ModuleNotFound, "Попытка отправки сообщения от имени модуля (" + sender +
-                                             "), который не был должным образом перехвачен или адрес-приемник (" +
-                                             address + ") не существует!");
+      Fail(TesterErrors::ModuleNotFound,
+           "Попытка отправки сообщения от имени модуля (" + sender +
+               "), который не был должным образом перехвачен или адрес-приемник (" + address +
+               ") не существует!");
       return StepResult::Handled;
     }
   } else {
     int const sent = address == OwnAddress() ? SendMessage(address.c_str(), message)
-                                              : SendMessageToControlledBus(address.c_str(), message);
+                                             : SendMessageToControlledBus(address.c_str(), message);
     if (!sent) {
-      Fail(TesterErrors::ModuleNotFound, "Попытка отправки сообщения модулю (" + address + "), который не существует!");
+      Fail(TesterErrors::ModuleNotFound,
+           "Попытка отправки сообщения модулю (" + address + "), который не существует!");
       return StepResult::Handled;
     }
   }

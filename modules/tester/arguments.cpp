@@ -102,7 +102,8 @@ SmartPointer<IVariant> GetMessageArgument(IProtocolReflection* reflection, IMess
   for (;;) {
     std::string head, rest;
     ParseArgument(remaining, head, rest);
-    int const index = info ? info->QueryArgumentIndex(static_cast<unsigned int>(generation), head.c_str()) : -1;
+    int const index =
+        info ? info->QueryArgumentIndex(static_cast<unsigned int>(generation), head.c_str()) : -1;
     if (index < 0) {
       failure = {8, "Could not get argument index " + remaining + " for message " + name};
       return {};
@@ -142,7 +143,8 @@ SmartPointer<IVariant> GetMessageArgument(IProtocolReflection* reflection, IMess
           return {};
         }
         SmartPointer<IMessageInfo> inner;
-        if (reflection) inner.Attach(reflection->QueryMessageDescriptor(static_cast<unsigned int>(carried->GetKind())));
+        if (reflection)
+          inner.Attach(reflection->QueryMessageDescriptor(static_cast<unsigned int>(carried->GetKind())));
         if (!inner) {
           failure = {8, "Could not get argument index " + rest + " for message " + name};
           return {};

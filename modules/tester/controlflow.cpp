@@ -67,7 +67,8 @@ void Machine::ProcessRepeatCommand(RegistryKeyWrapper const& step) {
   if (m_command.parameter.empty()) return;
   long long const count = m_values.EvalNum(m_command.parameter, true);
   if (count < 0 || count > Repetitions::MaxCount) {
-    Fail(TesterErrors::MalformedStep, "Repeat count must lie between 0 and " + std::to_string(Repetitions::MaxCount) +
+    Fail(TesterErrors::MalformedStep, "Repeat count must lie between 0 and " +
+                                          std::to_string(Repetitions::MaxCount) +
                                           " in Repeat construction! Count: " + std::to_string(count));
     return;
   }
@@ -81,12 +82,13 @@ void Machine::ContinueRepetitions() {
   for (;;) {
     std::string head;
     if (m_step != m_stepsEnd) head = (*m_step)->GetName();
-    std::optional<Repetitions::Repetition> const next = m_repetitions.Next(m_step != m_stepsEnd ? &head : nullptr);
+    std::optional<Repetitions::Repetition> const next =
+        m_repetitions.Next(m_step != m_stepsEnd ? &head : nullptr);
     if (!next) return;
     if (!next->variable.empty()) {
       Variant set("Set");
-      RegistryKeyWrapper counter =
-          RegistryKeyWrapper::Adopt(new RegistryKey((next->prefix + "00").c_str(), static_cast<IVariant*>(&set)));
+      RegistryKeyWrapper counter = RegistryKeyWrapper::Adopt(
+          new RegistryKey((next->prefix + "00").c_str(), static_cast<IVariant*>(&set)));
       Variant index(static_cast<unsigned int>(next->index));
       counter->CreateSubKey(next->variable.c_str(), &index);
       m_scriptKey->AddChild(counter.Get());
@@ -130,8 +132,9 @@ void Machine::ProcessSwitchCommand(RegistryKeyWrapper const& step) {
         std::string const text = operand->ConvertTo<std::string>();
         std::vector<std::string> const bounds = Utils::Split(text, ',');
         bool const isRange = !text.empty() && (text.back() == ')' || text.back() == ']') && bounds.size() > 1;
-        matches = (isRange && m_values.CheckRange(number, Utils::Trim(bounds[0]), Utils::Trim(bounds[1])) == 0) ||
-                  text == value;
+        matches =
+            (isRange && m_values.CheckRange(number, Utils::Trim(bounds[0]), Utils::Trim(bounds[1])) == 0) ||
+            text == value;
         break;
       }
       case SwitchInstruction::Less:
@@ -182,7 +185,8 @@ void Machine::ProcessIsEqualCommand(RegistryKeyWrapper const& step) {
       return;
     }
     if (!Variant::IsEqual(&left, &right)) {
-      Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. " + name + " not equals to: " + ToString(&right));
+      Fail(TesterErrors::ArgumentCheckFailed,
+           "Assertion failed. " + name + " not equals to: " + ToString(&right));
       return;
     }
   }
@@ -193,7 +197,8 @@ void Machine::ProcessSetOptionCommand(RegistryKeyWrapper const& step) {
     m_printFilteredMessages = step.GetSubKeyValue<bool>("PrintFilteredMessages");
   if (step->IsSubKeyExists("PrintByteArraysAsHex"))
     SetPrintByteArraysAsHex(step.GetSubKeyValue<bool>("PrintByteArraysAsHex"));
-  if (step->IsSubKeyExists("DumpProcedureCalls")) m_dumpProcedureCalls = step.GetSubKeyValue<bool>("DumpProcedureCalls");
+  if (step->IsSubKeyExists("DumpProcedureCalls"))
+    m_dumpProcedureCalls = step.GetSubKeyValue<bool>("DumpProcedureCalls");
 }
 
 void Machine::DumpProcedureCall(RegistryKeyWrapper const& step) {

@@ -39,7 +39,9 @@ class DepthGuard {
 };
 
 // A copy of a stored value that evaluation may change.
-Variant CopyOf(IVariant* value) { return Variant(value); }
+Variant CopyOf(IVariant* value) {
+  return Variant(value);
+}
 
 }  // namespace
 
@@ -115,8 +117,9 @@ int Evaluator::EvalFlags(std::string const& type, std::string const& members, Va
   for (std::string const& piece : Utils::Split(members, ',')) {
     std::string const full = type + "." + Utils::Trim(piece);
     int bit = 0;
-    if (!reflection || !(reflection->QueryEnumValueCode(context ? context : "", full.c_str(), generation, bit) ||
-                         reflection->QueryEnumValueCode(full.c_str(), generation, bit)))
+    if (!reflection ||
+        !(reflection->QueryEnumValueCode(context ? context : "", full.c_str(), generation, bit) ||
+          reflection->QueryEnumValueCode(full.c_str(), generation, bit)))
       return 29;
     mask |= bit;
   }
@@ -200,7 +203,7 @@ int Evaluator::CheckRange(int value, std::string const& lower, std::string const
   std::string const upperText = EvalString(upper.substr(0, upper.size() - 1), false);
   auto bound = [](std::string const& text, long long unbounded) -> long long {
     if (text == "..") return unbounded;
-    return std::strtol(text.c_str(), nullptr, 10) ;
+    return std::strtol(text.c_str(), nullptr, 10);
   };
   // Bounds are read as 32-bit numbers, as the values they are compared with.
   auto const low = static_cast<int>(bound(lowerText, INT_MIN));

@@ -4,7 +4,8 @@
 
 namespace Corvantis::Framework::Kernel::Tester {
 
-IMessageFilter* Machine::LoadFilter(RegistryKeyWrapper const& key, TesterErrors& error, bool allowAnyAndNone) {
+IMessageFilter* Machine::LoadFilter(RegistryKeyWrapper const& key, TesterErrors& error,
+                                    bool allowAnyAndNone) {
   error = static_cast<TesterErrors>(0);
   RegistryKeyWrapper const filterKey = key.QuerySubKey("Filter");
   if (!filterKey) return nullptr;

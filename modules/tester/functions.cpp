@@ -17,7 +17,9 @@ using Clock = std::chrono::system_clock;
 using Bytes = std::vector<unsigned char>;
 
 // The leading decimal number of a text as written (0 without one).
-int LeadingNumber(std::string const& text) { return Variant(text).ConvertTo<int>(); }
+int LeadingNumber(std::string const& text) {
+  return Variant(text).ConvertTo<int>();
+}
 
 // Evaluates a text in place; a failure leaves it unevaluated.
 Variant Evaluated(std::string const& text, Evaluator& evaluator, char const* context, int generation) {
@@ -33,8 +35,12 @@ Variant Parsed(std::string const& text, Evaluator& evaluator, char const* contex
   return value;
 }
 
-std::string BytesAsText(Bytes const& bytes) { return std::string(bytes.begin(), bytes.end()); }
-Bytes TextAsBytes(std::string const& text) { return Bytes(text.begin(), text.end()); }
+std::string BytesAsText(Bytes const& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+Bytes TextAsBytes(std::string const& text) {
+  return Bytes(text.begin(), text.end());
+}
 
 // A value viewed as items: an array's items, a byte vector's bytes (each an Int32), no items
 // for Empty, and any other value as one item.
@@ -65,7 +71,8 @@ Slice Clamp(long long start, long long end, size_t length) {
 // The part of a sequence that substr and copy select by their items; empty for a wrong count.
 // textForm: substr, whose four-item form takes the rest of the text for an end before start.
 template <class Sequence>
-Sequence Select(Sequence const& whole, std::vector<std::string> const& items, Evaluator& evaluator, bool textForm) {
+Sequence Select(Sequence const& whole, std::vector<std::string> const& items, Evaluator& evaluator,
+                bool textForm) {
   size_t const length = whole.size();
   switch (items.size()) {
     case 2: {
@@ -115,7 +122,8 @@ bool Midnight(std::tm fields, Clock::time_point& result) {
 
 bool ParseDate(std::string const& text, Clock::time_point& result) {
   std::vector<std::string> const pieces = Utils::Split(text, '.');
-  if (pieces.size() != 3 || pieces[0].size() != 4 || pieces[1].size() != 2 || pieces[2].size() != 2) return false;
+  if (pieces.size() != 3 || pieces[0].size() != 4 || pieces[1].size() != 2 || pieces[2].size() != 2)
+    return false;
   int const year = LeadingNumber(pieces[0]), month = LeadingNumber(pieces[1]), day = LeadingNumber(pieces[2]);
   if (!IsDateValid(year, month, day)) return false;
   std::tm fields{};
@@ -134,9 +142,11 @@ bool ParseTime(std::string const& text, Clock::duration& result) {
   if (pieces.size() != 3) return false;
   std::vector<std::string> const last = Utils::Split(pieces[2], '.');
   if (last.size() != 2) return false;
-  if (pieces[0].size() != 2 || pieces[1].size() != 2 || last[0].size() != 2 || last[1].size() != 3) return false;
+  if (pieces[0].size() != 2 || pieces[1].size() != 2 || last[0].size() != 2 || last[1].size() != 3)
+    return false;
   if (!IsDigits(pieces[0]) || !IsDigits(pieces[1]) || !IsDigits(last[0])) return false;
-  int const hours = LeadingNumber(pieces[0]), minutes = LeadingNumber(pieces[1]), seconds = LeadingNumber(last[0]);
+  int const hours = LeadingNumber(pieces[0]), minutes = LeadingNumber(pieces[1]),
+            seconds = LeadingNumber(last[0]);
   if (hours > 23 || minutes > 59 || seconds > 59) return false;
   result = std::chrono::hours(hours) + std::chrono::minutes(minutes) + std::chrono::seconds(seconds) +
            std::chrono::milliseconds(LeadingNumber(last[1]));
@@ -144,7 +154,8 @@ bool ParseTime(std::string const& text, Clock::duration& result) {
 }
 
 int FourBytesBigEndian(Bytes const& bytes) {
-  return static_cast<int>((static_cast<unsigned int>(bytes[0]) << 24) | (static_cast<unsigned int>(bytes[1]) << 16) |
+  return static_cast<int>((static_cast<unsigned int>(bytes[0]) << 24) |
+                          (static_cast<unsigned int>(bytes[1]) << 16) |
                           (static_cast<unsigned int>(bytes[2]) << 8) | bytes[3]);
 }
 
@@ -361,7 +372,8 @@ int CallExpressionFunction(Transformators function, Evaluator& evaluator, std::s
     }
     case T::Inc:
     case T::Dec: {
-      auto const number = static_cast<unsigned int>(Evaluated(arguments, evaluator, context, generation).ConvertTo<int>());
+      auto const number =
+          static_cast<unsigned int>(Evaluated(arguments, evaluator, context, generation).ConvertTo<int>());
       value = static_cast<int>(function == T::Inc ? number + 1u : number - 1u);
       return 0;
     }
@@ -370,7 +382,8 @@ int CallExpressionFunction(Transformators function, Evaluator& evaluator, std::s
       if (items.empty()) return 0;
       // A product needs two factors.
       if (items.size() < 2) return 51;
-      auto const first = static_cast<unsigned int>(Evaluated(items[0], evaluator, context, generation).ConvertTo<int>());
+      auto const first =
+          static_cast<unsigned int>(Evaluated(items[0], evaluator, context, generation).ConvertTo<int>());
       auto const second = static_cast<unsigned int>(LeadingNumber(items[1]));
       value = static_cast<int>(first * second);
       return 0;
@@ -415,7 +428,8 @@ int CallExpressionFunction(Transformators function, Evaluator& evaluator, std::s
       std::string const arrayText = comma == std::string::npos ? text : Utils::Trim(text.substr(0, comma));
       std::string const indexText = comma == std::string::npos ? text : Utils::Trim(text.substr(comma + 1));
       Variant const array = Parsed(arrayText, evaluator, context, generation);
-      auto const index = static_cast<unsigned int>(Parsed(indexText, evaluator, context, generation).ConvertTo<int>());
+      auto const index =
+          static_cast<unsigned int>(Parsed(indexText, evaluator, context, generation).ConvertTo<int>());
       ExportableEnumeration<IVariant> items = ItemsOf(array);
       if (index < static_cast<unsigned int>(items.GetCount())) {
         SmartPointer<IVariant> chosen;

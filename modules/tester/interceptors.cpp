@@ -9,7 +9,13 @@ namespace Corvantis::Framework::Kernel::Tester {
 namespace {
 
 // The bus's results of ConnectToApiEndpoint and DisconnectFromApiEndpoint.
-enum BindResult { Bound = 0, NotAnInterceptor = 1, NoTargetLibrary = 3, NoEntryPoint = 4, UnknownAddress = 5 };
+enum BindResult {
+  Bound = 0,
+  NotAnInterceptor = 1,
+  NoTargetLibrary = 3,
+  NoEntryPoint = 4,
+  UnknownAddress = 5
+};
 
 constexpr char Unrecognised[] = "Could not recognize module address ";
 constexpr char Unloaded[] = "Модуль, которому направляется сообщение уже выгружен! ";

@@ -38,9 +38,9 @@ constexpr std::pair<char const*, CommandKind> g_Commands[] = {
 
 using S = SwitchInstruction;
 constexpr std::pair<char const*, SwitchInstruction> g_SwitchInstruction[] = {
-    {"case", S::Case},     {"not", S::Not},   {">", S::Greater},
-    {"<", S::Less},        {"greater", S::Greater}, {"less", S::Less},
-    {">=", S::GreaterOrEqual}, {"<=", S::LessOrEqual}, {"default", S::Default},
+    {"case", S::Case},       {"not", S::Not},   {">", S::Greater},         {"<", S::Less},
+    {"greater", S::Greater}, {"less", S::Less}, {">=", S::GreaterOrEqual}, {"<=", S::LessOrEqual},
+    {"default", S::Default},
 };
 
 constexpr std::pair<char const*, ConditionKind> g_Conditions[] = {
@@ -100,10 +100,13 @@ constexpr std::pair<char const*, Transformators> g_Transformators[] = {
 }  // namespace
 
 IdentifierParser<CommandKind, CommandKind::Unknown> const g_CommandKindParser(g_Commands);
-IdentifierParser<SwitchInstruction, SwitchInstruction::Default> const g_SwitchInstructionParser(g_SwitchInstruction);
+IdentifierParser<SwitchInstruction, SwitchInstruction::Default> const g_SwitchInstructionParser(
+    g_SwitchInstruction);
 IdentifierParser<ConditionKind, ConditionKind::Unknown> const g_ConditionKindParser(g_Conditions);
-IdentifierParser<IntervalCheckMode, IntervalCheckMode::Unknown> const g_IntervalCheckModeParser(g_IntervalCheckMode);
-IdentifierParser<ReceiveAsyncMode, ReceiveAsyncMode::Unknown> const g_ReceiveAsyncModeParser(g_ReceiveAsyncMode);
+IdentifierParser<IntervalCheckMode, IntervalCheckMode::Unknown> const g_IntervalCheckModeParser(
+    g_IntervalCheckMode);
+IdentifierParser<ReceiveAsyncMode, ReceiveAsyncMode::Unknown> const g_ReceiveAsyncModeParser(
+    g_ReceiveAsyncMode);
 IdentifierParser<FilterMode, FilterMode::Unknown> const g_FilterModeParser(g_FilterMode);
 IdentifierParser<Transformators, Transformators::Unknown> const g_TransformatorsParser(g_Transformators);
 

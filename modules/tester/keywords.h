@@ -41,7 +41,15 @@ enum class CommandKind {
   CreateInstance = 26,
 };
 
-enum class SwitchInstruction { Case = 0, Less = 1, Greater = 2, GreaterOrEqual = 3, LessOrEqual = 4, Not = 5, Default = 6 };
+enum class SwitchInstruction {
+  Case = 0,
+  Less = 1,
+  Greater = 2,
+  GreaterOrEqual = 3,
+  LessOrEqual = 4,
+  Not = 5,
+  Default = 6
+};
 
 enum class ConditionKind { Less = 0, Greater = 1, LessOrEqual = 2, GreaterOrEqual = 3, Unknown = 4 };
 

@@ -55,7 +55,8 @@ void Machine::LoadHandlers() {
   AddEventHandler("Init", "Init", KernelCodes::Start, &Machine::StartHandlerSystem);
   AddEventHandler("Init", "Init", HostCodes::GetCommandLineOptionAnswer, &Machine::LoadScriptHandlerSystem);
   AddEventHandler("Init", "LoadData", HostCodes::CreateLogicBusAnswer, &Machine::LoadDataYtxSystem);
-  AddEventHandler("LoadData", "UpdateScript", IoCodes::GetTextFileContentAnswer, &Machine::LoadDataYtxHandlerSystem);
+  AddEventHandler("LoadData", "UpdateScript", IoCodes::GetTextFileContentAnswer,
+                  &Machine::LoadDataYtxHandlerSystem);
   AddEventHandler("LoadData", "UpdateScript", IoCodes::Error, &Machine::ScanScriptForProceduresSystem);
   AddEventHandler("Init", "Init", IoCodes::Error, &Machine::IoErrorHandlerSystem);
   AddEventHandler("Init", "Init", IoCodes::GetTextFileContentAnswer, &Machine::FileOpenedHandlerSystem);
@@ -67,7 +68,8 @@ void Machine::LoadHandlers() {
   AddEventHandler("Compare", "WaitScript", 0, &Machine::CompatibleHandlerSystem);
   AddEventHandler("Compare", "WaitEvent", TesterCodes::Skipped, &Machine::UpdateReciveTimeoutHandlerSystem);
   AddEventHandler("Init", "End", KernelCodes::ModuleFailedOnEvent, &Machine::GlobalCrashHandlerSystem);
-  AddEventHandler("UpdateScript", "End", KernelCodes::ModuleFailedOnEvent, &Machine::GlobalCrashHandlerSystem);
+  AddEventHandler("UpdateScript", "End", KernelCodes::ModuleFailedOnEvent,
+                  &Machine::GlobalCrashHandlerSystem);
   AddEventHandler("WaitScript", "End", KernelCodes::ModuleFailedOnEvent, &Machine::GlobalCrashHandlerSystem);
   AddEventHandler("WaitScript", "End", TesterCodes::EndOfFile, &Machine::EndOfFileHandlerSystem);
   AddEventHandler("Compare", "End", TesterCodes::EndOfFile, &Machine::EndOfFileHandlerSystem);
@@ -78,11 +80,13 @@ void Machine::LoadHandlers() {
   AddEventHandler("WaitScript", "WaitEvent", TesterCodes::Skip, &Machine::BeginSkipHandlerSystem);
   AddEventHandler("UpdateScript", "UpdateScript", IoCodes::GetTextFileContentAnswer,
                   &Machine::ProcedureFileOpenedHandlerSystem);
-  AddEventHandler("UpdateScript", "UpdateScript", TesterCodes::ScriptUpdated, &Machine::LoadDataSetHandlerSystem);
+  AddEventHandler("UpdateScript", "UpdateScript", TesterCodes::ScriptUpdated,
+                  &Machine::LoadDataSetHandlerSystem);
   AddEventHandler("UpdateScript", "UpdateScript", IoCodes::Error, &Machine::IoErrorHandlerSystem);
   // The host's answers to the creation of "console" and "io": a run whose console or io
   // could not be created ends at once instead of waiting for answers that never come.
-  AddEventHandler("Init", "Init", HostCodes::CreateInstanceAnswer, &Machine::CreateInstanceAnswerHandlerSystem);
+  AddEventHandler("Init", "Init", HostCodes::CreateInstanceAnswer,
+                  &Machine::CreateInstanceAnswerHandlerSystem);
 }
 
 void Machine::StartHandlerSystem(IMessage*) {
@@ -159,7 +163,9 @@ void Machine::IoErrorHandler() {
   Fail(TesterErrors::ScriptNotLoaded, "Test script was not loaded correcty!");
 }
 
-void Machine::CompatibleHandler() { CheckNextCommand(); }
+void Machine::CompatibleHandler() {
+  CheckNextCommand();
+}
 
 void Machine::UpdateReciveTimeoutHandler() {
   // A skipped message starts the wait's time again.
@@ -172,8 +178,8 @@ void Machine::WaitEventTimeout() {
 }
 
 void Machine::GlobalCrashHandler(IMessage* report) {
-  m_console.WriteHeader("Devastating mistake!", "FAIL", static_cast<Console::Protocol::G1::TextColors>(Colour::Fail),
-                        false);
+  m_console.WriteHeader("Devastating mistake!", "FAIL",
+                        static_cast<Console::Protocol::G1::TextColors>(Colour::Fail), false);
   DumpMessage("", report);
   m_finished = true;
   ReleaseInterceptors();

@@ -177,8 +177,9 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   // Runs the checks of one argument key against the message. For Receive (async false) every
   // mismatch fails the run; for ReceiveAsync an argument the message lacks is skipped, a value
   // or pattern not met leaves the block unmet, and ranges are compared as plain values.
-  ArgumentVerdict CheckArgument(RegistryKeyWrapper const& argument, IMessage* message, IMessageInfo* descriptor,
-                                std::string const& messageName, int generation, bool async);
+  ArgumentVerdict CheckArgument(RegistryKeyWrapper const& argument, IMessage* message,
+                                IMessageInfo* descriptor, std::string const& messageName, int generation,
+                                bool async);
 
   // -- traffic control (trafficcontrol.cpp) --
   StepResult SetFilterHandler();
@@ -206,8 +207,8 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   void ReceiveAsyncHandler();
   void CheckAnswerReceiveAsync(IMessage* message);
   // The value of the argument at path, or null after m_argumentError has been set.
-  SmartPointer<IVariant> GetMessageArgument(IMessageInfo* descriptor, std::string const& path, std::string& name,
-                                            int& generation, IMessage* message);
+  SmartPointer<IVariant> GetMessageArgument(IMessageInfo* descriptor, std::string const& path,
+                                            std::string& name, int& generation, IMessage* message);
 
   // -- modules under test (modulesundertest.cpp) --
   bool LoadModulesForTest();

@@ -14,7 +14,8 @@ std::string Machine::QueryMessageArgumentName(std::string const& fullName, unsig
   auto found = m_argumentNames.find(key);
   if (found != m_argumentNames.end()) return found->second;
   IProtocolReflection* reflection = m_values.Reflection();
-  std::string name = reflection ? reflection->QueryMessageArgumentName(fullName.c_str(), generation, index) : "";
+  std::string name =
+      reflection ? reflection->QueryMessageArgumentName(fullName.c_str(), generation, index) : "";
   m_argumentNames.emplace(key, name);
   return name;
 }
@@ -41,11 +42,14 @@ void Machine::DumpMessage(std::string const& indent, IMessage* message) {
   for (unsigned int i = 0; i < count; ++i) {
     SmartPointer<IVariant> value;
     value.Attach(message->GetArgument(i));
-    std::string const argument = QueryMessageArgumentName(name, code, message->GetGeneration(), static_cast<int>(i));
-    std::string line = indent + "  -> Arguments[" + std::to_string(i) + "] - " + argument + " - : " + ToString(value);
-    if (code == static_cast<unsigned int>(Kernel::Protocol::G1::Codes::StateChanged) && argument == "Event" && value &&
-        reflection)
-      line += " (" + reflection->QueryMessageName(static_cast<unsigned int>(Variant::ConvertTo<int>(value))) + ")";
+    std::string const argument =
+        QueryMessageArgumentName(name, code, message->GetGeneration(), static_cast<int>(i));
+    std::string line =
+        indent + "  -> Arguments[" + std::to_string(i) + "] - " + argument + " - : " + ToString(value);
+    if (code == static_cast<unsigned int>(Kernel::Protocol::G1::Codes::StateChanged) && argument == "Event" &&
+        value && reflection)
+      line += " (" + reflection->QueryMessageName(static_cast<unsigned int>(Variant::ConvertTo<int>(value))) +
+              ")";
     m_console.WriteLine(line);
     if (value && value->GetType() == VariantType::Exportable) {
       SmartPointer<IExportable> held;

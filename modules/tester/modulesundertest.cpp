@@ -23,7 +23,8 @@ bool Machine::LoadModulesForTest() {
       std::string const type = module.GetValue<std::string>();
       int const generation = module.GetSubKeyValue<int>("Generation", 0);
       if (generation > 0)
-        Header("Loading " + type + " as " + alias + ", generation: " + std::to_string(generation), "TESTER", 7);
+        Header("Loading " + type + " as " + alias + ", generation: " + std::to_string(generation), "TESTER",
+               7);
       else
         Header("Loading " + type + " as " + alias + ", generation: any available", "TESTER", 7);
       IMqController* bus = Bus();
@@ -84,15 +85,15 @@ bool Machine::CheckProtocol(IVariant* generations, std::string const& moduleType
     case VariantType::Int32: {
       int const generation = Variant::ConvertTo<int>(generations);
       if (bus->IsUnitSupportsProtocol(address, protocol, generation)) return true;
-      Fail(TesterErrors::ModuleNotLoaded, "Module " + moduleType + " does not support protocol : " + protocol +
-                                              " generation " + std::to_string(generation));
+      Fail(TesterErrors::ModuleNotLoaded, "Module " + moduleType + " does not support protocol : " +
+                                              protocol + " generation " + std::to_string(generation));
       return false;
     }
     case VariantType::Array: {
       for (int generation : Variant::ConvertTo<std::set<int>>(generations)) {
         if (bus->IsUnitSupportsProtocol(address, protocol, generation)) continue;
-        Fail(TesterErrors::ModuleNotLoaded, "Module " + moduleType + " does  not support protocol : " + protocol +
-                                                " generation " + std::to_string(generation));
+        Fail(TesterErrors::ModuleNotLoaded, "Module " + moduleType + " does  not support protocol : " +
+                                                protocol + " generation " + std::to_string(generation));
         return false;
       }
       return true;
@@ -107,8 +108,8 @@ void Machine::CheckConnectedModules() {
   if (!bus) return;
   auto const onBus = [bus](std::string const& address) { return bus->HasAddress(address.c_str()); };
   for (std::string const& address : m_modules.NoteDepartures(onBus))
-    Header("Отложенная проверка загруженных модулей показала, что модуль " + address + " был выгружен!", "TESTER",
-           14);
+    Header("Отложенная проверка загруженных модулей показала, что модуль " + address + " был выгружен!",
+           "TESTER", 14);
 }
 
 void Machine::ProcessCreateInstanceCommand(RegistryKeyWrapper const& step) {

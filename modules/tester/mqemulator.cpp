@@ -14,7 +14,9 @@ constexpr int NoBus = 5;
 
 }  // namespace
 
-MqEmulator::~MqEmulator() { Clear(); }
+MqEmulator::~MqEmulator() {
+  Clear();
+}
 
 void MqEmulator::SetRealBus(IMqController* bus, char const* testerAddress, char const* moduleAddress) {
   MutexLock guard(m_lock);
@@ -23,9 +25,13 @@ void MqEmulator::SetRealBus(IMqController* bus, char const* testerAddress, char 
   m_moduleAddress = moduleAddress ? moduleAddress : "";
 }
 
-void MqEmulator::AddModule(char const* type, int generation) { m_emulatedUnits[type].insert(generation); }
+void MqEmulator::AddModule(char const* type, int generation) {
+  m_emulatedUnits[type].insert(generation);
+}
 
-void MqEmulator::AddModuleToLoad(char const* type, int generation) { m_unitsToLoad[type].insert(generation); }
+void MqEmulator::AddModuleToLoad(char const* type, int generation) {
+  m_unitsToLoad[type].insert(generation);
+}
 
 void MqEmulator::AddInterceptedModule(char const* type, IMessageFilter* filter) {
   m_interceptedUnits.emplace(type, SmartPointer<IMessageFilter>(filter));
@@ -92,7 +98,8 @@ char const* MqEmulator::CreateInstance(char const* type, int generation, char co
   if (!bus) throw KernelException("%s", ("Объект типа " + name + " создать не удалось").c_str());
   if (auto emulated = m_emulatedUnits.find(name); emulated != m_emulatedUnits.end()) {
     if (generation != 0 && !emulated->second.count(generation))
-      throw KernelException("Объект типа %s создать не удалось. Требуемое поколение не поддерживается!", name.c_str());
+      throw KernelException("Объект типа %s создать не удалось. Требуемое поколение не поддерживается!",
+                            name.c_str());
     return Utils::ExportLocal(address ? address : "");
   }
   if (auto intercepted = m_interceptedUnits.find(name); intercepted != m_interceptedUnits.end()) {
@@ -126,7 +133,9 @@ char const* MqEmulator::CreateInstance(char const* type, int generation, char co
   throw KernelException("Объект типа %s создать не удалось", name.c_str());
 }
 
-char const* MqEmulator::CreateMq(char const*) { return Utils::ExportLocal(""); }
+char const* MqEmulator::CreateMq(char const*) {
+  return Utils::ExportLocal("");
+}
 
 bool MqEmulator::HasAddress(char const* address) const {
   if (IsInterceptAddress(address)) return true;
@@ -140,7 +149,8 @@ char const* MqEmulator::RegisterAsInterceptor(char const* interceptor, char cons
   return Intercept(bus, Stand(interceptor), address, nullptr);
 }
 
-char const* MqEmulator::RegisterAsInterceptor(char const* interceptor, char const* address, IMessageFilter* filter) {
+char const* MqEmulator::RegisterAsInterceptor(char const* interceptor, char const* address,
+                                              IMessageFilter* filter) {
   SmartPointer<IMqController> bus = RealBus();
   if (!bus) return Utils::ExportLocal("");
   return Intercept(bus, Stand(interceptor), address, filter);
@@ -157,10 +167,12 @@ bool MqEmulator::RegisterObserver(char const* observer, char const* observed, IM
 }
 
 void MqEmulator::RegisterSendTrafficObserver(char const* observer, char const* observed) {
-  if (SmartPointer<IMqController> bus = RealBus()) bus->RegisterSendTrafficObserver(Stand(observer).c_str(), observed);
+  if (SmartPointer<IMqController> bus = RealBus())
+    bus->RegisterSendTrafficObserver(Stand(observer).c_str(), observed);
 }
 
-void MqEmulator::RegisterSendTrafficObserver(char const* observer, char const* observed, IMessageFilter* filter) {
+void MqEmulator::RegisterSendTrafficObserver(char const* observer, char const* observed,
+                                             IMessageFilter* filter) {
   if (SmartPointer<IMqController> bus = RealBus())
     bus->RegisterSendTrafficObserver(Stand(observer).c_str(), observed, filter);
 }

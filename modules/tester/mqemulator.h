@@ -47,11 +47,13 @@ class MqEmulator : public Exportable<IMqController> {
   char const* CreateMq(char const* owner) override;
   bool HasAddress(char const* address) const override;
   char const* RegisterAsInterceptor(char const* interceptor, char const* address) override;
-  char const* RegisterAsInterceptor(char const* interceptor, char const* address, IMessageFilter* filter) override;
+  char const* RegisterAsInterceptor(char const* interceptor, char const* address,
+                                    IMessageFilter* filter) override;
   bool RegisterObserver(char const* observer, char const* observed) override;
   bool RegisterObserver(char const* observer, char const* observed, IMessageFilter* filter) override;
   void RegisterSendTrafficObserver(char const* observer, char const* observed) override;
-  void RegisterSendTrafficObserver(char const* observer, char const* observed, IMessageFilter* filter) override;
+  void RegisterSendTrafficObserver(char const* observer, char const* observed,
+                                   IMessageFilter* filter) override;
   void MqEmulation(char const* address, char const* name, IMqController* controller) override;
   bool IsUnitSupportsGeneration(char const* address, int generation) override;
   bool IsUnitSupportsProtocol(char const* address, char const* protocol, int generation) override;
@@ -67,8 +69,8 @@ class MqEmulator : public Exportable<IMqController> {
   bool IsInterceptAddress(char const* address) const;
   // Registers interceptor (an address of the logic bus) for address and notes the address
   // the bus used.
-  char const* Intercept(SmartPointer<IMqController> const& bus, std::string const& interceptor, char const* address,
-                        IMessageFilter* filter);
+  char const* Intercept(SmartPointer<IMqController> const& bus, std::string const& interceptor,
+                        char const* address, IMessageFilter* filter);
   void Report(SmartPointer<IMqController> const& bus, IMessage* message);
 
   std::map<std::string, std::set<int>> m_emulatedUnits;

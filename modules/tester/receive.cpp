@@ -42,7 +42,8 @@ void Machine::CheckAnswerReceive(IMessage* message) {
   char const* sourceId = message->GetSourceId();
   std::string const source = sourceId ? sourceId : "";
   if (!expected.empty() && expected != "*" && expected != source) {
-    Fail(TesterErrors::UnexpectedSource, "Assertion failed. Awaiting source: " + expected + ", accepted:" + source);
+    Fail(TesterErrors::UnexpectedSource,
+         "Assertion failed. Awaiting source: " + expected + ", accepted:" + source);
     return;
   }
   RegistryKeyWrapper const step = *m_step;
@@ -60,26 +61,28 @@ void Machine::CheckAnswerReceive(IMessage* message) {
     code = KnownMessageCode(reflection, messageName);
   }
   if (code == UnknownMessageCode) {
-    Fail(TesterErrors::MessageNotResolved,
-         "Could not eval message code for kind " + messageName + "! Protocol incompatibility or script error.");
+    Fail(TesterErrors::MessageNotResolved, "Could not eval message code for kind " + messageName +
+                                               "! Protocol incompatibility or script error.");
     return;
   }
   int const generation = GetGeneration(awaited);
   SmartPointer<IMessageInfo> descriptor;
   if (generation > 0) descriptor.Attach(reflection->QueryMessageDescriptor(code));
   if (!descriptor || !descriptor->HasGeneration(static_cast<unsigned int>(generation))) {
-    Fail(TesterErrors::MessageNotResolved, "В скрипте задано неверное значение поколения для сообщения: " +
-                                               messageName + ". Несовместимость протоколов или опечатка в тесте?");
+    Fail(TesterErrors::MessageNotResolved,
+         "В скрипте задано неверное значение поколения для сообщения: " + messageName +
+             ". Несовместимость протоколов или опечатка в тесте?");
     return;
   }
   if (static_cast<unsigned int>(message->GetKind()) != code) {
-    Fail(TesterErrors::UnexpectedMessage, "Assertion failed. Awaiting message kind: " + std::to_string(code) + " (" +
-                                              messageName + ") accepted:" +
-                                              std::to_string(static_cast<unsigned int>(message->GetKind())));
+    Fail(TesterErrors::UnexpectedMessage,
+         "Assertion failed. Awaiting message kind: " + std::to_string(code) + " (" + messageName +
+             ") accepted:" + std::to_string(static_cast<unsigned int>(message->GetKind())));
     return;
   }
   for (RegistryKeyWrapper argument : awaited)
-    if (CheckArgument(argument, message, descriptor, messageName, generation, false) != ArgumentVerdict::Fits) return;
+    if (CheckArgument(argument, message, descriptor, messageName, generation, false) != ArgumentVerdict::Fits)
+      return;
   MoveToNextStep();
 }
 
@@ -111,7 +114,8 @@ Machine::ArgumentVerdict Machine::CheckArgument(RegistryKeyWrapper const& argume
       if (!flags) continue;
       int const tested = Variant::ConvertTo<int>(value);
       if (flags->GetSubKeysCount() == 0) {
-        Fail(TesterErrors::MalformedStep, std::string("Требуется указать как минимум один флаг в секции ") + section);
+        Fail(TesterErrors::MalformedStep,
+             std::string("Требуется указать как минимум один флаг в секции ") + section);
         return V::Failed;
       }
       for (RegistryKeyWrapper flag : flags) {
@@ -128,13 +132,15 @@ Machine::ArgumentVerdict Machine::CheckArgument(RegistryKeyWrapper const& argume
         int const bits = mask.ConvertTo<int>();
         bool const allSet = (bits & tested) == bits;
         if (wanted && !allSet) {
-          Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Argument " + path + " (value:" + ToString(value) +
+          Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Argument " + path +
+                                                      " (value:" + ToString(value) +
                                                       ") does not contain flag (" + flagName + ").");
           return V::Failed;
         }
         if (!wanted && allSet) {
-          Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Argument " + path + " (value:" + ToString(value) +
-                                                      ") contains flag (" + flagName + ") which not awaited!");
+          Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Argument " + path +
+                                                      " (value:" + ToString(value) + ") contains flag (" +
+                                                      flagName + ") which not awaited!");
           return V::Failed;
         }
       }
@@ -156,7 +162,8 @@ Machine::ArgumentVerdict Machine::CheckArgument(RegistryKeyWrapper const& argume
     std::string const text = expected.ConvertTo<std::string>();
     if (text == "*" && !async) return V::Fits;
     if (text.starts_with(RangePrefix) && !async) {
-      std::string const list = Utils::Trim(text.substr(std::size(RangePrefix) - 1, text.size() - std::size(RangePrefix)));
+      std::string const list =
+          Utils::Trim(text.substr(std::size(RangePrefix) - 1, text.size() - std::size(RangePrefix)));
       int const number = Variant::ConvertTo<int>(value);
       std::vector<std::string> items;
       for (std::string const& item : Utils::Split(list, ',')) items.push_back(Utils::Trim(item));
@@ -171,13 +178,15 @@ Machine::ArgumentVerdict Machine::CheckArgument(RegistryKeyWrapper const& argume
           }
         }
         if (verdict) {
-          Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Awaiting argument " + path + " in range " +
-                                                      ToString(&expected) + ", accepted:" + ToString(value));
+          Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Awaiting argument " + path +
+                                                      " in range " + ToString(&expected) +
+                                                      ", accepted:" + ToString(value));
           return V::Failed;
         }
       }
     } else if (text.starts_with(RegexpPrefix)) {
-      std::string const pattern = text.substr(std::size(RegexpPrefix) - 1, text.size() - std::size(RegexpPrefix));
+      std::string const pattern =
+          text.substr(std::size(RegexpPrefix) - 1, text.size() - std::size(RegexpPrefix));
       std::string const subject = Variant::ConvertTo<std::string>(value);
       // The check belongs to the wait: it ends when the wait's time-out has run out.
       MatchOutcome const outcome = MatchWhole(pattern, subject, m_wait.Deadline());
@@ -190,7 +199,8 @@ Machine::ArgumentVerdict Machine::CheckArgument(RegistryKeyWrapper const& argume
         return V::Failed;
       }
       if (async) return V::Unmet;
-      Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Argument " + path + " (value:" + ToString(value) +
+      Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Argument " + path +
+                                                  " (value:" + ToString(value) +
                                                   ") does not match to regular expression (" + pattern + ")");
       return V::Failed;
     }

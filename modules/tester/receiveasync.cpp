@@ -85,19 +85,21 @@ void Machine::CheckAnswerReceiveAsync(IMessage* message) {
       code = KnownMessageCode(reflection, name);
     }
     if (code == UnknownMessageCode) {
-      Fail(TesterErrors::MessageNotResolved, "Could not eval message code for kind " + name +
-                                                 " in ReceiveAsync instruction! Protocol incompatibility or script error.");
+      Fail(TesterErrors::MessageNotResolved,
+           "Could not eval message code for kind " + name +
+               " in ReceiveAsync instruction! Protocol incompatibility or script error.");
       return;
     }
     int const generation = GetGeneration(awaited);
     SmartPointer<IMessageInfo> descriptor;
     if (generation > 0) descriptor.Attach(reflection->QueryMessageDescriptor(code));
     if (!descriptor || !descriptor->HasGeneration(static_cast<unsigned int>(generation))) {
-      Fail(TesterErrors::MessageNotResolved, "В скрипте задано неверное значение поколения для сообщения: " + name +
-                                                 ". Несовместимость протоколов или опечатка в тесте?");
+      Fail(TesterErrors::MessageNotResolved, "В скрипте задано неверное значение поколения для сообщения: " +
+                                                 name + ". Несовместимость протоколов или опечатка в тесте?");
       return;
     }
-    if (static_cast<unsigned int>(message->GetKind()) != code || message->GetGeneration() != generation) continue;
+    if (static_cast<unsigned int>(message->GetKind()) != code || message->GetGeneration() != generation)
+      continue;
 
     // Every argument key is tried, also after one that does not fit: each may set a variable.
     bool fits = true;
@@ -112,14 +114,16 @@ void Machine::CheckAnswerReceiveAsync(IMessage* message) {
   }
   if (met.empty()) {
     Fail(TesterErrors::UnexpectedMessage,
-         "Получено неожиданное событие. (Комбинация источник-приемник не содержится в инструкции ReceiveAsync или "
+         "Получено неожиданное событие. (Комбинация источник-приемник не содержится в инструкции "
+         "ReceiveAsync или "
          "параметр пришедшего сообщения имеет неверное значение).");
     return;
   }
   // The block's own key, by name: a name holding "/" or "\" is no path here.
   step->RemoveSubKey(met.c_str());
   if (m_receiveMode == static_cast<int>(ReceiveAsyncMode::First)) {
-    Header(CheckedOne + met + ". No more messages needed to be checked. ReceiveAsync completed.", "TESTER", 7);
+    Header(CheckedOne + met + ". No more messages needed to be checked. ReceiveAsync completed.", "TESTER",
+           7);
     MoveToNextStep();
     return;
   }

@@ -61,7 +61,8 @@ void Machine::FileOpenedHandler(System::Io::Protocol::G1::GetTextFileContentAnsw
   SmartPointer<IRegistryHive> hive;
   hive.Attach(hives->GetItem(0));
   if (!hive) {
-    Fail(TesterErrors::ScriptNotParsed, "Test script was not loaded correcty! Treetext parser error (wrong hive).");
+    Fail(TesterErrors::ScriptNotParsed,
+         "Test script was not loaded correcty! Treetext parser error (wrong hive).");
     return;
   }
   if (hive->GetParseResult() != TreeTextParserErrors::NoError) {
@@ -75,7 +76,8 @@ void Machine::FileOpenedHandler(System::Io::Protocol::G1::GetTextFileContentAnsw
   m_scriptKey = root.QuerySubKey("Script");
   RegistryKeyWrapper const dataSets = root.QuerySubKey("Datasets");
   if (!m_scriptKey) {
-    Fail(TesterErrors::ScriptNotParsed, "Test script was not loaded correcty! No script section found in script.");
+    Fail(TesterErrors::ScriptNotParsed,
+         "Test script was not loaded correcty! No script section found in script.");
     return;
   }
   m_stepsEnd = m_scriptKey.end();

@@ -14,7 +14,9 @@ namespace Corvantis::Framework::Kernel::Tester {
 // A deep copy of key: name, a copy of the value and every subkey in order; one reference for
 // the caller. A key shared by several parents below key stays shared in the copy.
 RegistryKeyWrapper Clone(RegistryKeyWrapper const& key, std::string const& name);
-inline RegistryKeyWrapper Clone(RegistryKeyWrapper const& key) { return Clone(key, key->GetName()); }
+inline RegistryKeyWrapper Clone(RegistryKeyWrapper const& key) {
+  return Clone(key, key->GetName());
+}
 
 // Adds a copy of every subkey of from to into, each named prefix followed by its own name, in
 // order, then removes the subkeys of from.

@@ -12,7 +12,9 @@ namespace {
 
 constexpr char Incompatible[] = ". Несовместимость протоколов или опечатка в тесте?";
 
-bool IsMessageType(VariantType type) { return type == VariantType::Empty || type == VariantType::Exportable; }
+bool IsMessageType(VariantType type) {
+  return type == VariantType::Empty || type == VariantType::Exportable;
+}
 
 }  // namespace
 
@@ -34,7 +36,8 @@ Machine::StepResult Machine::SendHandler() {
     return StepResult::Handled;
   }
   if (step->GetSubKeysCount() != 1) {
-    Fail(TesterErrors::MalformedStep, "Invalid send command format! You should define at least one message for send!");
+    Fail(TesterErrors::MalformedStep,
+         "Invalid send command format! You should define at least one message for send!");
     return StepResult::Handled;
   }
   SmartPointer<IMessage> message = CreateMessage(step[0]);
@@ -49,13 +52,15 @@ Machine::StepResult Machine::SendHandler() {
     int const sent = target == OwnAddress() ? SendMessage(target.c_str(), message)
                                             : SendMessageToControlledBus(target.c_str(), message);
     if (!sent) {
-      Fail(TesterErrors::ModuleNotFound, "Попытка отправки сообщения модулю (" + target + "), который не существует!");
+      Fail(TesterErrors::ModuleNotFound,
+           "Попытка отправки сообщения модулю (" + target + "), который не существует!");
       return StepResult::Handled;
     }
   } else if (!SendMessageToControlledBus(target.c_str(), sender.c_str(), message)) {
-    Fail(TesterErrors::ModuleNotFound, "Попытка отправки сообщения от имени модуля (" + sender +
-                                           "), который не был должным образом перехвачен или адрес-приемник (" +
-                                           target + ") не существует!");
+    Fail(TesterErrors::ModuleNotFound,
+         "Попытка отправки сообщения от имени модуля (" + sender +
+             "), который не был должным образом перехвачен или адрес-приемник (" + target +
+             ") не существует!");
     return StepResult::Handled;
   }
   DumpMessage("", message);
@@ -102,7 +107,8 @@ SmartPointer<IMessage> Machine::CreateMessage(RegistryKeyWrapper const& key) {
     std::string const argumentName = m_values.EvalVariable(argument->GetName());
     int const index = info->QueryArgumentIndex(argumentName.c_str());
     if (index < 0) {
-      Fail(TesterErrors::ArgumentNotIndexed, "Ошибка определения индекса аргумента по имени: " + argumentName + Incompatible);
+      Fail(TesterErrors::ArgumentNotIndexed,
+           "Ошибка определения индекса аргумента по имени: " + argumentName + Incompatible);
       return {};
     }
     SmartPointer<IVariant> stored;
@@ -127,11 +133,11 @@ SmartPointer<IMessage> Machine::CreateMessage(RegistryKeyWrapper const& key) {
       *value = value->ConvertTo<int>();
     } else if (given == VariantType::Int32 && described == VariantType::Int64) {
       *value = value->ConvertTo<long long>();
-    } else if (described == given ||
-               (described == VariantType::ByteVector && given == VariantType::Array) ||
+    } else if (described == given || (described == VariantType::ByteVector && given == VariantType::Array) ||
                (described == VariantType::Array && given == VariantType::ByteVector) ||
                (described == VariantType::TimePoint &&
-                (given == VariantType::Int32 || given == VariantType::Int64 || given == VariantType::UInt32))) {
+                (given == VariantType::Int32 || given == VariantType::Int64 ||
+                 given == VariantType::UInt32))) {
       // Accepted as it is.
     } else {
       Fail(TesterErrors::ArgumentTypeMismatch, "Инициализация аргумента (" + argumentName + ") сообщения " +

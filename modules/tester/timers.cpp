@@ -24,7 +24,8 @@ Machine::StepResult Machine::StartTimerHandler() {
       return StepResult::Handled;
     }
     if (m_values.HasVariable(name)) {
-      Fail(TesterErrors::TimerNameIsVariable, "Конфликт имен! Уже объявлена переменная с таким же именем (" + name + ")!");
+      Fail(TesterErrors::TimerNameIsVariable,
+           "Конфликт имен! Уже объявлена переменная с таким же именем (" + name + ")!");
       return StepResult::Handled;
     }
     m_timers.Start(name, TimerTable::Clock::now());
@@ -44,7 +45,8 @@ Machine::StepResult Machine::CheckTimerHandler() {
     std::optional<long long> const elapsed = m_timers.Elapsed(name, TimerTable::Clock::now());
     if (!elapsed) {
       Fail(TesterErrors::TimerNotFound,
-           "Таймер с именем " + name + " не был определен! Попытка проверки значения несуществующего таймера.");
+           "Таймер с именем " + name +
+               " не был определен! Попытка проверки значения несуществующего таймера.");
       return StepResult::Handled;
     }
     m_console.WriteLine(" " + name + " = " + std::to_string(*elapsed));

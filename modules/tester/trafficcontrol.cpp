@@ -17,8 +17,8 @@ std::string Machine::TrafficAddress(char const* header) {
   return address;
 }
 
-SmartPointer<IMessageFilter> Machine::StepFilter(RegistryKeyWrapper const& step, bool allowAnyAndNone, bool required,
-                                                 bool& failed) {
+SmartPointer<IMessageFilter> Machine::StepFilter(RegistryKeyWrapper const& step, bool allowAnyAndNone,
+                                                 bool required, bool& failed) {
   TesterErrors error{};
   SmartPointer<IMessageFilter> filter;
   filter.Attach(LoadFilter(step, error, allowAnyAndNone));
@@ -109,13 +109,15 @@ Machine::StepResult Machine::ObserveHandler() {
   bool failed = false;
   SmartPointer<IMessageFilter> filter = StepFilter(step, false, false, failed);
   if (failed) return StepResult::Handled;
-  bool const registered = filter ? bus->RegisterObserver(SystemObjectTexts::MasterAddress, address.c_str(), filter)
-                                 : bus->RegisterObserver(SystemObjectTexts::MasterAddress, address.c_str());
+  bool const registered =
+      filter ? bus->RegisterObserver(SystemObjectTexts::MasterAddress, address.c_str(), filter)
+             : bus->RegisterObserver(SystemObjectTexts::MasterAddress, address.c_str());
   if (!registered) {
     Fail(TesterErrors::EvaluationError, "Could not create observer " + step.GetValue<std::string>());
     return StepResult::Handled;
   }
-  if (step->IsSubKeyExists("Mode") && step.GetSubKeyValue<std::string>("Mode") == "Spy") m_traffic.Spy(address);
+  if (step->IsSubKeyExists("Mode") && step.GetSubKeyValue<std::string>("Mode") == "Spy")
+    m_traffic.Spy(address);
   return StepResult::Next;
 }
 

@@ -68,8 +68,9 @@ void Machine::BeginSkipHandler() {
   m_skipCount = m_values.EvalTimeOut(m_command.parameter);
   // The interpreter starts a Skip step only for a count above 0; see ExecuteStep.
   if (m_skipCount <= 0) {
-    Fail(TesterErrors::MalformedStep, "Number of messages to skip must be positive value! Aborting operation at command: " +
-                                          (*m_step).GetValue<std::string>());
+    Fail(TesterErrors::MalformedStep,
+         "Number of messages to skip must be positive value! Aborting operation at command: " +
+             (*m_step).GetValue<std::string>());
   }
 }
 
@@ -106,7 +107,8 @@ void Machine::CompareAnswer(IMessage* message) {
   if (m_skipCount > 0) {
     --m_skipCount;
     if (m_skipCount > 0) {
-      Header("Message was skipped. Need also skip " + std::to_string(m_skipCount) + " messages.", "TESTER", 7);
+      Header("Message was skipped. Need also skip " + std::to_string(m_skipCount) + " messages.", "TESTER",
+             7);
       m_events.RaiseSkipped();
     } else {
       Header("Message was skipped. No more messages to skip.", "TESTER", 7);

@@ -46,7 +46,8 @@ TEST_F(Common, WaitsLookAtTheEvent) {
     ASSERT_NE(event, nullptr);
     ASSERT_NE(event, INVALID_HANDLE_VALUE);
     EXPECT_EQ(api.WaitForSingleObject(event, c.milliseconds), c.first) << c.name;
-    EXPECT_EQ(api.WaitForSingleObject(event, c.milliseconds == INFINITE ? 0 : c.milliseconds), c.second) << c.name;
+    EXPECT_EQ(api.WaitForSingleObject(event, c.milliseconds == INFINITE ? 0 : c.milliseconds), c.second)
+        << c.name;
     EXPECT_EQ(api.ReleaseEvent(event), TRUE) << c.name;
   }
   void* event = api.CreateEvent(nullptr, TRUE, FALSE, nullptr);
@@ -79,7 +80,8 @@ TEST_F(Common, AWaitEndsWhenAnotherThreadSetsTheEvent) {
 }
 
 TEST_F(Common, WaitForMultipleObjectsAnyOrAll) {
-  void* events[3] = {api.CreateEvent(nullptr, TRUE, FALSE, nullptr), api.CreateEvent(nullptr, TRUE, FALSE, nullptr),
+  void* events[3] = {api.CreateEvent(nullptr, TRUE, FALSE, nullptr),
+                     api.CreateEvent(nullptr, TRUE, FALSE, nullptr),
                      api.CreateEvent(nullptr, FALSE, FALSE, nullptr)};
   EXPECT_EQ(api.WaitForMultipleObjects(3, events, FALSE, 0), WAIT_TIMEOUT);
   api.SetEvent(events[2]);
@@ -170,7 +172,8 @@ std::string ReadOnce(PlatformApi& api, OpenPipe& pipe, DWORD count) {
   auto reading = std::async(std::launch::async, [&] {
     std::string bytes(count, '\0');
     DWORD done = 0;
-    if (api.ReadFile(pipe.reading, bytes.data(), count, &done, nullptr) != TRUE) return std::string("<failed>");
+    if (api.ReadFile(pipe.reading, bytes.data(), count, &done, nullptr) != TRUE)
+      return std::string("<failed>");
     bytes.resize(done);
     return bytes;
   });

@@ -161,8 +161,11 @@ TEST_F(Files, AttributeBitsMapOntoWriteAccess) {
   struct Kind {
     std::string path;
     DWORD attributes;
-  } const kinds[] = {{At("f"), 0x80},   {At("dir"), 0x10},           {At("fifo"), 0x04},
-                     {"/dev/null", 0x40}, {At("missing"), 0xFFFFFFFF}};
+  } const kinds[] = {{At("f"), 0x80},
+                     {At("dir"), 0x10},
+                     {At("fifo"), 0x04},
+                     {"/dev/null", 0x40},
+                     {At("missing"), 0xFFFFFFFF}};
   for (Kind const& k : kinds) EXPECT_EQ(api.GetFileAttributesA(k.path.c_str()), k.attributes) << k.path;
 }
 
@@ -171,8 +174,8 @@ TEST_F(Files, OpenFilesGiveTimesAndSizeAndAreClosedByCloseHandle) {
   Folder("dir");
   struct timespec const epoch[2] = {{0, 0}, {0, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, At("f").c_str(), epoch, 0), 0);
-  void* file = api.CreateFileA(At("f").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                               nullptr);
+  void* file = api.CreateFileA(At("f").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   _FILETIME creation{}, write{};
   EXPECT_EQ(api.GetFileTime(file, &creation, nullptr, &write), TRUE);
@@ -241,7 +244,8 @@ TEST_F(Files, DeleteMoveAndWorkingDirectory) {
 
 // Moving to another file system copies the file and removes the source.
 TEST_F(Files, AFileMovesToAnotherFileSystem) {
-  struct stat here {}, there {};
+  struct stat here {
+  }, there{};
   if (::stat(root.c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
     GTEST_SKIP() << "no second file system to move to";
   std::string const away = "/dev/shm/" + root.filename().string();

@@ -37,9 +37,9 @@ TEST_F(OpeningWithoutWaiting, ReadsTakeRegularFilesAloneAndNeverWaitForAWriter) 
     char const* mode;
     int error;
   } const cases[] = {
-      {"file", "rb", 0},     {"file", "r", 0},      {"file", "r+", 0},      {"folder", "rb", EISDIR},
-      {"pipe", "rb", EINVAL}, {"pipe", "r+", EINVAL}, {"missing", "rb", ENOENT}, {"file", "q", EINVAL},
-      {"file", "rz", EINVAL},
+      {"file", "rb", 0},         {"file", "r", 0},       {"file", "r+", 0},
+      {"folder", "rb", EISDIR},  {"pipe", "rb", EINVAL}, {"pipe", "r+", EINVAL},
+      {"missing", "rb", ENOENT}, {"file", "q", EINVAL},  {"file", "rz", EINVAL},
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.mode);
@@ -69,8 +69,8 @@ TEST_F(OpeningWithoutWaiting, WritesCreateEmptyOrAppendAndRefuseAPipeWithoutRead
     int error;
     char const* after;
   } const cases[] = {
-      {"file", "ab", 0, "old+"},      {"file", "wb", 0, "+"},      {"new", "wbx", 0, "+"},
-      {"new", "wbx", EEXIST, "+"},    {"pipe", "wb", ENXIO, ""},   {"none/f", "wb", ENOENT, ""},
+      {"file", "ab", 0, "old+"},   {"file", "wb", 0, "+"},    {"new", "wbx", 0, "+"},
+      {"new", "wbx", EEXIST, "+"}, {"pipe", "wb", ENXIO, ""}, {"none/f", "wb", ENOENT, ""},
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.mode);
@@ -117,7 +117,10 @@ TEST_F(OpeningWithoutWaiting, TheDescriptorLevelSaysWhatItRefused) {
     bool regularOnly;
     int error;
   } const cases[] = {
-      {"folder", true, EISDIR}, {"pipe", true, EINVAL}, {"pipe", false, 0}, {"missing", false, ENOENT},
+      {"folder", true, EISDIR},
+      {"pipe", true, EINVAL},
+      {"pipe", false, 0},
+      {"missing", false, ENOENT},
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(c.name);

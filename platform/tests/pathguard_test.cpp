@@ -15,7 +15,8 @@ namespace Corvantis::Framework::Kernel::PathGuard {
 
 // Found by the failure messages through the verdict's namespace.
 void PrintTo(Verdict verdict, std::ostream* out) {
-  static char const* const names[] = {"Allowed", "Unnamed", "ParentOfLink", "Link", "Root", "DotName", "IntoItself"};
+  static char const* const names[] = {"Allowed", "Unnamed", "ParentOfLink", "Link",
+                                      "Root",    "DotName", "IntoItself"};
   *out << names[static_cast<int>(verdict)];
 }
 
@@ -161,11 +162,28 @@ TEST(GuardTexts, APathNamesTheLastComponentStandingOnceItsDotsAreApplied) {
     char const* path;
     char const* named;
   } const cases[] = {
-      {"a", "a"},           {"a/", "a"},         {"a/.", "a"},          {"a/./", "a"},      {"a/././/", "a"},
-      {".", "."},           {"./", "."},         {"/", "/"},            {"/.", "/"},        {"a/..", "."},
-      {"a/../.", "."},      {"/a/..", "/"},      {"/..", "/"},          {"a/.b", "a/.b"},   {"a/b/..", "a"},
-      {"a/b/../.", "a"},    {"a/b/../c", "a/b/../c"}, {"a//b", "a//b"}, {"../x", "../x"},   {"../..", "../.."},
-      {"a/../..", "a/../.."}, {"", "."},
+      {"a", "a"},
+      {"a/", "a"},
+      {"a/.", "a"},
+      {"a/./", "a"},
+      {"a/././/", "a"},
+      {".", "."},
+      {"./", "."},
+      {"/", "/"},
+      {"/.", "/"},
+      {"a/..", "."},
+      {"a/../.", "."},
+      {"/a/..", "/"},
+      {"/..", "/"},
+      {"a/.b", "a/.b"},
+      {"a/b/..", "a"},
+      {"a/b/../.", "a"},
+      {"a/b/../c", "a/b/../c"},
+      {"a//b", "a//b"},
+      {"../x", "../x"},
+      {"../..", "../.."},
+      {"a/../..", "a/../.."},
+      {"", "."},
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(c.path);

@@ -70,22 +70,29 @@ TEST_F(Paths, FileNameAndFolderPart) {
   for (Row const& row : names) {
     char const* found = api.PathFindFileNameA(row.input);
     EXPECT_STREQ(found, row.expected) << testing::PrintToString(row);
-    EXPECT_TRUE(found >= row.input && found <= row.input + std::strlen(row.input)) << "a pointer into the path";
+    EXPECT_TRUE(found >= row.input && found <= row.input + std::strlen(row.input))
+        << "a pointer into the path";
   }
   struct Cut {
     char const* path;
     BOOL result;
     char const* after;
-  } const cuts[] = {{"/a/b", TRUE, "/a"}, {"/name", FALSE, "/name"}, {"name", FALSE, "name"},
-                    {"", FALSE, ""},      {"a/b/c", TRUE, "a/b"}};
+  } const cuts[] = {{"/a/b", TRUE, "/a"},
+                    {"/name", FALSE, "/name"},
+                    {"name", FALSE, "name"},
+                    {"", FALSE, ""},
+                    {"a/b/c", TRUE, "a/b"}};
   for (Cut const& cut : cuts) {
     std::strcpy(buffer, cut.path);
     EXPECT_EQ(api.PathRemoveFileSpecA(buffer), cut.result) << cut.path;
     EXPECT_STREQ(buffer, cut.after) << cut.path;
   }
   // The folder that holds a file, where a temporary beside it is made.
-  Row const folders[] = {{"/a/b", nullptr, "/a"}, {"/name", nullptr, "/"}, {"name", nullptr, "."},
-                         {"a/b/c", nullptr, "a/b"}, {"a/", nullptr, "a"}};
+  Row const folders[] = {{"/a/b", nullptr, "/a"},
+                         {"/name", nullptr, "/"},
+                         {"name", nullptr, "."},
+                         {"a/b/c", nullptr, "a/b"},
+                         {"a/", nullptr, "a"}};
   for (Row const& row : folders) EXPECT_EQ(Kernel::Paths::FolderOf(row.input), row.expected) << row.input;
 }
 

@@ -68,8 +68,15 @@ TEST_F(Search, PatternsFindTheirEntriesWithTheirAttributes) {
       {At("?.*"), {{"..", 0x10}, {"a.txt", 0x80}, {"b.log", 0x80}, {"c.txt", 0x80}}},
       {At("b.log"), {{"b.log", 0x80}}},
       {At("*"),
-       {{".", 0x10}, {"..", 0x10}, {"a.txt", 0x80}, {"b.log", 0x80}, {"c.txt", 0x80}, {".hidden.txt", 0x80},
-        {"sub.txt", 0x10}, {"tofile.txt", 0x80}, {"tofolder.txt", FILE_ATTRIBUTE_REPARSE_POINT},
+       {{".", 0x10},
+        {"..", 0x10},
+        {"a.txt", 0x80},
+        {"b.log", 0x80},
+        {"c.txt", 0x80},
+        {".hidden.txt", 0x80},
+        {"sub.txt", 0x10},
+        {"tofile.txt", 0x80},
+        {"tofolder.txt", FILE_ATTRIBUTE_REPARSE_POINT},
         {"dangling.txt", FILE_ATTRIBUTE_REPARSE_POINT}}},
   };
   for (Case const& c : cases) {
@@ -116,7 +123,8 @@ TEST_F(Search, NothingFoundLeavesTheRecordAndSaysWhy) {
   }
   _WIN32_FIND_DATAA data{};
   EXPECT_EQ(api.FindFirstFileA(nullptr, &data), INVALID_HANDLE_VALUE);
-  EXPECT_EQ(api.FindFirstFileExA(At("*.txt").c_str(), FindExInfoStandard, nullptr, FindExSearchNameMatch, nullptr, 0),
+  EXPECT_EQ(api.FindFirstFileExA(At("*.txt").c_str(), FindExInfoStandard, nullptr, FindExSearchNameMatch,
+                                 nullptr, 0),
             INVALID_HANDLE_VALUE);
 }
 
@@ -138,7 +146,8 @@ TEST_F(Search, HandlesThatAreNoSearchAreRefused) {
     EXPECT_EQ(errno, EBADF);
     EXPECT_EQ(api.FindNextFileA(handle, &data), FALSE);
   }
-  void* search = api.FindFirstFileExA(At("*.log").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+  void* search =
+      api.FindFirstFileExA(At("*.log").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
   ASSERT_NE(search, INVALID_HANDLE_VALUE);
   EXPECT_STREQ(data.cFileName, "b.log");
   EXPECT_EQ(api.FindClose(search), TRUE);

@@ -17,8 +17,8 @@ class TempFolder : public testing::Test {
  protected:
   void SetUp() override {
     auto const* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("platform_") + std::to_string(::getpid()) + "_" + test->test_suite_name() + "_" +
-                       test->name();
+    std::string name = std::string("platform_") + std::to_string(::getpid()) + "_" + test->test_suite_name() +
+                       "_" + test->name();
     for (char& c : name)
       if (c == '/') c = '_';
     root = std::filesystem::temp_directory_path() / name;

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <future>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -33,7 +33,9 @@ std::string StepNumber(int step) {
   return std::string(4 - number.size(), '0') + number;
 }
 
-std::string LineOfStep(int step) { return "line " + std::to_string(step) + " of the module under test"; }
+std::string LineOfStep(int step) {
+  return "line " + std::to_string(step) + " of the module under test";
+}
 
 // The output's lines without colours, time stamps and padding.
 std::vector<std::string> Lines(std::string const& out) {

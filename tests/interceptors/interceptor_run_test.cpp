@@ -45,7 +45,8 @@ class InterceptorRun : public testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "corvantis-interceptors-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(pattern.data()));
     folder = pattern;
-    std::filesystem::copy(std::string(E2E_SOURCE_DIR) + "/scripts", folder, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::string(E2E_SOURCE_DIR) + "/scripts", folder,
+                          std::filesystem::copy_options::recursive);
   }
   void TearDown() override {
     std::error_code ignored;
@@ -53,9 +54,14 @@ class InterceptorRun : public testing::Test {
   }
 
   ProgramRun Run(std::string const& script) {
-    std::vector<std::string> args{RunLimitSeconds,
-                                  std::string(INTERCEPTOR_FIXTURES_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
-                                  "-silent", "-module", "Corvantis.Framework.Kernel.Tester", "-script", script};
+    std::vector<std::string> args{
+        RunLimitSeconds,
+        std::string(INTERCEPTOR_FIXTURES_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
+        "-silent",
+        "-module",
+        "Corvantis.Framework.Kernel.Tester",
+        "-script",
+        script};
     ProgramRun run = RunProgram({"timeout", args, folder, ""});
     lines = Lines(run.out);
     errors = Lines(run.err);
@@ -67,7 +73,9 @@ class InterceptorRun : public testing::Test {
     return Show(lines) + (errors.empty() ? "" : "  standard error:\n" + Show(errors));
   }
 
-  bool Shows(std::string const& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+  bool Shows(std::string const& line) const {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
 
   std::string folder;
   std::vector<std::string> lines;
@@ -79,8 +87,9 @@ TEST_F(InterceptorRun, FileAndConsoleCallsOfAModuleAreAnsweredByTheScript) {
   EXPECT_EQ(run.exitStatus, 0) << Output();
   EXPECT_TRUE(Shows("  -> Arguments[3] - HexBuffer - : \"546573742044\"")) << Output();
   // The handle the module opened and never closed, with who asked for it and why.
-  EXPECT_TRUE(Shows("  -> Arguments[1] - LeaksData - : Array[1] : {leak :1 allocated by Fixture.Interceptor.Target, "
-                    "fixture file;"))
+  EXPECT_TRUE(
+      Shows("  -> Arguments[1] - LeaksData - : Array[1] : {leak :1 allocated by Fixture.Interceptor.Target, "
+            "fixture file;"))
       << Output();
   EXPECT_TRUE(Shows("[TEST SCRIPT COMPLETED]")) << Output();
   // Both were uninstalled by the script: nothing is left for the tester to release.
@@ -90,7 +99,9 @@ TEST_F(InterceptorRun, FileAndConsoleCallsOfAModuleAreAnsweredByTheScript) {
 TEST_F(InterceptorRun, AnUnansweredCallTimesOutAndTheNextIsAnsweredAsUsual) {
   ProgramRun const run = Run("timeout.ytx");
   EXPECT_EQ(run.exitStatus, 0) << Output();
-  EXPECT_TRUE(Shows("  -> Arguments[0] - Message - : \"Timeout waiting for a response of intercepted function : ReadFile\""))
+  EXPECT_TRUE(
+      Shows("  -> Arguments[0] - Message - : \"Timeout waiting for a response of intercepted function : "
+            "ReadFile\""))
       << Output();
   EXPECT_TRUE(Shows("[TEST SCRIPT COMPLETED]")) << Output();
 }
@@ -119,17 +130,20 @@ struct FailingScript {
   char const* failLine;
 };
 
-void PrintTo(FailingScript const& c, std::ostream* out) { *out << c.name; }
+void PrintTo(FailingScript const& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class FailingScripts : public InterceptorRun, public testing::WithParamInterface<FailingScript> {};
 
 TEST_P(FailingScripts, EndWithTheirCodeAndText) {
   FailingScript const& c = GetParam();
-  std::ofstream(folder + "/failing.ytx") << "Modules\n"
-                                            "  target : \"Fixture.Interceptor.Target\"\n"
-                                            "  common : \"Corvantis.Framework.Kernel.CommonApi.Interceptor\"\n"
-                                            "Script\n"
-                                         << c.steps;
+  std::ofstream(folder + "/failing.ytx")
+      << "Modules\n"
+         "  target : \"Fixture.Interceptor.Target\"\n"
+         "  common : \"Corvantis.Framework.Kernel.CommonApi.Interceptor\"\n"
+         "Script\n"
+      << c.steps;
   ProgramRun const run = Run("failing.ytx");
   EXPECT_EQ(run.exitStatus, c.exitStatus) << Output();
   EXPECT_TRUE(Shows(std::string("[FAIL] ") + c.failLine)) << Output();
@@ -140,23 +154,26 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailingScript{"InstallWithoutTarget", "  010 : \"InstallInterceptor <common>\"\n", 12,
                       "Отсутствует ключ To (непонятно куда подключить интерцептор)"},
-        FailingScript{"InstallOfNoModule", "  010 : \"InstallInterceptor <nobody>\"\n    To : \"target\"\n", 13,
-                      "Подключить интерцептор не удалось (неизвестный адрес)"},
-        FailingScript{"InstallOfNoInterceptor", "  010 : \"InstallInterceptor <target>\"\n    To : \"common\"\n", 48,
+        FailingScript{"InstallOfNoModule", "  010 : \"InstallInterceptor <nobody>\"\n    To : \"target\"\n",
+                      13, "Подключить интерцептор не удалось (неизвестный адрес)"},
+        FailingScript{"InstallOfNoInterceptor",
+                      "  010 : \"InstallInterceptor <target>\"\n    To : \"common\"\n", 48,
                       "Подключить интерцептор не удалось (не интерцептор)"},
         FailingScript{"InstallIntoAMissingLibrary",
                       "  010 : \"InstallInterceptor <common>\"\n    To : \"Fixture.Missing\"\n", 46,
                       "Подключить интерцептор не удалось (не выходит загрузить библиотеку)"},
-        FailingScript{"InstallIntoALibraryWithoutEntryPoint",
-                      "  010 : \"InstallInterceptor <common>\"\n    To : \"Corvantis.Framework.Kernel.Hex\"\n", 46,
-                      "Подключить интерцептор не удалось (нет точки подключения PlatformAPI)"},
+        FailingScript{
+            "InstallIntoALibraryWithoutEntryPoint",
+            "  010 : \"InstallInterceptor <common>\"\n    To : \"Corvantis.Framework.Kernel.Hex\"\n", 46,
+            "Подключить интерцептор не удалось (нет точки подключения PlatformAPI)"},
         FailingScript{"InstallTwice",
                       "  010 : \"InstallInterceptor <common>\"\n    To : \"target\"\n"
                       "  020 : \"InstallInterceptor <common>\"\n    To : \"Fixture.Interceptor.Target\"\n",
                       45, "Интерцептор уже подключен"},
         FailingScript{"UninstallWithoutTarget", "  010 : \"UninstallInterceptor <common>\"\n", 12,
                       "Отсутствует ключ From (непонятно откуда отключить интерцептор)"},
-        FailingScript{"UninstallOfNoModule", "  010 : \"UninstallInterceptor <nobody>\"\n    From : \"target\"\n", 13,
+        FailingScript{"UninstallOfNoModule",
+                      "  010 : \"UninstallInterceptor <nobody>\"\n    From : \"target\"\n", 13,
                       "Could not recognize module address nobody"},
         FailingScript{"UninstallOfAnInterceptorNotInstalled",
                       "  010 : \"UninstallInterceptor <common>\"\n    From : \"target\"\n", 47,

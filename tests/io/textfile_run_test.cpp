@@ -34,11 +34,12 @@ class TextFileExample : public testing::Test {
   }
 
   ProgramRun RunExample() {
-    return RunProgram({"timeout",
-                       {RunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
-                        "-silent", "-module", "Corvantis.Examples.TextFile"},
-                       folder,
-                       ""});
+    return RunProgram(
+        {"timeout",
+         {RunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
+          "-silent", "-module", "Corvantis.Examples.TextFile"},
+         folder,
+         ""});
   }
 
   std::string FileBytes() {

@@ -46,9 +46,9 @@ std::string FailHeader(std::string const& text) {
   return BrightRed + "[FAIL] " + text + "\n" + Normal;
 }
 std::string ExitCode(int code) {
-  return HostOutput::Line(Red, "FATAL",
-                          "Module N (Corvantis.Framework.Kernel.ProtocolGenerator) set the exit code " +
-                              std::to_string(code));
+  return HostOutput::Line(
+      Red, "FATAL",
+      "Module N (Corvantis.Framework.Kernel.ProtocolGenerator) set the exit code " + std::to_string(code));
 }
 std::string const OptionsRead = Ok("Анализ параметров командной строки");
 std::string const Parsed = Ok("Parsing TreeText format");
@@ -137,116 +137,206 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The first hive is no protocols hive; the second protocol's namespace is written with
         // "::" and corrected.
-        RunCase{"TwoProtocolsTwoHeaders", "TwoProtocols.ytx", true, 0,
-                OptionsRead + Ok(Loading("TwoProtocols.ytx")) + Parsed + Line("Блоков 2") + Failed("Анализ блока 0") +
-                    Ok("Анализ блока 1") + Exported("Demo.First") + Line("Переход к следующему протоколу") +
-                    Line("Экспорт протокола") +
-                    FailHeader("Была автоматически исправлена ошибка в пространстве имен протокола: Demo::Second") +
-                    Line("Экспорт Demo.Second") + Line("Закрытие файла") + Line("Файл сохранен") + AllExported,
-                {"Demo.First.h", "Demo.Second.h"}},
-        RunCase{"NoProtocolsNoHeaderAndNoExitCode", "NoProtocols.ytx", true, 0,
-                OptionsRead + Ok(Loading("NoProtocols.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
+        RunCase{"TwoProtocolsTwoHeaders",
+                "TwoProtocols.ytx",
+                true,
+                0,
+                OptionsRead + Ok(Loading("TwoProtocols.ytx")) + Parsed + Line("Блоков 2") +
+                    Failed("Анализ блока 0") + Ok("Анализ блока 1") + Exported("Demo.First") +
+                    Line("Переход к следующему протоколу") + Line("Экспорт протокола") +
+                    FailHeader(
+                        "Была автоматически исправлена ошибка в пространстве имен протокола: Demo::Second") +
+                    Line("Экспорт Demo.Second") + Line("Закрытие файла") + Line("Файл сохранен") +
                     AllExported,
+                {"Demo.First.h", "Demo.Second.h"}},
+        RunCase{"NoProtocolsNoHeaderAndNoExitCode",
+                "NoProtocols.ytx",
+                true,
+                0,
+                OptionsRead + Ok(Loading("NoProtocols.ytx")) + Parsed + Line("Блоков 1") +
+                    Ok("Анализ блока 0") + AllExported,
                 {}},
-        RunCase{"ProtocolOptionMissing", nullptr, true, 2,
+        RunCase{"ProtocolOptionMissing",
+                nullptr,
+                true,
+                2,
                 Failed("Анализ параметров командной строки") +
-                    FailHeader("Не задан файл описания протоколов: укажите параметр -protocol <файл.ytx>") + ExitCode(2),
+                    FailHeader("Не задан файл описания протоколов: укажите параметр -protocol <файл.ytx>") +
+                    ExitCode(2),
                 {}},
         // Without a folder the headers would land in the root of the file system.
-        RunCase{"OutOptionMissing", "TwoProtocols.ytx", false, 2,
-                OptionsRead + FailHeader("Не задана папка для заголовков: укажите параметр -out <папка>") + ExitCode(2),
+        RunCase{"OutOptionMissing",
+                "TwoProtocols.ytx",
+                false,
+                2,
+                OptionsRead + FailHeader("Не задана папка для заголовков: укажите параметр -out <папка>") +
+                    ExitCode(2),
                 {}},
-        RunCase{"DescriptionFileMissing", "Missing.ytx", true, 3,
-                OptionsRead + Failed(Loading("Missing.ytx")) + FailHeader("Загрузить указанный файл не удалось!") + ExitCode(3), {}},
+        RunCase{"DescriptionFileMissing",
+                "Missing.ytx",
+                true,
+                3,
+                OptionsRead + Failed(Loading("Missing.ytx")) +
+                    FailHeader("Загрузить указанный файл не удалось!") + ExitCode(3),
+                {}},
         // A folder is no file that can be read.
-        RunCase{"DescriptionIsAFolder", ".", true, 3,
-                OptionsRead + Failed(Loading(".")) + FailHeader("Загрузить указанный файл не удалось!") + ExitCode(3), {}},
-        RunCase{"DescriptionFileEmpty", "Empty.ytx", true, 4,
-                OptionsRead + Failed(Loading("Empty.ytx")) + FailHeader("Ошибка формата входного файла") + ExitCode(4),
+        RunCase{"DescriptionIsAFolder",
+                ".",
+                true,
+                3,
+                OptionsRead + Failed(Loading(".")) + FailHeader("Загрузить указанный файл не удалось!") +
+                    ExitCode(3),
+                {}},
+        RunCase{"DescriptionFileEmpty",
+                "Empty.ytx",
+                true,
+                4,
+                OptionsRead + Failed(Loading("Empty.ytx")) + FailHeader("Ошибка формата входного файла") +
+                    ExitCode(4),
                 {}},
         // The parser's own message says what is wrong.
-        RunCase{"TreeTextSyntaxError", "SyntaxError.ytx", true, 4,
+        RunCase{"TreeTextSyntaxError",
+                "SyntaxError.ytx",
+                true,
+                4,
                 OptionsRead + Ok(Loading("SyntaxError.ytx")) + Failed("Parsing TreeText format") +
-                    FailHeader(FormatFault + "Конвертация отменена. Ключ Ping дублируется в источнике!") + ExitCode(4),
+                    FailHeader(FormatFault + "Конвертация отменена. Ключ Ping дублируется в источнике!") +
+                    ExitCode(4),
                 {}},
-        RunCase{"HiveWithASlashIsNoProtocolsHive", "SlashedHive.ytx", true, 4,
-                OptionsRead + Ok(Loading("SlashedHive.ytx")) + Parsed + Line("Блоков 1") + Failed("Анализ блока 0") +
-                    Failed("Анализ результатов") + FailHeader(FormatFault + "Конвертация отменена.") + ExitCode(4),
+        RunCase{"HiveWithASlashIsNoProtocolsHive",
+                "SlashedHive.ytx",
+                true,
+                4,
+                OptionsRead + Ok(Loading("SlashedHive.ytx")) + Parsed + Line("Блоков 1") +
+                    Failed("Анализ блока 0") + Failed("Анализ результатов") +
+                    FailHeader(FormatFault + "Конвертация отменена.") + ExitCode(4),
                 {}},
         // The first protocol is written; the third never is.
-        RunCase{"SecondProtocolWithoutNamespace", "SecondWithoutNamespace.ytx", true, 4,
+        RunCase{"SecondProtocolWithoutNamespace",
+                "SecondWithoutNamespace.ytx",
+                true,
+                4,
                 OptionsRead + Ok(Loading("SecondWithoutNamespace.ytx")) + Parsed + Line("Блоков 1") +
                     Ok("Анализ блока 0") + Exported("Demo.A") + Line("Переход к следующему протоколу") +
                     Line("Экспорт протокола") +
                     FailHeader(FormatFault + "Не задано пространство имен в ключе Namespace!") + ExitCode(4),
                 {"Demo.A.h"}},
         // Each gets its frame and its types; the message sections hold their first lines only.
-        RunCase{"ProtocolsWithoutMessages", "NoMessages.ytx", true, 0,
-                OptionsRead + Ok(Loading("NoMessages.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
-                    Exported("Demo.Mute") + Exported("Demo.Quiet") + Exported("Demo.Still") + AllExported,
+        RunCase{"ProtocolsWithoutMessages",
+                "NoMessages.ytx",
+                true,
+                0,
+                OptionsRead + Ok(Loading("NoMessages.ytx")) + Parsed + Line("Блоков 1") +
+                    Ok("Анализ блока 0") + Exported("Demo.Mute") + Exported("Demo.Quiet") +
+                    Exported("Demo.Still") + AllExported,
                 {"Demo.Mute.h", "Demo.Quiet.h", "Demo.Still.h"}},
         // Found before any header is written: the second would overwrite the first.
-        RunCase{"TwoProtocolsOneNamespace", "SameNamespace.ytx", true, 4,
-                OptionsRead + Ok(Loading("SameNamespace.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
-                    FailHeader(FormatFault +
-                               "Протоколы Demo.One и Demo.Two имеют одно пространство имен Demo.Same, и заголовок "
-                               "Demo.Same.h был бы записан дважды.") +
+        RunCase{"TwoProtocolsOneNamespace",
+                "SameNamespace.ytx",
+                true,
+                4,
+                OptionsRead + Ok(Loading("SameNamespace.ytx")) + Parsed + Line("Блоков 1") +
+                    Ok("Анализ блока 0") +
+                    FailHeader(
+                        FormatFault +
+                        "Протоколы Demo.One и Demo.Two имеют одно пространство имен Demo.Same, и заголовок "
+                        "Demo.Same.h был бы записан дважды.") +
                     ExitCode(4),
                 {}},
-        RunCase{"AliasNamingNoArgument", "AliasOfNothing.ytx", true, 4,
-                OptionsRead + Ok(Loading("AliasOfNothing.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
-                    Line("Переход к следующему протоколу") + Line("Экспорт протокола") + Line("Экспорт Demo.Alias") +
-                    FailHeader(FormatFault +
-                               "Ключ Alias аргумента Title сообщения Rename называет Caption, а аргумента с таким "
-                               "именем и типом в поколении 1 нет.") +
+        RunCase{"AliasNamingNoArgument",
+                "AliasOfNothing.ytx",
+                true,
+                4,
+                OptionsRead + Ok(Loading("AliasOfNothing.ytx")) + Parsed + Line("Блоков 1") +
+                    Ok("Анализ блока 0") + Line("Переход к следующему протоколу") +
+                    Line("Экспорт протокола") + Line("Экспорт Demo.Alias") +
+                    FailHeader(
+                        FormatFault +
+                        "Ключ Alias аргумента Title сообщения Rename называет Caption, а аргумента с таким "
+                        "именем и типом в поколении 1 нет.") +
                     ExitCode(4),
                 {}},
         // The header would declare the client class twice.
-        RunCase{"MessageNamedAsTheClientClass", "NameOfTheFrame.ytx", true, 4,
-                OptionsRead + Ok(Loading("NameOfTheFrame.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
-                    Line("Переход к следующему протоколу") + Line("Экспорт протокола") + Line("Экспорт Demo.Frame") +
-                    FailHeader(FormatFault + "Имя Wrapper занято сгенерированным кодом заголовка.") + ExitCode(4),
+        RunCase{"MessageNamedAsTheClientClass",
+                "NameOfTheFrame.ytx",
+                true,
+                4,
+                OptionsRead + Ok(Loading("NameOfTheFrame.ytx")) + Parsed + Line("Блоков 1") +
+                    Ok("Анализ блока 0") + Line("Переход к следующему протоколу") +
+                    Line("Экспорт протокола") + Line("Экспорт Demo.Frame") +
+                    FailHeader(FormatFault + "Имя Wrapper занято сгенерированным кодом заголовка.") +
+                    ExitCode(4),
                 {}},
-        RunCase{"MessageNameThatIsNoCppName", "NameThatIsNoCpp.ytx", true, 4,
-                OptionsRead + Ok(Loading("NameThatIsNoCpp.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
-                    Line("Переход к следующему протоколу") + Line("Экспорт протокола") + Line("Экспорт Demo.Names") +
+        RunCase{"MessageNameThatIsNoCppName",
+                "NameThatIsNoCpp.ytx",
+                true,
+                4,
+                OptionsRead + Ok(Loading("NameThatIsNoCpp.ytx")) + Parsed + Line("Блоков 1") +
+                    Ok("Анализ блока 0") + Line("Переход к следующему протоколу") +
+                    Line("Экспорт протокола") + Line("Экспорт Demo.Names") +
                     FailHeader(FormatFault + "Имя сообщения Get-Value не является допустимым именем C++.") +
                     ExitCode(4),
                 {}},
         // Several lines, carriage returns, backslashes at line ends, quotes and comment
         // markers in documentation texts: the header still compiles.
-        RunCase{"DocumentationThatWouldEndItsComments", "Documentation.ytx", true, 0,
-                OptionsRead + Ok(Loading("Documentation.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
-                    Exported("Demo.Notes") + AllExported,
+        RunCase{"DocumentationThatWouldEndItsComments",
+                "Documentation.ytx",
+                true,
+                0,
+                OptionsRead + Ok(Loading("Documentation.ytx")) + Parsed + Line("Блоков 1") +
+                    Ok("Анализ блока 0") + Exported("Demo.Notes") + AllExported,
                 {"Demo.Notes.h"}},
         // Every type a message carries and a field holds, with every kind of default.
-        RunCase{"EveryTypeAndDefault", "EveryType.ytx", true, 0,
-                OptionsRead + Ok(Loading("EveryType.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
-                    Exported("Demo.Types") + AllExported,
+        RunCase{"EveryTypeAndDefault",
+                "EveryType.ytx",
+                true,
+                0,
+                OptionsRead + Ok(Loading("EveryType.ytx")) + Parsed + Line("Блоков 1") +
+                    Ok("Анализ блока 0") + Exported("Demo.Types") + AllExported,
                 {"Demo.Types.h"}},
-        RunCase{"Windows1251Description", "Windows1251.ytx", true, 0,
-                OptionsRead + Ok(Loading("Windows1251.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
-                    Exported("Demo.GreetingCp1251") + AllExported,
+        RunCase{"Windows1251Description",
+                "Windows1251.ytx",
+                true,
+                0,
+                OptionsRead + Ok(Loading("Windows1251.ytx")) + Parsed + Line("Блоков 1") +
+                    Ok("Анализ блока 0") + Exported("Demo.GreetingCp1251") + AllExported,
                 {"Demo.GreetingCp1251.h"}},
-        RunCase{"Utf8Description", "Utf8.ytx", true, 0,
+        RunCase{"Utf8Description",
+                "Utf8.ytx",
+                true,
+                0,
                 OptionsRead + Ok(Loading("Utf8.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
                     Exported("Demo.GreetingUtf8") + AllExported,
                 {"Demo.GreetingUtf8.h"}},
-        RunCase{"ArgumentOfAnUnknownType", "UnknownType.ytx", true, 4,
-                OptionsRead + Ok(Loading("UnknownType.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
-                    Line("Переход к следующему протоколу") + Line("Экспорт протокола") + Line("Экспорт Demo.Odd") +
-                    FailHeader(FormatFault + "Неизвестный тип integer аргумента Count сообщения Ping.") + ExitCode(4),
+        RunCase{"ArgumentOfAnUnknownType",
+                "UnknownType.ytx",
+                true,
+                4,
+                OptionsRead + Ok(Loading("UnknownType.ytx")) + Parsed + Line("Блоков 1") +
+                    Ok("Анализ блока 0") + Line("Переход к следующему протоколу") +
+                    Line("Экспорт протокола") + Line("Экспорт Demo.Odd") +
+                    FailHeader(FormatFault + "Неизвестный тип integer аргумента Count сообщения Ping.") +
+                    ExitCode(4),
                 {}},
-        RunCase{"TwoMessagesWithOneCode", "OneCodeTwice.ytx", true, 4,
-                OptionsRead + Ok(Loading("OneCodeTwice.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
-                    Line("Переход к следующему протоколу") + Line("Экспорт протокола") + Line("Экспорт Demo.Twice") +
+        RunCase{"TwoMessagesWithOneCode",
+                "OneCodeTwice.ytx",
+                true,
+                4,
+                OptionsRead + Ok(Loading("OneCodeTwice.ytx")) + Parsed + Line("Блоков 1") +
+                    Ok("Анализ блока 0") + Line("Переход к следующему протоколу") +
+                    Line("Экспорт протокола") + Line("Экспорт Demo.Twice") +
                     FailHeader(FormatFault + "Сообщения Ping и Pong имеют один номер 1.") + ExitCode(4),
                 {}},
         // The namespace names the file: one that is no C++ name would lead outside the folder.
-        RunCase{"NamespaceThatIsAPath", "PathInNamespace.ytx", true, 4,
-                OptionsRead + Ok(Loading("PathInNamespace.ytx")) + Parsed + Line("Блоков 1") + Ok("Анализ блока 0") +
-                    Line("Переход к следующему протоколу") + Line("Экспорт протокола") + Line("Экспорт x/../../tmp/y") +
-                    FailHeader(FormatFault + "Пространство имен x/../../tmp/y не является именем C++.") + ExitCode(4),
+        RunCase{"NamespaceThatIsAPath",
+                "PathInNamespace.ytx",
+                true,
+                4,
+                OptionsRead + Ok(Loading("PathInNamespace.ytx")) + Parsed + Line("Блоков 1") +
+                    Ok("Анализ блока 0") + Line("Переход к следующему протоколу") +
+                    Line("Экспорт протокола") + Line("Экспорт x/../../tmp/y") +
+                    FailHeader(FormatFault + "Пространство имен x/../../tmp/y не является именем C++.") +
+                    ExitCode(4),
                 {}}),
     [](testing::TestParamInfo<RunCase> const& info) { return std::string(info.param.name); });
 
@@ -254,8 +344,10 @@ TEST(GeneratorHeaders, AreTheBytesItsSectionsRender) {
   OutputFolder folder("Headers");
   ProgramRun const run = GeneratorRun::Run({"-protocol", Fixture("TwoProtocols.ytx"), "-out", folder.Path()});
   ASSERT_EQ(run.exitStatus, 0) << run.out;
-  EXPECT_EQ(FileText(folder.Path() + "/Demo.First.h"), Rendered("TwoProtocols.ytx", "Demo.First", "Demo.First"));
-  EXPECT_EQ(FileText(folder.Path() + "/Demo.Second.h"), Rendered("TwoProtocols.ytx", "Demo.Second", "Demo.Second"));
+  EXPECT_EQ(FileText(folder.Path() + "/Demo.First.h"),
+            Rendered("TwoProtocols.ytx", "Demo.First", "Demo.First"));
+  EXPECT_EQ(FileText(folder.Path() + "/Demo.Second.h"),
+            Rendered("TwoProtocols.ytx", "Demo.Second", "Demo.Second"));
 }
 
 // The header is UTF-8 whichever code page the description uses: a Windows-1251 description
@@ -273,7 +365,8 @@ TEST(GeneratorHeaders, AreUtf8WhateverTheDescriptionsCodePage) {
   EXPECT_TRUE(Kernel::CodePage::IsUtf8(fromUtf8));
   std::string const literal = reinterpret_cast<char const*>(u8"    SetText(\"Привет, мир\");\n");
   EXPECT_NE(fromUtf8.find(literal), std::string::npos) << fromUtf8;
-  EXPECT_NE(fromUtf8.find(reinterpret_cast<char const*>(u8"// Приветствие\n")), std::string::npos) << fromUtf8;
+  EXPECT_NE(fromUtf8.find(reinterpret_cast<char const*>(u8"// Приветствие\n")), std::string::npos)
+      << fromUtf8;
 }
 
 // The description's path is shown as it is, format directives included.
@@ -303,10 +396,11 @@ TEST(GeneratorHeaders, ADescriptionThatIsANamedPipeIsNotRead) {
 TEST(GeneratorHeaders, AnOutputFileThatCannotBeOpenedEndsTheRun) {
   OutputFolder folder("Unopenable");
   std::string const missing = folder.Path() + "/missing";
-  ProgramRun const run = GeneratorRun::Run({"-protocol", Fixture("SecondWithoutNamespace.ytx"), "-out", missing});
+  ProgramRun const run =
+      GeneratorRun::Run({"-protocol", Fixture("SecondWithoutNamespace.ytx"), "-out", missing});
   EXPECT_EQ(run.exitStatus, 4);
-  EXPECT_NE(Normalised(run.out).find(FailHeader("Не удалось открыть для записи файл " + missing + "/Demo.A.h") +
-                                     ExitCode(4)),
+  EXPECT_NE(Normalised(run.out).find(
+                FailHeader("Не удалось открыть для записи файл " + missing + "/Demo.A.h") + ExitCode(4)),
             std::string::npos)
       << run.out;
 }

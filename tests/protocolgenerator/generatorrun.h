@@ -18,17 +18,24 @@ namespace GeneratorRun {
 // framework and the committed protocol headers on the include path, and the headers of the
 // protocols they use beside them in their own folder.
 inline ProgramRun CompileHeaders(std::string const& folder, std::vector<std::string> const& headers) {
-  std::vector<std::string> args = {"-std=c++20", "-fsyntax-only", "-fexec-charset=CP1251",
-                                   "-I", CORVANTIS_SOURCE_DIR, "-I",
-                                   std::string(CORVANTIS_SOURCE_DIR) + "/kernel/protocols", "-I", folder};
+  std::vector<std::string> args = {"-std=c++20",
+                                   "-fsyntax-only",
+                                   "-fexec-charset=CP1251",
+                                   "-I",
+                                   CORVANTIS_SOURCE_DIR,
+                                   "-I",
+                                   std::string(CORVANTIS_SOURCE_DIR) + "/kernel/protocols",
+                                   "-I",
+                                   folder};
   for (std::string const& header : headers) args.insert(args.end(), {"-include", folder + "/" + header});
   args.insert(args.end(), {"-x", "c++", "/dev/null"});
   return RunProgram({CORVANTIS_HEADER_COMPILER, args, "", ""});
 }
 
 inline ProgramRun Run(std::vector<std::string> const& options) {
-  std::vector<std::string> args = {RunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
-                                   "-silent", "-module", "Corvantis.Framework.Kernel.ProtocolGenerator"};
+  std::vector<std::string> args = {
+      RunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
+      "-silent", "-module", "Corvantis.Framework.Kernel.ProtocolGenerator"};
   args.insert(args.end(), options.begin(), options.end());
   return RunProgram({"timeout", args, "", ""});
 }
@@ -50,7 +57,8 @@ class OutputFolder {
   // The names of the files written into it, in byte order.
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (auto const& entry : std::filesystem::directory_iterator(path)) names.push_back(entry.path().filename());
+    for (auto const& entry : std::filesystem::directory_iterator(path))
+      names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }

@@ -54,10 +54,11 @@ std::set<std::string> HeadersOf(std::string const& description) {
     Kernel::SmartPointer<Kernel::IRegistryHive> hive;
     hive.Attach(hives->GetItem(i));
     if (std::string(hive->GetRoot()) != "Kernel\\Protocols") continue;
-    Kernel::RegistryKeyWrapper::Adopt(hive->GetData()).VisitChildren([&](Kernel::RegistryKeyWrapper const& protocol) {
-      std::string const written = protocol.GetSubKeyValue<std::string>("Namespace", std::string());
-      headers.insert(Kernel::Utils::ReplaceAll(written, "::", ".") + ".h");
-    });
+    Kernel::RegistryKeyWrapper::Adopt(hive->GetData())
+        .VisitChildren([&](Kernel::RegistryKeyWrapper const& protocol) {
+          std::string const written = protocol.GetSubKeyValue<std::string>("Namespace", std::string());
+          headers.insert(Kernel::Utils::ReplaceAll(written, "::", ".") + ".h");
+        });
   }
   return headers;
 }
@@ -71,7 +72,8 @@ TEST(CommittedHeaders, AreEachMadeByADescription) {
   for (auto const& entry : fs::directory_iterator(Headers)) {
     if (entry.path().extension() != ".h") continue;
     std::string const header = entry.path().filename();
-    EXPECT_EQ(made.count(header), 1u) << "kernel/protocols/" << header << " is made by no description under protocols/";
+    EXPECT_EQ(made.count(header), 1u)
+        << "kernel/protocols/" << header << " is made by no description under protocols/";
   }
 }
 
@@ -80,7 +82,8 @@ class Regeneration : public testing::TestWithParam<std::string> {};
 TEST_P(Regeneration, CommittedHeadersAreWhatTheGeneratorWrites) {
   std::string const description = GetParam();
   OutputFolder folder("regenerate-" + description);
-  ProgramRun const run = GeneratorRun::Run({"-protocol", Descriptions + "/" + description, "-out", folder.Path()});
+  ProgramRun const run =
+      GeneratorRun::Run({"-protocol", Descriptions + "/" + description, "-out", folder.Path()});
   ASSERT_EQ(run.exitStatus, 0) << run.out;
   std::vector<std::string> const written = folder.Files();
   EXPECT_FALSE(written.empty()) << "the description makes no header";

@@ -22,14 +22,17 @@ std::string const Host = std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framewo
 
 // The console host running the tester on a script of scripts/.
 ProgramLaunch TesterRun(char const* script) {
-  return {"timeout",
-          {RunLimitSeconds, Host, "-silent", "-module", "Corvantis.Framework.Kernel.Tester", "-script", script},
-          std::string(E2E_SOURCE_DIR) + "/scripts",
-          ""};
+  return {
+      "timeout",
+      {RunLimitSeconds, Host, "-silent", "-module", "Corvantis.Framework.Kernel.Tester", "-script", script},
+      std::string(E2E_SOURCE_DIR) + "/scripts",
+      ""};
 }
 
 // How the tester shows the line of a GetLineAnswer that it received.
-std::string Answered(std::string const& line) { return "- Data - : \"" + line + "\""; }
+std::string Answered(std::string const& line) {
+  return "- Data - : \"" + line + "\"";
+}
 
 TEST(TerminalDialogue, EachTypedLineIsAnsweredBeforeTheNextIsTyped) {
   TerminalSession session(TesterRun("dialogue.ytx"), {"TERM=dumb"}, TerminalSession::Mode::Line);

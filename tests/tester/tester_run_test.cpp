@@ -49,7 +49,8 @@ class TesterRun : public testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "corvantis-tester-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(pattern.data()));
     folder = pattern;
-    std::filesystem::copy(std::string(E2E_SOURCE_DIR) + "/scripts", folder, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::string(E2E_SOURCE_DIR) + "/scripts", folder,
+                          std::filesystem::copy_options::recursive);
   }
   void TearDown() override {
     std::error_code ignored;
@@ -57,15 +58,18 @@ class TesterRun : public testing::Test {
   }
 
   ProgramRun Run(std::vector<std::string> options) {
-    std::vector<std::string> args{RunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
-                                  "-silent", "-module", "Corvantis.Framework.Kernel.Tester"};
+    std::vector<std::string> args{
+        RunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
+        "-silent", "-module", "Corvantis.Framework.Kernel.Tester"};
     args.insert(args.end(), options.begin(), options.end());
     ProgramRun run = RunProgram({"timeout", args, folder, ""});
     lines = Lines(run.out);
     return run;
   }
 
-  bool Shows(std::string const& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+  bool Shows(std::string const& line) const {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
 
   std::string folder;
   std::vector<std::string> lines;
@@ -132,7 +136,8 @@ TEST_F(TesterRun, ATextOtherThanTheAwaitedOneFailsWith7) {
   ProgramRun const run = Run({"-script", "files_mismatch.ytx"});
   EXPECT_EQ(run.exitStatus, 7) << Show(lines);
   ASSERT_GE(lines.size(), 2u) << Show(lines);
-  std::string const reason = "Assertion failed. Awaiting argument Data value: \"second line\", accepted:\"first line\"";
+  std::string const reason =
+      "Assertion failed. Awaiting argument Data value: \"second line\", accepted:\"first line\"";
   EXPECT_EQ(lines[lines.size() - 2], "[FAIL] " + reason) << Show(lines);
   // The host's own line about the exit code closes the output.
   EXPECT_EQ(lines.back().rfind("[FATAL] ", 0), 0u) << Show(lines);
@@ -199,11 +204,12 @@ TEST_F(TesterRun, VariablesAndExpressionFunctionsCompareEqual) {
 TEST_F(TesterRun, BranchesAndRepetitionsRunAsTheStepsTheyInsert) {
   ProgramRun const run = Run({"-script", "branches.ytx"});
   EXPECT_EQ(run.exitStatus, 0) << Show(lines);
-  std::vector<std::string> const expected{
-      "010 : Set",      "020 : If <flag>",  "020-01 : Set",      "030 : If <!flag>",
-      "040 : Repeat <3> : i", "040_0_00 : Set", "040_0_01 : Set", "040_1_00 : Set",
-      "040_1_01 : Set", "040_2_00 : Set",   "040_2_01 : Set",    "050 : Switch <seven>",
-      "050-01 : Set",   "060 : Switch <seven>", "060-01 : Set",  "070 : IsEqual"};
+  std::vector<std::string> const expected{"010 : Set",        "020 : If <flag>",      "020-01 : Set",
+                                          "030 : If <!flag>", "040 : Repeat <3> : i", "040_0_00 : Set",
+                                          "040_0_01 : Set",   "040_1_00 : Set",       "040_1_01 : Set",
+                                          "040_2_00 : Set",   "040_2_01 : Set",       "050 : Switch <seven>",
+                                          "050-01 : Set",     "060 : Switch <seven>", "060-01 : Set",
+                                          "070 : IsEqual"};
   EXPECT_EQ(Steps(lines), expected) << Show(lines);
 }
 
@@ -224,7 +230,8 @@ TEST_F(TesterRun, LinksThatStandForMillionsOfStepsRunInTheSpaceOfTheirText) {
     text += std::string(2 * level, ' ') + (level == 1 ? "1" : "0") + " : \"If <1>\"\n";
   text += std::string(2 * depth + 2, ' ') + "0 : \"IsEqual\"\n" + std::string(2 * depth + 4, ' ') + "1 : 2\n";
   for (int level = depth; level >= 1; --level)
-    text += std::string(2 * level + 2, ' ') + "a : @link:0\n" + std::string(2 * level + 2, ' ') + "b : @link:0\n";
+    text +=
+        std::string(2 * level + 2, ' ') + "a : @link:0\n" + std::string(2 * level + 2, ' ') + "b : @link:0\n";
   std::ofstream(folder + "/links.ytx", std::ios::binary) << text;
   ProgramRun const run = Run({"-script", "links.ytx"});
   EXPECT_EQ(run.exitStatus, 7) << Show(lines);
@@ -240,12 +247,14 @@ TEST_F(TesterRun, ProceduresAreReadOnceAndExpandedAtEveryCall) {
   EXPECT_EQ(Count(lines, "Загрузка ./Include/Count.ytx"), 1) << Show(lines);
   std::vector<std::string> const steps = Steps(lines);
   std::vector<std::string> const firstCall(steps.begin() + 1, steps.begin() + 4);
-  EXPECT_EQ(firstCall, (std::vector<std::string>{"020 : DumpCall <Login>", "020-Login-01 : Set", "020-Login-11 : Set"}))
+  EXPECT_EQ(firstCall,
+            (std::vector<std::string>{"020 : DumpCall <Login>", "020-Login-01 : Set", "020-Login-11 : Set"}))
       << Show(lines);
   // DumpProcedureCalls shows the arguments of each call, the default one not among them.
   auto const dump = std::find(lines.begin(), lines.end(), "[CMD] 020 : DumpCall <Login>");
   ASSERT_NE(dump, lines.end()) << Show(lines);
-  EXPECT_EQ(std::vector<std::string>(dump + 1, dump + 3), (std::vector<std::string>{"  Result = <first>", "  User = admin"}));
+  EXPECT_EQ(std::vector<std::string>(dump + 1, dump + 3),
+            (std::vector<std::string>{"  Result = <first>", "  User = admin"}));
   EXPECT_TRUE(Shows("[CMD] 050_1_01-Twice-02-Count-01 : Set")) << Show(lines);
 }
 
@@ -258,21 +267,24 @@ TEST_F(TesterRun, ReceiveAsyncAwaitsTheAnswersOfTheIoModuleAsASet) {
   std::vector<std::string> const expected{
       "[TESTER] Checked 1 message. Block ID : written.  Need also check 1 messages.",
       "[TESTER] Checked 1 message. Block ID : missing. No more messages to check. ReceiveAsync completed.",
-      "[TESTER] Checked 1 message. Block ID : read. No more messages needed to be checked. ReceiveAsync completed."};
+      "[TESTER] Checked 1 message. Block ID : read. No more messages needed to be checked. ReceiveAsync "
+      "completed."};
   EXPECT_EQ(reports, expected) << Show(lines);
 }
 
 TEST_F(TesterRun, TrafficControlStepsSteerTheIoModulesMessages) {
   ProgramRun const run = Run({"-script", "traffic.ytx"});
   EXPECT_EQ(run.exitStatus, 0) << Show(lines);
-  for (char const* line : {"[TESTER] Observing messages for address : files", "[TESTER] Сообщение автоматически пропущено.",
-                           "[TESTER] Intercepting messages for address : spare", "  Message: Kernel.InterceptedMessage<8>",
-                           "[TESTER] Changing message filter for address : files"})
+  for (char const* line :
+       {"[TESTER] Observing messages for address : files", "[TESTER] Сообщение автоматически пропущено.",
+        "[TESTER] Intercepting messages for address : spare", "  Message: Kernel.InterceptedMessage<8>",
+        "[TESTER] Changing message filter for address : files"})
     EXPECT_TRUE(Shows(line)) << line << "\n" << Show(lines);
   // The Error answer to the request for a missing file is left out by the new filter.
   auto const error = std::find(lines.begin(), lines.end(), "  Message: Kernel.System.Io.Error<262156>");
   ASSERT_NE(error, lines.end()) << Show(lines);
-  EXPECT_NE(std::find(error, lines.end(), "[TESTER] Сообщение отклонено фильтром."), lines.end()) << Show(lines);
+  EXPECT_NE(std::find(error, lines.end(), "[TESTER] Сообщение отклонено фильтром."), lines.end())
+      << Show(lines);
 }
 
 TEST_F(TesterRun, MetadataLoadedDuringTheRunAndAnActivation) {
@@ -309,9 +321,13 @@ struct FailingScript {
   char const* failLine;
 };
 
-void PrintTo(FailingScript const& c, std::ostream* out) { *out << c.name; }
+void PrintTo(FailingScript const& c, std::ostream* out) {
+  *out << c.name;
+}
 
-void PrintTo(FailingRun const& c, std::ostream* out) { *out << c.name; }
+void PrintTo(FailingRun const& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class FailingRuns : public TesterRun, public testing::WithParamInterface<FailingRun> {};
 
@@ -325,13 +341,20 @@ TEST_P(FailingRuns, EndWithTheirCodeAndText) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, FailingRuns,
     testing::Values(
-        FailingRun{"NoScript", {}, 16, "test script was not set with command line option -script <file name>"},
-        FailingRun{"ScriptWithoutValue", {"-script"}, 2,
+        FailingRun{
+            "NoScript", {}, 16, "test script was not set with command line option -script <file name>"},
+        FailingRun{"ScriptWithoutValue",
+                   {"-script"},
+                   2,
                    "test script was not set with command line option -script <file name>"},
         FailingRun{"MissingScript", {"-script", "absent.ytx"}, 2, "Test script was not loaded correcty!"},
-        FailingRun{"UnknownDataSet", {"-script", "files.ytx", "-dataset", "Night"}, 55,
+        FailingRun{"UnknownDataSet",
+                   {"-script", "files.ytx", "-dataset", "Night"},
+                   55,
                    "Наборы данных в скрипте отсутствуют"},
-        FailingRun{"UnknownStep", {"-script", "unknown_step.ytx"}, 12,
+        FailingRun{"UnknownStep",
+                   {"-script", "unknown_step.ytx"},
+                   12,
                    "Command could not be parsed correctly send <self>"}),
     [](auto const& info) { return std::string(info.param.name); });
 
@@ -352,10 +375,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "Script\n  1 : \"Set\"\n    a : 1\n    b : 2\n"
                       "  2 : \"IsEqual\"\n    <a> : 1\n    <b> : 3\n    <c> : 4\n",
                       7, "Assertion failed. <b> not equals to: 3"},
-        FailingScript{"LeftSideDoesNotEvaluate",
-                      "Script\n  1 : \"Set\"\n    d : \"<makedate 2024.01.01>\"\n  2 : \"IsEqual\"\n    <d> : 1\n", 17,
-                      "Вычислить левую часть условия не удалось"},
-        FailingScript{"RightSideDoesNotEvaluate", "Script\n  1 : \"IsEqual\"\n    1 : \"<makedate:2024.1.1>\"\n", 17,
+        FailingScript{
+            "LeftSideDoesNotEvaluate",
+            "Script\n  1 : \"Set\"\n    d : \"<makedate 2024.01.01>\"\n  2 : \"IsEqual\"\n    <d> : 1\n", 17,
+            "Вычислить левую часть условия не удалось"},
+        FailingScript{"RightSideDoesNotEvaluate",
+                      "Script\n  1 : \"IsEqual\"\n    1 : \"<makedate:2024.1.1>\"\n", 17,
                       "Вычислить правую часть условия не удалось"},
         FailingScript{"NegativeRepeat", "Script\n  1 : \"Repeat <-1>\"\n    1 : \"Set\"\n      a : 1\n", 12,
                       "Repeat count must lie between 0 and 100000 in Repeat construction! Count: -1"},
@@ -367,73 +392,96 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Timers, FailingScripts,
     testing::Values(
-        FailingScript{"StartedTwice", "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"StartTimer\"\n    t\n", 18,
-                      "Таймер с именем t уже определен!"},
+        FailingScript{"StartedTwice", "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"StartTimer\"\n    t\n",
+                      18, "Таймер с именем t уже определен!"},
         FailingScript{"NamedLikeAVariable", "Script\n  1 : \"StartTimer\"\n    self\n", 26,
                       "Конфликт имен! Уже объявлена переменная с таким же именем (self)!"},
-        FailingScript{"NeverStarted", "Script\n  1 : \"CheckTimer\"\n    t\n      Kill\n", 19,
-                      "Таймер с именем t не был определен! Попытка проверки значения несуществующего таймера."},
-        FailingScript{"CheckedAfterKill",
-                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Kill\n"
-                      "  3 : \"CheckTimer\"\n    t\n      Kill\n",
-                      19, "Таймер с именем t не был определен! Попытка проверки значения несуществующего таймера."},
-        FailingScript{"OutsideThePassInterval",
-                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Pass\n        >= : 60000\n", 21,
-                      "Assertion Failed! Timer out of range. Выход за установленные временные границы [pass]!"},
-        FailingScript{"InsideTheFailInterval",
-                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Fail\n        < : 60000\n", 21,
-                      "Assertion Failed! Timer out of range. Выход за установленные временные границы [fail]!"},
+        FailingScript{
+            "NeverStarted", "Script\n  1 : \"CheckTimer\"\n    t\n      Kill\n", 19,
+            "Таймер с именем t не был определен! Попытка проверки значения несуществующего таймера."},
+        FailingScript{
+            "CheckedAfterKill",
+            "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Kill\n"
+            "  3 : \"CheckTimer\"\n    t\n      Kill\n",
+            19, "Таймер с именем t не был определен! Попытка проверки значения несуществующего таймера."},
+        FailingScript{
+            "OutsideThePassInterval",
+            "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Pass\n        >= : "
+            "60000\n",
+            21, "Assertion Failed! Timer out of range. Выход за установленные временные границы [pass]!"},
+        FailingScript{
+            "InsideTheFailInterval",
+            "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Fail\n        < : "
+            "60000\n",
+            21, "Assertion Failed! Timer out of range. Выход за установленные временные границы [fail]!"},
         FailingScript{"IntervalsOverlap",
-                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Pass\n        < : 60000\n"
+                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Pass\n        "
+                      "< : 60000\n"
                       "      Fail\n        >= : 0\n",
                       24,
                       "Assertion Failed! Логическая ошибка в ограничениях на таймер в конструкции CheckTimer "
                       "(пересечение интервалов Fail/Pass)"},
         FailingScript{"GapBetweenIntervals",
-                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Pass\n        > : 60000\n"
+                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Pass\n        "
+                      "> : 60000\n"
                       "      Fail\n        > : 120000\n",
                       24,
                       "Assertion Failed! Логическая ошибка в ограничениях на таймер в конструкции CheckTimer "
                       "(пересечение интервалов Fail/Pass)"},
-        FailingScript{"UnknownOperator",
-                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Pass\n        = : 5\n", 22,
-                      "Неверный тип ограничения в конструкции CheckTimer"},
-        FailingScript{"NegativeLimit",
-                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Pass\n        < : -5\n", 23,
-                      "Обнаружено неверное значение ограничения в конструкции CheckTimer"},
-        FailingScript{"SecondNamedInterval",
-                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Pass\n        < : 60000\n"
-                      "      Other\n        < : 5\n",
-                      20, "В конструкции CheckTimer обнаружена неверная директива (Other), таймер: t, интервал: Other."},
-        FailingScript{"DirectiveWithoutConditions",
-                      "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      a : \"Pass\"\n", 20,
-                      "В конструкции CheckTimer обнаружена ошибочно оформленная директива (Pass), таймер: t, интервал: a "
-                      "(нет условий-проверок)."}),
+        FailingScript{
+            "UnknownOperator",
+            "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Pass\n        = : 5\n",
+            22, "Неверный тип ограничения в конструкции CheckTimer"},
+        FailingScript{
+            "NegativeLimit",
+            "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Pass\n        < : -5\n",
+            23, "Обнаружено неверное значение ограничения в конструкции CheckTimer"},
+        FailingScript{
+            "SecondNamedInterval",
+            "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      Pass\n        < : "
+            "60000\n"
+            "      Other\n        < : 5\n",
+            20,
+            "В конструкции CheckTimer обнаружена неверная директива (Other), таймер: t, интервал: Other."},
+        FailingScript{
+            "DirectiveWithoutConditions",
+            "Script\n  1 : \"StartTimer\"\n    t\n  2 : \"CheckTimer\"\n    t\n      a : \"Pass\"\n", 20,
+            "В конструкции CheckTimer обнаружена ошибочно оформленная директива (Pass), таймер: t, интервал: "
+            "a "
+            "(нет условий-проверок)."}),
     [](auto const& info) { return std::string(info.param.name); });
 
 // The procedures lie in Include/ beside the scripts.
 INSTANTIATE_TEST_SUITE_P(
     Procedures, FailingScripts,
     testing::Values(
-        FailingScript{"MissingFile", "Script\n  1 : \"Call <Absent>\"\n", 2, "Test script was not loaded correcty!"},
+        FailingScript{"MissingFile", "Script\n  1 : \"Call <Absent>\"\n", 2,
+                      "Test script was not loaded correcty!"},
         FailingScript{"CallsItself", "Script\n  1 : \"Call <Self>\"\n", 39,
                       "Wrong procedure definition: Self calls itself. Step in parent script : 1-Self-01"},
-        FailingScript{"CallsItselfThroughAnother", "Script\n  1 : \"Call <Ping>\"\n", 39,
-                      "Wrong procedure definition: Ping calls itself. Step in parent script : 1-Ping-01-Pong-01"},
+        FailingScript{
+            "CallsItselfThroughAnother", "Script\n  1 : \"Call <Ping>\"\n", 39,
+            "Wrong procedure definition: Ping calls itself. Step in parent script : 1-Ping-01-Pong-01"},
         FailingScript{"FileDoesNotParse", "Script\n  1 : \"Call <Broken>\"\n", 17,
                       "TreeText Parser Error : DuplicateKey. Ключ Procedure дублируется в источнике!"},
-        FailingScript{"NameLeavesTheIncludeFolder", "Script\n  1 : \"Call <../values>\"\n", 39, "Wrong procedure definition"},
-        FailingScript{"RequiredParameterMissing", "Script\n  1 : \"Call <Login>\"\n    Result : \"<r>\"\n", 41,
-                      "Procedure parameter error! Value for parameter User does not set. Step in parent script : 1"},
-        FailingScript{"UnknownParameter",
-                      "Script\n  1 : \"Call <Login>\"\n    User : \"a\"\n    Result : \"<r>\"\n    Colour : 3\n", 42,
-                      "Procedure parameter error! Unexpected parameter Colour provided in procedure call. Aborted! Step in "
-                      "parent script : 1"},
-        FailingScript{"OutputWithoutVariable", "Script\n  1 : \"Call <Login>\"\n    User : \"a\"\n    Result : 0\n", 58,
-                      "Для хранения значения выходного параметра процедуры (Result) требуется имя переменной."},
-        FailingScript{"TwoOutputsIntoOneVariable",
-                      "Script\n  1 : \"Call <Pair>\"\n    Left : \"<v>\"\n    Right : \"<v>\"\n", 60,
-                      "При вызове процедуры в одну и туже переменную <v> помещается более чем один out параметр"}),
+        FailingScript{"NameLeavesTheIncludeFolder", "Script\n  1 : \"Call <../values>\"\n", 39,
+                      "Wrong procedure definition"},
+        FailingScript{
+            "RequiredParameterMissing", "Script\n  1 : \"Call <Login>\"\n    Result : \"<r>\"\n", 41,
+            "Procedure parameter error! Value for parameter User does not set. Step in parent script : 1"},
+        FailingScript{
+            "UnknownParameter",
+            "Script\n  1 : \"Call <Login>\"\n    User : \"a\"\n    Result : \"<r>\"\n    Colour : 3\n", 42,
+            "Procedure parameter error! Unexpected parameter Colour provided in procedure call. Aborted! "
+            "Step in "
+            "parent script : 1"},
+        FailingScript{
+            "OutputWithoutVariable", "Script\n  1 : \"Call <Login>\"\n    User : \"a\"\n    Result : 0\n", 58,
+            "Для хранения значения выходного параметра процедуры (Result) требуется имя переменной."},
+        FailingScript{
+            "TwoOutputsIntoOneVariable",
+            "Script\n  1 : \"Call <Pair>\"\n    Left : \"<v>\"\n    Right : \"<v>\"\n", 60,
+            "При вызове процедуры в одну и туже переменную <v> помещается более чем один out параметр"}),
     [](auto const& info) { return std::string(info.param.name); });
 
 // A Receive that checks a text read from a file against a pattern: each ends with its code in
@@ -448,7 +496,9 @@ struct PatternCheck {
   std::string failEnd;
 };
 
-void PrintTo(PatternCheck const& c, std::ostream* out) { *out << c.name; }
+void PrintTo(PatternCheck const& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class PatternChecks : public TesterRun, public testing::WithParamInterface<PatternCheck> {};
 
@@ -457,9 +507,12 @@ TEST_P(PatternChecks, EndWithTheirCodeAndText) {
   std::ofstream(folder + "/subject.txt", std::ios::binary) << c.subject;
   std::ofstream(folder + "/pattern.ytx", std::ios::binary)
       << "Modules\n  files : \"Corvantis.Framework.Kernel.System.Io\"\n    Filter : \"Exclude\"\n"
-         "      Kernel.StateChanged\nScript\n  010 : \"Send <files>\"\n    Kernel.System.Io.GetTextFileContent : 1\n"
-         "      Path : \"subject.txt\"\n  020 : \"Receive <files>\"\n    Kernel.System.Io.GetTextFileContentAnswer : 1\n"
-         "      Data : \"<regexp:" + c.pattern + ">\"\n";
+         "      Kernel.StateChanged\nScript\n  010 : \"Send <files>\"\n    "
+         "Kernel.System.Io.GetTextFileContent : 1\n"
+         "      Path : \"subject.txt\"\n  020 : \"Receive <files>\"\n    "
+         "Kernel.System.Io.GetTextFileContentAnswer : 1\n"
+         "      Data : \"<regexp:" +
+             c.pattern + ">\"\n";
   ProgramRun const run = Run({"-script", "pattern.ytx"});
   EXPECT_EQ(run.exitStatus, c.exitStatus) << Show(lines);
   if (c.exitStatus == 0) {
@@ -467,29 +520,34 @@ TEST_P(PatternChecks, EndWithTheirCodeAndText) {
     return;
   }
   std::string const start = std::string("[FAIL] ") + c.failStart;
-  auto const fail = std::find_if(lines.begin(), lines.end(), [&](std::string const& line) { return line.rfind(start, 0) == 0; });
+  auto const fail = std::find_if(lines.begin(), lines.end(),
+                                 [&](std::string const& line) { return line.rfind(start, 0) == 0; });
   ASSERT_NE(fail, lines.end()) << Show(lines);
   bool ends = false;
   for (auto line = fail; line != lines.end() && line != fail + 3; ++line)
-    ends = ends || (line->size() >= c.failEnd.size() && line->compare(line->size() - c.failEnd.size(), c.failEnd.size(), c.failEnd) == 0);
+    ends = ends || (line->size() >= c.failEnd.size() &&
+                    line->compare(line->size() - c.failEnd.size(), c.failEnd.size(), c.failEnd) == 0);
   EXPECT_TRUE(ends) << c.failEnd << "\n" << Show(lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, PatternChecks,
-    testing::Values(
-        PatternCheck{"AnyCharacterOverALongText", ".*", std::string(100000, 'a'), 0, "", ""},
-        PatternCheck{"LongTextWithoutTheLastLetter", ".*b", std::string(100000, 'a'), 7,
-                     "Assertion failed. Argument Data (value:", ") does not match to regular expression (.*b)"},
-        PatternCheck{"RepeatedGroupOverALongText", "(a|b)*", std::string(30000, 'a') + "c", 7,
-                     "Assertion failed. Argument Data (value:", ") does not match to regular expression ((a|b)*)"},
-        PatternCheck{"NestedRepeatWithoutItsLetter", "(a+)+b", std::string(40, 'a'), 7,
-                     "Assertion failed. Argument Data (value:", ") does not match to regular expression ((a+)+b)"},
-        PatternCheck{"NestedRepeatBacktrackingWithoutEnd", "(a+)+(b|c)", std::string(40, 'a'), 37,
-                     "Input script error detected! Regular expression error. Exception:", " match limit exceeded"},
-        PatternCheck{"PatternThatDoesNotCompile", "(a", "a", 37,
-                     "Input script error detected! Regular expression error. Exception:",
-                     " missing closing parenthesis at offset 2"}),
+    testing::Values(PatternCheck{"AnyCharacterOverALongText", ".*", std::string(100000, 'a'), 0, "", ""},
+                    PatternCheck{"LongTextWithoutTheLastLetter", ".*b", std::string(100000, 'a'), 7,
+                                 "Assertion failed. Argument Data (value:",
+                                 ") does not match to regular expression (.*b)"},
+                    PatternCheck{"RepeatedGroupOverALongText", "(a|b)*", std::string(30000, 'a') + "c", 7,
+                                 "Assertion failed. Argument Data (value:",
+                                 ") does not match to regular expression ((a|b)*)"},
+                    PatternCheck{"NestedRepeatWithoutItsLetter", "(a+)+b", std::string(40, 'a'), 7,
+                                 "Assertion failed. Argument Data (value:",
+                                 ") does not match to regular expression ((a+)+b)"},
+                    PatternCheck{"NestedRepeatBacktrackingWithoutEnd", "(a+)+(b|c)", std::string(40, 'a'), 37,
+                                 "Input script error detected! Regular expression error. Exception:",
+                                 " match limit exceeded"},
+                    PatternCheck{"PatternThatDoesNotCompile", "(a", "a", 37,
+                                 "Input script error detected! Regular expression error. Exception:",
+                                 " missing closing parenthesis at offset 2"}),
     [](auto const& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 #include "kernel/core/enumeration.h"
 #include "kernel/core/exceptions.h"
-#include "kernel/registry/registryhive.h"
 #include "kernel/formats/treetextdatasource.h"
 #include "kernel/formats/ybcdatasource.h"
+#include "kernel/registry/registryhive.h"
 
 namespace Corvantis::Framework::Kernel::MetadataCompiler {
 

@@ -23,7 +23,10 @@ TEST(CodePage, TellsWellFormedUtf8) {
       {"windows-1251 word", "\xCF\xF0\xE8\xE2\xE5\xF2", false},
       {"stray continuation", "a\x80", false},
       {"cut short", "\xD0", false},
-      {"cut short before ascii", "\xE2\x82" "a", false},
+      {"cut short before ascii",
+       "\xE2\x82"
+       "a",
+       false},
       {"overlong slash", "\xC0\xAF", false},
       {"overlong three bytes", "\xE0\x80\xAF", false},
       {"surrogate", "\xED\xA0\x80", false},
@@ -55,7 +58,10 @@ TEST(CodePage, RefusesWhatTheCodePageLacks) {
       {"euro and numero", Utf8(u8"€№"), "\x88\xB9", "\x88\xB9"},
       {"han", Utf8(u8"a中b"), std::nullopt, "a?b"},
       {"replacement character", Utf8(u8"\uFFFD"), std::nullopt, "?"},
-      {"not utf-8", "a\xCF" "b", std::nullopt, "a?b"},
+      {"not utf-8",
+       "a\xCF"
+       "b",
+       std::nullopt, "a?b"},
   };
   for (auto const& c : cases) {
     EXPECT_EQ(CodePage::Utf8ToCp1251(c.text), c.strict) << c.name;

@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-
 namespace Corvantis::Framework::Kernel {
 namespace {
 
@@ -30,8 +29,8 @@ bool HasStamp(Block const& block) {
 
 // Blocks of every size, cut in nested scopes and taken outside any, stay apart and keep
 // what was written to them after their scopes closed, whichever thread frees them, in
-// whatever order, in batches or one by one. A block that overlapped another, or a chunk freed while one of its blocks
-// was held, shows as a broken stamp (or, under the sanitizers, as a fault).
+// whatever order, in batches or one by one. A block that overlapped another, or a chunk freed while one of
+// its blocks was held, shows as a broken stamp (or, under the sanitizers, as a fault).
 TEST(LoadArena, BlocksLiveUntilFreedOnAnyThread) {
   std::vector<Block> blocks;
   auto make = [&](int count) {

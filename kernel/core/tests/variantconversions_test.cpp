@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "kernel/core/variant.h"
 #include "kernel/tests/probe.h"
 #include "kernel/tests/variantmakers.h"
-#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

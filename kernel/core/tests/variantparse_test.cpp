@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "kernel/tests/variant_describe.h"
 #include "kernel/core/variant.h"
+#include "kernel/tests/variant_describe.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

@@ -17,7 +17,9 @@ struct MatchCase {
   char const* error = "";
 };
 
-void PrintTo(MatchCase const& c, std::ostream* out) { *out << c.name; }
+void PrintTo(MatchCase const& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class WholeMatchTest : public testing::TestWithParam<MatchCase> {};
 
@@ -47,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"DotLeavesOutCarriageReturn", "a.b", "a\rb", V::Mismatch},
         MatchCase{"DotTakesOtherBytes", "a.b", "a\tb", V::Match},
         MatchCase{"NegatedEmptyClassTakesAnyByte", "a[^]b", "a\nb", V::Match},
-        MatchCase{"UnicodeEscape", "\\u0041", "A", V::Match},
-        MatchCase{"HexEscape", "\\x41", "A", V::Match},
+        MatchCase{"UnicodeEscape", "\\u0041", "A", V::Match}, MatchCase{"HexEscape", "\\x41", "A", V::Match},
         MatchCase{"UnsetBackReferenceIsEmpty", "(a)?\\1b", "b", V::Match},
         MatchCase{"BackReference", "(ab)\\1", "abab", V::Match},
         MatchCase{"Lookahead", "(?=a)[a-z]+", "abc", V::Match},
@@ -59,22 +60,24 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"ZeroByteInTheText", std::string("a\0b", 3), std::string("a\0b", 3), V::Match},
         MatchCase{"UnicodeModeRefused", "(*UTF)a", "a", V::Error, "using UTF is disabled"},
         MatchCase{"UnbalancedParenthesis", "(", "", V::Error, "missing closing parenthesis at offset 1"},
-        MatchCase{"NothingToRepeat", "*a", "a", V::Error, "quantifier does not follow a repeatable item at offset 0"}),
+        MatchCase{"NothingToRepeat", "*a", "a", V::Error,
+                  "quantifier does not follow a repeatable item at offset 0"}),
     [](auto const& info) { return std::string(info.param.name); });
 
 // What once took the thread's stack or ran for minutes: each ends at once with a verdict or
 // at a limit with an error.
 INSTANTIATE_TEST_SUITE_P(
     HostileInput, WholeMatchTest,
-    testing::Values(
-        MatchCase{"AnyCharacterOverALongText", ".*", std::string(100000, 'x'), V::Match},
-        MatchCase{"RepeatedGroupOverALongText", "(a|b)*", std::string(30000, 'a'), V::Match},
-        MatchCase{"RepeatedGroupMissingAtTheEnd", "(a|b)*", std::string(30000, 'a') + "c", V::Mismatch},
-        MatchCase{"BackReferenceOverALongText", "(h)\\1*", std::string(100000, 'h'), V::Match},
-        MatchCase{"NestedRepeatWithoutItsLetter", "(a+)+b", std::string(40, 'a'), V::Mismatch},
-        MatchCase{"NestedRepeatBacktracking", "(a+)+(b|c)", std::string(40, 'a'), V::Error, "match limit exceeded"},
-        MatchCase{"RepeatedGroupBeyondTheMemoryLimit", "(a|b)*", std::string(2000000, 'a'), V::Error,
-                  "heap limit exceeded"}),
+    testing::Values(MatchCase{"AnyCharacterOverALongText", ".*", std::string(100000, 'x'), V::Match},
+                    MatchCase{"RepeatedGroupOverALongText", "(a|b)*", std::string(30000, 'a'), V::Match},
+                    MatchCase{"RepeatedGroupMissingAtTheEnd", "(a|b)*", std::string(30000, 'a') + "c",
+                              V::Mismatch},
+                    MatchCase{"BackReferenceOverALongText", "(h)\\1*", std::string(100000, 'h'), V::Match},
+                    MatchCase{"NestedRepeatWithoutItsLetter", "(a+)+b", std::string(40, 'a'), V::Mismatch},
+                    MatchCase{"NestedRepeatBacktracking", "(a+)+(b|c)", std::string(40, 'a'), V::Error,
+                              "match limit exceeded"},
+                    MatchCase{"RepeatedGroupBeyondTheMemoryLimit", "(a|b)*", std::string(2000000, 'a'),
+                              V::Error, "heap limit exceeded"}),
     [](auto const& info) { return std::string(info.param.name); });
 
 TEST(WholeMatchDeadlineTest, AMatchStillRunningAtItsDeadlineEnds) {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "kernel/engine/statemachineloader.h"
 #include "kernel/core/exceptions.h"
+#include "kernel/engine/statemachineloader.h"
 #include "kernel/registry/registrykeywrapper.h"
 #include "kernel/tests/engine_testing.h"
 

@@ -9,8 +9,8 @@
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-using BuiltinsTesting::BuiltinsTest;
 using BuiltinsTesting::BuiltinCase;
+using BuiltinsTesting::BuiltinsTest;
 
 class ArrayFunctions : public BuiltinsTest {
  protected:

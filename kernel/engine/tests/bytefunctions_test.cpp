@@ -6,8 +6,8 @@
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-using BuiltinsTesting::BuiltinsTest;
 using BuiltinsTesting::BuiltinCase;
+using BuiltinsTesting::BuiltinsTest;
 
 class ByteFunctions : public BuiltinsTest {
  protected:

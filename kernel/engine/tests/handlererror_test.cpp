@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "kernel/tests/engine_testing.h"
 #include "kernel/core/variant.h"
+#include "kernel/tests/engine_testing.h"
 #include "testing/basics.h"
 #include "testing/requestdispatchers.h"
 
@@ -11,8 +11,8 @@ namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace EngineTesting;
-using Testing::RefCount;
 using Testing::RecordingDispatcher;
+using Testing::RefCount;
 
 TEST(HandlerError, ReportGoesToMasterWithTheCodeAndTheText) {
   RecordingDispatcher dispatcher;

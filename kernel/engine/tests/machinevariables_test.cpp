@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "kernel/core/variant.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/tests/engine_testing.h"
-#include "kernel/core/variant.h"
 #include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel {

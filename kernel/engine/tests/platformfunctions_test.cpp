@@ -10,8 +10,8 @@
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-using BuiltinsTesting::BuiltinsTest;
 using BuiltinsTesting::BuiltinCase;
+using BuiltinsTesting::BuiltinsTest;
 using BuiltinsTesting::Outcome;
 using Clock = std::chrono::system_clock;
 

@@ -20,9 +20,9 @@ namespace {
 
 using namespace EngineTesting;
 using namespace TalkTesting;
+using Testing::MergeTreeText;
 using Testing::NewMessage;
 using Testing::RecordingDispatcher;
-using Testing::MergeTreeText;
 
 constexpr char Sections[] = R"(<root>: Test/Sections
 Order

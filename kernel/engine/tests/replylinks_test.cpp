@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "kernel/engine/statemachineloader.h"
-#include "kernel/engine/timerspool.h"
 #include "kernel/api/istate.h"
 #include "kernel/api/istatemachine.h"
+#include "kernel/engine/statemachineloader.h"
+#include "kernel/engine/timerspool.h"
 #include "kernel/tests/engine_testing.h"
 
 namespace Corvantis::Framework::Kernel {

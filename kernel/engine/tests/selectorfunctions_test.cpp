@@ -8,8 +8,8 @@
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-using BuiltinsTesting::BuiltinsTest;
 using BuiltinsTesting::BuiltinCase;
+using BuiltinsTesting::BuiltinsTest;
 
 // A message with described arguments in two generations.
 constexpr char Carrier[] = R"(<root>: Kernel/Protocols

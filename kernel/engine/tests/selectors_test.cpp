@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/core/variant.h"
 #include "kernel/engine/lambda.h"
 #include "kernel/tests/variant_describe.h"
-#include "kernel/core/variant.h"
 #include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-using Testing::RefCount;
 using Testing::DescribeLiteral;
+using Testing::RefCount;
 
 SmartPointer<Variant> Value(Variant const& value) {
   SmartPointer<Variant> held;

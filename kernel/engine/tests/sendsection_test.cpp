@@ -179,9 +179,11 @@ TEST_F(SendSectionTest, AForwardedMessageLeavesAsACopyWithTheMachineAsItsSource)
 // The machine keeps what it read of a section between messages; a change of the registry in
 // between is what the next message is built from.
 TEST_F(SendSectionTest, AChangedSectionIsSentAsTheRegistryHoldsItNow) {
-  Start(SendMachine("    Send : \"rec\"\n      Wire.Note : 1\n        Text : \"first\"\n").c_str(), "Test.Send");
+  Start(SendMachine("    Send : \"rec\"\n      Wire.Note : 1\n        Text : \"first\"\n").c_str(),
+        "Test.Send");
   auto const key = [&](std::string const& below) {
-    std::string const path = "Kernel/StateMachines/Handlers/Test.Send/Go/Send" + (below.empty() ? "" : "/" + below);
+    std::string const path =
+        "Kernel/StateMachines/Handlers/Test.Send/Go/Send" + (below.empty() ? "" : "/" + below);
     return RegistryKeyWrapper::Adopt(fixture->registry->Open(path.c_str(), false));
   };
   Send(WireCode::Order);

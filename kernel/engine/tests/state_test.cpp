@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "kernel/engine/timerspool.h"
 #include "kernel/core/exceptions.h"
+#include "kernel/engine/timerspool.h"
 #include "kernel/messages/messagefilter.h"
 #include "kernel/tests/engine_testing.h"
 #include "testing/basics.h"

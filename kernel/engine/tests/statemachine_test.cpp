@@ -4,11 +4,11 @@
 
 #include <stdexcept>
 
+#include "kernel/core/exceptions.h"
 #include "kernel/engine/state.h"
 #include "kernel/engine/statemachinehandler.h"
 #include "kernel/engine/statemachineloader.h"
 #include "kernel/engine/timerspool.h"
-#include "kernel/core/exceptions.h"
 #include "kernel/tests/engine_testing.h"
 #include "testing/basics.h"
 #include "testing/registryfixture.h"
@@ -19,10 +19,10 @@ namespace {
 
 using namespace EngineTesting;
 using Calls = std::vector<std::string>;
-using Testing::NewMessage;
-using Testing::RefCount;
-using Testing::RecordingDispatcher;
 using Testing::MergeTreeText;
+using Testing::NewMessage;
+using Testing::RecordingDispatcher;
+using Testing::RefCount;
 
 // Busy is numbered 1, Idle 2 (the first target that Busy names) and End 3.
 constexpr char Basic[] = R"(<root>: Kernel/StateMachines

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/api/istate.h"
+#include "kernel/core/exceptions.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/timerspool.h"
-#include "kernel/core/exceptions.h"
 #include "kernel/registry/registrykeywrapper.h"
-#include "kernel/api/istate.h"
 #include "kernel/tests/engine_testing.h"
 #include "testing/basics.h"
 #include "testing/requestdispatchers.h"

@@ -2,16 +2,16 @@
 
 #include <vector>
 
-#include "kernel/engine/selectors.h"
 #include "kernel/core/exceptions.h"
+#include "kernel/engine/selectors.h"
 #include "kernel/messages/message.h"
 #include "kernel/tests/builtins_testing.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-using BuiltinsTesting::BuiltinsTest;
 using BuiltinsTesting::BuiltinCase;
+using BuiltinsTesting::BuiltinsTest;
 
 class TextFunctions : public BuiltinsTest {
  protected:

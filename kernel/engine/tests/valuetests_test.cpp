@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "kernel/engine/statemachine.h"
 #include "kernel/core/enumeration.h"
+#include "kernel/core/variant.h"
+#include "kernel/engine/statemachine.h"
 #include "kernel/tests/engine_testing.h"
 #include "kernel/tests/variantmakers.h"
-#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/variant.h"
 #include "kernel/engine/selectors.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/messages/message.h"
 #include "kernel/tests/engine_testing.h"
-#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "kernel/api/istate.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/statemachineloader.h"
 #include "kernel/engine/timerspool.h"
-#include "kernel/api/istate.h"
 #include "kernel/tests/engine_testing.h"
 #include "kernel/tests/talk_testing.h"
 #include "testing/basics.h"

@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "kernel/core/exceptions.h"
-#include "kernel/registry/ioplatformapi.h"
-#include "kernel/messages/iprotocolreflection.h"
-#include "kernel/registry/registry.h"
 #include "kernel/api/istatemachine.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/messages/iprotocolreflection.h"
+#include "kernel/registry/ioplatformapi.h"
+#include "kernel/registry/registry.h"
 #include "testing/basics.h"
 #include "testing/countingids.h"
 #include "testing/loadedkernel.h"

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "kernel/unit/buildstamp.h"
 #include "kernel/registry/registry.h"
 #include "kernel/tests/ybc_testing.h"
+#include "kernel/unit/buildstamp.h"
 #include "kernel/unit/vendordatasource.h"
 
 namespace {

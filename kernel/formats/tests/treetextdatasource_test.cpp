@@ -272,8 +272,8 @@ TEST(TreeTextReader, ValuesOutliveTheirHive) {
     std::string text = "<root>: A\n";
     for (int i = 0; i < 2000; ++i) {
       std::string const name = std::string(1, mark) + std::to_string(i);
-      text += name + " : \"" + name + ".text\"\n  | " + name + " documented\n  N : " + std::to_string(i * 1000) +
-              "\n  L : {" + name + ".item, 0x7}\n";
+      text += name + " : \"" + name + ".text\"\n  | " + name +
+              " documented\n  N : " + std::to_string(i * 1000) + "\n  L : {" + name + ".item, 0x7}\n";
     }
     return FirstHiveData(text);
   };

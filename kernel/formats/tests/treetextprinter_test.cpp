@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "kernel/formats/treetextdatasource.h"
 #include "kernel/registry/registrykey.h"
 #include "kernel/tests/treetext_testing.h"
-#include "kernel/formats/treetextdatasource.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
@@ -62,7 +62,8 @@ TEST(TreeTextPrinter, SampleHiveGivesItsGoldenText) {
   SmartPointer<IRegistryKey> data = NewData();
   IRegistryKey* device = AddKey(data, "Device", Adopt<IVariant>(new Variant(std::string("A;B\n"))));
   AddKey(device, "Port", Adopt<IVariant>(new Variant(3)));
-  AddKey(device, "Flags", ArrayValue({Adopt<IVariant>(new Variant(1)), Adopt<IVariant>(new Variant(std::string("x")))}));
+  AddKey(device, "Flags",
+         ArrayValue({Adopt<IVariant>(new Variant(1)), Adopt<IVariant>(new Variant(std::string("x")))}));
   AddKey(data, "Empty");
   SmartPointer<IRegistryHive> hive = Hive("Kernel/Sample", data);
 
@@ -93,9 +94,11 @@ TEST(TreeTextPrinter, ValueTexts) {
       {Adopt<IVariant>(new Variant(bytes)), "{1, 2, 255}"},
       {Adopt<IVariant>(new Variant(static_cast<IExportable*>(nullptr))), "null"},
       {ArrayValue({}), "{}"},
-      {ArrayValue({Adopt<IVariant>(new Variant(1)), ArrayValue({Adopt<IVariant>(new Variant(2)), Adopt<IVariant>(new Variant(3))})}),
+      {ArrayValue({Adopt<IVariant>(new Variant(1)),
+                   ArrayValue({Adopt<IVariant>(new Variant(2)), Adopt<IVariant>(new Variant(3))})}),
        "{1, {2, 3}}"},
-      {ArrayValue({Adopt<IVariant>(new Variant()), Adopt<IVariant>(new Variant(std::string("a\"b")))}), "{, \"a\"\"b\"}"},
+      {ArrayValue({Adopt<IVariant>(new Variant()), Adopt<IVariant>(new Variant(std::string("a\"b")))}),
+       "{, \"a\"\"b\"}"},
   };
   for (Case const& c : cases) EXPECT_EQ(ToStringEx(c.value), c.text) << Describe(c.value);
   EXPECT_EQ(TreeTextPrinter::SerializeKeyValue(static_cast<Variant*>(cases[7].value.operator->())), " : -42");

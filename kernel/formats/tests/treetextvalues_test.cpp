@@ -65,8 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"0x100000000", "Int64 4294967296", ""}, ValueCase{"0xZZ", "Int32 0", ""},
         ValueCase{"0xFFzz ; c\nX", "Int32 255", "X"}, ValueCase{"0x1FFFFFFFFFFFFFFFF", "Int64 -1", ""},
         ValueCase{"0x-1", "Int64 -1", ""}, ValueCase{"0xffff", "Int32 65535", ""},
-        ValueCase{"0xFFFFFFFFFFFFFFFF", "Int64 -1", ""}, ValueCase{"0x0123456789abcdef", "Int64 81985529216486895", ""},
-        ValueCase{"0x 10", "Int32 16", ""}, ValueCase{"0x10 | doc", "Int32 16", "| doc"},
+        ValueCase{"0xFFFFFFFFFFFFFFFF", "Int64 -1", ""},
+        ValueCase{"0x0123456789abcdef", "Int64 81985529216486895", ""}, ValueCase{"0x 10", "Int32 16", ""},
+        ValueCase{"0x10 | doc", "Int32 16", "| doc"},
         // Words.
         ValueCase{"True", "True", ""}, ValueCase{"True ; yes\nX", "True", "X"},
         ValueCase{"False", "False", ""}, ValueCase{"true", "String true", ""},
@@ -111,7 +112,7 @@ TEST(ValueConstants, FrequentValuesShareHoldersAndOthersGetNewOnes) {
   struct Case {
     char const* text;
     bool shared;
-  } const cases[] = {{"0", true},   {"7", true},    {"-", true},  {"", true},     {"True", true},
+  } const cases[] = {{"0", true},     {"7", true},   {"-", true},   {"", true},      {"True", true},
                      {"False", true}, {"07", false}, {"10", false}, {"fast", false}, {"\"x\"", false}};
   for (Case const& c : cases) {
     Variant first, second;

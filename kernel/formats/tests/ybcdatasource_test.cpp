@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "kernel/core/variant.h"
 #include "kernel/registry/registryhive.h"
 #include "kernel/registry/registrykey.h"
 #include "kernel/tests/timepoints.h"
 #include "kernel/tests/ybc_testing.h"
-#include "kernel/core/variant.h"
 
 namespace {
 
@@ -94,8 +94,8 @@ TEST(YbcFormat, EachValueIsWrittenAsItsTagAndPayloadAndReadsBack) {
       {"array of each item kind",
        [] {
          return NewArrayTaking({new Variant(1), new Variant("x"), new Variant(true), new Variant(false),
-                         new Variant(), new Variant(3u), new Variant(-4LL),
-                         new Variant(std::vector<unsigned char>{0xFF})});
+                                new Variant(), new Variant(3u), new Variant(-4LL),
+                                new Variant(std::vector<unsigned char>{0xFF})});
        },
        0x05,
        U32(8) + Bytes{0x01, 1, 0, 0, 0} + Bytes{0x04} + Text("x") + Bytes{0x02, 0x03, 0x00} +
@@ -215,18 +215,26 @@ TEST(YbcReader, ReadsTheseImages) {
                    Key(std::string("\0b", 2), 0x01, U32(3))),
        "<R> ''=Empty\n  =Int32 3\n  a=Int32 2\n"},
       {"repeated texts read alike, short and long, keys and items",
-       SimpleImage(Key("a", 0x44, Text("Kernel.Protocol.Message")) + Key("b", 0x44, Text("Kernel.Protocol.Message")) +
-                   Key("c", 0x45, U32(3) + Bytes{0x04} + Text("x") + Bytes{0x04} + Text("Kernel.Protocol.Message") +
-                   Bytes{0x04} + Text("x")) + Key("d", 0x44, Text("")) + Key("e", 0x44, Text(std::string(65, 'y'))) +
+       SimpleImage(Key("a", 0x44, Text("Kernel.Protocol.Message")) +
+                   Key("b", 0x44, Text("Kernel.Protocol.Message")) +
+                   Key("c", 0x45,
+                       U32(3) + Bytes{0x04} + Text("x") + Bytes{0x04} + Text("Kernel.Protocol.Message") +
+                           Bytes{0x04} + Text("x")) +
+                   Key("d", 0x44, Text("")) + Key("e", 0x44, Text(std::string(65, 'y'))) +
                    Key("f", 0x04, Text(std::string(65, 'y')))),
        "<R> ''=Empty\n  a=String Kernel.Protocol.Message\n  b=String Kernel.Protocol.Message\n"
-       "  c=[String x, String Kernel.Protocol.Message, String x]\n  d=String \n  e=String yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\n"
+       "  c=[String x, String Kernel.Protocol.Message, String x]\n  d=String \n  e=String "
+       "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\n"
        "  f=String yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\n"},
       {"small and large numbers read alike, keys and items",
        SimpleImage(Key("k", 0x41, U32(static_cast<std::uint32_t>(-129))) + Key("l", 0x41, U32(255)) +
-                   Key("m", 0x4B, {0x80}) + Key("n", 0x45, U32(4) + Bytes{0x01} + U32(static_cast<std::uint32_t>(-128)) +
-                   Bytes{0x01} + U32(256) + Bytes{0x0B, 0x7F} + Bytes{0x01} + U32(0)) + Key("o", 0x01, U32(256))),
-       "<R> ''=Empty\n  k=Int32 -129\n  l=Int32 255\n  m=Int32 -128\n  n=[Int32 -128, Int32 256, Int32 127, Int32 0]\n"
+                   Key("m", 0x4B, {0x80}) +
+                   Key("n", 0x45,
+                       U32(4) + Bytes{0x01} + U32(static_cast<std::uint32_t>(-128)) + Bytes{0x01} + U32(256) +
+                           Bytes{0x0B, 0x7F} + Bytes{0x01} + U32(0)) +
+                   Key("o", 0x01, U32(256))),
+       "<R> ''=Empty\n  k=Int32 -129\n  l=Int32 255\n  m=Int32 -128\n  n=[Int32 -128, Int32 256, Int32 127, "
+       "Int32 0]\n"
        "  o=Int32 256\n"},
   };
   for (auto const& c : cases) {
@@ -549,7 +557,8 @@ TEST(YbcReader, KeysAndItemsOutliveTheirHive) {
     constexpr int Count = 3000;
     for (int i = 0; i < Count; ++i) {
       std::string const name = std::string(1, mark) + std::to_string(i);
-      Bytes items = U32(2) + Bytes{0x04} + Text(name + ".item") + Bytes{0x01} + U32(static_cast<std::uint32_t>(i * 1000));
+      Bytes items = U32(2) + Bytes{0x04} + Text(name + ".item") + Bytes{0x01} +
+                    U32(static_cast<std::uint32_t>(i * 1000));
       Bytes const key = Key(name, 0xC5, items) + Key("child", 0x04, Text(name + ".child"));
       records.insert(records.end(), key.begin(), key.end());
     }

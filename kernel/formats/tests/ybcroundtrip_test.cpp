@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
+#include "kernel/formats/ybcdatasource.h"
 #include "kernel/registry/registry.h"
 #include "kernel/tests/ybc_testing.h"
-#include "kernel/formats/ybcdatasource.h"
 
 namespace {
 

@@ -223,7 +223,8 @@ TEST(MessageTest, ReduceReleasesTheDroppedSlotsAndNeverGrows) {
     std::vector<int> released;
   } const cases[] = {
       {2, 5, 2, {2, 3, 4}},
-      {2, 3, 2, {2, 3, 4}},  // the slots beyond end go too, released rather than lost
+      // The slots beyond end go too, released rather than lost.
+      {2, 3, 2, {2, 3, 4}},
       {0, 5, 0, {0, 1, 2, 3, 4}},
       {5, 5, 5, {}},
       {7, 9, 5, {}},

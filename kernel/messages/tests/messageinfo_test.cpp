@@ -112,8 +112,9 @@ TEST_F(DescriptorTest, MakeMessageFillsDefaultsIntoFreshValues) {
 TEST_F(DescriptorTest, TimePointDefaultNowIsTheCreationTimeAndNoDefaultIsTheEpoch) {
   auto generation = Adopt<IGenerationInfo>(new GenerationInfo());
   generation->AddArgument(MakeArgument(0, "At", VariantType::TimePoint, Adopt<IVariant>(new Variant("Now"))));
-  generation->AddArgument(MakeArgument(1, "Since", VariantType::TimePoint,
-                                       Adopt<IVariant>(new Variant(std::chrono::system_clock::time_point()))));
+  generation->AddArgument(
+      MakeArgument(1, "Since", VariantType::TimePoint,
+                   Adopt<IVariant>(new Variant(std::chrono::system_clock::time_point()))));
   generation->AddArgument(MakeArgument(2, "Text", VariantType::Empty, Adopt<IVariant>(new Variant("Now"))));
   using std::chrono::system_clock;
   for (int round = 0; round < 2; ++round) {
@@ -163,7 +164,8 @@ TEST_F(DescriptorTest, UndescribedGenerationsGiveHeaderFieldsAndEmptyMessages) {
   EXPECT_EQ(undescribed->GetGeneration(), 1);
   EXPECT_EQ(undescribed->GetPriority(), 3);
   ASSERT_EQ(undescribed->GetArgumentsCount(), 3u);
-  for (unsigned int i = 0; i < 3; ++i) EXPECT_EQ(ArgumentValue(undescribed, i)->GetType(), VariantType::Empty);
+  for (unsigned int i = 0; i < 3; ++i)
+    EXPECT_EQ(ArgumentValue(undescribed, i)->GetType(), VariantType::Empty);
 
   // A described generation ignores the count and fills its defaults.
   auto described = Adopt(info->CreateMessage(2, 9));

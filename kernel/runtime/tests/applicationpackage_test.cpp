@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "kernel/formats/treetextdatasource.h"
 #include "kernel/runtime/factory.h"
 #include "kernel/tests/factory_testing.h"
-#include "kernel/formats/treetextdatasource.h"
 #include "testing/nullkernelapi.h"
 
 namespace Corvantis::Framework::Kernel {

@@ -206,9 +206,9 @@ TEST(Dispatcher, AHandleReachesTheCurrentReceiverOfEveryTargetItAlternatesBetwee
     char const* reached;      // null: the send is refused
   };
   Step const steps[] = {
-      {"A", nullptr, false, "A"},  {"B", nullptr, false, "B"},   {"A", nullptr, false, "A"},
-      {"B", nullptr, false, "B"},  {"B", "B2", false, "B2"},     {"A", nullptr, false, "A"},
-      {"C", nullptr, false, "C"},  {"B", nullptr, false, "B2"},  {"A", nullptr, false, "A"},
+      {"A", nullptr, false, "A"},  {"B", nullptr, false, "B"},    {"A", nullptr, false, "A"},
+      {"B", nullptr, false, "B"},  {"B", "B2", false, "B2"},      {"A", nullptr, false, "A"},
+      {"C", nullptr, false, "C"},  {"B", nullptr, false, "B2"},   {"A", nullptr, false, "A"},
       {"C", nullptr, false, "C"},  {"A", nullptr, true, nullptr}, {"C", nullptr, false, "C"},
       {"B", nullptr, false, "B2"},
   };
@@ -229,7 +229,8 @@ TEST(Dispatcher, AHandleReachesTheCurrentReceiverOfEveryTargetItAlternatesBetwee
     if (step.remove) bus.dispatcher->SendMessage(step.target, nullptr);
     bus.log.Clear();
     EXPECT_EQ(handle->SendEvent(step.target, 1, 1, 0), step.reached != nullptr) << "step " << number;
-    EXPECT_EQ(bus.log.Receivers(), step.reached ? std::vector<std::string>{step.reached} : std::vector<std::string>{})
+    EXPECT_EQ(bus.log.Receivers(),
+              step.reached ? std::vector<std::string>{step.reached} : std::vector<std::string>{})
         << "step " << number;
   }
   // Bound to another bus whose address book has come as far, it reaches that bus's receivers.

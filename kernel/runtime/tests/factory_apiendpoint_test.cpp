@@ -11,9 +11,9 @@ namespace Corvantis::Framework::Kernel {
 namespace {
 
 using namespace FactoryTesting;
-using Testing::NullKernelApi;
 using Fixtures::FixtureApiId;
 using Fixtures::IFixtureApi;
+using Testing::NullKernelApi;
 
 class TestApi : public Exportable<IFixtureApi> {
  public:

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "kernel/tests/factory_testing.h"
 #include "kernel/formats/treetextdatasource.h"
+#include "kernel/tests/factory_testing.h"
 #include "testing/nullkernelapi.h"
 
 namespace Corvantis::Framework::Kernel {

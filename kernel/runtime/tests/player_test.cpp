@@ -7,9 +7,9 @@
 #include <atomic>
 #include <string>
 
+#include "kernel/api/istatemachine.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
-#include "kernel/api/istatemachine.h"
 #include "testing/basics.h"
 #include "testing/recordingobject.h"
 #include "testing/registryfixture.h"
@@ -17,8 +17,8 @@
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-using Testing::RecordingObject;
 using Testing::MergeTreeText;
+using Testing::RecordingObject;
 
 constexpr char ProtocolsAndMachines[] = R"(<root>: Kernel/Protocols
 Kernel : 0

@@ -205,7 +205,8 @@ class PlainFilter : public Exportable<IMessageFilter> {
   bool GetIsExclusive() const override { return false; }
   void SetIsExclusive(bool const&) override {}
   bool Check(int code) override {
-    return std::find(protocols.begin(), protocols.end(), static_cast<unsigned int>(code) >> 16) != protocols.end();
+    return std::find(protocols.begin(), protocols.end(), static_cast<unsigned int>(code) >> 16) !=
+           protocols.end();
   }
 
  private:
@@ -247,7 +248,8 @@ TEST(ReciverThread, PostponingFiltersTakenInTurnDeliverAsAWholeInboxScanWould) {
   Inbox inbox;
   auto queue = [&](unsigned int protocol, int priority) {
     unsigned int const code = (protocol << 16) | ++serial;  // fewer than 0x10000 in all
-    auto place = std::find_if(model.begin(), model.end(), [&](Queued const& q) { return q.priority < priority; });
+    auto place =
+        std::find_if(model.begin(), model.end(), [&](Queued const& q) { return q.priority < priority; });
     model.insert(place, Queued{code, priority, ++arrivals});
     inbox.Queue(code, priority);
   };
@@ -275,7 +277,8 @@ TEST(ReciverThread, PostponingFiltersTakenInTurnDeliverAsAWholeInboxScanWould) {
       queue(WorkProtocol + random() % WorkProtocols, static_cast<int>(random() % 3) * 2);
     int const next = static_cast<int>(random() % Filters);
     if (random() % 4 == 0 && next != currentFilter)  // changed while not in force
-      filters[static_cast<size_t>(next)]->Add(static_cast<int>((WorkProtocol + random() % WorkProtocols) << 16));
+      filters[static_cast<size_t>(next)]->Add(
+          static_cast<int>((WorkProtocol + random() % WorkProtocols) << 16));
     queue(ControlProtocol + static_cast<unsigned int>(next), static_cast<int>(random() % 3));
     currentFilter = next;
     inbox.handle->SetFilter(filters[static_cast<size_t>(next)]);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "kernel/core/exceptions.h"
+#include "kernel/formats/treetextdatasource.h"
 #include "kernel/registry/registrykey.h"
 #include "kernel/tests/factory_testing.h"
-#include "kernel/formats/treetextdatasource.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

@@ -6,16 +6,16 @@
 
 #include <string>
 
-#include "kernel/core/exceptions.h"
-#include "kernel/unit/ivendordatasource.h"
 #include "kernel/api/ikernelapi.h"
+#include "kernel/api/objectbase.h"
+#include "kernel/core/exceptions.h"
+#include "kernel/core/variant.h"
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/message.h"
 #include "kernel/messages/messagefilter.h"
-#include "kernel/api/objectbase.h"
 #include "kernel/registry/registry.h"
+#include "kernel/unit/ivendordatasource.h"
 #include "kernel/unit/unitmetadata.h"
-#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel::BusFixtures {
 

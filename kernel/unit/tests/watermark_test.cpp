@@ -24,7 +24,7 @@ TEST(Watermark, TextHasTheBuildStampForm) {
   for (Case const& c : cases) {
     auto watermark = Watermark::Make("Corvantis.Framework.Kernel.Hex", "t0301", c.date, c.time);
     EXPECT_EQ(std::string(watermark.text), std::string("[WM] Corvantis.Framework.Kernel.Hex version: t0301"
-                                                           " generation: 1 revision: 0 Release ") +
+                                                       " generation: 1 revision: 0 Release ") +
                                                c.stamp);
   }
 }

@@ -65,7 +65,8 @@ std::string ConsoleLibrary() {
 bool ConsoleLibraryHolds(IPlatformApi* object) {
   void* library = dlopen(ConsoleLibrary().c_str(), RTLD_LAZY | RTLD_NOLOAD);
   if (!library) return false;
-  auto endpoint = reinterpret_cast<UnitExports::ApiEndpointFunction>(dlsym(library, UnitExports::ApiEndpoint));
+  auto endpoint =
+      reinterpret_cast<UnitExports::ApiEndpointFunction>(dlsym(library, UnitExports::ApiEndpoint));
   bool holds = false;
   if (endpoint) {
     IExportable* held = endpoint(ApiId, nullptr);
@@ -154,8 +155,8 @@ TEST_F(CommonApiInterceptor, EachCallAsksThePeerAndReturnsWhatItsAnswerSays) {
     char buffer[255] = {};
     DWORD done = 0, available = 0, left = 0;
     int const result = api.PeekNamedPipe(H(1), buffer, sizeof buffer, &done, &available, &left);
-    return std::to_string(result) + " read " + std::to_string(done) + " available " + std::to_string(available) +
-           " left " + std::to_string(left) + " \"" + buffer + "\"";
+    return std::to_string(result) + " read " + std::to_string(done) + " available " +
+           std::to_string(available) + " left " + std::to_string(left) + " \"" + buffer + "\"";
   };
   auto const pipe = [](IPlatformApi& api) {
     void* ends[2] = {H(-5), H(-5)};
@@ -164,54 +165,109 @@ TEST_F(CommonApiInterceptor, EachCallAsksThePeerAndReturnsWhatItsAnswerSays) {
     return std::to_string(result) + (issued ? " two handles" : ends[0] || ends[1] ? " one handle" : " none");
   };
   Case const cases[] = {
-      {"GetLastError asks with the tester's Intercepted", TesterCodes::Intercepted, Held(lastError),
-       [](IPlatformApi& api) { return std::to_string(api.GetLastError()); }, "5",
+      {"GetLastError asks with the tester's Intercepted",
+       TesterCodes::Intercepted,
+       Held(lastError),
+       [](IPlatformApi& api) { return std::to_string(api.GetLastError()); },
+       "5",
        {"20012: String \"GetLastError\""}},
-      {"CloseHandle", Codes::CloseHandleIntercepted, ResultAnswer<G1::CloseHandleInterceptedAnswer>(true),
-       [](IPlatformApi& api) { return std::to_string(api.CloseHandle(H(7))); }, "1", {"170003: Int32 7"}},
-      {"ReadFile of more than the answer holds", Codes::ReadFileIntercepted, ReadAnswer("abc", true), read(10),
-       "1 read 3 \"abc\"", {"17000b: Int32 1, Int32 0, Int32 10"}},
-      {"ReadFile of less than the answer holds", Codes::ReadFileIntercepted, ReadAnswer("abc", true), read(2),
-       "1 read 2 \"ab\"", {"17000b: Int32 1, Int32 0, Int32 2"}},
-      {"ReadFile answered with bytes", Codes::ReadFileIntercepted, Held(bytes),
+      {"CloseHandle",
+       Codes::CloseHandleIntercepted,
+       ResultAnswer<G1::CloseHandleInterceptedAnswer>(true),
+       [](IPlatformApi& api) { return std::to_string(api.CloseHandle(H(7))); },
+       "1",
+       {"170003: Int32 7"}},
+      {"ReadFile of more than the answer holds",
+       Codes::ReadFileIntercepted,
+       ReadAnswer("abc", true),
+       read(10),
+       "1 read 3 \"abc\"",
+       {"17000b: Int32 1, Int32 0, Int32 10"}},
+      {"ReadFile of less than the answer holds",
+       Codes::ReadFileIntercepted,
+       ReadAnswer("abc", true),
+       read(2),
+       "1 read 2 \"ab\"",
+       {"17000b: Int32 1, Int32 0, Int32 2"}},
+      {"ReadFile answered with bytes",
+       Codes::ReadFileIntercepted,
+       Held(bytes),
        [](IPlatformApi& api) {
          unsigned char buffer[4] = {7, 7, 7, 7};
          DWORD done = 0;
          int const result = api.ReadFile(H(1), buffer, 4, &done, nullptr);
-         return std::to_string(result) + " read " + std::to_string(done) + " " + std::to_string(buffer[1]) + " " +
-                std::to_string(buffer[2]);
+         return std::to_string(result) + " read " + std::to_string(done) + " " + std::to_string(buffer[1]) +
+                " " + std::to_string(buffer[2]);
        },
-       "1 read 2 255 7", {"17000b: Int32 1, Int32 0, Int32 4"}},
-      {"ReadFile failed", Codes::ReadFileIntercepted, ReadAnswer("", false), read(4), "0 read 0 \"\"",
+       "1 read 2 255 7",
        {"17000b: Int32 1, Int32 0, Int32 4"}},
-      {"PeekNamedPipe with more available", Codes::PeekNamedPipeIntercepted, PeekAnswer("abc", 10), peek,
-       "1 read 3 available 10 left 7 \"abc\"", {"170009: Int32 255, Int32 1"}},
-      {"PeekNamedPipe with less available than sent", Codes::PeekNamedPipeIntercepted, PeekAnswer("abc", 2), peek,
-       "1 read 2 available 2 left 0 \"ab\"", {"170009: Int32 255, Int32 1"}},
-      {"WriteFile", Codes::WriteFileIntercepted, Held(wrote),
+      {"ReadFile failed",
+       Codes::ReadFileIntercepted,
+       ReadAnswer("", false),
+       read(4),
+       "0 read 0 \"\"",
+       {"17000b: Int32 1, Int32 0, Int32 4"}},
+      {"PeekNamedPipe with more available",
+       Codes::PeekNamedPipeIntercepted,
+       PeekAnswer("abc", 10),
+       peek,
+       "1 read 3 available 10 left 7 \"abc\"",
+       {"170009: Int32 255, Int32 1"}},
+      {"PeekNamedPipe with less available than sent",
+       Codes::PeekNamedPipeIntercepted,
+       PeekAnswer("abc", 2),
+       peek,
+       "1 read 2 available 2 left 0 \"ab\"",
+       {"170009: Int32 255, Int32 1"}},
+      {"WriteFile",
+       Codes::WriteFileIntercepted,
+       Held(wrote),
        [](IPlatformApi& api) {
          DWORD written = 0;
          int const result = api.WriteFile(H(1), "Test Data", 6, &written, nullptr);
          return std::to_string(result) + " written " + std::to_string(written);
        },
-       "1 written 6", {"17001b: ByteVector{84, 101, 115, 116, 32, 68}, Int32 6, Int32 1, String \"546573742044\""}},
-      {"WaitForSingleObject", Codes::WaitForSingleObjectIntercepted, Held(waited),
-       [](IPlatformApi& api) { return std::to_string(api.WaitForSingleObject(H(1), 1000)); }, "258",
+       "1 written 6",
+       {"17001b: ByteVector{84, 101, 115, 116, 32, 68}, Int32 6, Int32 1, String \"546573742044\""}},
+      {"WaitForSingleObject",
+       Codes::WaitForSingleObjectIntercepted,
+       Held(waited),
+       [](IPlatformApi& api) { return std::to_string(api.WaitForSingleObject(H(1), 1000)); },
+       "258",
        {"170013: Int32 1000, Int32 1"}},
-      {"WaitForMultipleObjects", Codes::WaitForMultipleObjectsIntercepted, Held(waitedAll),
+      {"WaitForMultipleObjects",
+       Codes::WaitForMultipleObjectsIntercepted,
+       Held(waitedAll),
        [](IPlatformApi& api) {
          void* handles[2] = {H(1), H(1)};
          return std::to_string(api.WaitForMultipleObjects(2, handles, 1, 2000));
        },
-       "1", {"170006: Int32 2, Int32 2000, Boolean True"}},
-      {"SetEvent", Codes::SetEventIntercepted, ResultAnswer<G1::SetEventInterceptedAnswer>(true),
-       [](IPlatformApi& api) { return std::to_string(api.SetEvent(H(1))); }, "1", {"17000f: Int32 1"}},
-      {"ResetEvent refused", Codes::ResetEventIntercepted, ResultAnswer<G1::ResetEventInterceptedAnswer>(false),
-       [](IPlatformApi& api) { return std::to_string(api.ResetEvent(H(1))); }, "0", {"170011: Int32 1"}},
-      {"CreatePipe issues two handles", TesterCodes::Intercepted, ResultAnswer<G1::CreatePipeInterceptedAnswer>(true),
-       pipe, "1 two handles", {"20012: String \"CreatePipe\""}},
-      {"CreatePipe refused issues none", TesterCodes::Intercepted,
-       ResultAnswer<G1::CreatePipeInterceptedAnswer>(false), pipe, "0 none", {"20012: String \"CreatePipe\""}},
+       "1",
+       {"170006: Int32 2, Int32 2000, Boolean True"}},
+      {"SetEvent",
+       Codes::SetEventIntercepted,
+       ResultAnswer<G1::SetEventInterceptedAnswer>(true),
+       [](IPlatformApi& api) { return std::to_string(api.SetEvent(H(1))); },
+       "1",
+       {"17000f: Int32 1"}},
+      {"ResetEvent refused",
+       Codes::ResetEventIntercepted,
+       ResultAnswer<G1::ResetEventInterceptedAnswer>(false),
+       [](IPlatformApi& api) { return std::to_string(api.ResetEvent(H(1))); },
+       "0",
+       {"170011: Int32 1"}},
+      {"CreatePipe issues two handles",
+       TesterCodes::Intercepted,
+       ResultAnswer<G1::CreatePipeInterceptedAnswer>(true),
+       pipe,
+       "1 two handles",
+       {"20012: String \"CreatePipe\""}},
+      {"CreatePipe refused issues none",
+       TesterCodes::Intercepted,
+       ResultAnswer<G1::CreatePipeInterceptedAnswer>(false),
+       pipe,
+       "0 none",
+       {"20012: String \"CreatePipe\""}},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -248,11 +304,12 @@ TEST_F(CommonApiInterceptor, AnUnansweredCallTimesOutWithItsFailureValueAndThePe
   };
   Case const cases[] = {
       {"GetLastError", [](IPlatformApi& api) { return static_cast<long long>(api.GetLastError()); }, 110},
-      {"WaitForSingleObject", [](IPlatformApi& api) { return static_cast<long long>(api.WaitForSingleObject(H(1), 5)); },
+      {"WaitForSingleObject",
+       [](IPlatformApi& api) { return static_cast<long long>(api.WaitForSingleObject(H(1), 5)); },
        0xFFFFFFFF},
       {"CloseHandle", [](IPlatformApi& api) { return static_cast<long long>(api.CloseHandle(H(1))); }, 0},
-      {"CreateEvent", [](IPlatformApi& api) { return CApiHandler::FromHandle(api.CreateEvent(nullptr, 0, 0, "T")); },
-       0},
+      {"CreateEvent",
+       [](IPlatformApi& api) { return CApiHandler::FromHandle(api.CreateEvent(nullptr, 0, 0, "T")); }, 0},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.method);
@@ -260,8 +317,8 @@ TEST_F(CommonApiInterceptor, AnUnansweredCallTimesOutWithItsFailureValueAndThePe
     EXPECT_EQ(c.call(*handler), c.failure);
     ASSERT_TRUE(WaitFor({TesterCodes::InterceptorFailed}, failures + 1));
     EXPECT_EQ(Describe(Received({TesterCodes::InterceptorFailed}).back()),
-              std::string("20014: String \"Timeout waiting for a response of intercepted function : ") + c.method +
-                  "\", Int32 4");
+              std::string("20014: String \"Timeout waiting for a response of intercepted function : ") +
+                  c.method + "\", Int32 4");
   }
   // An answer after the time-out is dropped and leaves the next call alone.
   AnswerWith(Codes::ReadFileIntercepted, ReadAnswer("late", true));
@@ -275,7 +332,8 @@ TEST_F(CommonApiInterceptor, AnUnansweredCallTimesOutWithItsFailureValueAndThePe
 TEST_F(CommonApiInterceptor, AnAnswerForAnotherFunctionFailsThePendingCall) {
   // The pending call gets its own failure value, never the value of the answer's kind.
   SetAnswerer([](IMessage* request) {
-    if (request->GetKind() == Codes::ReadFileIntercepted) return ResultAnswer<G1::CloseHandleInterceptedAnswer>(true);
+    if (request->GetKind() == Codes::ReadFileIntercepted)
+      return ResultAnswer<G1::CloseHandleInterceptedAnswer>(true);
     if (request->GetKind() == Codes::WaitForSingleObjectIntercepted) return ReadAnswer("x", true);
     return SmartPointer<IMessage>();
   });
@@ -384,12 +442,17 @@ TEST_F(CommonApiInterceptor, SelfTestsCallTheHandlerAsAModuleWouldAndReportTheOu
   wrote.SetBytesWritten(6);
   wrote.SetResult(true);
   Case const cases[] = {
-      {13, Codes::WriteFileIntercepted, Held(wrote),
+      {13,
+       Codes::WriteFileIntercepted,
+       Held(wrote),
        {"17001b: ByteVector{84, 101, 115, 116, 32, 68}, Int32 6, Int32 2, String \"546573742044\"",
         "170002: Array{String \"6\"}, Int32 1"}},
       {12, 0, {}, {"170019:", "17001a:", "170019:", "170002: Array{}, Int32 0"}},
-      {5, Codes::PeekNamedPipeIntercepted, PeekAnswer("abc", 3),
-       {"170009: Int32 255, Int32 4", "170002: Array{String \"abc\", String \"3\", String \"3\", String \"0\"}, Int32 1"}},
+      {5,
+       Codes::PeekNamedPipeIntercepted,
+       PeekAnswer("abc", 3),
+       {"170009: Int32 255, Int32 4",
+        "170002: Array{String \"abc\", String \"3\", String \"3\", String \"0\"}, Int32 1"}},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.function);
@@ -447,7 +510,8 @@ TEST_F(CommonApiInterceptor, MessagesItDoesNotServeAreRefusedAndReleaseNoCaller)
   DWORD done = 9;
   EXPECT_EQ(handler->ReadFile(H(1), buffer, 4, &done, nullptr), FALSE);
   ASSERT_TRUE(WaitFor({Kernel::Protocol::G1::Codes::GenerationNotSupported}, 1));
-  EXPECT_EQ(Describe(Received({Kernel::Protocol::G1::Codes::GenerationNotSupported})[0]), "10: Int32 1507340, Int32 3");
+  EXPECT_EQ(Describe(Received({Kernel::Protocol::G1::Codes::GenerationNotSupported})[0]),
+            "10: Int32 1507340, Int32 3");
   ASSERT_TRUE(WaitFor({TesterCodes::InterceptorFailed}, 3));
   EXPECT_EQ(Describe(Received({TesterCodes::InterceptorFailed})[2]),
             "20014: String \"Unsupported generation of ReadFileInterceptedAnswer\", Int32 6");

@@ -59,8 +59,7 @@ TEST_F(LocalTimeInUtc, HeaderLinePadsToTheTimeStampColumn) {
        "[T] " + std::string(57, 'x') + "\n" + std::string(60, ' ') + "[09:05:03.042]\n"},
       {"empty", "", "", true, "[] " + std::string(57, ' ') + "[09:05:03.042]\n"},
   };
-  for (auto const& c : cases)
-    EXPECT_EQ(HeaderLine(c.tag, c.message, c.stamp, Morning), c.expected) << c.name;
+  for (auto const& c : cases) EXPECT_EQ(HeaderLine(c.tag, c.message, c.stamp, Morning), c.expected) << c.name;
 }
 
 std::string Bar(int filled) {

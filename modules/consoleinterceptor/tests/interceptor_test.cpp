@@ -58,8 +58,8 @@ SmartPointer<IMessage> ScreenAnswer(int sizeX) {
 
 std::string Show(_CONSOLE_SCREEN_BUFFER_INFO const& info) {
   return std::to_string(info.dwCursorPosition.X) + "," + std::to_string(info.dwCursorPosition.Y) + " max " +
-         std::to_string(info.dwMaximumWindowSize.X) + "," + std::to_string(info.dwMaximumWindowSize.Y) + " size " +
-         std::to_string(info.dwSize.X) + "," + std::to_string(info.dwSize.Y) + " window " +
+         std::to_string(info.dwMaximumWindowSize.X) + "," + std::to_string(info.dwMaximumWindowSize.Y) +
+         " size " + std::to_string(info.dwSize.X) + "," + std::to_string(info.dwSize.Y) + " window " +
          std::to_string(info.srWindow.Bottom) + "," + std::to_string(info.srWindow.Left) + "," +
          std::to_string(info.srWindow.Right) + "," + std::to_string(info.srWindow.Top) + " attributes " +
          std::to_string(info.wAttributes);
@@ -159,7 +159,9 @@ TEST_F(ConsoleInterceptor, EachCallAsksThePeerAndReturnsWhatItsAnswerSays) {
        "0 written 3", "1a000e: Int32 0, Int32 1, Int32 " + h + ", Int32 2, Int32 61455"},
       {"SetConsoleCursorPosition", Codes::SetConsoleCursorPositionIntercepted,
        Returned<G1::SetConsoleCursorPositionInterceptedAnswer>(true),
-       [output](IPlatformApi& api) { return std::to_string(api.SetConsoleCursorPosition(output, _COORD{-1, 9})); },
+       [output](IPlatformApi& api) {
+         return std::to_string(api.SetConsoleCursorPosition(output, _COORD{-1, 9}));
+       },
        "1", "1a0012: Int32 -1, Int32 9, Int32 " + h},
       {"SetConsoleTextAttribute", Codes::SetConsoleTextAttributeIntercepted,
        Returned<G1::SetConsoleTextAttributeInterceptedAnswer>(true),
@@ -172,7 +174,8 @@ TEST_F(ConsoleInterceptor, EachCallAsksThePeerAndReturnsWhatItsAnswerSays) {
          return std::to_string(result) + " " + Show(info);
        },
        "1 1,2 max 3,4 size 80,6 window 7,8,9,10 attributes 31", "1a0006: Int32 " + h},
-      {"GetConsoleScreenBufferInfo out of range", Codes::GetConsoleScreenBufferInfoIntercepted, ScreenAnswer(40000),
+      {"GetConsoleScreenBufferInfo out of range", Codes::GetConsoleScreenBufferInfoIntercepted,
+       ScreenAnswer(40000),
        [output](IPlatformApi& api) {
          _CONSOLE_SCREEN_BUFFER_INFO info{};
          int const result = api.GetConsoleScreenBufferInfo(output, &info);
@@ -219,7 +222,8 @@ TEST_F(ConsoleInterceptor, ACallThatCannotBeAnsweredFailsAndThePeerHearsWhy) {
   ASSERT_TRUE(WaitFor({TesterCodes::InterceptorFailed}, 1));
   EXPECT_EQ(Last(TesterCodes::InterceptorFailed), "20014: String \"TimeOut\", Int32 4");
   // The answer of another function: FALSE, and the answer's sender is told.
-  AnswerWith(Codes::SetConsoleTextAttributeIntercepted, Returned<G1::SetConsoleCursorPositionInterceptedAnswer>(true));
+  AnswerWith(Codes::SetConsoleTextAttributeIntercepted,
+             Returned<G1::SetConsoleCursorPositionInterceptedAnswer>(true));
   EXPECT_EQ(handler->SetConsoleTextAttribute(output, 7), FALSE);
   ASSERT_TRUE(WaitFor({TesterCodes::InterceptorFailed}, 2));
   EXPECT_EQ(Last(TesterCodes::InterceptorFailed), "20014: String \"Answer to wrong function\", Int32 5");
@@ -231,7 +235,8 @@ TEST_F(ConsoleInterceptor, ACallThatCannotBeAnsweredFailsAndThePeerHearsWhy) {
   ASSERT_TRUE(WaitFor({TesterCodes::InterceptorFailed}, 3));
   EXPECT_EQ(Last(TesterCodes::InterceptorFailed),
             "20014: String \"Unacceptable message: not waiting for an answer now.\", Int32 6");
-  AnswerWith(Codes::SetConsoleTextAttributeIntercepted, Returned<G1::SetConsoleTextAttributeInterceptedAnswer>(true));
+  AnswerWith(Codes::SetConsoleTextAttributeIntercepted,
+             Returned<G1::SetConsoleTextAttributeInterceptedAnswer>(true));
   EXPECT_EQ(handler->SetConsoleTextAttribute(output, 7), TRUE);
 }
 
@@ -240,7 +245,8 @@ TEST_F(ConsoleInterceptor, CallsMadeAtOnceEachGetTheirOwnAnswer) {
   // The answer says TRUE for even attributes only.
   SetAnswerer([](IMessage* request) {
     if (request->GetKind() != Codes::SetConsoleTextAttributeIntercepted) return SmartPointer<IMessage>();
-    return Returned<G1::SetConsoleTextAttributeInterceptedAnswer>(MessageWrapper(request).GetArgument_int(1) % 2 == 0);
+    return Returned<G1::SetConsoleTextAttributeInterceptedAnswer>(
+        MessageWrapper(request).GetArgument_int(1) % 2 == 0);
   });
   std::vector<std::future<int>> results;
   for (std::uint16_t attribute = 1; attribute <= 4; ++attribute)
@@ -281,8 +287,9 @@ TEST_F(ConsoleInterceptor, SelfTestsCallTheReplacementObjectAndReportTheOutcome)
   fill.SetcCharacter(200);
   SelfTest(fill.GetMessage(), Codes::ParameterOverflow);
   EXPECT_EQ(Last(Codes::ParameterOverflow), "1a0016: Int32 127, Int32 -128, Int32 200");
-  EXPECT_TRUE(Received({Codes::CompletedTestSetConsoleTextAttribute, Codes::CompletedTestFillConsoleOutputCharacterA})
-                  .empty());
+  EXPECT_TRUE(
+      Received({Codes::CompletedTestSetConsoleTextAttribute, Codes::CompletedTestFillConsoleOutputCharacterA})
+          .empty());
 
   // A request the self test cannot read ends its own thread only, and its sender hears why.
   SmartPointer<IMessage> unreadable;
@@ -290,7 +297,8 @@ TEST_F(ConsoleInterceptor, SelfTestsCallTheReplacementObjectAndReportTheOutcome)
   MessageWrapper(unreadable).SetArgument_int(0, 5);
   SelfTest(unreadable, TesterCodes::InterceptorFailed);
   MessageWrapper const failure(Received({TesterCodes::InterceptorFailed}).back());
-  EXPECT_EQ(failure.GetArgument_string(0), "Невозможно преобразовать числовое значение 5 к типу StdHandleType");
+  EXPECT_EQ(failure.GetArgument_string(0),
+            "Невозможно преобразовать числовое значение 5 к типу StdHandleType");
   EXPECT_EQ(failure.GetArgument_int(1), 6);
 }
 
@@ -315,7 +323,8 @@ TEST_F(ConsoleInterceptor, ARequestBetweenACallAndItsAnswerFailsTheCallAndAStopR
   EXPECT_EQ(last.get(), FALSE);
   ASSERT_TRUE(WaitForState("End", 1));
   auto late = std::async(std::launch::async, [&] { return handler->SetConsoleTextAttribute(output, 7); });
-  ASSERT_EQ(late.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "a call after the end waits";
+  ASSERT_EQ(late.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+      << "a call after the end waits";
   EXPECT_EQ(late.get(), FALSE);
 }
 

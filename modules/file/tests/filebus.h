@@ -79,7 +79,7 @@ inline Argument LinesOf(std::list<std::string> const& lines) {
 }
 
 inline SmartPointer<Kernel::IMessage> Build(int code, std::vector<Argument> const& arguments,
-                                     std::string const& root) {
+                                            std::string const& root) {
   SmartPointer<Kernel::IMessage> message;
   message.Attach(new Message(code, 1, static_cast<int>(arguments.size())));
   for (size_t i = 0; i < arguments.size(); ++i) {

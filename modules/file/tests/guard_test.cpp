@@ -40,21 +40,32 @@ TEST_F(GuardedPatterns, APatternPastALinkIsRefusedBeforeAnythingIsTouched) {
   };
   Exchange const rows[] = {
       {"delete up from a link", G1::Codes::Delete, {P("@/work/l/../*.log")}, Answer(deleted, False)},
-      {"delete up from a link to the folder above", G1::Codes::Delete, {P("@/work/up/../*")}, Answer(deleted, False)},
+      {"delete up from a link to the folder above",
+       G1::Codes::Delete,
+       {P("@/work/up/../*")},
+       Answer(deleted, False)},
       {"delete in a link", G1::Codes::Delete, {P("@/work/l/*.log")}, Answer(deleted, False)},
       {"delete in a link's dot", G1::Codes::Delete, {P("@/work/l/./*.log")}, Answer(deleted, False)},
-      {"delete up twice past a link", G1::Codes::Delete, {P("@/work/up/inner/../../*")}, Answer(deleted, False)},
-      {"delete in a link's folder, then up", G1::Codes::Delete, {P("@/work/up/inner/../*")}, Answer(deleted, False)},
+      {"delete up twice past a link",
+       G1::Codes::Delete,
+       {P("@/work/up/inner/../../*")},
+       Answer(deleted, False)},
+      {"delete in a link's folder, then up",
+       G1::Codes::Delete,
+       {P("@/work/up/inner/../*")},
+       Answer(deleted, False)},
       {"copy up from a link", G1::Codes::Copy, copy("@/work/*.log", "@/work/l/.."), Answer(copied, Code(9))},
       {"copy into a link", G1::Codes::Copy, copy("@/work/*.log", "@/work/l"), Answer(copied, Code(9))},
-      {"copy into a link's dot", G1::Codes::Copy, copy("@/work/*.log", "@/work/l/./"), Answer(copied, Code(9))},
-      {"copy out of a link", G1::Codes::Copy, copy("@/work/l/../*.log", "@/work/sub"), Answer(copied, Code(9))},
+      {"copy into a link's dot", G1::Codes::Copy, copy("@/work/*.log", "@/work/l/./"),
+       Answer(copied, Code(9))},
+      {"copy out of a link", G1::Codes::Copy, copy("@/work/l/../*.log", "@/work/sub"),
+       Answer(copied, Code(9))},
       {"move out of a link", G1::Codes::Move, copy("@/work/l/*.log", "@/work/sub"), Answer(moved, Code(9))},
       {"move up from a link", G1::Codes::Move, copy("@/work/*.log", "@/work/l/.."), Answer(moved, Code(9))},
       {"copy into a link's folder, then up", G1::Codes::Copy, copy("@/work/*.log", "@/work/up/inner/.."),
        Answer(copied, Code(9))},
-      {"move out of a link's folder, then up", G1::Codes::Move, copy("@/work/up/inner/../*.log", "@/work/sub"),
-       Answer(moved, Code(9))},
+      {"move out of a link's folder, then up", G1::Codes::Move,
+       copy("@/work/up/inner/../*.log", "@/work/sub"), Answer(moved, Code(9))},
   };
   for (Exchange const& row : rows) {
     SCOPED_TRACE(row.name);
@@ -67,8 +78,9 @@ TEST_F(GuardedPatterns, APatternPastALinkIsRefusedBeforeAnythingIsTouched) {
 
 TEST_F(GuardedPatterns, APatternCopyLeavesEveryLinkOutAndADeleteTakesALinkAsItself) {
   fs::create_directory(At("copy"));
-  EXPECT_EQ(Describe(Ask(Build(G1::Codes::Copy, {V(Variant(false)), P("@/copy"), P("@/work/*")}, root.string()))),
-            std::vector<std::string>{Answer(G1::Codes::CopyAnswer, Code(0))});
+  EXPECT_EQ(
+      Describe(Ask(Build(G1::Codes::Copy, {V(Variant(false)), P("@/copy"), P("@/work/*")}, root.string()))),
+      std::vector<std::string>{Answer(G1::Codes::CopyAnswer, Code(0))});
   EXPECT_EQ(Harvest(At("copy")), (Tree{{"a.log", "a"}, {"b.log", "b"}, {"c.txt", "c"}}));
   auto const outside = FolderSnapshot(At("outside"));
   EXPECT_EQ(Describe(Ask(Build(G1::Codes::Delete, {P("@/work/*.log")}, root.string()))),

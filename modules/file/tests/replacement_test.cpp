@@ -48,24 +48,32 @@ TEST_F(FullDisk, EveryReplacementKeepsTheOldContentWhenTheDiskFillsUp) {
     SCOPED_TRACE(allowed);
     RunOutOfSpaceAfter(allowed);
     Case const cases[] = {
-        {"create with Force", Old, G1::Codes::Create, BytesTo("@/f", true, text), Answer(G1::Codes::CreateAnswer, False),
-         Old},
+        {"create with Force", Old, G1::Codes::Create, BytesTo("@/f", true, text),
+         Answer(G1::Codes::CreateAnswer, False), Old},
         {"create a text with Force", Old, G1::Codes::CreateText, TextTo("@/f", true, text),
          Answer(G1::Codes::CreateTextAnswer, False), Old},
         {"create lines with Force", Old, G1::Codes::CreateLines, LinesTo("@/f", true, {text, text}),
          Answer(G1::Codes::CreateLinesAnswer, False), Old},
-        {"replace", Old, G1::Codes::Replace, BytesTo("@/f", false, text), Answer(G1::Codes::ReplaceAnswer, Code(5)),
-         Old},
+        {"replace", Old, G1::Codes::Replace, BytesTo("@/f", false, text),
+         Answer(G1::Codes::ReplaceAnswer, Code(5)), Old},
         {"replace a text", Old, G1::Codes::ReplaceText, TextTo("@/f", false, text),
          Answer(G1::Codes::ReplaceTextAnswer, Code(5)), Old},
-        {"a new file", {}, G1::Codes::CreateText, TextTo("@/new", false, text),
-         Answer(G1::Codes::CreateTextAnswer, False), {}},
+        {"a new file",
+         {},
+         G1::Codes::CreateText,
+         TextTo("@/new", false, text),
+         Answer(G1::Codes::CreateTextAnswer, False),
+         {}},
     };
     for (Case const& c : cases) Run(c);
   }
   // An append adds to the file itself, as far as the disk takes it.
   RunOutOfSpaceAfter(3);
-  Run({"append", Old, G1::Codes::AppendText, TextTo("@/f", false, "+++++"), Answer(G1::Codes::AppendTextAnswer, False),
+  Run({"append",
+       Old,
+       G1::Codes::AppendText,
+       TextTo("@/f", false, "+++++"),
+       Answer(G1::Codes::AppendTextAnswer, False),
        {{"f", "old content+++"}}});
 }
 

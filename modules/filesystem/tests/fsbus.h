@@ -99,7 +99,8 @@ class FileSystemBus : public Kernel::Testing::ModuleBusTest {
     auto* message = new Message(request.code, 2, static_cast<int>(request.arguments.size()));
     for (size_t i = 0; i < request.arguments.size(); ++i) {
       Variant value(request.arguments[i]);
-      if (value.GetType() == VariantType::String) value = Variant(files.Expand(Variant::ConvertTo<std::string>(&value)));
+      if (value.GetType() == VariantType::String)
+        value = Variant(files.Expand(Variant::ConvertTo<std::string>(&value)));
       message->SetArgument(static_cast<unsigned int>(i), &value);
     }
     return message;
@@ -110,7 +111,8 @@ class FileSystemBus : public Kernel::Testing::ModuleBusTest {
     for (unsigned int i = 0; i < message->GetArgumentsCount(); ++i) {
       SmartPointer<IVariant> value;
       value.Attach(message->GetArgument(i));
-      if (message->GetKind() == static_cast<unsigned int>(Kernel::Protocol::G1::Codes::ModuleFailedOnEvent)) break;
+      if (message->GetKind() == static_cast<unsigned int>(Kernel::Protocol::G1::Codes::ModuleFailedOnEvent))
+        break;
       text += " " + (value ? DescribeValue(value) : std::string("-"));
     }
     return files.Abbreviate(text);

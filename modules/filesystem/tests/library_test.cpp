@@ -63,7 +63,8 @@ TEST(PathChecks, ALongPathIsCheckedInBoundedStack) {
 TEST(PathChecks, MaskRefusesTheEmptyMaskAndPathCharacters) {
   EXPECT_TRUE(CheckMask("*.txt"));
   EXPECT_TRUE(CheckMask("a*b"));
-  for (char const* mask : {"", "a?b", "a/b", "a|b", "a<b", "a:b", "a\"b"}) EXPECT_FALSE(CheckMask(mask)) << mask;
+  for (char const* mask : {"", "a?b", "a/b", "a|b", "a<b", "a:b", "a\"b"})
+    EXPECT_FALSE(CheckMask(mask)) << mask;
 }
 
 TEST(FileSystemErrors, MapsWindowsCodesToKindsAndKindsToErrorValues) {
@@ -71,8 +72,8 @@ TEST(FileSystemErrors, MapsWindowsCodesToKindsAndKindsToErrorValues) {
     unsigned long code;
     int errorValue;  // 0: nothing thrown
   } const cases[] = {
-      {0, 0},   {2, 5},  {3, 5},    {15, 5},  {55, 5},   {5, 1},  {16, 1}, {32, 1},
-      {65, 1},  {39, 6}, {112, 6},  {183, 2}, {18, 0},   {145, 0}, {31, 0},
+      {0, 0},  {2, 5},  {3, 5},   {15, 5},  {55, 5}, {5, 1},   {16, 1}, {32, 1},
+      {65, 1}, {39, 6}, {112, 6}, {183, 2}, {18, 0}, {145, 0}, {31, 0},
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(c.code);
@@ -87,7 +88,8 @@ TEST(FileSystemErrors, MapsWindowsCodesToKindsAndKindsToErrorValues) {
     }
   }
   Protocol::G2::Error untouched;
-  EXPECT_FALSE(Validator::InitializeNotification(FileSystemException(static_cast<FileSystemExceptionKind>(6)), untouched));
+  EXPECT_FALSE(Validator::InitializeNotification(FileSystemException(static_cast<FileSystemExceptionKind>(6)),
+                                                 untouched));
   SmartPointer<IVariant> value;
   value.Attach(untouched.GetMessage()->GetArgument(0));
   EXPECT_EQ(value->GetType(), VariantType::Empty);
@@ -98,9 +100,18 @@ TEST(FileSystemErrors, ReadsTheLastErrorInTheWindowsNumbering) {
     int error;
     unsigned long windows;
   } const cases[] = {
-      {0, 0},          {ENOENT, 2},    {ENOTDIR, 3},      {EACCES, 5},  {EPERM, 5},
-      {EIO, 31},       {EEXIST, 183},  {ENOSPC, 112},     {ENOTEMPTY, 145},
-      {EBUSY, 32},     {ERROR_NO_MORE_FILES, 18},         {ENAMETOOLONG, 206},
+      {0, 0},
+      {ENOENT, 2},
+      {ENOTDIR, 3},
+      {EACCES, 5},
+      {EPERM, 5},
+      {EIO, 31},
+      {EEXIST, 183},
+      {ENOSPC, 112},
+      {ENOTEMPTY, 145},
+      {EBUSY, 32},
+      {ERROR_NO_MORE_FILES, 18},
+      {ENAMETOOLONG, 206},
   };
   for (auto const& c : cases) {
     errno = c.error;
@@ -112,7 +123,8 @@ TEST(FileSystemErrors, ReadsTheLastErrorInTheWindowsNumbering) {
   EXPECT_NO_THROW(Validator::ThrowExceptionIfLastErrorIsNot<CFileSystemFailureException>(18, "x"));
   EXPECT_THROW(Validator::ThrowExceptionByLastError<CAccessException>(), CAccessException);
   errno = EEXIST;
-  EXPECT_THROW(Validator::ThrowExceptionByLastError<CFileSystemFailureException>("x"), CAlreadyExistsException);
+  EXPECT_THROW(Validator::ThrowExceptionByLastError<CFileSystemFailureException>("x"),
+               CAlreadyExistsException);
   errno = EIO;
   try {
     Validator::ThrowExceptionIfLastErrorIsNot<CFileSystemFailureException>(18, "Error enumerating directory");
@@ -123,8 +135,10 @@ TEST(FileSystemErrors, ReadsTheLastErrorInTheWindowsNumbering) {
 }
 
 TEST(FileSystemErrors, RefusesMasksThatLeaveTheirFolder) {
-  for (char const* mask : {"*", "*.txt", "a?b", "", "..x", ".*"}) EXPECT_NO_THROW(Validator::ValidateMask(mask)) << mask;
-  for (std::string const& mask : {std::string("../*"), std::string(".."), std::string("a/b"), std::string("a\0b", 3)})
+  for (char const* mask : {"*", "*.txt", "a?b", "", "..x", ".*"})
+    EXPECT_NO_THROW(Validator::ValidateMask(mask)) << mask;
+  for (std::string const& mask :
+       {std::string("../*"), std::string(".."), std::string("a/b"), std::string("a\0b", 3)})
     EXPECT_THROW(Validator::ValidateMask(mask), InvalidArgumentException) << mask;
   EXPECT_THROW(Validator::ValidatePath(std::string("a\0/b", 4)), InvalidArgumentException);
 }

@@ -24,7 +24,9 @@ TEST_F(FileSystemBus, PathsAndNamesAreAnsweredFromTheTextAlone) {
       {"append to a divider", {Codes::AppendPath, {Text("a"), Text("dir/")}}, "AppendPathAnswer \"dir/a\""},
       {"append to nothing", {Codes::AppendPath, {Text("a"), Text("")}}, "AppendPathAnswer \"a\""},
       {"file name", {Codes::ExtractFilename, {Text("dir/a.txt")}}, "ExtractFilenameAnswer \"a.txt\""},
-      {"file name, backslashes", {Codes::ExtractFilename, {Text("C:\\dir\\f.txt")}}, "ExtractFilenameAnswer \"f.txt\""},
+      {"file name, backslashes",
+       {Codes::ExtractFilename, {Text("C:\\dir\\f.txt")}},
+       "ExtractFilenameAnswer \"f.txt\""},
       {"file name of a folder", {Codes::ExtractFilename, {Text("/dir/sub/")}}, "ExtractFilenameAnswer \"\""},
       {"file name, one segment", {Codes::ExtractFilename, {Text("a.txt")}}, "Error 4"},
       {"file name, three dots", {Codes::ExtractFilename, {Text("a/.../b")}}, "Error 4"},
@@ -33,11 +35,14 @@ TEST_F(FileSystemBus, PathsAndNamesAreAnsweredFromTheTextAlone) {
       {"folder of a file", {Codes::ExtractPath, {Text("dir/sub/a.txt")}}, "ExtractPathAnswer \"dir/sub/\""},
       {"folder at the root", {Codes::ExtractPath, {Text("/a.txt")}}, "ExtractPathAnswer \"/\""},
       {"no folder", {Codes::ExtractPath, {Text("a.txt")}}, "ExtractPathAnswer \"\""},
-      {"without extension", {Codes::GetFileNameWithoutExtension, {Text("dir/archive.tar.gz")}},
+      {"without extension",
+       {Codes::GetFileNameWithoutExtension, {Text("dir/archive.tar.gz")}},
        "GetFileNameWithoutExtensionAnswer \"archive.tar\""},
-      {"without extension, dot name", {Codes::GetFileNameWithoutExtension, {Text(".profile")}},
+      {"without extension, dot name",
+       {Codes::GetFileNameWithoutExtension, {Text(".profile")}},
        "GetFileNameWithoutExtensionAnswer \"\""},
-      {"without extension, folder", {Codes::GetFileNameWithoutExtension, {Text("dir/")}},
+      {"without extension, folder",
+       {Codes::GetFileNameWithoutExtension, {Text("dir/")}},
        "GetFileNameWithoutExtensionAnswer \"\""},
       {"extension", {Codes::GetExtension, {Text("dir/archive.tar.gz")}}, "GetExtensionAnswer \"gz\""},
       {"extension, dot name", {Codes::GetExtension, {Text(".profile")}}, "GetExtensionAnswer \"profile\""},
@@ -52,11 +57,15 @@ TEST_F(FileSystemBus, PathsAndNamesAreAnsweredFromTheTextAlone) {
 TEST_F(FileSystemBus, ExistenceInformationAndComparisonsReadTheTree) {
   TemporaryTree::Write(files.tree + "/a-copy.txt", "alpha");
   TemporaryTree::Write(files.tree + "/a-longer.txt", "alpha!");
-  std::filesystem::copy(files.tree + "/sub", files.root + "/sub-copy", std::filesystem::copy_options::recursive);
+  std::filesystem::copy(files.tree + "/sub", files.root + "/sub-copy",
+                        std::filesystem::copy_options::recursive);
   // The compared files share one time; the folders' own times differ.
   for (auto [folder, seconds] : {std::pair<std::string, long>{files.tree + "/a.txt", 1000},
-                                 {files.tree + "/a-copy.txt", 1000}, {files.tree + "/a-longer.txt", 1000},
-                                 {files.tree, 2000}, {files.tree + "/sub", 3000}, {files.root + "/sub-copy", 4000}}) {
+                                 {files.tree + "/a-copy.txt", 1000},
+                                 {files.tree + "/a-longer.txt", 1000},
+                                 {files.tree, 2000},
+                                 {files.tree + "/sub", 3000},
+                                 {files.root + "/sub-copy", 4000}}) {
     ::utimbuf const times{seconds, seconds};
     ASSERT_EQ(::utime(folder.c_str(), &times), 0);
   }
@@ -72,21 +81,29 @@ TEST_F(FileSystemBus, ExistenceInformationAndComparisonsReadTheTree) {
       {"information", {Codes::GetFileInfo, {Text("{t}/a.txt")}}, "GetFileInfoAnswer 0 time time 5"},
       {"information, missing", {Codes::GetFileInfo, {Text("{t}/missing")}}, "Error 5"},
       {"information, dangling link", {Codes::GetFileInfo, {Text("{t}/dangling")}}, "Error 5"},
-      {"file with itself", {Codes::CompareFiles, {Text("{t}/a.txt"), Text("{t}/a.txt")}},
+      {"file with itself",
+       {Codes::CompareFiles, {Text("{t}/a.txt"), Text("{t}/a.txt")}},
        "CompareFilesAnswer true true true true true"},
-      {"file with its copy", {Codes::CompareFiles, {Text("{t}/a.txt"), Text("{t}/a-copy.txt")}},
+      {"file with its copy",
+       {Codes::CompareFiles, {Text("{t}/a.txt"), Text("{t}/a-copy.txt")}},
        "CompareFilesAnswer true true true true true"},
-      {"one byte more", {Codes::CompareFiles, {Text("{t}/a.txt"), Text("{t}/a-longer.txt")}},
+      {"one byte more",
+       {Codes::CompareFiles, {Text("{t}/a.txt"), Text("{t}/a-longer.txt")}},
        "CompareFilesAnswer true false true true false"},
       {"file with a missing one", {Codes::CompareFiles, {Text("{t}/a.txt"), Text("{t}/missing")}}, "Error 5"},
       {"folder with its copy",
        {Codes::CompareFolders, {Text("{t}/sub"), Text("{t}/../sub-copy"), Variant(1 | 4 | 8)}},
        "CompareFoldersAnswer false false true"},
-      {"tree with its part", {Codes::CompareFolders, {Text("{t}"), Text("{t}/sub"), Variant(0)}},
+      {"tree with its part",
+       {Codes::CompareFolders, {Text("{t}"), Text("{t}/sub"), Variant(0)}},
        "CompareFoldersAnswer false false false"},
       {"test above 15", {Codes::CompareFolders, {Text("{t}/sub"), Text("{t}/sub"), Variant(16)}}, "Error 4"},
-      {"a file as folder", {Codes::CompareFolders, {Text("{t}/a.txt"), Text("{t}/sub"), Variant(1)}}, "Error 4"},
-      {"missing folder", {Codes::CompareFolders, {Text("{t}/missing"), Text("{t}/sub"), Variant(1)}}, "Error 5"},
+      {"a file as folder",
+       {Codes::CompareFolders, {Text("{t}/a.txt"), Text("{t}/sub"), Variant(1)}},
+       "Error 4"},
+      {"missing folder",
+       {Codes::CompareFolders, {Text("{t}/missing"), Text("{t}/sub"), Variant(1)}},
+       "Error 5"},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,10 +129,13 @@ TEST_F(FileSystemBus, FolderRequestsChangeOnlyTheNamedTree) {
       {"create existing", {Codes::CreateFolder, {Text("{t}/sub")}}, "CreateFolderAnswer"},
       {"create below a file", {Codes::CreateFolder, {Text("{t}/a.txt/x")}}, "Error 5"},
       // The failure's text holds the path, which is never taken for a format.
-      {"create, a long name with formats", {Codes::CreateFolder, {Variant("{t}/" + std::string(300, 'x') + "%s%n%s%n")}},
+      {"create, a long name with formats",
+       {Codes::CreateFolder, {Variant("{t}/" + std::string(300, 'x') + "%s%n%s%n")}},
        "Error 3"},
       {"copy a folder", {Codes::CopyFolder, {Text("{t}/new"), Text("{t}/sub")}}, "CopyFolderAnswer"},
-      {"copy a folder's content", {Codes::CopyFolder, {Text("{t}/new/er"), Text("{t}/sub/")}}, "CopyFolderAnswer"},
+      {"copy a folder's content",
+       {Codes::CopyFolder, {Text("{t}/new/er"), Text("{t}/sub/")}},
+       "CopyFolderAnswer"},
       {"copy a missing folder", {Codes::CopyFolder, {Text("{t}/new"), Text("{t}/missing")}}, "Error 5"},
       {"copy into itself", {Codes::CopyFolder, {Text("{t}/sub/deeper"), Text("{t}/sub")}}, "Error 4"},
       {"copy onto itself", {Codes::CopyFolder, {Text("{t}"), Text("{t}/sub/")}}, "CopyFolderAnswer"},
@@ -126,7 +146,9 @@ TEST_F(FileSystemBus, FolderRequestsChangeOnlyTheNamedTree) {
       {"clear through a link", {Codes::ClearFolder, {Text("*"), Text("{t}/toOutside")}}, "Error 4"},
       {"clear with no path", {Codes::ClearFolder, {Text("*"), Text("")}}, "Error 4"},
       {"clear the root", {Codes::ClearFolder, {Text("*"), Text("/")}}, "Error 4"},
-      {"clear the root, disguised", {Codes::ClearFolder, {Text("*"), Text("{t}/../../../../../../../..")}}, "Error 4"},
+      {"clear the root, disguised",
+       {Codes::ClearFolder, {Text("*"), Text("{t}/../../../../../../../..")}},
+       "Error 4"},
       {"clear above", {Codes::ClearFolder, {Text("../*"), Text("{t}/sub")}}, "Error 4"},
       {"clear the parent", {Codes::ClearFolder, {Text(".."), Text("{t}/sub")}}, "Error 4"},
       {"delete a missing folder", {Codes::DeleteFolder, {Text("{t}/missing")}}, "DeleteFolderAnswer"},
@@ -173,7 +195,8 @@ TEST_F(FileSystemBus, AttributesChangeTheTreeAloneAndNeverItsSearchBits) {
       {"beyond the bits", {Codes::SetFolderContentAttributes, {Variant(184), Text("{t}/*")}}, "Error 4"},
       {"the root's content", {Codes::SetFolderContentAttributes, {Variant(1), Text("/*")}}, "Error 4"},
       {"a mask above", {Codes::SetFolderContentAttributes, {Variant(1), Text("{t}/..")}}, "Error 4"},
-      {"read-only", {Codes::SetFolderContentAttributes, {Variant(1 | 0x10 | 0x20), Text("{t}/*")}},
+      {"read-only",
+       {Codes::SetFolderContentAttributes, {Variant(1 | 0x10 | 0x20), Text("{t}/*")}},
        "SetFolderContentAttributesAnswer"},
   };
   for (Case const& c : cases) {
@@ -201,35 +224,56 @@ TEST_F(FileSystemBus, FileRequestsNeverReplaceOrDestroyWhatTheyDidNotName) {
       {"copy onto itself", {Codes::CopyFile, {Text("{t}"), Text("{t}/a.txt")}}, "Error 3"},
       {"copy a missing file", {Codes::CopyFile, {Text("{t}/x.txt"), Text("{t}/missing")}}, "Error 5"},
       {"copy by mask", {Codes::CopyFile, {Text("{t}/into"), Text("{t}/sub/*.txt")}}, "CopyFileAnswer"},
-      {"copy by mask, no folder", {Codes::CopyFile, {Text("{t}/into"), Text("{t}/missing/*.txt")}}, "Error 5"},
+      {"copy by mask, no folder",
+       {Codes::CopyFile, {Text("{t}/into"), Text("{t}/missing/*.txt")}},
+       "Error 5"},
       {"copy by mask onto themselves", {Codes::CopyFile, {Text("{t}"), Text("{t}/*.txt")}}, "Error 3"},
       {"copy by a mask above", {Codes::CopyFile, {Text("{t}/into"), Text("{t}/sub/*/..")}}, "Error 4"},
-      {"to a folder", {Codes::CopyFileToFolder, {Text("{t}/into"), Text("{t}/b.log")}}, "CopyFileToFolderAnswer"},
+      {"to a folder",
+       {Codes::CopyFileToFolder, {Text("{t}/into"), Text("{t}/b.log")}},
+       "CopyFileToFolderAnswer"},
       {"to a folder, existing", {Codes::CopyFileToFolder, {Text("{t}/into"), Text("{t}/b.log")}}, "Error 2"},
-      {"to a folder, missing", {Codes::CopyFileToFolder, {Text("{t}/into"), Text("{t}/missing.txt")}}, "Error 5"},
-      {"to a folder by mask", {Codes::CopyFileToFolder, {Text("{t}/into"), Text("{t}/sub/deeper/*")}},
+      {"to a folder, missing",
+       {Codes::CopyFileToFolder, {Text("{t}/into"), Text("{t}/missing.txt")}},
+       "Error 5"},
+      {"to a folder by mask",
+       {Codes::CopyFileToFolder, {Text("{t}/into"), Text("{t}/sub/deeper/*")}},
        "CopyFileToFolderAnswer"},
       {"move a missing file", {Codes::MoveFile, {Text("{t}/into"), Text("{t}/missing")}}, "Error 5"},
       {"move onto an existing name", {Codes::MoveFile, {Text("{t}/into"), Text("{t}/a.txt")}}, "Error 2"},
-      {"move onto a dangling link", {Codes::MoveFile, {Text("{t}/sub"), Text("{t}/dangling")}}, "MoveFileAnswer"},
+      {"move onto a dangling link",
+       {Codes::MoveFile, {Text("{t}/sub"), Text("{t}/dangling")}},
+       "MoveFileAnswer"},
       {"move", {Codes::MoveFile, {Text("{t}/sub"), Text("{t}/b.log")}}, "MoveFileAnswer"},
-      {"rename", {Codes::RenameFile, {Text("{t}/sub/renamed.log"), Text("{t}/sub/b.log")}},
+      {"rename",
+       {Codes::RenameFile, {Text("{t}/sub/renamed.log"), Text("{t}/sub/b.log")}},
        "RenameFileAnswer true true"},
-      {"rename onto an existing file", {Codes::RenameFile, {Text("{t}/ro.txt"), Text("{t}/a.txt")}}, "Error 2"},
-      {"rename onto a dangling link", {Codes::RenameFile, {Text("{t}/sub/dangling"), Text("{t}/a.txt")}}, "Error 2"},
+      {"rename onto an existing file",
+       {Codes::RenameFile, {Text("{t}/ro.txt"), Text("{t}/a.txt")}},
+       "Error 2"},
+      {"rename onto a dangling link",
+       {Codes::RenameFile, {Text("{t}/sub/dangling"), Text("{t}/a.txt")}},
+       "Error 2"},
       {"rename a missing file", {Codes::RenameFile, {Text("{t}/x"), Text("{t}/missing")}}, "Error 5"},
       {"delete a folder as a file", {Codes::DeleteFile, {Text("{t}/sub")}}, "DeleteFileAnswer false"},
       {"delete a missing file", {Codes::DeleteFile, {Text("{t}/missing")}}, "DeleteFileAnswer false"},
       {"delete a file link", {Codes::DeleteFile, {Text("{t}/fileLink")}}, "DeleteFileAnswer true"},
       {"delete a read-only file", {Codes::DeleteFile, {Text("{t}/ro.txt")}}, "DeleteFileAnswer true"},
-      {"delete files, no mask", {Codes::DeleteFiles, {Text("{t}"), Text(""), Flag(true)}}, "DeleteFilesAnswer 0"},
+      {"delete files, no mask",
+       {Codes::DeleteFiles, {Text("{t}"), Text(""), Flag(true)}},
+       "DeleteFilesAnswer 0"},
       {"delete files above", {Codes::DeleteFiles, {Text("{t}/sub"), Text(".."), Flag(true)}}, "Error 4"},
-      {"delete files through a link", {Codes::DeleteFiles, {Text("{t}/toOutside"), Text("*"), Flag(true)}},
+      {"delete files through a link",
+       {Codes::DeleteFiles, {Text("{t}/toOutside"), Text("*"), Flag(true)}},
        "Error 4"},
-      {"delete files at the root", {Codes::DeleteFiles, {Text("/."), Text("*.nothing"), Flag(true)}}, "Error 4"},
-      {"delete files, one level", {Codes::DeleteFiles, {Text("{t}/into"), Text("*.txt"), Flag(false)}},
+      {"delete files at the root",
+       {Codes::DeleteFiles, {Text("/."), Text("*.nothing"), Flag(true)}},
+       "Error 4"},
+      {"delete files, one level",
+       {Codes::DeleteFiles, {Text("{t}/into"), Text("*.txt"), Flag(false)}},
        "DeleteFilesAnswer 3"},
-      {"delete files, every level", {Codes::DeleteFiles, {Text("{t}"), Text("*.txt"), Flag(true)}},
+      {"delete files, every level",
+       {Codes::DeleteFiles, {Text("{t}"), Text("*.txt"), Flag(true)}},
        "DeleteFilesAnswer 3"},
   };
   for (Case const& c : cases) {
@@ -249,7 +293,8 @@ TEST_F(FileSystemBus, FileRequestsNeverReplaceOrDestroyWhatTheyDidNotName) {
 
 TEST_F(FileSystemBus, ACopyOntoItselfKeepsTheFile) {
   EXPECT_EQ(Answer({Codes::CopyFile, {Text("{t}/"), Text("{t}/a.txt")}}), "Error 3");
-  EXPECT_EQ(Answer({Codes::CopyFileToFolder, {Text("{t}"), Text("{t}/sub/*.txt")}}), "CopyFileToFolderAnswer");
+  EXPECT_EQ(Answer({Codes::CopyFileToFolder, {Text("{t}"), Text("{t}/sub/*.txt")}}),
+            "CopyFileToFolderAnswer");
   EXPECT_EQ(Answer({Codes::CopyFileToFolder, {Text("{t}/sub"), Text("{t}/sub/*.txt")}}), "Error 3");
   EXPECT_EQ(TemporaryTree::Read(files.tree + "/a.txt"), "alpha");
   EXPECT_EQ(TemporaryTree::Read(files.tree + "/sub/c.txt"), "charlie");
@@ -278,20 +323,24 @@ TEST_F(FileSystemBus, ListingsGiveFullPathsWithoutDotNames) {
     Request request;
     char const* answer;
   } const cases[] = {
-      {"files", {Codes::GetFiles, {Text("{t}"), Text("*")}},
+      {"files",
+       {Codes::GetFiles, {Text("{t}"), Text("*")}},
        "GetFilesAnswer {\"{t}/a.txt\", \"{t}/b.log\", \"{t}/fileLink\", \"{t}/ro.txt\"}"},
-      {"files by mask", {Codes::GetFiles, {Text("{t}/"), Text("*.txt")}},
+      {"files by mask",
+       {Codes::GetFiles, {Text("{t}/"), Text("*.txt")}},
        "GetFilesAnswer {\"{t}/a.txt\", \"{t}/ro.txt\"}"},
       {"files of an empty folder", {Codes::GetFiles, {Text("{t}/empty"), Text("*")}}, "GetFilesAnswer {}"},
       {"files of a file", {Codes::GetFiles, {Text("{t}/a.txt"), Text("*")}}, "Error 4"},
       {"files of nothing", {Codes::GetFiles, {Text(""), Text("*")}}, "Error 4"},
       {"files above", {Codes::GetFiles, {Text("{t}/sub"), Text("../*")}}, "Error 4"},
-      {"folders", {Codes::GetDirectories, {Text("{t}")}},
+      {"folders",
+       {Codes::GetDirectories, {Text("{t}")}},
        "GetDirectoriesAnswer {\"{t}/dangling\", \"{t}/empty\", \"{t}/sub\", \"{t}/toOutside\"}"},
       {"folders of a missing folder", {Codes::GetDirectories, {Text("{t}/missing")}}, "Error 4"},
       {"count", {Codes::GetFilesCount, {Text("*.txt"), Text("{t}")}}, "GetFilesCountAnswer 2"},
       {"count through a link", {Codes::GetFilesCount, {Text("*"), Text("{t}/toOutside")}}, "Error 4"},
-      {"count of a mask that matches nothing", {Codes::GetFilesCount, {Text("*.none"), Text("{t}")}},
+      {"count of a mask that matches nothing",
+       {Codes::GetFilesCount, {Text("*.none"), Text("{t}")}},
        "GetFilesCountAnswer 0"},
   };
   for (auto const& c : cases) {
@@ -301,21 +350,30 @@ TEST_F(FileSystemBus, ListingsGiveFullPathsWithoutDotNames) {
 }
 
 TEST_F(FileSystemBus, OldestAndMostRecentFilesGoByTheirTimes) {
-  for (auto [name, seconds] : {std::pair<char const*, long>{"a.txt", 3000}, {"b.log", 1000}, {"ro.txt", 2000}}) {
+  for (auto [name, seconds] :
+       {std::pair<char const*, long>{"a.txt", 3000}, {"b.log", 1000}, {"ro.txt", 2000}}) {
     ::utimbuf const times{seconds, seconds};
     ASSERT_EQ(::utime((files.tree + "/" + name).c_str(), &times), 0);
   }
   Case const cases[] = {
-      {"oldest", {Codes::GetOldestFileName, {Text("*"), Text("{t}")}}, "GetOldestFileNameAnswer \"{t}/b.log\""},
-      {"oldest by mask", {Codes::GetOldestFileName, {Text("*.txt"), Text("{t}")}},
+      {"oldest",
+       {Codes::GetOldestFileName, {Text("*"), Text("{t}")}},
+       "GetOldestFileNameAnswer \"{t}/b.log\""},
+      {"oldest by mask",
+       {Codes::GetOldestFileName, {Text("*.txt"), Text("{t}")}},
        "GetOldestFileNameAnswer \"{t}/ro.txt\""},
-      {"oldest, no match", {Codes::GetOldestFileName, {Text("*.none"), Text("{t}")}}, "GetOldestFileNameAnswer \"\""},
+      {"oldest, no match",
+       {Codes::GetOldestFileName, {Text("*.none"), Text("{t}")}},
+       "GetOldestFileNameAnswer \"\""},
       {"oldest, a file", {Codes::GetOldestFileName, {Text("*"), Text("{t}/a.txt")}}, "Error 4"},
-      {"most recent", {Codes::GetMostRecentFileName, {Text("*.txt"), Text("{t}/")}},
+      {"most recent",
+       {Codes::GetMostRecentFileName, {Text("*.txt"), Text("{t}/")}},
        "GetMostRecentFileNameAnswer \"{t}/a.txt\""},
-      {"most recent, one", {Codes::GetMostRecentFileName, {Text("*.log"), Text("{t}")}},
+      {"most recent, one",
+       {Codes::GetMostRecentFileName, {Text("*.log"), Text("{t}")}},
        "GetMostRecentFileNameAnswer \"{t}/b.log\""},
-      {"most recent, missing folder", {Codes::GetMostRecentFileName, {Text("*"), Text("{t}/missing")}},
+      {"most recent, missing folder",
+       {Codes::GetMostRecentFileName, {Text("*"), Text("{t}/missing")}},
        "GetMostRecentFileNameAnswer \"\""},
       {"most recent, no path", {Codes::GetMostRecentFileName, {Text("*"), Text("")}}, "Error 4"},
   };
@@ -356,10 +414,14 @@ TEST_F(FileSystemBus, SearchesGoStepByStepUnderTheirIndexes) {
       {"close the first", {Codes::FindClose, {Variant(1)}}, "FindCloseAnswer true"},
       {"close it again", {Codes::FindClose, {Variant(1)}}, "Error 4"},
       {"next after close", {Codes::FindNext, {Variant(1)}}, "Error 4"},
-      {"third while the second is open", {Codes::FindFirst, {Text("y"), Text("{t}/two")}}, "FindFirstAnswer 128 \"y\" 3"},
+      {"third while the second is open",
+       {Codes::FindFirst, {Text("y"), Text("{t}/two")}},
+       "FindFirstAnswer 128 \"y\" 3"},
       {"close the second", {Codes::FindClose, {Variant(2)}}, "FindCloseAnswer true"},
       {"close the third", {Codes::FindClose, {Variant(3)}}, "FindCloseAnswer true"},
-      {"numbering starts again", {Codes::FindFirst, {Text("x"), Text("{t}/two")}}, "FindFirstAnswer 128 \"x\" 1"},
+      {"numbering starts again",
+       {Codes::FindFirst, {Text("x"), Text("{t}/two")}},
+       "FindFirstAnswer 128 \"x\" 1"},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);

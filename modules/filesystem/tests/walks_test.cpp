@@ -156,16 +156,19 @@ TEST_F(Walks, ListingsAndTimeOrders) {
   EXPECT_EQ(Sorted(FindObjectsInFolder(files.tree, "*", false)),
             (std::vector<std::string>{files.tree + "/a.txt", files.tree + "/b.log", files.tree + "/fileLink",
                                       files.tree + "/ro.txt"}));
-  EXPECT_EQ(Sorted(FindObjectsInFolder(files.tree + "/", "*", true)),
-            (std::vector<std::string>{files.tree + "/dangling", files.tree + "/sub", files.tree + "/toOutside"}));
+  EXPECT_EQ(
+      Sorted(FindObjectsInFolder(files.tree + "/", "*", true)),
+      (std::vector<std::string>{files.tree + "/dangling", files.tree + "/sub", files.tree + "/toOutside"}));
   EXPECT_TRUE(FindObjectsInFolder(files.root + "/missing", "*", false).empty());
 
   for (auto [name, seconds] : {std::pair<char const*, long>{"a.txt", 300}, {"b.log", 100}, {"ro.txt", 100}}) {
     ::utimbuf const times{seconds, seconds};
     ASSERT_EQ(::utime((files.tree + "/" + name).c_str(), &times), 0);
   }
-  auto const byTime = MakeFileTimeNameMap({files.tree + "/a.txt", files.tree + "/b.log", files.tree + "/ro.txt"});
-  EXPECT_EQ(byTime, (std::map<long, std::string>{{100, files.tree + "/b.log"}, {300, files.tree + "/a.txt"}}));
+  auto const byTime =
+      MakeFileTimeNameMap({files.tree + "/a.txt", files.tree + "/b.log", files.tree + "/ro.txt"});
+  EXPECT_EQ(byTime,
+            (std::map<long, std::string>{{100, files.tree + "/b.log"}, {300, files.tree + "/a.txt"}}));
   EXPECT_TRUE(MakeFileTimeNameMap({}).empty());
   EXPECT_THROW(MakeFileTimeNameMap({files.tree + "/missing"}), FileSystemException);
 }
@@ -216,7 +219,8 @@ TEST_F(Walks, FoldersCompareByTheSelectedTestsWhateverTheListingOrder) {
   forward.reverse();
   EXPECT_EQ(reversed, forward);
   TemporaryTree::Write(copy + "/sub/deeper/d.txt", "DELTA");
-  EXPECT_FALSE(CFolderComprasion::Compare(files.tree, copy, CompareTests::Content | CompareTests::SubFolders).GetEqual());
+  EXPECT_FALSE(CFolderComprasion::Compare(files.tree, copy, CompareTests::Content | CompareTests::SubFolders)
+                   .GetEqual());
   // Without the subfolder test only the first level's file names and contents count.
   EXPECT_TRUE(CFolderComprasion::Compare(files.tree, copy, CompareTests::Content).GetEqual());
   TemporaryTree::Write(copy + "/a.txt", "other content");

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/core/variant.h"
 #include "kernel/messages/message.h"
 #include "kernel/registry/registry.h"
 #include "kernel/registry/registrykeywrapper.h"
-#include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel::Host::Testing {
 

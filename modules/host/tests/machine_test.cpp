@@ -200,7 +200,8 @@ Step Failed(int event, char const* text, char const* source = "7") {
           source};
 }
 // A module that an object of the child bus has the host create: it lands at "io".
-Step const CreateIo{HostCodes::CreateInstance, {Variant(1), Variant("io"), Variant("Fixture.Io")}, false, "101"};
+Step const CreateIo{
+    HostCodes::CreateInstance, {Variant(1), Variant("io"), Variant("Fixture.Io")}, false, "101"};
 Step const CloseHost{HostCodes::CloseHost, {}, true};
 Step const KernelStop{KernelCodes::Stop, {}, true};
 
@@ -214,7 +215,10 @@ TEST_F(HostMachine, ExitCodeIsTheLastGivenUntilTheFirstFailureOrClose) {
        {Failed(KernelCodes::Start, "boom")},
        ExitCodes::ModuleFailed,
        "Module 7 failed on message 0x3 (std::exception [RT]): boom"},
-      {"failure after a code", {SetExit(3), Failed(KernelCodes::Start, "boom")}, 3, "Module 7 set the exit code 3"},
+      {"failure after a code",
+       {SetExit(3), Failed(KernelCodes::Start, "boom")},
+       3,
+       "Module 7 set the exit code 3"},
       // The host names the type of what it created: the module of the command line at "101"
       // and the one it created on request at "io"; "7" is no object of its own.
       {"code of a module of the command line",
@@ -237,7 +241,8 @@ TEST_F(HostMachine, ExitCodeIsTheLastGivenUntilTheFirstFailureOrClose) {
     GiveModules(Variant("Fixture.A"), {"host", "-module", "Fixture.A"});
     ASSERT_FALSE(DeliverStart());
     for (Step const& step : c.steps)
-      EXPECT_EQ(Deliver(MakeRequest(step.code, step.arguments, step.source)), step.leaves) << std::hex << step.code;
+      EXPECT_EQ(Deliver(MakeRequest(step.code, step.arguments, step.source)), step.leaves)
+          << std::hex << step.code;
     EXPECT_EQ(own->Disconnects(), 1);
     Environment env = Env();
     EXPECT_EQ(env.exitCode, c.exitCode);

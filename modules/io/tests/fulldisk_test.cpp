@@ -23,7 +23,8 @@ class FullDisk : public IoBus {
   // The names in the test's folder, so that a temporary left behind shows.
   std::set<std::string> Names(std::string const& path) const {
     std::set<std::string> names;
-    for (auto const& entry : std::filesystem::directory_iterator(path)) names.insert(entry.path().filename().string());
+    for (auto const& entry : std::filesystem::directory_iterator(path))
+      names.insert(entry.path().filename().string());
     return names;
   }
 };
@@ -39,7 +40,8 @@ TEST_F(FullDisk, AWriteThatRunsOutOfSpaceKeepsTheOldContent) {
     files.Attach(new ShortWrites(allowed));
     SmartPointer<IExportable> standard;
     standard.Attach(io.SetPlatformApiEndpoint("FileSystem", files));
-    EXPECT_EQ(Exchange({SetText(text, "{dir}/old.txt"), SetBytes(text, "{dir}/old.bin"), SetText(text, "{dir}/new.txt")},
+    EXPECT_EQ(Exchange({SetText(text, "{dir}/old.txt"), SetBytes(text, "{dir}/old.bin"),
+                        SetText(text, "{dir}/new.txt")},
                        3),
               (std::vector<std::string>{"Error 28", "Error 28", "Error 28"}));
     EXPECT_EQ(FileBytes(folder / "old.txt"), "old text");
@@ -86,7 +88,8 @@ TEST_F(FullDisk, ASmallTmpfsThatFillsUpKeepsTheOldContent) {
   EXPECT_EQ(FileBytes(folder / "disk/f"), old);
   EXPECT_EQ(Names(disk.Folder()), (std::set<std::string>{"f", "filler"}));
   // What fits beside the old content replaces it.
-  EXPECT_EQ(Exchange({SetText("short", "{dir}/disk/f")}, 1), std::vector<std::string>{"SetTextFileContentAnswer"});
+  EXPECT_EQ(Exchange({SetText("short", "{dir}/disk/f")}, 1),
+            std::vector<std::string>{"SetTextFileContentAnswer"});
   EXPECT_EQ(FileBytes(folder / "disk/f"), "short");
 }
 

@@ -15,10 +15,18 @@ TEST(DescriptionCheck, NamespacesMustBeCppNames) {
     char const* dotted;
     bool valid;
   } const cases[] = {
-      {"Corvantis.Framework.Kernel", true}, {"A..B.", true},        {"Ab_9._x", true},
-      {"", false},                          {".", false},           {"x/../../tmp/y", false},
-      {"A.1B", false},                      {"A::B", false},        {"A B", false},
-      {"Файл", false},                      {"A.B-C", false},       {"Demo.class", false},
+      {"Corvantis.Framework.Kernel", true},
+      {"A..B.", true},
+      {"Ab_9._x", true},
+      {"", false},
+      {".", false},
+      {"x/../../tmp/y", false},
+      {"A.1B", false},
+      {"A::B", false},
+      {"A B", false},
+      {"Файл", false},
+      {"A.B-C", false},
+      {"Demo.class", false},
       {"Demo.ENUM", false},
   };
   for (Case const& c : cases) EXPECT_EQ(IsValidNamespace(c.dotted), c.valid) << "[" << c.dotted << "]";
@@ -31,7 +39,8 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
     char const* fault;     // a part of the failure text; empty when the description is sound
   } const cases[] = {
       {"Sound",
-       "P : 3\n  Using\n    U : 1\n      Enumerations\n        Far\n  Enumerations\n    Near\n      1\n        V\n  Messages\n"
+       "P : 3\n  Using\n    U : 1\n      Enumerations\n        Far\n  Enumerations\n    Near\n      1\n      "
+       "  V\n  Messages\n"
        "    A : 1\n      1\n        X : Far\n        Y : Near\n        Z : list<string>\n        Q : \"\"\n"
        "          Alias : X\n        Template : string\n          Default : \"\xD0\x9F\xD1\x80\xD0\xB8\"\n"
        "        Count : int\n          Default : -5\n        Level : Near\n          Default : Near.V\n"
@@ -41,7 +50,8 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
       // A protocol without messages has its types and frame only.
       {"NoMessages", "P : 3\n  Enumerations\n", ""},
       {"EmptyMessages", "P : 3\n  Messages\n", ""},
-      {"TwoMessagesOneNumber", "P : 3\n  Messages\n    A : 4\n    B : 4\n", "Сообщения A и B имеют один номер 4"},
+      {"TwoMessagesOneNumber", "P : 3\n  Messages\n    A : 4\n    B : 4\n",
+       "Сообщения A и B имеют один номер 4"},
       {"MessageNumberZero", "P : 3\n  Messages\n    A : 0\n", "Номер сообщения A (0) вне пределов"},
       {"MessageNumberBeyondSixteenBits", "P : 3\n  Messages\n    A : 65536\n", "(65536) вне пределов"},
       {"MessageWithoutNumber", "P : 3\n  Messages\n    A\n", "Номер сообщения A (0)"},
@@ -61,10 +71,14 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
       {"UnknownFieldType", "P : 3\n  Messages\n    M : 1\n  Structures\n    S\n      1\n        F : Nope\n",
        "Неизвестный тип Nope поля F структуры S"},
       {"FlagBeyondBit30",
-       "P : 3\n  Messages\n    M : 1\n  Flags\n    F\n      1\n        A01\n        A02\n        A03\n        A04\n"
-       "        A05\n        A06\n        A07\n        A08\n        A09\n        A10\n        A11\n        A12\n"
-       "        A13\n        A14\n        A15\n        A16\n        A17\n        A18\n        A19\n        A20\n"
-       "        A21\n        A22\n        A23\n        A24\n        A25\n        A26\n        A27\n        A28\n"
+       "P : 3\n  Messages\n    M : 1\n  Flags\n    F\n      1\n        A01\n        A02\n        A03\n       "
+       " A04\n"
+       "        A05\n        A06\n        A07\n        A08\n        A09\n        A10\n        A11\n        "
+       "A12\n"
+       "        A13\n        A14\n        A15\n        A16\n        A17\n        A18\n        A19\n        "
+       "A20\n"
+       "        A21\n        A22\n        A23\n        A24\n        A25\n        A26\n        A27\n        "
+       "A28\n"
        "        A29\n        A30\n        A31\n        A32\n",
        "Значение A32 типа F не помещается в 31 бит"},
       // Names that C++ does not take, and names the generated code already uses.
@@ -72,12 +86,15 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
        "Имя сообщения Get-Value не является допустимым именем C++"},
       {"MessageNamedAfterAKeyword", "P : 3\n  Messages\n    delete : 1\n",
        "Имя сообщения delete не является"},
-      {"MessageNamedAfterAWrapperMacro", "P : 3\n  Messages\n    ENUM : 1\n", "Имя сообщения ENUM не является"},
+      {"MessageNamedAfterAWrapperMacro", "P : 3\n  Messages\n    ENUM : 1\n",
+       "Имя сообщения ENUM не является"},
       {"ArgumentNameWithABlank", "P : 3\n  Messages\n    M : 1\n      1\n        Full Name : string\n",
        "Имя аргумента Full Name сообщения M не является"},
-      {"ArgumentWhoseParameterIsAKeyword", "P : 3\n  Messages\n    M : 1\n      1\n        Default : string\n",
+      {"ArgumentWhoseParameterIsAKeyword",
+       "P : 3\n  Messages\n    M : 1\n      1\n        Default : string\n",
        "Аргумент Default сообщения M дает параметр default, который не является допустимым именем C++"},
-      {"ArgumentWhoseParameterIsTheTarget", "P : 3\n  Messages\n    M : 1\n      1\n        Target : string\n",
+      {"ArgumentWhoseParameterIsTheTarget",
+       "P : 3\n  Messages\n    M : 1\n      1\n        Target : string\n",
        "дает параметр target, имя которого занято"},
       {"ArgumentWhoseParameterIsTheMessage", "P : 3\n  Messages\n    M : 1\n      1\n        Cmd : int\n",
        "дает параметр cmd, имя которого занято"},
@@ -91,11 +108,15 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
       {"StructureNamedAfterAnImportedFlagSetsValidator",
        "P : 3\n  Using\n    U : 1\n      Flags\n        F\n  Structures\n    IsValidFValue\n",
        "Имя IsValidFValue занято"},
-      {"MessageNamedAfterAMemberOfTheClientBase", "P : 3\n  Messages\n    m_sModuleId : 1\n", "Имя m_sModuleId занято"},
-      {"MessageHidingTheClientsBinding", "P : 3\n  Messages\n    SetModuleId : 1\n", "Имя SetModuleId занято"},
-      {"ArgumentWhoseAccessorsHideTheTypedOnes", "P : 3\n  Messages\n    M : 1\n      1\n        Argument_int : int\n",
+      {"MessageNamedAfterAMemberOfTheClientBase", "P : 3\n  Messages\n    m_sModuleId : 1\n",
+       "Имя m_sModuleId занято"},
+      {"MessageHidingTheClientsBinding", "P : 3\n  Messages\n    SetModuleId : 1\n",
+       "Имя SetModuleId занято"},
+      {"ArgumentWhoseAccessorsHideTheTypedOnes",
+       "P : 3\n  Messages\n    M : 1\n      1\n        Argument_int : int\n",
        "Аргумент Argument_int сообщения M дает методы доступа, имена которых заняты классом сообщения"},
-      {"ArgumentWhoseAccessorHidesTheSender", "P : 3\n  Messages\n    M : 1\n      1\n        SourceId : string\n",
+      {"ArgumentWhoseAccessorHidesTheSender",
+       "P : 3\n  Messages\n    M : 1\n      1\n        SourceId : string\n",
        "Аргумент SourceId сообщения M дает методы доступа"},
       {"ArgumentWhoseParameterHidesTheDispatcher",
        "P : 3\n  Messages\n    M : 1\n      1\n        m_RequestDispatcher : int\n",
@@ -103,13 +124,15 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
       {"ArgumentWhoseParameterIsTheTypeOfAnother",
        "P : 3\n  Messages\n    M : 1\n      1\n        String : int\n        Text : string\n",
        "Аргумент String сообщения M дает параметр string, имя которого носит тип аргумента Text"},
-      {"ArgumentWhoseParameterIsItsOwnType", "P : 3\n  Messages\n    M : 1\n      1\n        Message : message\n"
+      {"ArgumentWhoseParameterIsItsOwnType",
+       "P : 3\n  Messages\n    M : 1\n      1\n        Message : message\n"
        "        ModuleId : string\n",
        ""},
       {"TwoArgumentsOneParameter",
        "P : 3\n  Messages\n    M : 1\n      1\n        Name : string\n        name : string\n",
        "Аргументы Name и name сообщения M дают один параметр name"},
-      {"EnumerationNameStartingWithADigit", "P : 3\n  Enumerations\n    1st\n", "Имя перечисления 1st не является"},
+      {"EnumerationNameStartingWithADigit", "P : 3\n  Enumerations\n    1st\n",
+       "Имя перечисления 1st не является"},
       {"EnumerationValueNamedAfterAKeyword", "P : 3\n  Enumerations\n    E\n      1\n        int\n",
        "Имя значения int перечисления E не является"},
       {"FlagValueWithADot", "P : 3\n  Flags\n    F\n      1\n        A.B\n",
@@ -122,7 +145,8 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
        "Используемый протокол ../U не является пространством имен C++"},
       {"UsedProtocolWithAnEmptyPart", "P : 3\n  Using\n    A..B : 1\n",
        "Используемый протокол A..B не является пространством имен C++"},
-      {"UsedProtocolOfGenerationZero", "P : 3\n  Using\n    A.B : 0\n", "Поколение 0 используемого протокола A.B меньше 1"},
+      {"UsedProtocolOfGenerationZero", "P : 3\n  Using\n    A.B : 0\n",
+       "Поколение 0 используемого протокола A.B меньше 1"},
       {"ProtocolWithAFailMessageAndNoCppName", "P-1 : 3\n  Messages\n    Fail : 1\n",
        "Имя протокола P-1 с сообщением Fail не является именем C++"},
       // Types and messages share each generation's namespace with the imported types.
@@ -141,13 +165,15 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
        "          Alias : A\n",
        "Ключ Alias аргумента A сообщения M называет B"},
       {"AliasNamingAnArgumentOfAnotherGeneration",
-       "P : 3\n  Messages\n    M : 1\n      1\n        A : \"\"\n          Alias : B\n      2\n        B : int\n",
+       "P : 3\n  Messages\n    M : 1\n      1\n        A : \"\"\n          Alias : B\n      2\n        B : "
+       "int\n",
        "в поколении 1 нет"},
       // A type is known where its declaration is written.
       {"EnumerationOfAnotherGeneration",
        "P : 3\n  Enumerations\n    E\n      1\n        X\n  Messages\n    M : 1\n      2\n        A : E\n",
        "Тип E аргумента A сообщения M не объявлен для поколения 2"},
-      {"ImportedStructure", "P : 3\n  Using\n    U : 1\n      Structures\n        S\n  Messages\n    M : 1\n      1\n"
+      {"ImportedStructure",
+       "P : 3\n  Using\n    U : 1\n      Structures\n        S\n  Messages\n    M : 1\n      1\n"
        "        A : S\n",
        "Неизвестный тип S аргумента A сообщения M"},
       // What a message carries, and what a structure field can hold (a Variant is made of it).
@@ -159,7 +185,8 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
       {"FieldOfAVariant", "P : 3\n  Structures\n    S\n      1\n        F : variant\n",
        "Тип variant поля F структуры S не может быть типом поля структуры"},
       // A default becomes C++ of its type.
-      {"IntDefaultThatIsAWord", "P : 3\n  Messages\n    M : 1\n      1\n        A : int\n          Default : abc\n",
+      {"IntDefaultThatIsAWord",
+       "P : 3\n  Messages\n    M : 1\n      1\n        A : int\n          Default : abc\n",
        "Значение по умолчанию abc аргумента A сообщения M не подходит к типу int"},
       {"IntDefaultBeyond32Bits",
        "P : 3\n  Messages\n    M : 1\n      1\n        A : int\n          Default : \"4294967296\"\n",
@@ -174,19 +201,22 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
       {"ListDefaultWithItems",
        "P : 3\n  Messages\n    M : 1\n      1\n        A : list<string>\n          Default : \"{a}\"\n",
        "Значение по умолчанию {a} аргумента A"},
-      {"FieldDefaultOfTheWrongKind", "P : 3\n  Structures\n    S\n      1\n        F : bool\n          Default : Yes\n",
+      {"FieldDefaultOfTheWrongKind",
+       "P : 3\n  Structures\n    S\n      1\n        F : bool\n          Default : Yes\n",
        "Значение по умолчанию Yes поля F структуры S не подходит к типу bool"},
       // A string default becomes a literal of the system's code page.
       {"StringDefaultBeyondTheCodePage",
        "P : 3\n  Messages\n    M : 1\n      1\n        A : string\n          Default : \"\xE4\xB8\xAD\"\n",
-       "Значение по умолчанию аргумента A сообщения M содержит символ, которого нет в кодировке Windows-1251"},
+       "Значение по умолчанию аргумента A сообщения M содержит символ, которого нет в кодировке "
+       "Windows-1251"},
       {"FieldStringDefaultBeyondTheCodePage",
        "P : 3\n  Structures\n    S\n      1\n        F : string\n          Default : \"\xE2\x82\xBF\"\n",
        "Значение по умолчанию поля F структуры S содержит символ"},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
-    RegistryKeyWrapper const protocol = Testing::ProtocolOf(std::string("<root>: Kernel\\Protocols\n") + c.protocol);
+    RegistryKeyWrapper const protocol =
+        Testing::ProtocolOf(std::string("<root>: Kernel\\Protocols\n") + c.protocol);
     std::string const fault = CheckProtocol(protocol);
     if (std::string(c.fault).empty())
       EXPECT_EQ(fault, "");

@@ -104,8 +104,11 @@ Demo : 9
           | only
 )");
   std::string const enums = Written([&](ProtocolExporter& e) { e.ExportEnums(protocol, 1); });
-  EXPECT_NE(enums.find("/// <summary> \n/// first line\n/// second line\n/// </summary>\n"), std::string::npos) << enums;
-  EXPECT_NE(enums.find("  A = 1, // value's first\n  // value's second\n  B = 2\n"), std::string::npos) << enums;
+  EXPECT_NE(enums.find("/// <summary> \n/// first line\n/// second line\n/// </summary>\n"),
+            std::string::npos)
+      << enums;
+  EXPECT_NE(enums.find("  A = 1, // value's first\n  // value's second\n  B = 2\n"), std::string::npos)
+      << enums;
   std::string const flags = Written([&](ProtocolExporter& e) { e.ExportFlags(protocol, 1); });
   EXPECT_NE(flags.find("  R = 1 //read\n  //only\n};"), std::string::npos) << flags;
 }
@@ -127,7 +130,8 @@ TEST(EnumerationSection, NumbersAndRunsOfValues) {
        "1:A 7:B 3:C"},
       {"WordTakesItsPosition", "A : 4\nB : \"word\"\n", "A = 4,\nB = 2\n",
        "((value >= 2)&&(value < 3)) || ((value >= 4)&&(value < 5))", "4:A 2:B"},
-      {"SharedNumberCasedOnce", "A : 0\nB : 1\nC : 2\nD : 5\nE : 5\n", "A = 0,\nB = 1,\nC = 2,\nD = 5,\nE = 5\n",
+      {"SharedNumberCasedOnce", "A : 0\nB : 1\nC : 2\nD : 5\nE : 5\n",
+       "A = 0,\nB = 1,\nC = 2,\nD = 5,\nE = 5\n",
        "((value >= 0)&&(value < 3)) || ((value >= 5)&&(value < 6))", "0:A 1:B 2:C 5:D"},
       {"SignedText", "A : \"-1\"\n", "A = 1\n", "((value >= 1)&&(value < 2))", "1:A"},
   };
@@ -145,7 +149,8 @@ TEST(EnumerationSection, NumbersAndRunsOfValues) {
     std::string switchBody;
     for (std::string const& entry : Utils::Split(c.cases, ' ')) {
       std::size_t const colon = entry.find(':');
-      switchBody += "    case " + entry.substr(0, colon) + ":\n      return E::" + entry.substr(colon + 1) + ";\n";
+      switchBody +=
+          "    case " + entry.substr(0, colon) + ":\n      return E::" + entry.substr(colon + 1) + ";\n";
     }
     EXPECT_NE(text.find("  {\n" + switchBody + "    default:"), std::string::npos) << text;
   }

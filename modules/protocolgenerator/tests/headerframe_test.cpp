@@ -138,7 +138,8 @@ namespace Demo
 }
 
 TEST(HeaderFrame, WithoutGenerationsOrUsedProtocolsOnlyTheFrameIsWritten) {
-  RegistryKeyWrapper const protocol = ProtocolOf("<root>: Kernel\\Protocols\nBare : 3\n  Messages\n    Ping : 1\n");
+  RegistryKeyWrapper const protocol =
+      ProtocolOf("<root>: Kernel\\Protocols\nBare : 3\n  Messages\n    Ping : 1\n");
   EXPECT_EQ(Written([&](ProtocolExporter& e) { e.ExportHeader(protocol, "A..B."); }), Expected(u8R"(
 // A..B.
 
@@ -164,7 +165,8 @@ namespace A
 
 TEST(HeaderFrame, ImportsOfAUsedProtocolWithFlagsOnly) {
   RegistryKeyWrapper const protocol = ProtocolOf(
-      "<root>: Kernel\\Protocols\nP : 3\n  Using\n    Far.Away : 2\n      Flags\n        Mask\n        Wide\n");
+      "<root>: Kernel\\Protocols\nP : 3\n  Using\n    Far.Away : 2\n      Flags\n        Mask\n        "
+      "Wide\n");
   std::string const text = Written([&](ProtocolExporter& e) { e.ExportHeader(protocol, "N"); });
   EXPECT_NE(text.find(Expected(u8R"(
     // Подключаем используемые внешние типы из других протоколов
@@ -194,7 +196,8 @@ TEST(HeaderFrame, MacroBlockNamesTheHelpersAndTheErrorsOfTheProtocol) {
                                                    " : 3\n  Messages\n    Fail : 1\n");
     std::string const text = Written([&](ProtocolExporter& e) { e.ExportHeader(protocol, "N"); });
     EXPECT_NE(text.find(std::string("#ifdef ") + c.helpers + "\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(std::string("RaiseFail(Protocol::G1::") + c.errors + "::code);\\\n"), std::string::npos)
+    EXPECT_NE(text.find(std::string("RaiseFail(Protocol::G1::") + c.errors + "::code);\\\n"),
+              std::string::npos)
         << text;
   }
   RegistryKeyWrapper const without =

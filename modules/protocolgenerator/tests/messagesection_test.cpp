@@ -128,7 +128,8 @@ BEGIN_MESSAGE(Copy,1,1)
 END_MESSAGE(); // Copy
 
 )"));
-  EXPECT_EQ(Written([&](ProtocolExporter& e) { e.ExportMessages(protocol, 3); }), Expected(u8"\n//Сообщения\n"));
+  EXPECT_EQ(Written([&](ProtocolExporter& e) { e.ExportMessages(protocol, 3); }),
+            Expected(u8"\n//Сообщения\n"));
 }
 
 TEST(MessageSection, ArgumentLinesAndDefaults) {
@@ -137,8 +138,7 @@ TEST(MessageSection, ArgumentLinesAndDefaults) {
     char const* arguments;  // the lines under the generation key, indented as there
     char8_t const* lines;   // what must stand in the message's text
   } const cases[] = {
-      {"AliasTakesNoIndexButCounts",
-       "Alias2 : \"\"\n  Alias : Name\nData : vector<byte>\nName : string\n",
+      {"AliasTakesNoIndexButCounts", "Alias2 : \"\"\n  Alias : Name\nData : vector<byte>\nName : string\n",
        u8"BEGIN_MESSAGE(M,1,3)"},
       {"AliasLine", "Alias2 : \"\"\n  Alias : Name\nData : vector<byte>\nName : string\n",
        u8"  ALIAS(string, Alias2, Name);\n  // Документации нет\n  ARGUMENT(0, ByteVector, Data);"},
@@ -146,14 +146,17 @@ TEST(MessageSection, ArgumentLinesAndDefaults) {
       {"EmptyByteDefaultSetsNothing", "Data : vector<byte>\n  Default : {}\n", u8"  {\n  }\n"},
       {"StringDefaultKeepsItsDots", "S : string\n  Default : A.b\n", u8"    SetS(\"A.b\");"},
       {"StringDefaultTrue", "S : string\n  Default : True\n", u8"    SetS(\"true\");"},
-      {"StringDefaultQuotesEscaped", "S : string\n  Default : \"say \"\"hi\"\"\"\n", u8"    SetS(\"say \\\"hi\\\"\");"},
+      {"StringDefaultQuotesEscaped", "S : string\n  Default : \"say \"\"hi\"\"\"\n",
+       u8"    SetS(\"say \\\"hi\\\"\");"},
       {"TimeDefaultInMilliseconds", "T : timestamp_t\n  Default : 1000\n",
        u8"    SetT(std::chrono::system_clock::time_point(std::chrono::milliseconds(1000)));"},
       {"IntDefault", "X : int\n  Default : 5\n", u8"    SetX(5);"},
       {"BoolDefault", "X : bool\n  Default : True\n", u8"    SetX(true);"},
-      {"ListDefaultCastsToTheGeneratedName", "L : list<string>\n  Default : {}\n", u8"    SetL((StringList){});"},
+      {"ListDefaultCastsToTheGeneratedName", "L : list<string>\n  Default : {}\n",
+       u8"    SetL((StringList){});"},
       {"ListTypeMapped", "L : list<int>\n", u8"  ARGUMENT(0, IntList, L);"},
-      {"CommentWithoutCommasOrLineFeeds", "X : int\n  | a, b\n  | c\n", u8"  // a b c\n  ARGUMENT(0, int, X);"},
+      {"CommentWithoutCommasOrLineFeeds", "X : int\n  | a, b\n  | c\n",
+       u8"  // a b c\n  ARGUMENT(0, int, X);"},
       // A carriage return ends a line for the compiler too.
       {"CommentWithACarriageReturn", "X : int\n  | a\rb\n", u8"  // a b\n  ARGUMENT(0, int, X);"},
       // A backslash at the end would join the ARGUMENT line to the comment.

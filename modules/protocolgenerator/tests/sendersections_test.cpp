@@ -41,7 +41,7 @@ struct PieceCase {
   char const* message;  // the message's name
   char const* lines;    // the lines under the message key
   char8_t const* text;  // what must stand in the section
-  int generation = 1;    // the generation written
+  int generation = 1;   // the generation written
 };
 
 void ExpectPieces(Section section, PieceCase const* begin, PieceCase const* end) {
@@ -100,10 +100,12 @@ TEST(WrapperSection, ParametersAndBodies) {
       {"EventOfGenerationTwo", "M", "2\n",
        u8"  m_RequestDispatcher->SendEvent(m_sModuleId.c_str(), G2::Codes::M, 2); \n", 2},
       {"AliasOnlyTakesNoParameter", "M", "1\n  A : \"\"\n    Alias : B\n",
-       u8"  void M() const\n  {\n    G1::M cmd;\n    m_RequestDispatcher->SendMessage(m_sModuleId.c_str(), cmd);\n  }\n"},
+       u8"  void M() const\n  {\n    G1::M cmd;\n    m_RequestDispatcher->SendMessage(m_sModuleId.c_str(), "
+       u8"cmd);\n  }\n"},
       {"ReferencesFirstDefaultsLater", "M",
        "1\n  OpenMode : TextFileOpenMode\n    Default : TextFileOpenMode.Create\n  Path : string\n",
-       u8"  void M(const string & path, TextFileOpenMode openMode = (TextFileOpenMode)TextFileOpenMode::Create) const\n"},
+       u8"  void M(const string & path, TextFileOpenMode openMode = "
+       u8"(TextFileOpenMode)TextFileOpenMode::Create) const\n"},
       {"TemplateBecomesSTemplate", "M", "1\n  Template : string\n", u8"(const string & sTemplate) const\n"},
       {"StringDefaultDotsBecomeColons", "M", "1\n  Folder : string\n    Default : C:.temp\n",
        u8"(string folder = \"C:::temp\") const\n"},
@@ -118,7 +120,8 @@ TEST(WrapperSection, ParametersAndBodies) {
   };
   ExpectPieces(Section::Client, std::begin(cases), std::end(cases));
   // An answer is the server's to send: the client has no method for it.
-  EXPECT_EQ(SectionOfMessage(Section::Client, "MAnswer", "1\n"), Expected(u8"\n\nBEGIN_WRAPPER()\nEND_WRAPPER();\n\n"));
+  EXPECT_EQ(SectionOfMessage(Section::Client, "MAnswer", "1\n"),
+            Expected(u8"\n\nBEGIN_WRAPPER()\nEND_WRAPPER();\n\n"));
 }
 
 TEST(ImplementationSection, SendAndRaiseForEveryMessageOfTheGeneration) {
@@ -233,10 +236,15 @@ END_IMPLEMENTATION();
 TEST(ImplementationSection, ParametersAndBodies) {
   PieceCase const cases[] = {
       {"EventWithPriorityOfGenerationTwo", "M", "Priority : 5\n2\n",
-       u8"  void SendM(address target)\n  {\n    m_RequestDispatcher->SendEvent(target, G2::Codes::M, 2, 5); \n  }\n", 2},
+       u8"  void SendM(address target)\n  {\n    m_RequestDispatcher->SendEvent(target, G2::Codes::M, 2, 5); "
+       u8"\n  }\n",
+       2},
       {"RaisedEventWithPriority", "M", "Priority : 5\n2\n",
-       u8"  void RaiseM()\n  {\n    m_RequestDispatcher->SendEvent(m_sModuleId.c_str(), G2::Codes::M, 2, 5); \n  }\n", 2},
-      {"EventOfGenerationTwo", "M", "2\n", u8"    m_RequestDispatcher->SendEvent(target, G2::Codes::M, 2); \n", 2},
+       u8"  void RaiseM()\n  {\n    m_RequestDispatcher->SendEvent(m_sModuleId.c_str(), G2::Codes::M, 2, 5); "
+       u8"\n  }\n",
+       2},
+      {"EventOfGenerationTwo", "M", "2\n",
+       u8"    m_RequestDispatcher->SendEvent(target, G2::Codes::M, 2); \n", 2},
       {"EventOfGenerationOne", "M", "1\n", u8"    m_RequestDispatcher->SendEvent(target, G1::Codes::M);\n"},
       {"AnswerGetsBoth", "MAnswer", "1\n", u8"  void SendMAnswer(address target)\n"},
       {"AliasOnlyIsDocumentedButNoParameter", "M", "1\n  A : \"\"\n    Alias : B\n",
@@ -246,7 +254,8 @@ TEST(ImplementationSection, ParametersAndBodies) {
        u8"(address target, list<int> a, set<int> b, const StringList & c)\n"},
       {"StringDefaultIsAConstantReference", "M", "1\n  Name : string\n    Default : abc\n",
        u8"(address target, const string & name = \"abc\")\n"},
-      {"StringDefaultDotsBecomeColons", "M", "1\n  Name : string\n    Default : a.b\n", u8"name = \"a::b\")\n"},
+      {"StringDefaultDotsBecomeColons", "M", "1\n  Name : string\n    Default : a.b\n",
+       u8"name = \"a::b\")\n"},
       {"EachDocumentationLineItsOwn", "M", "1\n  X : int\n    | a\n    | b\n",
        u8"  /// <param name=\"x\">a\n  ///b</param>\n  void SendM(address target, int x)\n"},
   };

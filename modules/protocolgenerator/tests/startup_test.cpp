@@ -33,7 +33,9 @@ struct StartCase {
   int exitCode;
 };
 
-void PrintTo(StartCase const& c, std::ostream* out) { *out << c.name; }
+void PrintTo(StartCase const& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class GeneratorStart : public Kernel::Testing::ModuleBusTest, public testing::WithParamInterface<StartCase> {
  protected:
@@ -88,7 +90,8 @@ TEST_P(GeneratorStart, WaitsForItsModulesOrFailsWithFive) {
   StartCase const& c = GetParam();
   AnswerCreations(c.created);
   StartModule(UnitName);
-  master->OwnDispatcher()->SendMessage("mod", Kernel::Testing::NewMessage(Kernel::Protocol::G1::Codes::Start, 0, "master"));
+  master->OwnDispatcher()->SendMessage(
+      "mod", Kernel::Testing::NewMessage(Kernel::Protocol::G1::Codes::Start, 0, "master"));
   // The generator's time-out for the creations (10 s) is shorter than a wait's bound.
   ASSERT_TRUE(WaitAtMaster(c.requests.back(), 1));
 
@@ -124,14 +127,21 @@ constexpr unsigned int Close = HostG1::Codes::CloseHost;
 
 INSTANTIATE_TEST_SUITE_P(
     Creations, GeneratorStart,
-    testing::Values(StartCase{"BothCreated", {{ConsoleType, true}, {IoType, true}}, {Create, Create, Option}, -1},
-                    StartCase{"IoNotCreated", {{ConsoleType, true}, {IoType, false}}, {Create, Create, ExitCode, Close},
-                              ExitCodes::ModulesMissing},
-                    StartCase{"ConsoleNotCreated", {{ConsoleType, false}, {IoType, true}},
-                              {Create, Create, ExitCode, Close}, ExitCodes::ModulesMissing},
-                    // The console is there, the I/O module's creation is never answered.
-                    StartCase{"IoNeverAnswered", {{ConsoleType, true}}, {Create, Create, ExitCode, Close},
-                              ExitCodes::ModulesMissing}),
+    testing::Values(
+        StartCase{"BothCreated", {{ConsoleType, true}, {IoType, true}}, {Create, Create, Option}, -1},
+        StartCase{"IoNotCreated",
+                  {{ConsoleType, true}, {IoType, false}},
+                  {Create, Create, ExitCode, Close},
+                  ExitCodes::ModulesMissing},
+        StartCase{"ConsoleNotCreated",
+                  {{ConsoleType, false}, {IoType, true}},
+                  {Create, Create, ExitCode, Close},
+                  ExitCodes::ModulesMissing},
+        // The console is there, the I/O module's creation is never answered.
+        StartCase{"IoNeverAnswered",
+                  {{ConsoleType, true}},
+                  {Create, Create, ExitCode, Close},
+                  ExitCodes::ModulesMissing}),
     [](testing::TestParamInfo<StartCase> const& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -149,7 +149,8 @@ TEST(StructureSection, DefaultsByTheFieldTypeAsWritten) {
   for (Case const& c : cases) {
     SCOPED_TRACE(c.field);
     RegistryKeyWrapper const protocol = ProtocolOf(
-        std::string("<root>: Kernel\\Protocols\nDemo : 9\n  Structures\n    S\n      1\n        ") + c.field + "\n");
+        std::string("<root>: Kernel\\Protocols\nDemo : 9\n  Structures\n    S\n      1\n        ") + c.field +
+        "\n");
     std::string const text = Written([&](ProtocolExporter& e) { e.ExportStructures(protocol, 1); });
     EXPECT_NE(text.find("  {\n" + std::string(c.line) + "\n  }\n"), std::string::npos) << text;
   }

@@ -77,7 +77,11 @@ TEST(TypeMapping, UpdateAndDecapitalize) {
     char const* name;
     char const* parameter;
   } const cases[] = {
-      {"Template", "sTemplate"}, {"TimeOut", "timeOut"}, {"X", "x"}, {"path", "path"}, {"", ""},
+      {"Template", "sTemplate"},
+      {"TimeOut", "timeOut"},
+      {"X", "x"},
+      {"path", "path"},
+      {"", ""},
       // Only the whole word is the keyword.
       {"Templates", "templates"},
   };
@@ -129,8 +133,8 @@ TEST(TypeMapping, MembershipLooksAtTheProtocolAndThenAtTheProtocolsItUses) {
 }
 
 TEST(TypeMapping, TypedKeyReaders) {
-  RegistryKeyWrapper const protocol =
-      Testing::ProtocolOf("<root>: Kernel\\Protocols\nP : 3\n  Generations : {2, 1, 2}\n  Bare\n  Priority : 5\n");
+  RegistryKeyWrapper const protocol = Testing::ProtocolOf(
+      "<root>: Kernel\\Protocols\nP : 3\n  Generations : {2, 1, 2}\n  Bare\n  Priority : 5\n");
   EXPECT_EQ(protocol.QuerySubKey("Generations").GetValue<std::set<int>>(), (std::set<int>{1, 2}));
   EXPECT_EQ(protocol.QuerySubKey("Bare").GetValue<std::set<int>>(), std::set<int>{});
   EXPECT_EQ(protocol.GetSubKeyValue<int>("Priority"), 5);

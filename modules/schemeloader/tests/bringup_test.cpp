@@ -170,8 +170,11 @@ std::string Registry() {
   return std::string(Images) + Schemes;
 }
 
-std::map<std::string, Behaviour> const Modules = {
-    {"Test.Plain", {}}, {"Test.Speaker", {}}, {"Test.Configurable", {}}, {"Test.Owner", {}}, {"Test.Terminal", {}}};
+std::map<std::string, Behaviour> const Modules = {{"Test.Plain", {}},
+                                                  {"Test.Speaker", {}},
+                                                  {"Test.Configurable", {}},
+                                                  {"Test.Owner", {}},
+                                                  {"Test.Terminal", {}}};
 
 class BringUp : public SchemeBus {
  protected:
@@ -186,11 +189,13 @@ TEST_F(BringUp, CreatesConfiguresConnectsAndStartsInOrder) {
   EXPECT_EQ(Outcome(), "master <- CreateSchemeAnswer");
   // Instances in byte order of their names, one request at a time.
   EXPECT_EQ(log.Starting("master <- CreateInstance"),
-            (Lines{"master <- CreateInstance 1 '' 'Test.Speaker'", "master <- CreateInstance 1 '' 'Test.Configurable'",
+            (Lines{"master <- CreateInstance 1 '' 'Test.Speaker'",
+                   "master <- CreateInstance 1 '' 'Test.Configurable'",
                    "master <- CreateInstance 1 '' 'Test.Plain'"}));
   // Addresses from 2 on: the child bus took 1.
-  EXPECT_EQ(log.Starting("2 <- "), (Lines{"2 <- SetProperty 'Mode' 'fast'", "2 <- ConnectInstance 1 '4' 'Test.Plain' 'Peer'",
-                                          "2 <- AllPropertiesLoaded", "2 <- StartScheme"}));
+  EXPECT_EQ(log.Starting("2 <- "),
+            (Lines{"2 <- SetProperty 'Mode' 'fast'", "2 <- ConnectInstance 1 '4' 'Test.Plain' 'Peer'",
+                   "2 <- AllPropertiesLoaded", "2 <- StartScheme"}));
   EXPECT_EQ(log.Starting("3 <- "), (Lines{"3 <- Activate ['Level' 1 'Name' 'x' 'Out' '4']"}));
   // Kernel Start has no answer: it may reach its module after the scheme's answer.
   ASSERT_TRUE(log.WaitFor("4 <- Start"));
@@ -200,8 +205,9 @@ TEST_F(BringUp, CreatesConfiguresConnectsAndStartsInOrder) {
 TEST_F(BringUp, FailureIsReportedOnceAndStopsTheInstances) {
   host->refused.insert("Test.Missing");
   CreateScheme("Refused");
-  EXPECT_EQ(Outcome(), "master <- Fail 1 'Не удалось создать модуль B Test.Missing поколения 1 Initiator: loader( A,)\n"
-                       "Units that we wait:\n  2 - A;\nWaiting for map size: \n0\n'");
+  EXPECT_EQ(Outcome(),
+            "master <- Fail 1 'Не удалось создать модуль B Test.Missing поколения 1 Initiator: loader( A,)\n"
+            "Units that we wait:\n  2 - A;\nWaiting for map size: \n0\n'");
   ASSERT_TRUE(log.WaitFor("2 <- Stop"));
   EXPECT_EQ(log.Starting("master <- Fail").size(), 1u);
   EXPECT_EQ(log.Starting("master <- CreateInstance").size(), 2u);
@@ -209,19 +215,21 @@ TEST_F(BringUp, FailureIsReportedOnceAndStopsTheInstances) {
 
 TEST_F(BringUp, InvalidPropertiesAreReportedPerInstanceAndNothingIsActivated) {
   CreateScheme("Invalid");
-  EXPECT_EQ(Outcome(), "master <- Fail 5 'Инициатор C\n"
-                       "  - Значение свойства Level не соответствует заданному типу. Ожидается int\n"
-                       "  - Значение обязательного свойства Name не задано\n"
-                       " Initiator: loader( C,)\nUnits that we wait:\n  2 - C;\nWaiting for map size: \n0\n'");
+  EXPECT_EQ(Outcome(),
+            "master <- Fail 5 'Инициатор C\n"
+            "  - Значение свойства Level не соответствует заданному типу. Ожидается int\n"
+            "  - Значение обязательного свойства Name не задано\n"
+            " Initiator: loader( C,)\nUnits that we wait:\n  2 - C;\nWaiting for map size: \n0\n'");
   EXPECT_EQ(log.Starting("2 <- Activate").size(), 0u);
 }
 
 TEST_F(BringUp, EmbeddedSchemesComeUpOnceEachAndKeepTheOuterNames) {
   CreateScheme("Outer");
   EXPECT_EQ(Outcome(), "master <- CreateSchemeAnswer");
-  EXPECT_EQ(log.Starting("master <- CreateInstance"),
-            (Lines{"master <- CreateInstance 1 '' 'Test.Plain'", "master <- CreateInstance 1 '' 'Test.Speaker'",
-                   "master <- CreateInstance 1 '' 'Test.Speaker'"}));
+  EXPECT_EQ(
+      log.Starting("master <- CreateInstance"),
+      (Lines{"master <- CreateInstance 1 '' 'Test.Plain'", "master <- CreateInstance 1 '' 'Test.Speaker'",
+             "master <- CreateInstance 1 '' 'Test.Speaker'"}));
   EXPECT_EQ(log.Starting("master <- CreateSchemeAnswer").size(), 1u);
   // The embedded scheme's own Shared was started through its protocol, not the outer one.
   EXPECT_EQ(log.Starting("4 <- "), (Lines{"4 <- AllPropertiesLoaded", "4 <- StartScheme"}));
@@ -229,7 +237,8 @@ TEST_F(BringUp, EmbeddedSchemesComeUpOnceEachAndKeepTheOuterNames) {
   ask.SetItem("Shared");
   Ask(ask);
   ASSERT_TRUE(log.WaitFor("master <- GetSchemeItemAddressAnswer"));
-  EXPECT_EQ(log.Starting("master <- GetSchemeItemAddressAnswer"), (Lines{"master <- GetSchemeItemAddressAnswer '2' True"}));
+  EXPECT_EQ(log.Starting("master <- GetSchemeItemAddressAnswer"),
+            (Lines{"master <- GetSchemeItemAddressAnswer '2' True"}));
 }
 
 TEST_F(BringUp, SchemeIsRefusedOnceItIsUp) {
@@ -243,14 +252,17 @@ TEST_F(BringUp, SchemeIsRefusedOnceItIsUp) {
 
 TEST_F(BringUp, CircleOfEmbeddedSchemesIsRefusedBeforeAnythingIsCreated) {
   CreateScheme("Round");
-  EXPECT_EQ(Outcome(), "master <- Fail 5 'Циклическая ссылка на встроенную схему: Kernel/Schemes/Round/Default -> "
-                       "Kernel/Schemes/Trip/Default -> Kernel/Schemes/Round/Default Initiator: loader()'");
+  EXPECT_EQ(Outcome(),
+            "master <- Fail 5 'Циклическая ссылка на встроенную схему: Kernel/Schemes/Round/Default -> "
+            "Kernel/Schemes/Trip/Default -> Kernel/Schemes/Round/Default Initiator: loader()'");
   EXPECT_EQ(log.Starting("master <- CreateInstance").size(), 0u);
 }
 
 TEST_F(BringUp, CircleOfBaseSchemesIsRefused) {
   CreateScheme("Circle");
-  EXPECT_EQ(Outcome(), "master <- Fail 5 'Циклическая ссылка на схему Kernel/Schemes/Circle/Default Initiator: loader()'");
+  EXPECT_EQ(
+      Outcome(),
+      "master <- Fail 5 'Циклическая ссылка на схему Kernel/Schemes/Circle/Default Initiator: loader()'");
 }
 
 TEST_F(BringUp, BaseAndUsedSchemesJoinTheWorkingCopy) {
@@ -261,14 +273,16 @@ TEST_F(BringUp, BaseAndUsedSchemesJoinTheWorkingCopy) {
   EXPECT_EQ(log.Starting("master <- CreateInstance"),
             (Lines{"master <- CreateInstance 1 '' 'Test.Plain'", "master <- CreateInstance 1 '' 'Test.Plain'",
                    "master <- CreateInstance 1 '' 'Test.Speaker'"}));
-  EXPECT_EQ(log.Starting("4 <- SetProperty"), (Lines{"4 <- SetProperty 'Port' 9", "4 <- SetProperty 'Text' '<Port>x'"}));
+  EXPECT_EQ(log.Starting("4 <- SetProperty"),
+            (Lines{"4 <- SetProperty 'Port' 9", "4 <- SetProperty 'Text' '<Port>x'"}));
 }
 
 TEST_F(BringUp, AutoRolesGetModulesOfTheirOwnWhoseTypeIsKnown) {
   CreateScheme("Auto");
   EXPECT_EQ(Outcome(), "master <- CreateSchemeAnswer");
-  EXPECT_EQ(log.Starting("master <- CreateInstance"),
-            (Lines{"master <- CreateInstance 1 '' 'Test.Owner'", "master <- CreateInstance 1 '' 'Test.Speaker'"}));
+  EXPECT_EQ(
+      log.Starting("master <- CreateInstance"),
+      (Lines{"master <- CreateInstance 1 '' 'Test.Owner'", "master <- CreateInstance 1 '' 'Test.Speaker'"}));
   EXPECT_EQ(log.Starting("2 <- "), (Lines{"2 <- Activate ['Log' '3']"}));
   // The autogenerated module's type is recorded: it is started through its protocol.
   EXPECT_EQ(log.Starting("3 <- "), (Lines{"3 <- AllPropertiesLoaded", "3 <- StartScheme"}));
@@ -277,14 +291,15 @@ TEST_F(BringUp, AutoRolesGetModulesOfTheirOwnWhoseTypeIsKnown) {
 TEST_F(BringUp, SubschemeItemsAreUnwrappedAndLinkedToTheirOwner) {
   CreateScheme("Readers");
   EXPECT_EQ(Outcome(), "master <- CreateSchemeAnswer");
-  EXPECT_EQ(log.Starting("master <- CreateInstance"),
-            (Lines{"master <- CreateInstance 1 '' 'Test.Terminal'", "master <- CreateInstance 1 '' 'Test.Speaker'",
-                   "master <- CreateInstance 1 '' 'Test.Plain'"}));
+  EXPECT_EQ(log.Starting("master <- CreateInstance"), (Lines{"master <- CreateInstance 1 '' 'Test.Terminal'",
+                                                             "master <- CreateInstance 1 '' 'Test.Speaker'",
+                                                             "master <- CreateInstance 1 '' 'Test.Plain'"}));
   // Terminal_Readers_A_Main gets its item name and its link to the item's Port; the owner is
   // linked to it under both items, A and the reference B, with the copied first link's
   // condition, which is "False".
-  EXPECT_EQ(log.Starting("3 <- "), (Lines{"3 <- SetProperty 'Item' 'A'", "3 <- ConnectInstance 1 '4' 'Test.Plain' 'Port'",
-                                          "3 <- AllPropertiesLoaded", "3 <- StartScheme"}));
+  EXPECT_EQ(log.Starting("3 <- "),
+            (Lines{"3 <- SetProperty 'Item' 'A'", "3 <- ConnectInstance 1 '4' 'Test.Plain' 'Port'",
+                   "3 <- AllPropertiesLoaded", "3 <- StartScheme"}));
   ASSERT_TRUE(log.WaitFor("2 <- Start"));
   EXPECT_EQ(log.Starting("2 <- "), (Lines{"2 <- Start"}));
 }

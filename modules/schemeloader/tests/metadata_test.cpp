@@ -26,8 +26,8 @@ TEST(LoaderMetadata, HoldsTheImageTheMachineItsHandlersAndTheVersionTexts) {
     hive.Attach(hives->GetItem(i));
     roots.push_back(hive->GetRoot());
   }
-  EXPECT_EQ(roots, (std::vector<std::string>{"Corvantis\\Images", "Kernel/StateMachines", "Kernel/StateMachines/Handlers",
-                                             "Corvantis\\ImageInfo"}));
+  EXPECT_EQ(roots, (std::vector<std::string>{"Corvantis\\Images", "Kernel/StateMachines",
+                                             "Kernel/StateMachines/Handlers", "Corvantis\\ImageInfo"}));
 }
 
 TEST(LoaderMetadata, EveryMessageTheMachineNamesIsKnownToThePackages) {
@@ -41,8 +41,8 @@ TEST(LoaderMetadata, EveryMessageTheMachineNamesIsKnownToThePackages) {
   api->LoadYbcDataSource(SCHEMELOADER_METADATA_IMAGE);
   SmartPointer<IProtocolReflection> reflection;
   reflection.Attach(api->GetReflector());
-  RegistryKeyWrapper const states =
-      RegistryKeyWrapper::Adopt(registry->Open((std::string("Kernel/StateMachines/") + UnitName + "/States").c_str(), false));
+  RegistryKeyWrapper const states = RegistryKeyWrapper::Adopt(
+      registry->Open((std::string("Kernel/StateMachines/") + UnitName + "/States").c_str(), false));
   ASSERT_TRUE(states);
   int named = 0;
   auto check = [&](std::string const& message) {
@@ -54,7 +54,8 @@ TEST(LoaderMetadata, EveryMessageTheMachineNamesIsKnownToThePackages) {
   states.VisitChildren([&](RegistryKeyWrapper const& state) {
     state["Transitions"].VisitChildren([&](RegistryKeyWrapper const& transition) {
       check(transition->GetName());
-      transition["CanRaise"].VisitChildren([&](RegistryKeyWrapper const& raised) { check(raised->GetName()); });
+      transition["CanRaise"].VisitChildren(
+          [&](RegistryKeyWrapper const& raised) { check(raised->GetName()); });
     });
   });
   EXPECT_GT(named, 0);

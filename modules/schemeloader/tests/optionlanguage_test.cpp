@@ -26,7 +26,9 @@ class FakeLoader : public IOptionContext {
     auto found = types.find(address);
     return found == types.end() ? "" : found->second;
   }
-  void RaiseFail(int error, std::string const& text) override { fails.push_back(std::to_string(error) + " " + text); }
+  void RaiseFail(int error, std::string const& text) override {
+    fails.push_back(std::to_string(error) + " " + text);
+  }
 
   RegistryKeyWrapper configuration;
   RegistryKeyWrapper scheme;
@@ -104,33 +106,36 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"<typeof: <Pad> in {\"CardReader\", \"PinPad\"}>", Knows::Everything, false, "True", ""},
         LanguageCase{"<eval: [Device.Model] in {\"X1\", \"X2\"}>", Knows::Everything, false, "True", ""},
         LanguageCase{"!<eval: [Device.Model] is \"X1\">", Knows::Everything, false, "True", ""},
-        LanguageCase{"<typeof: <Reader> is \"CardReader\"> AND <eval: [Device.Model] is \"X1\">", Knows::Everything,
-                     false, "False", ""},
+        LanguageCase{"<typeof: <Reader> is \"CardReader\"> AND <eval: [Device.Model] is \"X1\">",
+                     Knows::Everything, false, "False", ""},
         // AND binds more tightly than OR.
         LanguageCase{"<eval: [Device.Model] is \"X1\"> AND <eval: [Device.Model] is \"X1\"> OR "
                      "<eval: [Device.Model] is \"X2\">",
                      Knows::Everything, false, "True", ""},
-        LanguageCase{"!<typeof: <Reader> is \"CardReader\"> OR <eval: [Device.Model] is \"X1\">", Knows::Everything,
-                     false, "False", ""},
-        LanguageCase{"<eval: [Device.Model] is \"X1\"> OR !<eval: [Device.Model] is \"X1\">", Knows::Everything, false,
-                     "True", ""},
+        LanguageCase{"!<typeof: <Reader> is \"CardReader\"> OR <eval: [Device.Model] is \"X1\">",
+                     Knows::Everything, false, "False", ""},
+        LanguageCase{"<eval: [Device.Model] is \"X1\"> OR !<eval: [Device.Model] is \"X1\">",
+                     Knows::Everything, false, "True", ""},
         // The letters of an operator inside a name or a quoted text are no operator.
         LanguageCase{"<typeof: <ORDERS> is \"Queue\">", Knows::Everything, false, "",
                      "2 Не задан экземпляр <ORDERS> из условия CreateIf: <typeof: <ORDERS> is \"Queue\">"},
         LanguageCase{"<eval: [Device.Model] is \"WAND OR ROD\">", Knows::Everything, false, "False", ""},
         LanguageCase{"<typeof: <Reader> is CardReader>", Knows::Everything, false, "",
                      "2 Неизвестное выражение из условия CreateIf : <typeof: <Reader> is CardReader>"},
-        LanguageCase{"<typeof: <Reader> equals \"CardReader\">", Knows::Everything, false, "",
-                     "2 Неизвестное выражение из условия CreateIf : <typeof: <Reader> equals \"CardReader\">"},
+        LanguageCase{
+            "<typeof: <Reader> equals \"CardReader\">", Knows::Everything, false, "",
+            "2 Неизвестное выражение из условия CreateIf : <typeof: <Reader> equals \"CardReader\">"},
         LanguageCase{"<eval: [Device.Model] in {}>", Knows::Everything, false, "",
                      "2 Не заданы допустимые типы из условия CreateIf: <eval: [Device.Model] in {}>"},
         LanguageCase{"<eval: [Device.Model] in {,,}>", Knows::Everything, false, "",
                      "2 Не заданы допустимые типы из условия CreateIf: <eval: [Device.Model] in {,,}>"},
         LanguageCase{"<eval: Model is \"X2\">", Knows::Everything, false, "False", ""},
         LanguageCase{"<eval: [Device.Model] is \"X2\">", Knows::NoConfiguration, false, "",
-                     "2 Не задано значение в файле конфигурации для условия CreateIf : <eval: [Device.Model] is \"X2\">"},
-        LanguageCase{"<typeof: <Nobody> is \"CardReader\">", Knows::Everything, false, "",
-                     "2 Не задан экземпляр <Nobody> из условия CreateIf: <typeof: <Nobody> is \"CardReader\">"},
+                     "2 Не задано значение в файле конфигурации для условия CreateIf : <eval: [Device.Model] "
+                     "is \"X2\">"},
+        LanguageCase{
+            "<typeof: <Nobody> is \"CardReader\">", Knows::Everything, false, "",
+            "2 Не задан экземпляр <Nobody> из условия CreateIf: <typeof: <Nobody> is \"CardReader\">"},
         LanguageCase{"<Reader>", Knows::Everything, false, "",
                      "2 Ошибка вычисления значения CreateIf: <Reader>. Используйте верный синтаксис!"},
         LanguageCase{"<other: <Reader> is \"CardReader\">", Knows::Everything, false, "False", ""},
@@ -170,8 +175,12 @@ struct LogicCase {
 
 TEST(OptionLanguage, ThreeValuedLogicLetsTheEmptyTextWin) {
   LogicCase const cases[] = {
-      {"True", "True", "True", "True"}, {"True", "False", "False", "True"}, {"False", "False", "False", "False"},
-      {"True", "", "", ""},             {"", "True", "", ""},                {"X2", "True", "False", "True"},
+      {"True", "True", "True", "True"},
+      {"True", "False", "False", "True"},
+      {"False", "False", "False", "False"},
+      {"True", "", "", ""},
+      {"", "True", "", ""},
+      {"X2", "True", "False", "True"},
   };
   for (LogicCase const& c : cases) {
     SCOPED_TRACE(std::string(c.a) + "," + c.b);

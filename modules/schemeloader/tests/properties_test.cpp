@@ -81,7 +81,8 @@ class PropertiesTest : public testing::Test {
   void SetUp() override { registry = Kernel::Testing::RegistryFromTreeText(Images); }
 
   Properties Record(char const* type) {
-    Properties record(RegistryKeyWrapper::Adopt(registry->Open((std::string("Corvantis/Images/") + type).c_str(), false)));
+    Properties record(
+        RegistryKeyWrapper::Adopt(registry->Open((std::string("Corvantis/Images/") + type).c_str(), false)));
     record.Activate();
     return record;
   }
@@ -150,25 +151,49 @@ struct LinkCase {
 TEST_F(PropertiesTest, FilesLinksByTheImagesDeclarations) {
   LinkCase const cases[] = {
       // Paper is declared "auto" and taken from the peer type; Tray is not.
-      {"a role without Dimension keeps its first peer", "Full", {{"1", "Main", "Printer"}, {"2", "Main", "Printer"}},
-       "['Total' 5 'MainAddress' '1' 'Paper' 'A4']", ""},
-      {"a role with Dimension joins its peers", "Full", {{"1", "Many", "X"}, {"2", "Many", "Y"}},
-       "['Total' 5 'Many' '1|2']", ""},
-      {"a peer type the role does not admit", "Full", {{"1", "Main", "Scanner"}}, "['Total' 5]",
+      {"a role without Dimension keeps its first peer",
+       "Full",
+       {{"1", "Main", "Printer"}, {"2", "Main", "Printer"}},
+       "['Total' 5 'MainAddress' '1' 'Paper' 'A4']",
+       ""},
+      {"a role with Dimension joins its peers",
+       "Full",
+       {{"1", "Many", "X"}, {"2", "Many", "Y"}},
+       "['Total' 5 'Many' '1|2']",
+       ""},
+      {"a peer type the role does not admit",
+       "Full",
+       {{"1", "Main", "Scanner"}},
+       "['Total' 5]",
        "  - Для роли Main не найдено подходящего правила в секции Links \n"
        "  - Тип модуля Scanner для роли Main недопустим для данного источника\n"},
-      {"an undeclared role taken by a rule", "Full", {{"1", "inbound", "X"}, {"2", "other", "Sink"}},
-       "['Total' 5 'Inputs' [['inbound' '1']] 'Outputs' [['other' '2']]]", ""},
-      {"a rule pattern matches the whole role", "Full", {{"1", "main", "X"}}, "['Total' 5]",
+      {"an undeclared role taken by a rule",
+       "Full",
+       {{"1", "inbound", "X"}, {"2", "other", "Sink"}},
+       "['Total' 5 'Inputs' [['inbound' '1']] 'Outputs' [['other' '2']]]",
+       ""},
+      {"a rule pattern matches the whole role",
+       "Full",
+       {{"1", "main", "X"}},
+       "['Total' 5]",
        "  - Для роли main не найдено подходящего правила в секции Links \n"
        "  - Роль main недопустима для данного источника\n"},
-      {"a subscheme option by its whole name", "Options", {{"1", "Lines.L1", "X"}, {"2", "Lines", "X"}},
-       "['Lines' [['L1' '1'] ['Lines' '2']]]", ""},
-      {"a role that only begins with an option's name", "Options", {{"1", "LinesX", "X"}}, "[]",
+      {"a subscheme option by its whole name",
+       "Options",
+       {{"1", "Lines.L1", "X"}, {"2", "Lines", "X"}},
+       "['Lines' [['L1' '1'] ['Lines' '2']]]",
+       ""},
+      {"a role that only begins with an option's name",
+       "Options",
+       {{"1", "LinesX", "X"}},
+       "[]",
        "  - Для роли LinesX не найдено подходящего правила в секции Links \n"
        "  - Роль LinesX недопустима для данного источника\n"},
-      {"Any takes every role once", "AnyRole", {{"1", "a", "X"}, {"2", "a", "X"}, {"3", "b", "X"}},
-       "['a' '1' 'b' '3']", ""},
+      {"Any takes every role once",
+       "AnyRole",
+       {{"1", "a", "X"}, {"2", "a", "X"}, {"3", "b", "X"}},
+       "['a' '1' 'b' '3']",
+       ""},
   };
   for (LinkCase const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,10 +233,10 @@ TEST(PropertiesRange, ChecksBothBoundsAndTheirBrackets) {
     char const* upper;
     int result;
   } const cases[] = {
-      {1, "[1", "10]", 0},   {10, "[1", "10]", 0},  {0, "[1", "10]", 1},  {11, "[1", "10]", 1},
-      {1, "(1", "10)", 1},   {10, "(1", "10)", 1},  {5, "(1", "10)", 0},  {-7, "[..", "0]", 0},
-      {1, "[..", "0]", 1},   {2147483647, "[0", "..]", 0}, {3, "1", "10]", 2}, {3, "[1", "10", 2},
-      {3, "", "10]", 2},     {0, "[x", "5]", 0},
+      {1, "[1", "10]", 0}, {10, "[1", "10]", 0},         {0, "[1", "10]", 1}, {11, "[1", "10]", 1},
+      {1, "(1", "10)", 1}, {10, "(1", "10)", 1},         {5, "(1", "10)", 0}, {-7, "[..", "0]", 0},
+      {1, "[..", "0]", 1}, {2147483647, "[0", "..]", 0}, {3, "1", "10]", 2},  {3, "[1", "10", 2},
+      {3, "", "10]", 2},   {0, "[x", "5]", 0},
   };
   for (RangeCase const& c : cases) {
     SCOPED_TRACE(std::to_string(c.value) + " " + c.lower + "," + c.upper);

@@ -42,8 +42,12 @@ Running
 class Running : public SchemeBus {
  protected:
   void SetUp() override {
-    Start(RegistryText, {{"Test.Plain", {}}, {"Test.Configurable", {}}, {"Test.Owner", {}}, {"Test.Unsafe", {}},
-                          {"Test.Lonely", {}}, {"Test.Imageless", {}}});
+    Start(RegistryText, {{"Test.Plain", {}},
+                         {"Test.Configurable", {}},
+                         {"Test.Owner", {}},
+                         {"Test.Unsafe", {}},
+                         {"Test.Lonely", {}},
+                         {"Test.Imageless", {}}});
     LoaderG1::CreateScheme request;
     request.SetSchemeId("Default");
     request.SetSchemeName("Running");
@@ -62,7 +66,8 @@ class Running : public SchemeBus {
 TEST_F(Running, FindsInstancesByName) {
   LoaderG1::GetSchemeItemAddress known;
   known.SetItem("Reader");
-  EXPECT_EQ(AskFor(known, "master <- GetSchemeItemAddressAnswer"), "master <- GetSchemeItemAddressAnswer '2' True");
+  EXPECT_EQ(AskFor(known, "master <- GetSchemeItemAddressAnswer"),
+            "master <- GetSchemeItemAddressAnswer '2' True");
   LoaderG1::GetSchemeItemAddress unknown;
   unknown.SetItem("Nobody");
   Ask(unknown);
@@ -95,9 +100,11 @@ TEST_F(Running, CreatesAndActivatesAModuleOnRequest) {
   properties.push_back(value);
   request.SetProperties(properties);
   request.SetType("Test.Configurable");
-  EXPECT_EQ(AskFor(request, "master <- CreateAndActivateAnswer"), "master <- CreateAndActivateAnswer 'extra'");
+  EXPECT_EQ(AskFor(request, "master <- CreateAndActivateAnswer"),
+            "master <- CreateAndActivateAnswer 'extra'");
   EXPECT_EQ(log.Starting("extra <- "), (Lines{"extra <- Activate ['Level' 4]"}));
-  EXPECT_EQ(log.Starting("master <- CreateInstance").back(), "master <- CreateInstance 1 'extra' 'Test.Configurable'");
+  EXPECT_EQ(log.Starting("master <- CreateInstance").back(),
+            "master <- CreateInstance 1 'extra' 'Test.Configurable'");
 }
 
 TEST_F(Running, AModuleCreatedOnRequestGetsTheModulesOfItsAutoRolesBeforeItIsActivated) {
@@ -117,7 +124,8 @@ TEST_F(Running, AModuleCreatedOnRequestGetsTheModulesOfItsAutoRolesBeforeItIsAct
       {"lonely",
        "Test.Lonely",
        "master <- CreateAndActivateAnswer 'lonely'",
-       {"master <- CreateInstance 1 'lonely' 'Test.Lonely'", "master <- CreateInstance 1 '' 'Test.Imageless'"},
+       {"master <- CreateInstance 1 'lonely' 'Test.Lonely'",
+        "master <- CreateInstance 1 '' 'Test.Imageless'"},
        {"lonely <- Activate ['Log' '4']"}},
       // A type that could name a file outside the system root is never asked for. Last: the
       // Fail stops the scheme.
@@ -135,7 +143,8 @@ TEST_F(Running, AModuleCreatedOnRequestGetsTheModulesOfItsAutoRolesBeforeItIsAct
     request.SetGeneration(1);
     request.SetProperties(VariantVector());
     request.SetType(c.type);
-    EXPECT_EQ(AskFor(request, Lines{"master <- CreateAndActivateAnswer '" + std::string(c.address), "master <- Fail"}),
+    EXPECT_EQ(AskFor(request,
+                     Lines{"master <- CreateAndActivateAnswer '" + std::string(c.address), "master <- Fail"}),
               c.outcome);
     Lines created = log.Starting("master <- CreateInstance");
     created.erase(created.begin(), created.begin() + static_cast<std::ptrdiff_t>(before));
@@ -158,7 +167,8 @@ TEST_F(Running, RefusesAPropertyListWithANameWithoutValueAndGoesOn) {
             "master <- Fail 13 'Список свойств модуля Test.Configurable содержит имя без значения'");
   LoaderG1::GetSchemeItemAddress known;
   known.SetItem("Reader");
-  EXPECT_EQ(AskFor(known, "master <- GetSchemeItemAddressAnswer"), "master <- GetSchemeItemAddressAnswer '2' True");
+  EXPECT_EQ(AskFor(known, "master <- GetSchemeItemAddressAnswer"),
+            "master <- GetSchemeItemAddressAnswer '2' True");
 }
 
 TEST_F(Running, AFailOutsideTheProtocolsNumbersIsStillReportedAndStopsTheScheme) {
@@ -167,7 +177,8 @@ TEST_F(Running, AFailOutsideTheProtocolsNumbersIsStillReportedAndStopsTheScheme)
   fail.SetArgument_string(1, "from elsewhere");
   fail.GetMessage()->SetSourceId("master");
   child->SendMessage(loader.c_str(), fail);
-  EXPECT_EQ(log.WaitForAny({"master <- Fail"}), "master <- Fail 99 'from elsewhere Initiator: master (alias : master)'");
+  EXPECT_EQ(log.WaitForAny({"master <- Fail"}),
+            "master <- Fail 99 'from elsewhere Initiator: master (alias : master)'");
   ASSERT_TRUE(log.WaitFor("2 <- Stop"));
 }
 

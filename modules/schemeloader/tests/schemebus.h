@@ -132,7 +132,10 @@ struct Behaviour {
 class SchemeModule : public ObjectBase<ICoreObject> {
  public:
   SchemeModule(std::string type, Behaviour behaviour, Log* log, IProtocolReflection* reflection)
-      : ObjectBase<ICoreObject>(type.c_str()), type(std::move(type)), behaviour(behaviour), log(log),
+      : ObjectBase<ICoreObject>(type.c_str()),
+        type(std::move(type)),
+        behaviour(behaviour),
+        log(log),
         reflection(reflection) {}
 
   void OnConnected() override {
@@ -160,7 +163,8 @@ class SchemeModule : public ObjectBase<ICoreObject> {
         return false;
       }
       case LoaderG1::Codes::StartScheme:
-        if (behaviour.answerStart) SendEventRd(message->GetSourceId(), LoaderG1::Codes::StartSchemeAnswer, 1, 0);
+        if (behaviour.answerStart)
+          SendEventRd(message->GetSourceId(), LoaderG1::Codes::StartSchemeAnswer, 1, 0);
         return false;
       case KernelG1::Codes::Stop:
         Disconnect();
@@ -223,8 +227,8 @@ class StandInHost : public ObjectBase<ICoreObject> {
     if (!refused.count(asked.GetModuleType())) {
       try {
         std::string const wanted = asked.GetModuleId();
-        char const* used = GetOwnMqController()->CreateInstance(asked.GetModuleType().c_str(), asked.GetGeneration(),
-                                                                wanted.empty() ? nullptr : wanted.c_str());
+        char const* used = GetOwnMqController()->CreateInstance(
+            asked.GetModuleType().c_str(), asked.GetGeneration(), wanted.empty() ? nullptr : wanted.c_str());
         address = used ? used : "";
         created = true;
       } catch (std::exception const&) {

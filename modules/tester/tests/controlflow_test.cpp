@@ -20,13 +20,16 @@ struct FlowCase {
   std::vector<std::string> ran;
 };
 
-void PrintTo(FlowCase const& c, std::ostream* out) { *out << c.name; }
+void PrintTo(FlowCase const& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ControlFlowTest : public TesterBusTest, public ::testing::WithParamInterface<FlowCase> {};
 
 TEST_P(ControlFlowTest, RunsTheChosenSteps) {
   FlowCase const& c = GetParam();
-  std::string const path = Write("t.ytx", std::string("Script\n  0 : \"Set\"\n    five : 5\n    zero : 0\n") + c.steps);
+  std::string const path =
+      Write("t.ytx", std::string("Script\n  0 : \"Set\"\n    five : 5\n    zero : 0\n") + c.steps);
   Outcome const run = RunTester({{"script", path.c_str()}});
   EXPECT_EQ(run.exitCode, 0) << Dump(run);
   std::vector<std::string> ran = Steps(run);
@@ -51,12 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "  S : \"Switch <five>\"\n    default\n      b : \"DumpCall\"\n    case 5\n" BODY("      "),
                  {"S : Switch <five>", "S-a : DumpCall"}},
         FlowCase{"RangeExcludesItsOpenEnd",
-                 "  S : \"Switch <five>\"\n    case [1, 5)\n" BODY("      ") "    default\n      b : \"DumpCall\"\n",
+                 "  S : \"Switch <five>\"\n    case [1, 5)\n" BODY(
+                     "      ") "    default\n      b : \"DumpCall\"\n",
                  {"S : Switch <five>", "S-b : DumpCall"}},
         FlowCase{"NotMatchesAnotherText",
                  "  S : \"Switch <five>\"\n    not 5\n      b : \"DumpCall\"\n    not 6\n" BODY("      "),
                  {"S : Switch <five>", "S-a : DumpCall"}},
-        FlowCase{"NoCaseAndNoDefault", "  S : \"Switch <five>\"\n    < 1\n" BODY("      "), {"S : Switch <five>"}}),
+        FlowCase{"NoCaseAndNoDefault",
+                 "  S : \"Switch <five>\"\n    < 1\n" BODY("      "),
+                 {"S : Switch <five>"}}),
     [](auto const& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,12 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FlowCase{"ZeroIsFalse", "  S : \"If <zero>\"\n" BODY("    "), {"S : If <zero>"}},
         FlowCase{"EmptyConditionIsFalse", "  S : \"If <>\"\n" BODY("    "), {"S : If <>"}},
-        FlowCase{"NegatedZeroIsTrue", "  S : \"If <!zero>\"\n" BODY("    "), {"S : If <!zero>", "S-a : DumpCall"}},
+        FlowCase{
+            "NegatedZeroIsTrue", "  S : \"If <!zero>\"\n" BODY("    "), {"S : If <!zero>", "S-a : DumpCall"}},
         FlowCase{"TwelveRepetitionsHaveTwoDigits",
                  "  S : \"Repeat <12>\"\n" BODY("    "),
-                 {"S : Repeat <12>", "S_00_a : DumpCall", "S_01_a : DumpCall", "S_02_a : DumpCall", "S_03_a : DumpCall",
-                  "S_04_a : DumpCall", "S_05_a : DumpCall", "S_06_a : DumpCall", "S_07_a : DumpCall", "S_08_a : DumpCall",
-                  "S_09_a : DumpCall", "S_10_a : DumpCall", "S_11_a : DumpCall"}},
+                 {"S : Repeat <12>", "S_00_a : DumpCall", "S_01_a : DumpCall", "S_02_a : DumpCall",
+                  "S_03_a : DumpCall", "S_04_a : DumpCall", "S_05_a : DumpCall", "S_06_a : DumpCall",
+                  "S_07_a : DumpCall", "S_08_a : DumpCall", "S_09_a : DumpCall", "S_10_a : DumpCall",
+                  "S_11_a : DumpCall"}},
         FlowCase{"NoRepetitions", "  S : \"Repeat <0>\"\n" BODY("    "), {"S : Repeat <0>"}},
         FlowCase{"RepeatWithoutCount", "  S : \"Repeat\"\n" BODY("    "), {"S : Repeat"}},
         FlowCase{"NestedRepeatsFlattenInTurn",
@@ -82,9 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TesterBusTest, ArgumentsOfACallAreShownOnlyWhenAsked) {
   Write("Include/P.ytx", "Procedure : \"P\"\n  x\nScript\n  1 : \"DumpCall\"\n");
-  std::string const path = Write("t.ytx",
-                                 "Script\n  1 : \"Call <P>\"\n    x : 1\n  2 : \"SetOption\"\n    DumpProcedureCalls : True\n"
-                                 "  3 : \"Call <P>\"\n    x : 2\n");
+  std::string const path =
+      Write("t.ytx",
+            "Script\n  1 : \"Call <P>\"\n    x : 1\n  2 : \"SetOption\"\n    DumpProcedureCalls : True\n"
+            "  3 : \"Call <P>\"\n    x : 2\n");
   Outcome const run = RunTester({{"script", path.c_str()}});
   EXPECT_EQ(run.exitCode, 0) << Dump(run);
   EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), "  x = 1"), 0) << Dump(run);

@@ -39,7 +39,8 @@ Probe : 0x70
 
 class EvaluatorTest : public ::testing::Test {
  protected:
-  EvaluatorTest() : registry(Kernel::Testing::RegistryFromTreeText(ProbeProtocols)), evaluator(aliases, nullptr) {
+  EvaluatorTest()
+      : registry(Kernel::Testing::RegistryFromTreeText(ProbeProtocols)), evaluator(aliases, nullptr) {
     reflection.Attach(new ProtocolReflection());
     reflection->Load(registry);
     evaluator.SetReflection(reflection);
@@ -112,9 +113,9 @@ TEST_F(EvaluatorTest, EvaluatesTextsAndNumbers) {
 
 TEST_F(EvaluatorTest, ReadsTimeOuts) {
   std::pair<char const*, int> const cases[] = {
-      {"5000", 5000}, {" 5000 ", 5000}, {"<wait>", 5000}, {"wait", 5000}, {"0", 0},    {"00", -1},
-      {" 0", -1},     {"0x10", -1},     {"12a", -1},      {"<7>", -1},    {"-20", -20}, {"99999999999", -1},
-      {"", -1},
+      {"5000", 5000}, {" 5000 ", 5000},    {"<wait>", 5000}, {"wait", 5000}, {"0", 0},
+      {"00", -1},     {" 0", -1},          {"0x10", -1},     {"12a", -1},    {"<7>", -1},
+      {"-20", -20},   {"99999999999", -1}, {"", -1},
   };
   for (auto const& [text, expected] : cases) EXPECT_EQ(evaluator.EvalTimeOut(text), expected) << text;
 }
@@ -126,12 +127,20 @@ TEST_F(EvaluatorTest, ChecksRanges) {
     char const* upper;
     int result;
   } const cases[] = {
-      {5, "[1", "5)", 1},      {5, "[1", "5]", 0},          {1, "(1", "5]", 1},    {1, "[1", "5]", 0},
-      {-2147483647 - 1, "(..", "0]", 1}, {-2147483647 - 1, "[..", "0]", 0}, {2147483647, "[0", "..]", 0},
-      {5, "1", "5]", 2},       {5, "[1", "5", 2},           {5, "[<five>", "<five>]", 0},
+      {5, "[1", "5)", 1},
+      {5, "[1", "5]", 0},
+      {1, "(1", "5]", 1},
+      {1, "[1", "5]", 0},
+      {-2147483647 - 1, "(..", "0]", 1},
+      {-2147483647 - 1, "[..", "0]", 0},
+      {2147483647, "[0", "..]", 0},
+      {5, "1", "5]", 2},
+      {5, "[1", "5", 2},
+      {5, "[<five>", "<five>]", 0},
   };
   for (RangeCase const& c : cases)
-    EXPECT_EQ(evaluator.CheckRange(c.value, c.lower, c.upper), c.result) << c.value << " " << c.lower << "," << c.upper;
+    EXPECT_EQ(evaluator.CheckRange(c.value, c.lower, c.upper), c.result)
+        << c.value << " " << c.lower << "," << c.upper;
 }
 
 TEST_F(EvaluatorTest, StoresVariablesUnderTheirBareName) {

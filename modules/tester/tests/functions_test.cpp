@@ -28,7 +28,9 @@ struct FunctionCase {
   char const* text;  // the value's text form (for byte vectors, their hexadecimal digits)
 };
 
-void PrintTo(FunctionCase const& c, std::ostream* out) { *out << c.expression; }
+void PrintTo(FunctionCase const& c, std::ostream* out) {
+  *out << c.expression;
+}
 
 class FunctionsTest : public ::testing::TestWithParam<FunctionCase> {
  protected:
@@ -55,10 +57,11 @@ TEST_P(FunctionsTest, GiveTheirValue) {
   }
   EXPECT_EQ(value.GetType(), c.type);
   if (std::string(c.text) == "skip") return;
-  std::string const text = value.GetType() == VariantType::ByteVector
-                               ? HexArrayTransformer(value.ConvertTo<std::vector<unsigned char>>()).substr(
-                                     HexArrayTransformer(value.ConvertTo<std::vector<unsigned char>>()).find(':') + 2)
-                               : value.ConvertTo<std::string>();
+  std::string const text =
+      value.GetType() == VariantType::ByteVector
+          ? HexArrayTransformer(value.ConvertTo<std::vector<unsigned char>>())
+                .substr(HexArrayTransformer(value.ConvertTo<std::vector<unsigned char>>()).find(':') + 2)
+          : value.ConvertTo<std::string>();
   EXPECT_EQ(text, c.text);
 }
 
@@ -107,25 +110,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, FunctionsTest,
-    ::testing::Values(FunctionCase{"<inc:<five>>", 0, V::Int32, "6"},
-                      FunctionCase{"<dec:<five>>", 0, V::Int32, "4"},
-                      FunctionCase{"<inc:<nothing>>", 0, V::Int32, "1"},
-                      FunctionCase{"<inc:2147483647>", 0, V::Int32, "-2147483648"},
-                      FunctionCase{"<mul:<five>, 3>", 0, V::Int32, "15"},
-                      FunctionCase{"<mul:<five>>", 51, V::String, ""},
-                      FunctionCase{"<ToInt:<MakeByteVector:00000100>>", 0, V::Int32, "256"},
-                      FunctionCase{"<ToInt:<MakeByteVector:000001>>", 17, V::String, ""},
-                      FunctionCase{"<ToInt:\"42abc\">", 0, V::Int32, "42"},
-                      FunctionCase{"<ToInt:1, 2>", 17, V::String, ""},
-                      FunctionCase{"<sizeof:{1, 2, 3}>", 0, V::UInt32, "3"},
-                      FunctionCase{"<sizeof:<MakeByteVector:0102030405>>", 0, V::UInt32, "5"},
-                      FunctionCase{"<sizeof:word>", 0, V::UInt32, "1"},
-                      FunctionCase{"<get:{1, 2, 3}, 1>", 0, V::Int32, "2"},
-                      FunctionCase{"<get:{1, 2, 3}, 3>", 0, V::String, "{1, 2, 3}, 3"},
-                      FunctionCase{"<get:{1, 2, 3}, -1>", 0, V::String, "{1, 2, 3}, -1"},
-                      FunctionCase{"<MakeArray:1, \"b\", <five>>", 0, V::Array, "{1, b, 5}"},
-                      FunctionCase{"<MakeArray:1, <makedate 1>>", 32, V::String, ""},
-                      FunctionCase{"<GetBytes:<makedate 1>>", 32, V::String, ""}),
+    ::testing::Values(
+        FunctionCase{"<inc:<five>>", 0, V::Int32, "6"}, FunctionCase{"<dec:<five>>", 0, V::Int32, "4"},
+        FunctionCase{"<inc:<nothing>>", 0, V::Int32, "1"},
+        FunctionCase{"<inc:2147483647>", 0, V::Int32, "-2147483648"},
+        FunctionCase{"<mul:<five>, 3>", 0, V::Int32, "15"}, FunctionCase{"<mul:<five>>", 51, V::String, ""},
+        FunctionCase{"<ToInt:<MakeByteVector:00000100>>", 0, V::Int32, "256"},
+        FunctionCase{"<ToInt:<MakeByteVector:000001>>", 17, V::String, ""},
+        FunctionCase{"<ToInt:\"42abc\">", 0, V::Int32, "42"}, FunctionCase{"<ToInt:1, 2>", 17, V::String, ""},
+        FunctionCase{"<sizeof:{1, 2, 3}>", 0, V::UInt32, "3"},
+        FunctionCase{"<sizeof:<MakeByteVector:0102030405>>", 0, V::UInt32, "5"},
+        FunctionCase{"<sizeof:word>", 0, V::UInt32, "1"},
+        FunctionCase{"<get:{1, 2, 3}, 1>", 0, V::Int32, "2"},
+        FunctionCase{"<get:{1, 2, 3}, 3>", 0, V::String, "{1, 2, 3}, 3"},
+        FunctionCase{"<get:{1, 2, 3}, -1>", 0, V::String, "{1, 2, 3}, -1"},
+        FunctionCase{"<MakeArray:1, \"b\", <five>>", 0, V::Array, "{1, b, 5}"},
+        FunctionCase{"<MakeArray:1, <makedate 1>>", 32, V::String, ""},
+        FunctionCase{"<GetBytes:<makedate 1>>", 32, V::String, ""}),
     [](auto const& info) { return "Case" + std::to_string(info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,11 +153,13 @@ TEST(TimesOfDay, LieAfterTheEpochAndAddToADate) {
   Variant date, both;
   ASSERT_TRUE(SelectDate("2024.03.10", &date));
   ASSERT_TRUE(SelectDateTime("2024.03.10 01:00:00.000", &both));
-  EXPECT_EQ(both.ConvertTo<std::chrono::system_clock::time_point>() - date.ConvertTo<std::chrono::system_clock::time_point>(),
+  EXPECT_EQ(both.ConvertTo<std::chrono::system_clock::time_point>() -
+                date.ConvertTo<std::chrono::system_clock::time_point>(),
             std::chrono::hours(1));
   Variant now;
   ASSERT_TRUE(MakeDate(std::chrono::system_clock::now(), &now));
-  std::time_t const midnight = std::chrono::system_clock::to_time_t(now.ConvertTo<std::chrono::system_clock::time_point>());
+  std::time_t const midnight =
+      std::chrono::system_clock::to_time_t(now.ConvertTo<std::chrono::system_clock::time_point>());
   std::tm fields{};
   localtime_r(&midnight, &fields);
   EXPECT_EQ(fields.tm_hour, 0);
@@ -184,10 +187,12 @@ class SummerTimeZone : public ::testing::Test {
 TEST_F(SummerTimeZone, DatesAreLocalMidnightOnSummerDays) {
   NoAliases aliases;
   Evaluator evaluator(aliases, nullptr);
-  for (char const* expression : {"<makedate:2024.07.01>", "<makedatetime:2024.07.01 00:00:00.000>", "<makedate:Now>"}) {
+  for (char const* expression :
+       {"<makedate:2024.07.01>", "<makedatetime:2024.07.01 00:00:00.000>", "<makedate:Now>"}) {
     Variant value(expression);
     ASSERT_EQ(evaluator.TryEvalVariable(value, "", 1), 0) << expression;
-    std::time_t const when = std::chrono::system_clock::to_time_t(value.ConvertTo<std::chrono::system_clock::time_point>());
+    std::time_t const when =
+        std::chrono::system_clock::to_time_t(value.ConvertTo<std::chrono::system_clock::time_point>());
     std::tm fields{};
     localtime_r(&when, &fields);
     EXPECT_EQ(fields.tm_hour, 0) << expression;
@@ -196,7 +201,8 @@ TEST_F(SummerTimeZone, DatesAreLocalMidnightOnSummerDays) {
   Variant summer("<makedate:2024.07.01>");
   ASSERT_EQ(evaluator.TryEvalVariable(summer, "", 1), 0);
   EXPECT_EQ(std::chrono::system_clock::to_time_t(summer.ConvertTo<std::chrono::system_clock::time_point>()),
-            1719784800) << "2024-06-30 22:00 UTC";
+            1719784800)
+      << "2024-06-30 22:00 UTC";
 }
 
 TEST(Dates, AreValidOnlyOnTheCalendar) {

@@ -24,7 +24,9 @@ struct NameCase {
   char const* line;
 };
 
-void PrintTo(NameCase const& c, std::ostream* out) { *out << c.name; }
+void PrintTo(NameCase const& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class MessageNameTest : public TesterBusTest, public ::testing::WithParamInterface<NameCase> {};
 
@@ -35,21 +37,28 @@ TEST_P(MessageNameTest, EndsAsExpected) {
 INSTANTIATE_TEST_SUITE_P(
     Misspelt, MessageNameTest,
     ::testing::Values(
-        NameCase{"ExcludedInTheModulesFilter", "    Filter : \"Exclude\"\n      Test.Echo.Pingg\n", SendPing, 34,
-                 FilterNotLoaded},
-        NameCase{"IncludedInTheModulesFilter", "    Filter : \"Include\"\n      Kernel.StateChangd\n", SendPing, 34,
-                 FilterNotLoaded},
-        NameCase{"InAChangedFilter", "",
-                 "  S0 : \"ChangeFilter <e>\"\n    Filter : \"Exclude\"\n      Test.Echo.Fial\n" + std::string(SendPing),
+        NameCase{"ExcludedInTheModulesFilter", "    Filter : \"Exclude\"\n      Test.Echo.Pingg\n", SendPing,
                  34, FilterNotLoaded},
-        NameCase{"AwaitedByReceive", "", std::string(SendPing) + "  S2 : \"Receive <e>\"\n    Test.Echo.Pingg : 1\n", 4,
-                 "[FAIL] Could not eval message code for kind Test.Echo.Pingg! Protocol incompatibility or script error."},
-        NameCase{"AwaitedByReceiveWithoutItsProtocol", "", std::string(SendPing) + "  S2 : \"Receive <e>\"\n    Ping : 1\n",
-                 4, "[FAIL] Could not eval message code for kind Ping! Protocol incompatibility or script error."},
+        NameCase{"IncludedInTheModulesFilter", "    Filter : \"Include\"\n      Kernel.StateChangd\n",
+                 SendPing, 34, FilterNotLoaded},
+        NameCase{"InAChangedFilter", "",
+                 "  S0 : \"ChangeFilter <e>\"\n    Filter : \"Exclude\"\n      Test.Echo.Fial\n" +
+                     std::string(SendPing),
+                 34, FilterNotLoaded},
+        NameCase{"AwaitedByReceive", "",
+                 std::string(SendPing) + "  S2 : \"Receive <e>\"\n    Test.Echo.Pingg : 1\n", 4,
+                 "[FAIL] Could not eval message code for kind Test.Echo.Pingg! Protocol incompatibility or "
+                 "script error."},
+        NameCase{
+            "AwaitedByReceiveWithoutItsProtocol", "",
+            std::string(SendPing) + "  S2 : \"Receive <e>\"\n    Ping : 1\n", 4,
+            "[FAIL] Could not eval message code for kind Ping! Protocol incompatibility or script error."},
         NameCase{"AwaitedByReceiveAsync", "",
-                 std::string(SendPing) + "  S2 : \"ReceiveAsync <ReceiveAll>\"\n    A : \"<e>\"\n      Test.Echo.Pingg : 1\n",
+                 std::string(SendPing) +
+                     "  S2 : \"ReceiveAsync <ReceiveAll>\"\n    A : \"<e>\"\n      Test.Echo.Pingg : 1\n",
                  4,
-                 "[FAIL] Could not eval message code for kind Test.Echo.Pingg in ReceiveAsync instruction! Protocol "
+                 "[FAIL] Could not eval message code for kind Test.Echo.Pingg in ReceiveAsync instruction! "
+                 "Protocol "
                  "incompatibility or script error."},
         // A reference that names nothing keeps its text: it is not the protocol's code.
         NameCase{"InAnExpression", "", "  S1 : \"IsEqual\"\n    <Test.Echo.Pongg> : 8257536\n", 7,
@@ -59,15 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
 // The names as they are written still give their codes.
 INSTANTIATE_TEST_SUITE_P(
     Exact, MessageNameTest,
-    ::testing::Values(
-        NameCase{"ExcludedInTheModulesFilter", "    Filter : \"Exclude\"\n      Test.Echo.Ping\n",
-                 std::string(SendPing) + "  S2 : \"Send <e>\"\n    Test.Echo.Pong : 1\n  S3 : \"Receive <e>\"\n"
-                                         "    Test.Echo.Pong : 1\n",
-                 0, "[TESTER] Сообщение отклонено фильтром."},
-        NameCase{"TheProtocolsOwnName", "    Filter : \"Exclude\"\n      Test.Echo.Default\n",
-                 std::string(SendPing) + "  S2 : \"Receive <e>,300\"\n    Test.Echo.Ping : 1\n", 9,
-                 "[FAIL] Message not received! Timed out!"},
-        NameCase{"InAnExpression", "", "  S1 : \"IsEqual\"\n    <Test.Echo.Pong> : 8257538\n", 0, "[TEST SCRIPT COMPLETED]"}),
+    ::testing::Values(NameCase{"ExcludedInTheModulesFilter",
+                               "    Filter : \"Exclude\"\n      Test.Echo.Ping\n",
+                               std::string(SendPing) +
+                                   "  S2 : \"Send <e>\"\n    Test.Echo.Pong : 1\n  S3 : \"Receive <e>\"\n"
+                                   "    Test.Echo.Pong : 1\n",
+                               0, "[TESTER] Сообщение отклонено фильтром."},
+                      NameCase{"TheProtocolsOwnName", "    Filter : \"Exclude\"\n      Test.Echo.Default\n",
+                               std::string(SendPing) + "  S2 : \"Receive <e>,300\"\n    Test.Echo.Ping : 1\n",
+                               9, "[FAIL] Message not received! Timed out!"},
+                      NameCase{"InAnExpression", "", "  S1 : \"IsEqual\"\n    <Test.Echo.Pong> : 8257538\n",
+                               0, "[TEST SCRIPT COMPLETED]"}),
     [](auto const& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -17,7 +17,8 @@ namespace {
 class RecordingBus : public Exportable<IMqController> {
  public:
   bool SendMessage(char const* target, IMessage* message) override {
-    sent.push_back(std::string(target) + " from " + (message && message->GetSourceId() ? message->GetSourceId() : ""));
+    sent.push_back(std::string(target) + " from " +
+                   (message && message->GetSourceId() ? message->GetSourceId() : ""));
     return true;
   }
   char const* CreateInstance(char const*, int, char const* address) override { return address; }
@@ -39,7 +40,9 @@ class RecordingBus : public Exportable<IMqController> {
   bool RegisterObserver(char const* observer, char const* observed, IMessageFilter*) override {
     return RegisterObserver(observer, observed);
   }
-  void RegisterSendTrafficObserver(char const* observer, char const*) override { observers.push_back(observer); }
+  void RegisterSendTrafficObserver(char const* observer, char const*) override {
+    observers.push_back(observer);
+  }
   void RegisterSendTrafficObserver(char const* observer, char const*, IMessageFilter*) override {
     observers.push_back(observer);
   }

@@ -28,8 +28,10 @@ class EveryOrder : public TesterBusTest, public ::testing::WithParamInterface<st
 TEST_P(EveryOrder, MeetsEachBlockOnce) {
   std::string const order = GetParam();
   std::string script = Header;
-  for (size_t i = 0; i < order.size(); ++i) script += SendPong("S" + std::to_string(i), std::string(1, order[i]));
-  script += "  T : \"ReceiveAsync <ReceiveAll>, 10000\"\n" + PongBlock("A", "a") + PongBlock("B", "b") + PongBlock("C", "c");
+  for (size_t i = 0; i < order.size(); ++i)
+    script += SendPong("S" + std::to_string(i), std::string(1, order[i]));
+  script += "  T : \"ReceiveAsync <ReceiveAll>, 10000\"\n" + PongBlock("A", "a") + PongBlock("B", "b") +
+            PongBlock("C", "c");
   script += "  U : \"DumpCall\"\n";
   Outcome const run = RunTester({{"script", Write("t.ytx", script).c_str()}});
   ASSERT_EQ(run.exitCode, 0) << Dump(run);
@@ -41,7 +43,8 @@ TEST_P(EveryOrder, MeetsEachBlockOnce) {
   std::vector<std::string> const expected{
       std::string("[TESTER] Checked 1 message. Block ID : ") + upper[0] + ".  Need also check 2 messages.",
       std::string("[TESTER] Checked 1 message. Block ID : ") + upper[1] + ".  Need also check 1 messages.",
-      std::string("[TESTER] Checked 1 message. Block ID : ") + upper[2] + ". No more messages to check. ReceiveAsync completed."};
+      std::string("[TESTER] Checked 1 message. Block ID : ") + upper[2] +
+          ". No more messages to check. ReceiveAsync completed."};
   EXPECT_EQ(reports, expected) << Dump(run);
   // Each message is verified under the step's own text, and the step is announced again after
   // each met block but the last.
@@ -59,50 +62,67 @@ TEST_P(ReceiveAsyncTest, EndsAsExpected) {
 }
 
 constexpr char Unexpected[] =
-    "[FAIL] Получено неожиданное событие. (Комбинация источник-приемник не содержится в инструкции ReceiveAsync или "
+    "[FAIL] Получено неожиданное событие. (Комбинация источник-приемник не содержится в инструкции "
+    "ReceiveAsync или "
     "параметр пришедшего сообщения имеет неверное значение).";
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, ReceiveAsyncTest,
     ::testing::Values(
         ScriptCase{"FirstEndsAtTheFirstMetBlock",
-                   SendPong("S1", "b") + SendPong("S2", "a") + "  T : \"ReceiveAsync <First>\"\n" + PongBlock("A", "a") +
-                       PongBlock("B", "b") + "  U : \"Receive <self>\"\n    Test.Echo.Pong : 1\n      Text : \"a\"\n",
-                   0, "[TESTER] Checked 1 message. Block ID : B. No more messages needed to be checked. ReceiveAsync completed."},
-        ScriptCase{"AMessageNoBlockAwaits", SendPong("S1", "z") + "  T : \"ReceiveAsync <ReceiveAll>\"\n" + PongBlock("A", "a"),
-                   5, Unexpected},
+                   SendPong("S1", "b") + SendPong("S2", "a") + "  T : \"ReceiveAsync <First>\"\n" +
+                       PongBlock("A", "a") + PongBlock("B", "b") +
+                       "  U : \"Receive <self>\"\n    Test.Echo.Pong : 1\n      Text : \"a\"\n",
+                   0,
+                   "[TESTER] Checked 1 message. Block ID : B. No more messages needed to be checked. "
+                   "ReceiveAsync completed."},
+        ScriptCase{"AMessageNoBlockAwaits",
+                   SendPong("S1", "z") + "  T : \"ReceiveAsync <ReceiveAll>\"\n" + PongBlock("A", "a"), 5,
+                   Unexpected},
         ScriptCase{"AMetBlockIsNotMetAgain",
-                   SendPong("S1", "a") + SendPong("S2", "a") + "  T : \"ReceiveAsync <ReceiveAll>\"\n" + PongBlock("A", "a") +
-                       PongBlock("B", "b"),
+                   SendPong("S1", "a") + SendPong("S2", "a") + "  T : \"ReceiveAsync <ReceiveAll>\"\n" +
+                       PongBlock("A", "a") + PongBlock("B", "b"),
                    5, Unexpected},
         ScriptCase{"TheFirstFittingBlockByNameIsMet",
                    SendPong("S1", "x") + SendPong("S2", "x") + "  T : \"ReceiveAsync <ReceiveAll>\"\n" +
                        PongBlock("a", "*") + PongBlock("B", "*"),
                    0, "[TESTER] Checked 1 message. Block ID : B.  Need also check 1 messages."},
         ScriptCase{"ABlockOfAnotherSourceIsPassedOver",
-                   SendPong("S1", "a") + "  T : \"ReceiveAsync <First>\"\n    A : \"<e>\"\n      Test.Echo.Pong : 1\n"
+                   SendPong("S1", "a") +
+                       "  T : \"ReceiveAsync <First>\"\n    A : \"<e>\"\n      Test.Echo.Pong : 1\n"
                        "    B : \"<*>\"\n      Test.Echo.Pong : 1\n",
-                   0, "[TESTER] Checked 1 message. Block ID : B. No more messages needed to be checked. ReceiveAsync completed."},
-        ScriptCase{"AReplyOfTheModuleUnderTest",
-                   "  S1 : \"Send <e>\"\n    Test.Echo.Ping : 1\n      Count : 3\n"
-                   "  T : \"ReceiveAsync <ReceiveAll>\"\n    A : \"<e>\"\n      Test.Echo.Ping : 1\n        Count : 3\n",
-                   0, "[TESTER] Checked 1 message. Block ID : A. No more messages to check. ReceiveAsync completed."},
-        ScriptCase{"AnArgumentTheMessageLacksIsSkipped",
-                   SendPong("S1", "a") + "  T : \"ReceiveAsync <ReceiveAll>\"\n    A : \"<self>\"\n      Test.Echo.Pong : 1\n"
-                       "        Colour : 5\n",
-                   0, "[TESTER] Checked 1 message. Block ID : A. No more messages to check. ReceiveAsync completed."},
+                   0,
+                   "[TESTER] Checked 1 message. Block ID : B. No more messages needed to be checked. "
+                   "ReceiveAsync completed."},
+        ScriptCase{
+            "AReplyOfTheModuleUnderTest",
+            "  S1 : \"Send <e>\"\n    Test.Echo.Ping : 1\n      Count : 3\n"
+            "  T : \"ReceiveAsync <ReceiveAll>\"\n    A : \"<e>\"\n      Test.Echo.Ping : 1\n        Count : "
+            "3\n",
+            0,
+            "[TESTER] Checked 1 message. Block ID : A. No more messages to check. ReceiveAsync completed."},
+        ScriptCase{
+            "AnArgumentTheMessageLacksIsSkipped",
+            SendPong("S1", "a") +
+                "  T : \"ReceiveAsync <ReceiveAll>\"\n    A : \"<self>\"\n      Test.Echo.Pong : 1\n"
+                "        Colour : 5\n",
+            0,
+            "[TESTER] Checked 1 message. Block ID : A. No more messages to check. ReceiveAsync completed."},
         ScriptCase{"SetToOfAnUnmetBlockStillSets",
-                   SendPong("S1", "b") + "  T : \"ReceiveAsync <First>\"\n    A : \"<self>\"\n      Test.Echo.Pong : 1\n"
+                   SendPong("S1", "b") +
+                       "  T : \"ReceiveAsync <First>\"\n    A : \"<self>\"\n      Test.Echo.Pong : 1\n"
                        "        Text : \"a\"\n          SetTo : \"seen\"\n" +
                        PongBlock("B", "b") + "  U : \"IsEqual\"\n    <seen> : \"b\"\n",
                    0, "[CMD] U : IsEqual"},
         ScriptCase{"AStarOnlyEvaluatedIsNoWildcard",
-                   "  S0 : \"Set\"\n    star : \"*\"\n" + SendPong("S1", "b") + "  T : \"ReceiveAsync <ReceiveAll>\"\n" +
-                       PongBlock("A", "<star>"),
+                   "  S0 : \"Set\"\n    star : \"*\"\n" + SendPong("S1", "b") +
+                       "  T : \"ReceiveAsync <ReceiveAll>\"\n" + PongBlock("A", "<star>"),
                    5, Unexpected},
-        ScriptCase{"ARegularExpression",
-                   SendPong("S1", "abc") + "  T : \"ReceiveAsync <ReceiveAll>\"\n" + PongBlock("A", "<regexp:a.c>"), 0,
-                   "[TESTER] Checked 1 message. Block ID : A. No more messages to check. ReceiveAsync completed."},
+        ScriptCase{
+            "ARegularExpression",
+            SendPong("S1", "abc") + "  T : \"ReceiveAsync <ReceiveAll>\"\n" + PongBlock("A", "<regexp:a.c>"),
+            0,
+            "[TESTER] Checked 1 message. Block ID : A. No more messages to check. ReceiveAsync completed."},
         ScriptCase{"ARangeIsAPlainValue",
                    "  S1 : \"Send <e>\"\n    Test.Echo.Ping : 1\n      Count : 3\n"
                    "  T : \"ReceiveAsync <ReceiveAll>\"\n    A : \"<e>\"\n      Test.Echo.Ping : 1\n"
@@ -112,10 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
                    SendPong("S1", "a") + "  T : \"ReceiveAsync <ReceiveAll>, 300\"\n" + PongBlock("A", "a") +
                        "    B : \"<self>\"\n      Test.Echo.Pong : 1\n      Test.Echo.Ping : 1\n",
                    9, "[FAIL] Message not received! Timed out!"},
-        ScriptCase{"ABlockNameHoldingASlashIsRemovedAlone",
-                   SendPong("S1", "a") + SendPong("S2", "b") + "  T : \"ReceiveAsync <ReceiveAll>, 10000\"\n" +
-                       PongBlock("A/B", "a") + PongBlock("B", "b"),
-                   0, "[TESTER] Checked 1 message. Block ID : B. No more messages to check. ReceiveAsync completed."}),
+        ScriptCase{
+            "ABlockNameHoldingASlashIsRemovedAlone",
+            SendPong("S1", "a") + SendPong("S2", "b") + "  T : \"ReceiveAsync <ReceiveAll>, 10000\"\n" +
+                PongBlock("A/B", "a") + PongBlock("B", "b"),
+            0,
+            "[TESTER] Checked 1 message. Block ID : B. No more messages to check. ReceiveAsync completed."}),
     [](auto const& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,34 +145,40 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScriptCase{"ModeInLowerCase", "  T : \"ReceiveAsync <receiveall>\"\n" + PongBlock("A", "a"), 12,
                    "[FAIL] Invalid Receive Async Mode"},
-        ScriptCase{"NoBlocks", "  T : \"ReceiveAsync <First>\"\n", 44, "[FAIL] Ошибка формата команды ReceiveAsync"},
-        ScriptCase{"EmptySource", "  T : \"ReceiveAsync <First>\"\n    A : \"<>\"\n      Test.Echo.Pong : 1\n", 31,
+        ScriptCase{"NoBlocks", "  T : \"ReceiveAsync <First>\"\n", 44,
+                   "[FAIL] Ошибка формата команды ReceiveAsync"},
+        ScriptCase{"EmptySource",
+                   "  T : \"ReceiveAsync <First>\"\n    A : \"<>\"\n      Test.Echo.Pong : 1\n", 31,
                    "[FAIL] Неверный источник сообщения в команде ReceiveAsync"},
-        ScriptCase{"SourceWithoutBrackets", "  T : \"ReceiveAsync <First>\"\n    A : \"self\"\n      Test.Echo.Pong : 1\n", 31,
+        ScriptCase{"SourceWithoutBrackets",
+                   "  T : \"ReceiveAsync <First>\"\n    A : \"self\"\n      Test.Echo.Pong : 1\n", 31,
                    "[FAIL] Неверный источник сообщения в команде ReceiveAsync"},
-        ScriptCase{"UnknownMessage",
-                   SendPong("S1", "a") + "  T : \"ReceiveAsync <First>\"\n    A : \"<self>\"\n      Nothing.Pang : 1\n" +
-                       PongBlock("B", "a"),
-                   4,
-                   "[FAIL] Could not eval message code for kind Nothing.Pang in ReceiveAsync instruction! Protocol "
-                   "incompatibility or script error."},
+        ScriptCase{
+            "UnknownMessage",
+            SendPong("S1", "a") +
+                "  T : \"ReceiveAsync <First>\"\n    A : \"<self>\"\n      Nothing.Pang : 1\n" +
+                PongBlock("B", "a"),
+            4,
+            "[FAIL] Could not eval message code for kind Nothing.Pang in ReceiveAsync instruction! Protocol "
+            "incompatibility or script error."},
         ScriptCase{"UndescribedGeneration",
-                   SendPong("S1", "a") + "  T : \"ReceiveAsync <First>\"\n    A : \"<self>\"\n      Test.Echo.Pong : 7\n",
+                   SendPong("S1", "a") +
+                       "  T : \"ReceiveAsync <First>\"\n    A : \"<self>\"\n      Test.Echo.Pong : 7\n",
                    4,
-                   "[FAIL] В скрипте задано неверное значение поколения для сообщения: Test.Echo.Pong. Несовместимость "
+                   "[FAIL] В скрипте задано неверное значение поколения для сообщения: Test.Echo.Pong. "
+                   "Несовместимость "
                    "протоколов или опечатка в тесте?"},
         ScriptCase{"SourceThatIsNoModule",
                    "  S0 : \"Set\"\n    nowhere : \":\"\n" + SendPong("S1", "a") +
                        "  T : \"ReceiveAsync <First>\"\n    A : \"<nowhere>\"\n      Test.Echo.Pong : 1\n",
-                   13,
-                   "[FAIL] Could not recognize module address [:]"},
+                   13, "[FAIL] Could not recognize module address [:]"},
         ScriptCase{"TimesOut", "  T : \"ReceiveAsync <First>, 300\"\n" + PongBlock("A", "a"), 9,
                    "[FAIL] Message not received! Timed out!"}),
     [](auto const& info) { return std::string(info.param.name); });
 
 TEST_F(TesterBusTest, ABadRegularExpressionInABlockFailsWith37) {
-  std::string const script = std::string(Header) + SendPong("S1", "abc") + "  T : \"ReceiveAsync <First>\"\n" +
-                             PongBlock("A", "<regexp:(>");
+  std::string const script = std::string(Header) + SendPong("S1", "abc") +
+                             "  T : \"ReceiveAsync <First>\"\n" + PongBlock("A", "<regexp:(>");
   Outcome const run = RunTester({{"script", Write("t.ytx", script).c_str()}});
   EXPECT_EQ(run.exitCode, 37) << Dump(run);
 }

@@ -15,14 +15,16 @@ constexpr char PassingScript[] = "Script\n  S1 : \"DumpCall\"\n";
 
 struct StartCase {
   char const* name;
-  char const* script;    // nullptr: no script file is written
-  char const* data;      // Data/data.ytx beside the script, or nullptr
-  Options extra;         // options after -script
+  char const* script;  // nullptr: no script file is written
+  char const* data;    // Data/data.ytx beside the script, or nullptr
+  Options extra;       // options after -script
   int exitCode;
   char const* failLine;  // the FAIL line, or nullptr for a run without one
 };
 
-void PrintTo(StartCase const& c, std::ostream* out) { *out << c.name; }
+void PrintTo(StartCase const& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class StartTest : public TesterBusTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -47,58 +49,136 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"Passes", PassingScript, nullptr, {}, 0, nullptr},
         StartCase{"MissingFile", nullptr, nullptr, {}, 2, "Test script was not loaded correcty!"},
         StartCase{"EmptyFile", "", nullptr, {}, 3, "Test script was not loaded correcty!"},
-        StartCase{"NoScriptSection", "Modules\n", nullptr, {}, 3,
+        StartCase{"NoScriptSection",
+                  "Modules\n",
+                  nullptr,
+                  {},
+                  3,
                   "Test script was not loaded correcty! No script section found in script."},
-        StartCase{"EmptyDataSetName", PassingScript, nullptr, {{"dataset", nullptr}}, 16,
+        StartCase{"EmptyDataSetName",
+                  PassingScript,
+                  nullptr,
+                  {{"dataset", nullptr}},
+                  16,
                   "Имя набора данных задано некорректно"},
-        StartCase{"NoDataSetsButOneAsked", PassingScript, nullptr, {{"dataset", "Night"}}, 55,
+        StartCase{"NoDataSetsButOneAsked",
+                  PassingScript,
+                  nullptr,
+                  {{"dataset", "Night"}},
+                  55,
                   "Наборы данных в скрипте отсутствуют"},
-        StartCase{"DataSetsWithoutDefault", "Script\n  S1 : \"DumpCall\"\nDatasets\n  Night\n    a : 1\n", nullptr,
-                  {{"dataset", "Night"}}, 55, "Набор данных Default не определен"},
-        StartCase{"SelectedSetMissing", "Script\n  S1 : \"DumpCall\"\nDatasets\n  Default\n    a : 1\n", nullptr,
-                  {{"dataset", "Night"}}, 55, "Указанный пользователем набор данных Night не определен"},
-        StartCase{"SelectedSetEmpty", "Script\n  S1 : \"DumpCall\"\nDatasets\n  Default\n    a : 1\n  Night\n",
-                  nullptr, {{"dataset", "Night"}}, 56, "Ошибка формата набора данных Night"},
-        StartCase{"EmptyDefaultSet", "Script\n  S1 : \"DumpCall\"\nDatasets\n  Default\n", nullptr, {}, 0, nullptr},
-        StartCase{"ReferenceWithoutDataFile", "Script\n  S1 : \"DumpCall\"\nDatasets\n  Default\n    a : \"[A.B]\"\n",
-                  nullptr, {}, 52, "Не смогли загрузить переменнуюa из набора данных"},
-        StartCase{"ReferenceIntoDataFile", "Script\n  S1 : \"DumpCall\"\nDatasets\n  Default\n    a : \"[A.B]\"\n",
-                  "A\n  B : 5\n", {}, 0, nullptr},
-        StartCase{"ReferenceToNothing", "Script\n  S1 : \"DumpCall\"\nDatasets\n  Default\n    a : \"[A.C]\"\n",
-                  "A\n  B : 5\n", {}, 52, "Не смогли загрузить переменнуюa из набора данных"},
+        StartCase{"DataSetsWithoutDefault",
+                  "Script\n  S1 : \"DumpCall\"\nDatasets\n  Night\n    a : 1\n",
+                  nullptr,
+                  {{"dataset", "Night"}},
+                  55,
+                  "Набор данных Default не определен"},
+        StartCase{"SelectedSetMissing",
+                  "Script\n  S1 : \"DumpCall\"\nDatasets\n  Default\n    a : 1\n",
+                  nullptr,
+                  {{"dataset", "Night"}},
+                  55,
+                  "Указанный пользователем набор данных Night не определен"},
+        StartCase{"SelectedSetEmpty",
+                  "Script\n  S1 : \"DumpCall\"\nDatasets\n  Default\n    a : 1\n  Night\n",
+                  nullptr,
+                  {{"dataset", "Night"}},
+                  56,
+                  "Ошибка формата набора данных Night"},
+        StartCase{
+            "EmptyDefaultSet", "Script\n  S1 : \"DumpCall\"\nDatasets\n  Default\n", nullptr, {}, 0, nullptr},
+        StartCase{"ReferenceWithoutDataFile",
+                  "Script\n  S1 : \"DumpCall\"\nDatasets\n  Default\n    a : \"[A.B]\"\n",
+                  nullptr,
+                  {},
+                  52,
+                  "Не смогли загрузить переменнуюa из набора данных"},
+        StartCase{"ReferenceIntoDataFile",
+                  "Script\n  S1 : \"DumpCall\"\nDatasets\n  Default\n    a : \"[A.B]\"\n",
+                  "A\n  B : 5\n",
+                  {},
+                  0,
+                  nullptr},
+        StartCase{"ReferenceToNothing",
+                  "Script\n  S1 : \"DumpCall\"\nDatasets\n  Default\n    a : \"[A.C]\"\n",
+                  "A\n  B : 5\n",
+                  {},
+                  52,
+                  "Не смогли загрузить переменнуюa из набора данных"},
         StartCase{"SelectedSetReferenceToNothing",
                   "Script\n  S1 : \"DumpCall\"\nDatasets\n  Default\n    a : 1\n  Night\n    b : \"[Z]\"\n",
-                  "A\n  B : 5\n", {{"dataset", "Night"}}, 52, "Не смогли загрузить переменную b из набора данных"},
-        StartCase{"UnknownModuleType", "Modules\n  m : \"Test.Nothing\"\nScript\n  S1 : \"DumpCall\"\n", nullptr, {},
-                  15, "Module or one of it dependency could not be loaded: Test.Nothing"},
-        StartCase{"UnsupportedGeneration", "Modules\n  m : \"Test.Echo\"\n    Generation : 2\nScript\n  S1 : \"DumpCall\"\n",
-                  nullptr, {}, 15, "Module Test.Echo does not support generation : 2"},
-        StartCase{"ProtocolWithoutGenerations",
-                  "Modules\n  m : \"Test.Echo\"\n    Protocol : \"Kernel.Console\"\nScript\n  S1 : \"DumpCall\"\n", nullptr,
-                  {}, 15, "Module Test.Echo does not support protocol : Kernel.Console or no generations provided!"},
+                  "A\n  B : 5\n",
+                  {{"dataset", "Night"}},
+                  52,
+                  "Не смогли загрузить переменную b из набора данных"},
+        StartCase{"UnknownModuleType",
+                  "Modules\n  m : \"Test.Nothing\"\nScript\n  S1 : \"DumpCall\"\n",
+                  nullptr,
+                  {},
+                  15,
+                  "Module or one of it dependency could not be loaded: Test.Nothing"},
+        StartCase{"UnsupportedGeneration",
+                  "Modules\n  m : \"Test.Echo\"\n    Generation : 2\nScript\n  S1 : \"DumpCall\"\n",
+                  nullptr,
+                  {},
+                  15,
+                  "Module Test.Echo does not support generation : 2"},
+        StartCase{
+            "ProtocolWithoutGenerations",
+            "Modules\n  m : \"Test.Echo\"\n    Protocol : \"Kernel.Console\"\nScript\n  S1 : \"DumpCall\"\n",
+            nullptr,
+            {},
+            15,
+            "Module Test.Echo does not support protocol : Kernel.Console or no generations provided!"},
         StartCase{"UnsupportedProtocolGeneration",
                   "Modules\n  m : \"Test.Echo\"\n    Protocol : \"Kernel.Console\"\n      Generation : 2\n"
                   "Script\n  S1 : \"DumpCall\"\n",
-                  nullptr, {}, 15, "Module Test.Echo does not support protocol : Kernel.Console generation 2"},
+                  nullptr,
+                  {},
+                  15,
+                  "Module Test.Echo does not support protocol : Kernel.Console generation 2"},
         StartCase{"UnsupportedProtocolInArray",
                   "Modules\n  m : \"Test.Echo\"\n    Protocols\n      Kernel.Console : {2, 1, 2}\n"
                   "Script\n  S1 : \"DumpCall\"\n",
-                  nullptr, {}, 15, "Module Test.Echo does  not support protocol : Kernel.Console generation 2"},
-        StartCase{"SupportedModule",
-                  "Modules\n  m : \"Test.Echo\"\n    Generation : 1\n    Protocols\n      Kernel.Console : {1}\n"
-                  "      Other : \"any\"\nScript\n  S1 : \"DumpCall\"\n",
-                  nullptr, {}, 0, nullptr},
+                  nullptr,
+                  {},
+                  15,
+                  "Module Test.Echo does  not support protocol : Kernel.Console generation 2"},
+        StartCase{
+            "SupportedModule",
+            "Modules\n  m : \"Test.Echo\"\n    Generation : 1\n    Protocols\n      Kernel.Console : {1}\n"
+            "      Other : \"any\"\nScript\n  S1 : \"DumpCall\"\n",
+            nullptr,
+            {},
+            0,
+            nullptr},
         StartCase{"ModuleFilterUnknownMessage",
-                  "Modules\n  m : \"Test.Echo\"\n    Filter : \"Include\"\n      Test.Nothing\nScript\n  S1 : \"DumpCall\"\n",
-                  nullptr, {}, 34, "Ошибка загрузки фильтра"},
-        StartCase{"ModuleFilterEmpty", "Modules\n  m : \"Test.Echo\"\n    Filter : \"Any\"\nScript\n  S1 : \"DumpCall\"\n",
-                  nullptr, {}, 36, "Ошибка загрузки фильтра"},
+                  "Modules\n  m : \"Test.Echo\"\n    Filter : \"Include\"\n      Test.Nothing\nScript\n  S1 "
+                  ": \"DumpCall\"\n",
+                  nullptr,
+                  {},
+                  34,
+                  "Ошибка загрузки фильтра"},
+        StartCase{"ModuleFilterEmpty",
+                  "Modules\n  m : \"Test.Echo\"\n    Filter : \"Any\"\nScript\n  S1 : \"DumpCall\"\n",
+                  nullptr,
+                  {},
+                  36,
+                  "Ошибка загрузки фильтра"},
         StartCase{"ModuleFilterBadMode",
-                  "Modules\n  m : \"Test.Echo\"\n    Filter : \"Some\"\n      Test.Echo\nScript\n  S1 : \"DumpCall\"\n",
-                  nullptr, {}, 35, "Ошибка загрузки фильтра"},
-        StartCase{"ModuleFilterAny",
-                  "Modules\n  m : \"Test.Echo\"\n    Filter : \"Any\"\n      x\nScript\n  S1 : \"DumpCall\"\n", nullptr,
-                  {}, 0, nullptr}),
+                  "Modules\n  m : \"Test.Echo\"\n    Filter : \"Some\"\n      Test.Echo\nScript\n  S1 : "
+                  "\"DumpCall\"\n",
+                  nullptr,
+                  {},
+                  35,
+                  "Ошибка загрузки фильтра"},
+        StartCase{
+            "ModuleFilterAny",
+            "Modules\n  m : \"Test.Echo\"\n    Filter : \"Any\"\n      x\nScript\n  S1 : \"DumpCall\"\n",
+            nullptr,
+            {},
+            0,
+            nullptr}),
     [](auto const& info) { return std::string(info.param.name); });
 
 TEST_F(TesterBusTest, WithoutTheScriptOptionFailsWith16) {
@@ -117,7 +197,8 @@ TEST_F(TesterBusTest, ParserErrorsAreShownWithTheParsersText) {
   std::string const path = Write("t.ytx", "Script\n  S1 : \"DumpCall\"\n  S1 : \"DumpCall\"\n");
   Outcome const run = RunTester({{"script", path.c_str()}});
   EXPECT_EQ(run.exitCode, 3) << Dump(run);
-  std::string const prefix = "[FAIL] Test script was not loaded correcty! TreeText Parser Error : DuplicateKey. ";
+  std::string const prefix =
+      "[FAIL] Test script was not loaded correcty! TreeText Parser Error : DuplicateKey. ";
   EXPECT_TRUE(std::any_of(run.lines.begin(), run.lines.end(), [&](std::string const& line) {
     return line.rfind(prefix, 0) == 0 && line.size() > prefix.size();
   })) << Dump(run);
@@ -141,8 +222,9 @@ TEST_F(TesterBusTest, APassingRunPrintsEveryStepAndTheEnd) {
 }
 
 TEST_F(TesterBusTest, ModulesAreAnnouncedWithAProgressBar) {
-  std::string const path =
-      Write("t.ytx", "Modules\n  a : \"Test.Echo\"\n  b : \"Test.Echo\"\n    Generation : 1\nScript\n  S1 : \"DumpCall\"\n");
+  std::string const path = Write(
+      "t.ytx",
+      "Modules\n  a : \"Test.Echo\"\n  b : \"Test.Echo\"\n    Generation : 1\nScript\n  S1 : \"DumpCall\"\n");
   Outcome const run = RunTester({{"script", path.c_str()}});
   ASSERT_EQ(run.exitCode, 0) << Dump(run);
   std::vector<std::string> const expected{"[TESTER] Loading:" + path,
@@ -162,7 +244,8 @@ TEST_F(TesterBusTest, ModulesAreAnnouncedWithAProgressBar) {
 }
 
 TEST_F(TesterBusTest, ADataSetIsAnnouncedBeforeTheModules) {
-  std::string const path = Write("t.ytx", "Script\n  S1 : \"DumpCall\"\nDatasets\n  Default\n    a : 1\n  Night\n    a : 2\n");
+  std::string const path =
+      Write("t.ytx", "Script\n  S1 : \"DumpCall\"\nDatasets\n  Default\n    a : 1\n  Night\n    a : 2\n");
   Outcome const run = RunTester({{"script", path.c_str()}, {"dataset", "Night"}});
   ASSERT_EQ(run.exitCode, 0) << Dump(run);
   ASSERT_GE(run.lines.size(), 4u);
@@ -181,7 +264,8 @@ TEST_F(TesterBusTest, NothingRunsAfterTheFirstFailure) {
 
 TEST_F(TesterBusTest, ALongRunOfStepsCompletes) {
   std::string script = "Script\n";
-  for (int i = 0; i < 3000; ++i) script += "  S" + StepToString(static_cast<unsigned>(i), 4) + " : \"DumpCall\"\n";
+  for (int i = 0; i < 3000; ++i)
+    script += "  S" + StepToString(static_cast<unsigned>(i), 4) + " : \"DumpCall\"\n";
   std::string const path = Write("t.ytx", script);
   Outcome const run = RunTester({{"script", path.c_str()}});
   EXPECT_EQ(run.exitCode, 0) << run.details;
@@ -201,7 +285,8 @@ TEST_F(TesterBusTest, ACreateInstanceStepAddsAModule) {
                                  "  S2 : \"CreateInstance <e>\"\n    Type : \"Test.Echo\"\n");
   Outcome const run = RunTester({{"script", path.c_str()}});
   EXPECT_EQ(run.exitCode, 15) << Dump(run);
-  EXPECT_TRUE(HasLine(run, "[FAIL] Module or one of it dependency could not be loaded: e Test.Echo")) << Dump(run);
+  EXPECT_TRUE(HasLine(run, "[FAIL] Module or one of it dependency could not be loaded: e Test.Echo"))
+      << Dump(run);
   EXPECT_TRUE(HasLine(run, "  - exception : Объект с адресом e уже подключен")) << Dump(run);
 }
 

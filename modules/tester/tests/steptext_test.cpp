@@ -31,7 +31,9 @@ struct StepCase {
   int timeOut;
 };
 
-void PrintTo(StepCase const& c, std::ostream* out) { *out << c.name << ": " << c.text; }
+void PrintTo(StepCase const& c, std::ostream* out) {
+  *out << c.name << ": " << c.text;
+}
 
 class StepTextTest : public ::testing::TestWithParam<StepCase> {
  protected:

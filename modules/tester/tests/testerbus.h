@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +42,9 @@ struct ScriptCase {
   char const* line;  // a line the run must show (a FAIL line for a failing run)
 };
 
-inline void PrintTo(ScriptCase const& c, std::ostream* out) { *out << c.name; }
+inline void PrintTo(ScriptCase const& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class TesterBusTest : public ::testing::Test {
  protected:
@@ -71,7 +73,8 @@ class TesterBusTest : public ::testing::Test {
 
   // Runs the tester with the given options after -module (name, value; a value-less option
   // as nullptr) and waits for its end.
-  Outcome RunTester(std::vector<std::pair<std::string, char const*>> const& options, bool withConsole = true) {
+  Outcome RunTester(std::vector<std::pair<std::string, char const*>> const& options,
+                    bool withConsole = true) {
     harness = std::make_unique<TesterHarness>();
     Outcome run = harness->Run(options, withConsole);
     EXPECT_TRUE(run.ended) << "the run did not end";

@@ -12,10 +12,10 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -80,8 +80,9 @@ class OwnerModule : public Kernel::Testing::RecordingObject {
       if ((message->GetKind() & 0xFFFF) == 1) {
         try {
           if (!bus) throw KernelException("%s", "no bus");
-          char const* made = bus->CreateInstance(request.GetArgument_string(2).c_str(), request.GetArgument_int(1),
-                                                 request.GetArgument_string(0).c_str());
+          char const* made =
+              bus->CreateInstance(request.GetArgument_string(2).c_str(), request.GetArgument_int(1),
+                                  request.GetArgument_string(0).c_str());
           reply.Attach(new Message(0x7B0002, 1, 1));
           SmartPointer<IVariant> address;
           address.Attach(new Variant(std::string(made ? made : "")));
@@ -137,7 +138,8 @@ class FileReader : public Kernel::Testing::RecordingObject {
  public:
   FileReader() {
     handler = [this](IMessage* message) {
-      if (message->GetKind() != static_cast<unsigned int>(System::Io::Protocol::G1::Codes::GetTextFileContent))
+      if (message->GetKind() !=
+          static_cast<unsigned int>(System::Io::Protocol::G1::Codes::GetTextFileContent))
         return false;
       System::Io::Protocol::G1::GetTextFileContent request(message);
       std::ifstream file(request.GetPath(), std::ios::binary);
@@ -231,9 +233,9 @@ class TesterHarness {
     api.Attach(new KernelApi());
     SmartPointer<IRegistry> registry;
     registry.Attach(api->GetRegistry());
-    for (char const* package : {"Corvantis.Waymark.Kernel", "Corvantis.Waymark.Kernel.Host",
-                                "Corvantis.Waymark.Kernel.Console", "Corvantis.Waymark.Kernel.System.Io",
-                                "Corvantis.Waymark.Kernel.Tester"})
+    for (char const* package :
+         {"Corvantis.Waymark.Kernel", "Corvantis.Waymark.Kernel.Host", "Corvantis.Waymark.Kernel.Console",
+          "Corvantis.Waymark.Kernel.System.Io", "Corvantis.Waymark.Kernel.Tester"})
       Kernel::Testing::LoadProtocolPackage(package, registry);
     std::ifstream metadata(TESTER_METADATA, std::ios::binary);
     std::stringstream text;

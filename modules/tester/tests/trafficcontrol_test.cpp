@@ -24,8 +24,10 @@ INSTANTIATE_TEST_SUITE_P(
     ChangeFilter, TrafficTest,
     ::testing::Values(
         ScriptCase{"ReplacesTheModulesFilter",
-                   "  S1 : \"ChangeFilter <e>\"\n    Filter : \"Exclude\"\n      Test.Echo.Ping\n" + std::string(SendPing) +
-                       "  S3 : \"Send <e>\"\n    Test.Echo.Pong : 1\n  S4 : \"Receive <e>\"\n    Test.Echo.Pong : 1\n",
+                   "  S1 : \"ChangeFilter <e>\"\n    Filter : \"Exclude\"\n      Test.Echo.Ping\n" +
+                       std::string(SendPing) +
+                       "  S3 : \"Send <e>\"\n    Test.Echo.Pong : 1\n  S4 : \"Receive <e>\"\n    "
+                       "Test.Echo.Pong : 1\n",
                    0, "[TESTER] Сообщение отклонено фильтром."},
         ScriptCase{"TheLastFilterCounts",
                    "  S0 : \"ChangeFilter <e>\"\n    Filter : \"Exclude\"\n      Test.Echo.Ping\n"
@@ -33,14 +35,18 @@ INSTANTIATE_TEST_SUITE_P(
                        std::string(SendPing) + ReceivePing,
                    0, "[TEST SCRIPT COMPLETED]"},
         ScriptCase{"WithoutAFilterKey", "  S1 : \"ChangeFilter <e>\"\n    Mode : 1\n", 36, FilterNotLoaded},
-        ScriptCase{"FilterWithoutChildren", "  S1 : \"ChangeFilter <e>\"\n    Filter : \"Any\"\n", 36, FilterNotLoaded},
-        ScriptCase{"UnknownMessageInTheFilter",
-                   "  S1 : \"ChangeFilter <e>\"\n    Filter : \"Include\"\n      Test.Echo.Ping\n      Nothing.Known\n", 34,
+        ScriptCase{"FilterWithoutChildren", "  S1 : \"ChangeFilter <e>\"\n    Filter : \"Any\"\n", 36,
                    FilterNotLoaded},
-        ScriptCase{"UnknownMode", "  S1 : \"ChangeFilter <e>\"\n    Filter : \"Some\"\n      Test.Echo\n", 35, FilterNotLoaded},
+        ScriptCase{"UnknownMessageInTheFilter",
+                   "  S1 : \"ChangeFilter <e>\"\n    Filter : \"Include\"\n      Test.Echo.Ping\n      "
+                   "Nothing.Known\n",
+                   34, FilterNotLoaded},
+        ScriptCase{"UnknownMode", "  S1 : \"ChangeFilter <e>\"\n    Filter : \"Some\"\n      Test.Echo\n", 35,
+                   FilterNotLoaded},
         ScriptCase{"EveryAddress", "  S1 : \"ChangeFilter <*>\"\n    Filter : \"Any\"\n      Test.Echo\n", 12,
                    "[FAIL] SetFilter Failed! Неверный адрес модуля для изменения фильтра."},
-        ScriptCase{"AnAddressNoModuleHolds", "  S1 : \"ChangeFilter <nobody>\"\n    Filter : \"Any\"\n      Test.Echo\n", 13,
+        ScriptCase{"AnAddressNoModuleHolds",
+                   "  S1 : \"ChangeFilter <nobody>\"\n    Filter : \"Any\"\n      Test.Echo\n", 13,
                    "[FAIL] SetFilter Failed! Неверный адрес модуля для изменения фильтра."}),
     [](auto const& info) { return std::string(info.param.name); });
 
@@ -49,15 +55,18 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Dispatch, TrafficTest,
     ::testing::Values(
-        ScriptCase{"SendsAMessageOn",
-                   "  S0 : \"Observe <e>\"\n"
-                   "  S1 : \"Dispatch <e>\"\n    Filter : \"Include\"\n      Kernel.Console.WriteLine\n"
-                   "  S2 : \"Send <self>\"\n    Kernel.Console.WriteLine : 1\n      Message : \"on\"\n"
-                   "  S3 : \"Receive <*>\"\n    Kernel.OverHearedMessage : 1\n      Message.Message : \"on\"\n",
-                   0, "[TESTER] Сообщение перенаправлено на адрес: e"},
+        ScriptCase{
+            "SendsAMessageOn",
+            "  S0 : \"Observe <e>\"\n"
+            "  S1 : \"Dispatch <e>\"\n    Filter : \"Include\"\n      Kernel.Console.WriteLine\n"
+            "  S2 : \"Send <self>\"\n    Kernel.Console.WriteLine : 1\n      Message : \"on\"\n"
+            "  S3 : \"Receive <*>\"\n    Kernel.OverHearedMessage : 1\n      Message.Message : \"on\"\n",
+            0, "[TESTER] Сообщение перенаправлено на адрес: e"},
         ScriptCase{"WithoutAFilterKey", "  S1 : \"Dispatch <e>\"\n    Mode : 1\n", 36, FilterNotLoaded},
-        ScriptCase{"AnyIsRefused", "  S1 : \"Dispatch <e>\"\n    Filter : \"Any\"\n      Test.Echo\n", 35, FilterNotLoaded},
-        ScriptCase{"AnAddressNoModuleHolds", "  S1 : \"Dispatch <nobody>\"\n    Filter : \"Include\"\n      Test.Echo\n", 40,
+        ScriptCase{"AnyIsRefused", "  S1 : \"Dispatch <e>\"\n    Filter : \"Any\"\n      Test.Echo\n", 35,
+                   FilterNotLoaded},
+        ScriptCase{"AnAddressNoModuleHolds",
+                   "  S1 : \"Dispatch <nobody>\"\n    Filter : \"Include\"\n      Test.Echo\n", 40,
                    "[FAIL] Dispatch Failed! Неверный адрес модуля для перенаправления."},
         ScriptCase{"WithoutKeys", "  S1 : \"Dispatch <e>\"\n", 12,
                    "[FAIL] You should define at least one filter in Dispatch construction!"}),
@@ -66,12 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Intercept, TrafficTest,
     ::testing::Values(
-        ScriptCase{"ServesAnAddressNoModuleHolds",
-                   "  S1 : \"Intercept <x>\"\n"
-                   "  S2 : \"Send <x>\"\n    Test.Echo.Pong : 1\n      Text : \"held\"\n"
-                   "  S3 : \"Receive <*>\"\n    Kernel.InterceptedMessage : 1\n      Message.Text : \"held\"\n"
-                   "  S4 : \"IsEqual\"\n    <x> : \"x\"\n",
-                   0, "[TEST SCRIPT COMPLETED]"},
+        ScriptCase{
+            "ServesAnAddressNoModuleHolds",
+            "  S1 : \"Intercept <x>\"\n"
+            "  S2 : \"Send <x>\"\n    Test.Echo.Pong : 1\n      Text : \"held\"\n"
+            "  S3 : \"Receive <*>\"\n    Kernel.InterceptedMessage : 1\n      Message.Text : \"held\"\n"
+            "  S4 : \"IsEqual\"\n    <x> : \"x\"\n",
+            0, "[TEST SCRIPT COMPLETED]"},
         ScriptCase{"TheFilterDropsTheRest",
                    "  S1 : \"Intercept <x>\"\n    Filter : \"Include\"\n      Test.Echo.Ping\n"
                    "  S2 : \"Send <x>\"\n    Test.Echo.Pong : 1\n"
@@ -99,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "  S4 : \"Receive <e>\"\n    Test.Echo.Ping : 1\n",
                    0, "[TEST SCRIPT COMPLETED]"},
         ScriptCase{"SpyOutputCopiesArePassedOver",
-                   "  S1 : \"ObserveOutput <e>\"\n    Mode : \"Spy\"\n" + std::string(SendPing) + ReceivePing, 0,
-                   "[TESTER] Сообщение автоматически пропущено."},
+                   "  S1 : \"ObserveOutput <e>\"\n    Mode : \"Spy\"\n" + std::string(SendPing) + ReceivePing,
+                   0, "[TESTER] Сообщение автоматически пропущено."},
         ScriptCase{"AModeInOtherLettersIsOrdinary",
                    "  S1 : \"Observe <e>\"\n    Mode : \"spy\"\n" + std::string(SendPing) + ReceivePing, 11,
                    "[FAIL] Assertion failed. Awaiting source: e, accepted:master"},
@@ -108,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "[FAIL] Модуль для прослушивания входящего трафика (nobody) не подключен к данной шине!"},
         ScriptCase{"OutputOfAnAddressNoModuleHolds", "  S1 : \"ObserveOutput <nobody>\"\n", 28,
                    "[FAIL] Модуль для прослушивания исходящего трафика (nobody) не подключен к данной шине!"},
-        ScriptCase{"ObserveAnyIsRefused", "  S1 : \"Observe <e>\"\n    Filter : \"Any\"\n      Test.Echo\n", 35,
-                   FilterNotLoaded}),
+        ScriptCase{"ObserveAnyIsRefused", "  S1 : \"Observe <e>\"\n    Filter : \"Any\"\n      Test.Echo\n",
+                   35, FilterNotLoaded}),
     [](auto const& info) { return std::string(info.param.name); });
 
 }  // namespace
