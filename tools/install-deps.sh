@@ -6,6 +6,8 @@ need=()
 command -v cmake >/dev/null || need+=(cmake)
 command -v g++ >/dev/null || need+=(g++)
 command -v clang++ >/dev/null || need+=(clang)
+# The format check of CI (the tree's .clang-format).
+command -v clang-format >/dev/null || need+=(clang-format)
 # The generator and linker of the presets.
 command -v ninja >/dev/null || need+=(ninja-build)
 command -v ld.lld >/dev/null || need+=(lld)
