@@ -121,11 +121,7 @@ class InterceptorBusTest : public ::testing::Test {
 
   // Waits until the stand-in holds count messages of these codes.
   bool WaitFor(std::vector<unsigned int> const& codes, size_t count) {
-    for (;;) {
-      size_t const total = tester->Count();
-      if (Received(codes).size() >= count) return true;
-      if (!tester->WaitFor(total + 1)) return false;
-    }
+    return tester->WaitUntil([&] { return Received(codes).size() >= count; });
   }
 
   // How often the interceptor has reported entering state.
@@ -139,11 +135,7 @@ class InterceptorBusTest : public ::testing::Test {
   }
 
   bool WaitForState(std::string const& state, size_t count) {
-    for (;;) {
-      size_t const total = tester->Count();
-      if (StatesEntered(state) >= count) return true;
-      if (!tester->WaitFor(total + 1)) return false;
-    }
+    return tester->WaitUntil([&] { return StatesEntered(state) >= count; });
   }
 
   SmartPointer<KernelApi> api;

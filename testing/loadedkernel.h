@@ -16,6 +16,7 @@
 #include "kernel/core/variant.h"
 #include "kernel/registry/registry.h"
 #include "kernel/unit/ivendordatasource.h"
+#include "testing/programarguments.h"
 
 namespace Corvantis::Framework::Kernel::Testing {
 
@@ -60,22 +61,6 @@ class LoadedKernel {
 inline void KeepUnitMapped(std::string const& path) {
   if (void* unit = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) dlclose(unit);
 }
-
-// argv as the console host hands it over: the program path first.
-class Arguments {
- public:
-  explicit Arguments(std::vector<std::string> given) : texts(std::move(given)) {
-    texts.insert(texts.begin(), "/opt/app/Corvantis.Framework.Kernel.ConsoleHost");
-    for (auto& text : texts) pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-  }
-  int Count() const { return static_cast<int>(texts.size()); }
-  char** Vector() { return pointers.data(); }
-
- private:
-  std::vector<std::string> texts;
-  std::vector<char*> pointers;
-};
 
 // The value at path as text, or "<none>"; the value object is let go at once, before the
 // library that made it can be closed.

@@ -160,11 +160,7 @@ class ModuleBusTest : public ::testing::Test {
   }
 
   bool WaitAtMaster(unsigned int code, size_t count) {
-    for (;;) {
-      size_t const total = master->Count();
-      if (CountAtMaster(code) >= count) return true;
-      if (!master->WaitFor(total + 1)) return false;
-    }
+    return master->WaitUntil([&] { return CountAtMaster(code) >= count; });
   }
 
   SmartPointer<KernelApi> api;

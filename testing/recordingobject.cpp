@@ -28,6 +28,14 @@ bool RecordingObject::WaitFor(size_t count) {
   return changed.wait_for(guard, HangGuard, [&] { return received.size() >= count; });
 }
 
+bool RecordingObject::WaitUntil(std::function<bool()> const& reached) {
+  for (;;) {
+    size_t const total = Count();
+    if (reached()) return true;
+    if (!WaitFor(total + 1)) return false;
+  }
+}
+
 std::vector<unsigned int> RecordingObject::Codes() {
   std::lock_guard<std::mutex> guard(lock);
   std::vector<unsigned int> codes;

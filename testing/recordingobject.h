@@ -39,6 +39,10 @@ class RecordingObject : public ObjectBase<ICoreObject> {
   // Waits until at least count messages were processed; false when they do not come within
   // HangGuard.
   bool WaitFor(size_t count);
+  // Waits until reached() holds, asking again after every message processed meanwhile; false
+  // when no further message comes within HangGuard. The count is taken before each question,
+  // so a message that comes while reached() runs is never missed.
+  bool WaitUntil(std::function<bool()> const& reached);
   std::vector<unsigned int> Codes();
   std::vector<SmartPointer<IMessage>> Received();
   size_t Count();

@@ -27,6 +27,7 @@
 //                          registries from TreeText texts and compiled protocol packages
 //   HangGuard, NewMessage, NewFilter, RefCount
 //                          the one time limit of every wait, and one-call helpers
+//   Arguments              argv as the console host hands it over (testing/programarguments.h)
 //
 // Files that misbehave, each a header of its own that this one does not include:
 //   NamedPipe              a pipe nobody writes to, for readers that must refuse it at once

@@ -10,6 +10,7 @@
 
 #include "kernel/registry/registry.h"
 #include "kernel/tests/variant_describe.h"
+#include "testing/programarguments.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
@@ -17,20 +18,7 @@ namespace {
 using Testing::DescribeLiteral;
 
 // argv as the kernel receives it: the program path first.
-class CommandLine {
- public:
-  explicit CommandLine(std::vector<std::string> arguments) : texts(std::move(arguments)) {
-    texts.insert(texts.begin(), "/opt/app/Corvantis.Framework.Kernel.ConsoleHost");
-    for (auto& text : texts) pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-  }
-  int Count() const { return static_cast<int>(texts.size()); }
-  char** Vector() { return pointers.data(); }
-
- private:
-  std::vector<std::string> texts;
-  std::vector<char*> pointers;
-};
+using CommandLine = Testing::Arguments;
 
 SmartPointer<ApplicationStartupInfo> LoadOptions(CommandLine& line) {
   SmartPointer<ApplicationStartupInfo> info;
