@@ -35,10 +35,7 @@ class InterceptorBusTest : public ::testing::Test {
   static constexpr int ShortTimeOut = 400;
 
   void SetUp() override {
-    api.Attach(new KernelApi());
-    SmartPointer<IFactory> factory;
-    factory.Attach(api->GetStandardFactory());
-    factory->SetSystemRoot(OutputFolder().c_str());
+    api = KernelOnOutputFolder();
     bus.Attach(new Dispatcher());
     tester.Attach(new RecordingObject());
     tester->handler = [this](IMessage* request) {
@@ -65,11 +62,7 @@ class InterceptorBusTest : public ::testing::Test {
   // Creates the interceptor of type through the factory, with a short answer time-out, and
   // connects it as "icpt".
   void StartInterceptor(char const* type, int timeOut = ShortTimeOut) {
-    KeepUnitMapped(OutputFolder() + "/" + type + ".so");
-    SmartPointer<IFactory> factory;
-    factory.Attach(api->GetStandardFactory());
-    SmartPointer<IObject> created;
-    created.Attach(factory->CreateInstance(type, 1));
+    SmartPointer<IObject> created = CreateFromOutputFolder(api, type);
     ASSERT_TRUE(created) << type << " gave no object";
     SmartPointer<IRegistry> registry;
     registry.Attach(api->GetRegistry());

@@ -35,6 +35,27 @@ inline std::string OutputFolder() {
   return bin ? bin : ".";
 }
 
+// A kernel API whose standard factory makes units from the output folder.
+inline SmartPointer<KernelApi> KernelOnOutputFolder() {
+  SmartPointer<KernelApi> api;
+  api.Attach(new KernelApi());
+  SmartPointer<IFactory> factory;
+  factory.Attach(api->GetStandardFactory());
+  factory->SetSystemRoot(OutputFolder().c_str());
+  return api;
+}
+
+// An object of the unit type, made by api's standard factory from the output folder (the unit
+// kept mapped, see KeepUnitMapped), or null.
+inline SmartPointer<IObject> CreateFromOutputFolder(KernelApi* api, char const* type) {
+  KeepUnitMapped(OutputFolder() + "/" + type + ".so");
+  SmartPointer<IFactory> factory;
+  factory.Attach(api->GetStandardFactory());
+  SmartPointer<IObject> created;
+  created.Attach(factory->CreateInstance(type, 1));
+  return created;
+}
+
 // A message as "<code in hex>: <argument>, ...", each argument as DescribeLiteral gives it.
 inline std::string Describe(IMessage* message) {
   char code[16];
@@ -61,10 +82,7 @@ class ModuleBusTest : public ::testing::Test {
 
   void SetUp() override {
     fenceCount = 0;
-    api.Attach(new KernelApi());
-    SmartPointer<IFactory> factory;
-    factory.Attach(api->GetStandardFactory());
-    factory->SetSystemRoot(OutputFolder().c_str());
+    api = KernelOnOutputFolder();
     bus.Attach(new Dispatcher());
     master.Attach(new RecordingObject());
     peer.Attach(new RecordingObject());
@@ -82,11 +100,7 @@ class ModuleBusTest : public ::testing::Test {
 
   // Creates the module of type through the kernel's factory and connects it as "mod".
   void StartModule(char const* type) {
-    KeepUnitMapped(OutputFolder() + "/" + type + ".so");
-    SmartPointer<IFactory> factory;
-    factory.Attach(api->GetStandardFactory());
-    SmartPointer<IObject> created;
-    created.Attach(factory->CreateInstance(type, 1));
+    SmartPointer<IObject> created = CreateFromOutputFolder(api, type);
     ASSERT_TRUE(created) << type << " gave no object";
     module = dynamic_cast<ICoreObject*>(created.operator->());
     ASSERT_TRUE(module) << type << " is no bus object";
