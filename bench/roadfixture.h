@@ -8,7 +8,10 @@
 // raised from any thread and waited on by one; a BusyLoad is made and destroyed by one thread.
 
 #include <benchmark/benchmark.h>
+#include <linux/futex.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -108,22 +111,31 @@ class CpuPerMessage {
   double const start;
 };
 
-// Counts handled messages; the driver sleeps until a target is reached.
+// Counts handled messages; the driver sleeps until a target is reached. The driver waits on a
+// futex of its own, never yielding the CPU: on a busy machine a yield hands it to another
+// thread for the rest of a time slice, milliseconds in which the road has no part, and a
+// spinning wait would take a CPU from the threads it measures.
 class Counter {
  public:
   void Reset() { value.store(0); }
   void Add() {
-    if (value.fetch_add(1) + 1 >= target.load()) value.notify_all();
+    if (value.fetch_add(1) + 1 != target.load()) return;
+    generation.fetch_add(1);
+    syscall(SYS_futex, &generation, FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr, nullptr, 0);
   }
   void WaitFor(long wanted) {
     target.store(wanted);
-    long seen;
-    while ((seen = value.load()) < wanted) value.wait(seen);
+    for (;;) {
+      uint32_t const seen = generation.load();
+      if (value.load() >= wanted) return;
+      syscall(SYS_futex, &generation, FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+    }
   }
 
  private:
   std::atomic<long> value{0};
   std::atomic<long> target{0};
+  std::atomic<uint32_t> generation{0};  // raised when the target is reached
 };
 
 // ---- the road ----
