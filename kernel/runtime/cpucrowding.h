@@ -1,9 +1,8 @@
 #pragma once
 
-// Whether the machine has more runnable threads than CPUs. A thread that spins while it waits
-// for another then holds a CPU that a thread with work waits for, and once its time slice is
-// up it waits behind the others for a slice of its own: on a crowded machine a waiting thread
-// should sleep at once, so that the wake-up brings it back.
+// Whether the machine has more runnable threads than CPUs. A thread that yields its CPU then
+// hands it to another thread with work for the rest of that thread's time slice, milliseconds,
+// instead of getting it back at once: on a crowded machine a waiting thread must not yield.
 //
 // The runnable count comes from the kernel's load figures, read at most once every few
 // milliseconds for the whole process; a waiter that finds it was held off the CPU while it

@@ -8,6 +8,7 @@
 #include "kernel/runtime/hostsignal.h"
 #include "kernel/runtime/reciverthread.h"
 #include "kernel/runtime/requestdispatcher.h"
+#include "kernel/runtime/wakeround.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -206,8 +207,12 @@ std::shared_ptr<Dispatcher::BroadcastTargets const> Dispatcher::CurrentTargets()
     ReaderLock guard(addressLock);
     made->version = addressVersion.load(std::memory_order_relaxed);
     made->receivers.reserve(addresses.size());
-    for (auto const& entry : addresses)
-      if (entry.second) made->receivers.emplace_back(entry.second);
+    made->inboxes.reserve(addresses.size());
+    for (auto const& entry : addresses) {
+      if (!entry.second) continue;
+      made->receivers.emplace_back(entry.second);
+      made->inboxes.push_back(dynamic_cast<ReciverThread*>(entry.second));
+    }
   }
   // Kept only while it is still the address book's: a list made just before Clear must not
   // hold the receivers after it (Clear raises the version before it drops the list).
@@ -220,10 +225,41 @@ void Dispatcher::Broadcast(IMessage* message, char const* except) {
   // Each broadcast walks a list of the receivers connected when it began, whoever leaves or
   // joins meanwhile; the list holds them.
   std::shared_ptr<BroadcastTargets const> const targets = CurrentTargets();
-  for (auto const& thread : targets->receivers) {
-    if (except && std::strcmp(thread->GetReciverId(), except) == 0) continue;
-    thread->ProcessMessage(message);
+  // The workers asleep are woken once the message is in every inbox: a hundred wake-ups made
+  // here alone would come one after another.
+  SmartPointer<WakeRound> round;
+  ReciverThread* owed[WakeRound::Worthwhile];
+  std::size_t owedCount = 0;
+  // Every wake-up owed is made, also when an inbox cannot take the message.
+  auto const wakeOwed = [&] {
+    for (std::size_t i = 0; i < owedCount; ++i) owed[i]->WakeOwed(nullptr);
+    if (round) round->Run();
+  };
+  try {
+    for (std::size_t i = 0; i < targets->receivers.size(); ++i) {
+      IReciverThread* const thread = targets->receivers[i];
+      if (except && std::strcmp(thread->GetReciverId(), except) == 0) continue;
+      ReciverThread* const inbox = targets->inboxes[i];
+      if (!inbox) {
+        thread->ProcessMessage(message);
+        continue;
+      }
+      if (!inbox->EnterQuietly(message)) continue;
+      if (round) {
+        round->Add(inbox);
+        continue;
+      }
+      owed[owedCount++] = inbox;
+      if (owedCount < WakeRound::Worthwhile) continue;
+      round.Attach(new WakeRound(targets->receivers.size()));
+      for (ReciverThread* worker : owed) round->Add(worker);
+      owedCount = 0;
+    }
+  } catch (...) {
+    wakeOwed();
+    throw;
   }
+  wakeOwed();
 }
 
 void Dispatcher::Disconnect(char const* name) {

@@ -12,7 +12,9 @@
 // A receiver found under an address stays alive until Clear, and Clear waits until no send
 // through a remembered receiver is under way before it releases the receivers. Broadcasts
 // share one list of the receivers, made again only once the address book has changed; a
-// small lock of its own guards it, never held with the others.
+// small lock of its own guards it, never held with the others. A broadcast enters the message
+// into every inbox first and then wakes the sleeping workers in a WakeRound, in which those
+// already woken wake the others.
 
 #include <atomic>
 #include <chrono>
@@ -118,6 +120,7 @@ class Dispatcher : public Exportable<IMessageBus> {
   struct BroadcastTargets {
     uint64_t version = 0;
     std::vector<SmartPointer<IReciverThread>> receivers;
+    std::vector<ReciverThread*> inboxes;  // each receiver that is a ReciverThread, else null
   };
 
   bool SendThrough(char const* target, IMessage* message, AddressCache& cache, bool handOver);

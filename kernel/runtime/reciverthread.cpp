@@ -1,5 +1,7 @@
 #include "kernel/runtime/reciverthread.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -12,6 +14,7 @@
 #include "kernel/runtime/cpucrowding.h"
 #include "kernel/runtime/hostsignal.h"
 #include "kernel/runtime/stopbound.h"
+#include "kernel/runtime/wakeround.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -48,17 +51,23 @@ constexpr int ServeAhead = 8;
 // How long a worker that ran out of work keeps looking before it sleeps: a reply that comes
 // back within this time is taken without a wake-up, and an idle object sleeps right after.
 constexpr std::chrono::nanoseconds SpinLimit = std::chrono::microseconds(8);
+// How long it looks when it has just woken a sleeping worker on another CPU: the answer comes
+// only once that worker has been scheduled, which can take tens of microseconds, above all on
+// a busy machine. A spin that catches it keeps the conversation on both CPUs without wake-ups;
+// one that gives up sooner leaves the two sides waking each other for every message.
+constexpr std::chrono::nanoseconds ReplySpinLimit = std::chrono::microseconds(64);
 // How long the spinning worker waits between two looks at the arrival list.
-constexpr std::chrono::nanoseconds LookInterval = std::chrono::nanoseconds(250);
+constexpr std::chrono::nanoseconds LookInterval = std::chrono::nanoseconds(50);
 // A pause between two looks this long means the spinning worker was held off its CPU.
 constexpr std::chrono::nanoseconds HeldOff = std::chrono::microseconds(50);
 // After a spin that found nothing the worker sleeps at once for this many times as many
 // parks as the last time, up to MaxSpinPause parks, before it spins again.
 constexpr int MaxSpinPause = 64;
 // Work that wakes a sleeping worker within this time of its going to sleep came as part of a
-// conversation that a spin would have caught: the next park spins again. Without this, one
-// reply that came a little late would make both sides of a conversation sleep, each reply
-// would then come a wake-up late, and the spins would never pay again.
+// conversation that a spin would have caught: the next park spins again, long enough to catch
+// work that comes as late. Without this, one reply that came a little late would make both
+// sides of a conversation sleep, each reply would then come a wake-up late, and the spins
+// would never pay again.
 constexpr std::chrono::nanoseconds QuickWake = std::chrono::microseconds(100);
 
 inline void CpuRelax() {
@@ -69,8 +78,9 @@ inline void CpuRelax() {
 #endif
 }
 
-// Whether this thread has woken a sleeping worker since it last parked.
-thread_local bool t_wokeAWorker = false;
+// Which sleeping workers this thread has woken since it last parked.
+enum class Woken { None, Elsewhere, OntoThisCpu };
+thread_local Woken t_woken = Woken::None;
 
 }  // namespace
 
@@ -85,6 +95,7 @@ ReciverThread::~ReciverThread() {
       thread.join();
   }
   if (listenedDispatcher) listenedDispatcher->RemoveFilterListener(this);
+  TakePartInRound();
   FreeAll(TakeAll());
   filter.Release();
   for (FilterMemory& memory : memories) memory.filter.Release();
@@ -213,15 +224,41 @@ void ReciverThread::ProcessMessage(IMessage* message) {
   Enter(message);
 }
 
-void ReciverThread::Enter(IMessage* message) {
-  Node* node;
+ReciverThread::Node* ReciverThread::MakeNode(IMessage* message) {
   try {
-    node = new Node{message, message->GetKind(), message->GetPriority(), 0, nullptr, nullptr, 0, nullptr,
+    return new Node{message, message->GetKind(), message->GetPriority(), 0, nullptr, nullptr, 0, nullptr,
                     nullptr};
   } catch (...) {
     message->Release();
     throw;
   }
+}
+
+void ReciverThread::Enter(IMessage* message) {
+  if (!Arrive(MakeNode(message))) return;
+  Wake();
+  // Where this worker woke up the last time it was woken is where it wakes up now, as a rule.
+  if (landsOnWaker.load(std::memory_order_relaxed))
+    t_woken = Woken::OntoThisCpu;
+  else if (t_woken == Woken::None)
+    t_woken = Woken::Elsewhere;
+}
+
+bool ReciverThread::EnterQuietly(IMessage* message) {
+  if (!message) return false;
+  message->AddRef();
+  return Arrive(MakeNode(message));
+}
+
+void ReciverThread::WakeOwed(WakeRound* handed) {
+  if (handed) {
+    handed->AddRef();
+    if (WakeRound* stale = round.exchange(handed)) stale->Release();
+  }
+  Wake();
+}
+
+bool ReciverThread::Arrive(Node* node) {
   // Once on the list the node belongs to the worker, which may serve and free it at once.
   int const priority = node->priority;
   arrived.fetch_add(1, std::memory_order_relaxed);
@@ -235,7 +272,7 @@ void ReciverThread::Enter(IMessage* message) {
   // Paired with Park: either the worker sees this arrival before it sleeps, or this sees
   // it sleeping. Only the sender that lowers the flag wakes it: the others would each take
   // wakeLock again while the woken worker wants it, and it would have to be woken twice.
-  if (sleeping.load() && sleeping.exchange(false)) Wake();
+  return sleeping.load() && sleeping.exchange(false);
 }
 
 void ReciverThread::OnFilterChanged() {
@@ -245,12 +282,12 @@ void ReciverThread::OnFilterChanged() {
 }
 
 void ReciverThread::Wake() {
+  wakerCpu.store(sched_getcpu(), std::memory_order_relaxed);
   // Taking the lock orders this wake-up against the worker's last look at its work: it is
   // either waiting by now or still to look, and then it sees what is new. The notification
   // comes once the lock is given up, so the woken worker does not block on it again.
   { MutexLock guard(wakeLock); }
   wakeup.notify_all();
-  t_wokeAWorker = true;
 }
 
 void ReciverThread::AnnouncePriority(int priority) {
@@ -270,8 +307,11 @@ void ReciverThread::TakeArrivalsIfNeeded() {
 
 void ReciverThread::TakeArrivals() {
   // Lowered before the list is taken, and read as it is lowered: every announcement it
-  // clears belongs to a node the exchange below takes, and a later one stays.
-  if (arrivalTop.load(std::memory_order_relaxed) != NoArrival)
+  // clears belongs to a node the exchange below takes, and a later one stays. Only a worker
+  // that holds a queue reads the announcements; with none it takes every arrival anyway, and
+  // leaves the last announcement standing: a conversation then finds it at its priority and
+  // neither side writes it again. Left too high, it costs one early take.
+  if (first && arrivalTop.load(std::memory_order_relaxed) != NoArrival)
     arrivalTop.exchange(NoArrival, std::memory_order_acq_rel);
   if (!arrivals.load(std::memory_order_relaxed)) return;
   Node* newest = arrivals.exchange(nullptr, std::memory_order_acquire);
@@ -461,25 +501,28 @@ bool ReciverThread::MustPollForFilter() const {
   return !listenedDispatcher && waitingForFilter && first;
 }
 
-bool ReciverThread::SpinPays(std::chrono::steady_clock::time_point now) {
+bool ReciverThread::SpinPays(bool wokeOntoThisCpu) {
+  // A worker woken onto this CPU runs only once this one gives the CPU up: a spin would only
+  // hold it off, and with it the answer the spin waits for.
+  if (wokeOntoThisCpu) return false;
   if (spinSkips > 0) {
     --spinSkips;
     return false;
   }
-  return !IsCpuCrowded(now);
+  return true;
 }
 
 void ReciverThread::Park() {
   using Clock = std::chrono::steady_clock;
   auto const spinStart = Clock::now();
-  if (SpinPays(spinStart)) {
-    // A worker this one has just woken may have been placed on this CPU: the spin would hold
-    // it off, and with it the reply the spin waits for, so it runs first. Otherwise the
-    // yield's system call would only delay a reply that comes while it runs.
-    if (t_wokeAWorker) {
-      t_wokeAWorker = false;
-      std::this_thread::yield();
-    }
+  Woken const woken = t_woken;
+  t_woken = Woken::None;
+  if (SpinPays(woken == Woken::OntoThisCpu)) {
+    auto const limit = woken == Woken::Elsewhere ? std::max(spinLength, ReplySpinLimit) : spinLength;
+    // A worker just woken may yet have been placed on this CPU: on an idle machine it runs
+    // first. On a crowded one the yield would hand the CPU to another thread for the rest of
+    // its time slice, milliseconds, and the spin is held off the CPU a time slice anyway.
+    if (woken == Woken::Elsewhere && !IsCpuCrowded(spinStart)) std::this_thread::yield();
     auto looked = spinStart;
     for (;;) {
       if (!IsIdle() || !running.load(std::memory_order_relaxed)) {
@@ -487,18 +530,15 @@ void ReciverThread::Park() {
         return;
       }
       auto const now = Clock::now();
-      if (now - looked > HeldOff) {
-        // Held off the CPU: others wait for it too, and a wake-up brings this worker back
-        // sooner than a time slice of its own.
-        NoteCpuCrowded(now);
-        break;
-      }
+      // Held off the CPU: others wait for it too.
+      if (now - looked > HeldOff) NoteCpuCrowded(now);
       looked = now;
-      if (looked - spinStart > SpinLimit) {
+      if (looked - spinStart > limit) {
         // Nothing came: the next few parks sleep at once, more of them after every spin in
         // vain, so that an object that is seldom sent to does not spin at all.
         spinPause = std::min(MaxSpinPause, spinPause * 2 + 1);
         spinSkips = spinPause;
+        spinLength = SpinLimit;
         break;
       }
       // Every look pulls the arrival list's cache line away from a sender that is about to
@@ -507,7 +547,6 @@ void ReciverThread::Park() {
       while (Clock::now() - looked < LookInterval) CpuRelax();
     }
   }
-  t_wokeAWorker = false;
   // The look and the wait happen under wakeLock after sleeping is raised; every arrival,
   // filter change and stop that could slip in between sees the flag and takes wakeLock to
   // notify, so none of them is missed.
@@ -521,15 +560,29 @@ void ReciverThread::Park() {
     else
       guard.Wait(wakeup);
     parked.store(false);
-    if (Clock::now() - asleepAt < QuickWake) {
+    landsOnWaker.store(sched_getcpu() == wakerCpu.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    auto const awake = Clock::now();
+    if (awake - asleepAt < QuickWake) {
+      // The next park spins long enough to catch work that comes as late as this did.
       spinPause = 0;
       spinSkips = 0;
+      spinLength = std::clamp<std::chrono::nanoseconds>((awake - spinStart) * 3 / 2, SpinLimit, QuickWake);
     }
   }
   sleeping.store(false, std::memory_order_relaxed);
+  TakePartInRound();
+}
+
+void ReciverThread::TakePartInRound() {
+  if (!round.load(std::memory_order_relaxed)) return;
+  if (WakeRound* handed = round.exchange(nullptr)) {
+    handed->TakePart();
+    handed->Release();
+  }
 }
 
 void ReciverThread::ThreadFunc() {
+  spinLength = SpinLimit;
   {
     MutexLock guard(reciverLock);
     served = reciver;
@@ -551,6 +604,7 @@ void ReciverThread::ThreadFunc() {
     }
   }
   NotifyHost();
+  TakePartInRound();
   {
     MutexLock guard(exitLock);
     workerActive = false;

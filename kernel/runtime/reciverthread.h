@@ -10,11 +10,15 @@
 // whole list at once and merges it, in arrival order, into its private queue, where priority
 // order, filters and postponing are kept. Only the worker touches the private queue (and the
 // destructor, once the worker is gone). The worker spins a few microseconds when it runs out
-// of work, after giving way to any thread waiting for its CPU, and then sleeps on wakeup; a
-// sender or a filter change takes wakeLock to wake it only when it sleeps, and of many
-// senders only the one that finds it sleeping first. It spins only while spinning pays: not
-// while the machine has more runnable threads than CPUs, and ever more seldom after spins
-// that found nothing, so that an object seldom sent to sleeps at once.
+// of work and then sleeps on wakeup; a sender or a filter change takes wakeLock to wake it
+// only when it sleeps, and of many senders only the one that finds it sleeping first. It
+// spins only while spinning pays: ever more seldom after spins that found nothing, so that an
+// object seldom sent to sleeps at once; longer after work came soon after it slept, and after
+// it woke a worker on another CPU, whose answer comes only once that worker runs; and not at
+// all when a worker it woke lands on its own CPU, which then waits for this one to sleep.
+// A broadcast enters the message into every inbox without waking (EnterQuietly) and wakes
+// the sleeping workers in a WakeRound, in which each worker woken takes part before it serves
+// its inbox.
 // A postponing filter's refusals are remembered per filter (FilterMemory): a scan resumes
 // where the filter's last one stopped, also when the object comes back to a filter that
 // has not changed since, instead of testing the whole inbox again.
@@ -41,6 +45,8 @@
 
 namespace Corvantis::Framework::Kernel {
 
+class WakeRound;
+
 class ReciverThread : public Startable<IReciverThread, void>, private IFilterChangeListener {
  public:
   ReciverThread() = default;
@@ -59,6 +65,12 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   void ProcessMessage(IMessage* message) override;
   // ProcessMessage for a message whose reference the caller hands over.
   void Enter(IMessage* message);
+  // ProcessMessage that leaves a wake-up to the caller: true when the worker sleeps and the
+  // caller owes it WakeOwed, at once (the message waits until then).
+  bool EnterQuietly(IMessage* message);
+  // The wake-up that EnterQuietly left to the caller. round: what the worker, once awake,
+  // takes part in before it serves its inbox, or null.
+  void WakeOwed(WakeRound* round);
   IObject* GetReciver() override;
   char const* GetReciverId() const override;
 
@@ -89,6 +101,11 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   // code: the message's kind, as its node holds it.
   bool Deliver(IMessage* message, unsigned int code);
   void ReportFailure(IMessage* failed, unsigned int code, char const* kind, char const* text);
+  // Puts the node on the arrival list; true when the worker sleeps and must be woken.
+  bool Arrive(Node* node);
+  Node* MakeNode(IMessage* message);
+  // Takes part in the wake round that a waker handed this worker, if any.
+  void TakePartInRound();
   // Moves what has arrived into the private queue, in arrival order.
   void TakeArrivals();
   // TakeArrivals when what has arrived could change the next step's choice: the queue is
@@ -114,9 +131,9 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   // Spins briefly while spinning pays, then sleeps until there is work or the worker is
   // stopped.
   void Park();
-  // Whether this park should spin before it sleeps: not on a crowded machine, nor for a
-  // while after spins that found nothing.
-  bool SpinPays(std::chrono::steady_clock::time_point now);
+  // Whether this park should spin before it sleeps: not when a worker this thread has just
+  // woken waits for its CPU, nor for a while after spins that found nothing.
+  bool SpinPays(bool wokeOntoThisCpu);
   void Wake();
   // Whether a filter can come without a wake-up (a send handle that tells nobody).
   bool MustPollForFilter() const;
@@ -154,6 +171,12 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   std::atomic<uint64_t> arrived{0};
   std::atomic<bool> sleeping{false};  // the worker waits on wakeup, or is about to
   std::atomic<bool> parked{false};    // the worker waits on wakeup, having found nothing to do
+  // The CPU of the sender that woke the worker last, and whether the worker then woke up on
+  // that CPU (the scheduler placed it beside its waker, behind it).
+  std::atomic<int> wakerCpu{-1};
+  std::atomic<bool> landsOnWaker{false};
+  // A round of wake-ups the waker handed on, with one reference, until the worker takes part.
+  std::atomic<WakeRound*> round{nullptr};
 
   // No arrival not yet taken has a higher priority than this, once its sender has announced
   // it (NoArrival when none is announced). Senders only read it while it stays put, so it
@@ -179,6 +202,8 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   // made sleep.
   int spinSkips = 0;
   int spinPause = 0;
+  // How long the next spin lasts: longer after work that came soon after the worker slept.
+  std::chrono::nanoseconds spinLength;
   // The filter fetched at filterChanges == seenChanges, and whether one was fetched at all.
   SmartPointer<IMessageFilter> filter;
   uint64_t seenChanges = 0;

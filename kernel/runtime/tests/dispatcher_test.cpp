@@ -5,6 +5,10 @@
 #include <ostream>
 
 #include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/messagewrapper.h"
@@ -345,6 +349,31 @@ TEST(Dispatcher, AnEventSentToAReceiverThreadIsHeldByItsObjectAlone) {
   // The object's own list and the copy read here.
   for (auto const& got : b->Received()) EXPECT_EQ(RefCount(got), 2) << std::hex << got->GetKind();
   EXPECT_EQ(c->Count(), 0u);
+}
+
+TEST(Dispatcher, BroadcastsReachEverySleepingReceiverInTheOrderSent) {
+  // Receivers asleep are woken once a broadcast has entered every inbox, most of them by
+  // receivers woken before them; none may be left asleep with its message, and each takes
+  // the broadcasts in the order they were sent. One receiver is not a receiver thread.
+  LiveBus bus;
+  std::vector<SmartPointer<RecordingObject>> objects;
+  for (int i = 0; i < 40; ++i) objects.push_back(bus.Connect(("R" + std::to_string(i)).c_str()));
+  DeliveryLog log;
+  SmartPointer<FakeReceiver> plain;
+  plain.Attach(new FakeReceiver("plain", &log));
+  bus.dispatcher->Connect("plain", static_cast<IReciverThread*>(plain));
+  std::vector<unsigned int> sent;
+  for (int round = 0; round < 3; ++round) {
+    // Long enough for every worker to have stopped spinning and gone to sleep.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (unsigned int code = 0x30001; code <= 0x30005; ++code) {
+      ASSERT_TRUE(bus.dispatcher->SendMessage(round % 2 ? "" : "*", NewMessage(code)));
+      sent.push_back(code);
+    }
+    for (auto const& object : objects) ASSERT_TRUE(object->WaitFor(sent.size())) << object->GetUnicalId();
+  }
+  for (auto const& object : objects) EXPECT_EQ(object->Codes(), sent) << object->GetUnicalId();
+  EXPECT_EQ(log.Receivers().size(), sent.size());
 }
 
 TEST(Dispatcher, ConnectRefusesHeldNameAndLeavesTheNewObjectAlone) {

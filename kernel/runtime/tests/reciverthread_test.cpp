@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <future>
 #include <random>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "kernel/core/exceptions.h"
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/messagewrapper.h"
+#include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/hostsignal.h"
 #include "kernel/runtime/stopbound.h"
 #include "kernel/tests/roadfakes.h"
@@ -345,6 +347,44 @@ TEST(ReciverThread, WorkerWithoutFilterWaitsInsteadOfPolling) {
   EXPECT_EQ(inbox.object->Count(), 0u);  // queued messages stay queued
   handle->SetFilter(NewFilter({0}));     // and a filter set from another thread wakes it
   ASSERT_TRUE(inbox.object->WaitFor(3));
+}
+
+// The CPU time of the whole process, in milliseconds.
+double ProcessCpuMilliseconds() {
+  timespec used{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+  return static_cast<double>(used.tv_sec) * 1e3 + static_cast<double>(used.tv_nsec) * 1e-6;
+}
+
+TEST(ReciverThread, WorkersOfAConversationThatHasEndedSpendNoCpu) {
+  // Two objects answer each other a few thousand times: their workers learn to spin for the
+  // answers, and once the conversation ends every spin must end too.
+  SmartPointer<Dispatcher> dispatcher;
+  dispatcher.Attach(new Dispatcher());
+  constexpr size_t Hops = 4000;
+  std::atomic<size_t> hops{0};
+  SmartPointer<RecordingObject> a, b;
+  auto answerTo = [&](SmartPointer<RecordingObject>& self, char const* other) {
+    return [&self, &hops, other](IMessage*) {
+      if (hops.fetch_add(1) + 1 < Hops) self->OwnDispatcher()->SendEvent(other, 0x30001, 1, 0);
+      return false;
+    };
+  };
+  a.Attach(new RecordingObject());
+  b.Attach(new RecordingObject());
+  a->handler = answerTo(a, "B");
+  b->handler = answerTo(b, "A");
+  ASSERT_TRUE(dispatcher->Connect("A", static_cast<ICoreObject*>(a)));
+  ASSERT_TRUE(dispatcher->Connect("B", static_cast<ICoreObject*>(b)));
+  ASSERT_TRUE(a->OwnDispatcher()->SendEvent("B", 0x30001, 1, 0));
+  ASSERT_TRUE(a->WaitUntil([&] { return a->Count() + b->Count() >= Hops; }) &&
+              b->WaitUntil([&] { return a->Count() + b->Count() >= Hops; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the last spins run out
+  double const before = ProcessCpuMilliseconds();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  double const spent = ProcessCpuMilliseconds() - before;
+  dispatcher->Clear();
+  EXPECT_LT(spent, 30.0);
 }
 
 struct FailureCase {

@@ -1,0 +1,79 @@
+#include "kernel/runtime/wakeround.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kernel/runtime/dispatcher.h"
+#include "kernel/runtime/reciverthread.h"
+#include "testing/basics.h"
+#include "testing/recordingobject.h"
+
+namespace Corvantis::Framework::Kernel {
+namespace {
+
+using Testing::NewMessage;
+using Testing::RecordingObject;
+using Testing::RefCount;
+
+// Waits until the round is held by the test alone: every worker woken has taken part.
+bool HeldByTheTestAlone(WakeRound* round) {
+  auto const until = std::chrono::steady_clock::now() + Testing::HangGuard;
+  while (RefCount(round) > 1)
+    if (std::chrono::steady_clock::now() > until) return false;
+  return true;
+}
+
+TEST(WakeRound, EveryWorkerListedIsWokenWhoeverTakesPart) {
+  // Sleeping workers, each owed a wake-up, woken by the round's maker and three other
+  // threads at once: each wakes and serves its message, and each lets go of the round.
+  SmartPointer<Dispatcher> dispatcher;
+  dispatcher.Attach(new Dispatcher());
+  std::vector<SmartPointer<RecordingObject>> objects;
+  std::vector<SmartPointer<IReciverThread>> threads;
+  for (int i = 0; i < 32; ++i) {
+    std::string const name = "W" + std::to_string(i);
+    objects.emplace_back().Attach(new RecordingObject());
+    ASSERT_TRUE(dispatcher->Connect(name.c_str(), static_cast<ICoreObject*>(objects.back())));
+    threads.emplace_back().Attach(dispatcher->QueryReciver(name.c_str()));
+  }
+  // Long enough for every worker to have stopped spinning and gone to sleep.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  SmartPointer<WakeRound> round;
+  round.Attach(new WakeRound(threads.size()));
+  size_t owed = 0;
+  for (auto const& thread : threads) {
+    auto* const inbox = dynamic_cast<ReciverThread*>(static_cast<IReciverThread*>(thread));
+    ASSERT_NE(inbox, nullptr);
+    if (!inbox->EnterQuietly(NewMessage(0x30001))) continue;
+    round->Add(inbox);
+    ++owed;
+  }
+  EXPECT_GE(owed, WakeRound::Worthwhile);
+  std::vector<std::thread> helpers;
+  for (int i = 0; i < 3; ++i) helpers.emplace_back([&] { round->TakePart(); });
+  round->Run();
+  for (auto& helper : helpers) helper.join();
+  for (auto const& object : objects) ASSERT_TRUE(object->WaitFor(1)) << object->GetUnicalId();
+  EXPECT_TRUE(HeldByTheTestAlone(round));
+  dispatcher->Clear();
+  for (auto const& object : objects) EXPECT_EQ(object->Count(), 1u) << object->GetUnicalId();
+}
+
+TEST(WakeRound, AWorkerHandedARoundLetsItGoAlsoWhenItNeverRuns) {
+  SmartPointer<WakeRound> round;
+  round.Attach(new WakeRound(0));
+  {
+    SmartPointer<ReciverThread> unstarted;
+    unstarted.Attach(new ReciverThread());
+    unstarted->WakeOwed(round);
+    EXPECT_EQ(RefCount(round), 2);
+  }
+  EXPECT_EQ(RefCount(round), 1);
+}
+
+}  // namespace
+}  // namespace Corvantis::Framework::Kernel
