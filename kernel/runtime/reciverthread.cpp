@@ -115,15 +115,23 @@ void ReciverThread::Start() {
 
 void ReciverThread::Stop() {
   std::thread worker;
+  std::thread::id letGo;
   {
     MutexLock guard(controlLock);
     Startable::Stop();
     startedMirror.store(started);
     worker = std::move(joinable);
+    letGo = std::exchange(letGoWorker, std::thread::id());
+  }
+  StopBound* const bound = StopBound::Current();
+  if (!worker.joinable()) {
+    // A worker that let its thread go when its object finished is waited for as it would have
+    // been joined: it has no object left to run, so it leaves at once.
+    if (letGo != std::thread::id() && letGo != std::this_thread::get_id())
+      WaitForLeave(letGo, bound ? bound->WaitEnd() : std::chrono::steady_clock::time_point::max());
+    return;
   }
   // Joined outside controlLock: the worker may itself be calling Stop on the way out.
-  if (!worker.joinable()) return;
-  StopBound* const bound = StopBound::Current();
   if (bound && !WaitForLeave(worker.get_id(), bound->WaitEnd())) {
     bound->RecordNotStopped({reciverType, reciverId});
     worker.detach();
@@ -135,8 +143,12 @@ void ReciverThread::Stop() {
 bool ReciverThread::WaitForLeave(std::thread::id worker, std::chrono::steady_clock::time_point until) {
   MutexLock guard(exitLock);
   // A worker started after this one left has another id.
-  while (workerActive && workerId == worker)
-    if (!guard.WaitUntil(exited, until)) return !(workerActive && workerId == worker);
+  while (workerActive && workerId == worker) {
+    if (until == std::chrono::steady_clock::time_point::max())
+      guard.Wait(exited);
+    else if (!guard.WaitUntil(exited, until))
+      return !(workerActive && workerId == worker);
+  }
   return true;
 }
 
@@ -153,6 +165,7 @@ bool ReciverThread::OnStart() {
     workerActive = true;
   }
   started = true;
+  letGoWorker = std::thread::id();
   running.store(true);
   AddRef();  // the worker's own reference, released as its last act
   try {
@@ -581,6 +594,16 @@ void ReciverThread::TakePartInRound() {
   }
 }
 
+void ReciverThread::LetThreadGo() {
+  // A Start or Stop under way holds controlLock and joins this worker itself.
+  if (!controlLock.TryLock()) return;
+  if (thread.joinable() && thread.get_id() == std::this_thread::get_id()) {
+    thread.detach();
+    letGoWorker = std::this_thread::get_id();
+  }
+  controlLock.Unlock();
+}
+
 void ReciverThread::ThreadFunc() {
   spinLength = SpinLimit;
   {
@@ -598,6 +621,7 @@ void ReciverThread::ThreadFunc() {
   if (finished) {
     FreeAll(TakeAll());
     NotifyHost();
+    LetThreadGo();
   } else {
     for (int step = 0; step < DrainLimit && !IsIdle(); ++step) {
       if (!TranslateMessage()) break;

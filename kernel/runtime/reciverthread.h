@@ -93,11 +93,15 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
 
  private:
   void ThreadFunc();
-  // Whether the worker of that id has left its loop by until.
+  // Whether the worker of that id has left its loop by until (time_point::max: no limit).
   bool WaitForLeave(std::thread::id worker, std::chrono::steady_clock::time_point until)
       CORVANTIS_EXCLUDES(exitLock);
   // One step of the worker; false when the object has finished.
   bool TranslateMessage();
+  // Detaches the worker's own thread once its object has finished: left joinable until Stop
+  // or the destructor, which may come only when the bus ends, every finished object would
+  // keep a thread's stack mapped, and a bus whose objects come and go would run out of them.
+  void LetThreadGo() CORVANTIS_EXCLUDES(controlLock);
   // code: the message's kind, as its node holds it.
   bool Deliver(IMessage* message, unsigned int code);
   void ReportFailure(IMessage* failed, unsigned int code, char const* kind, char const* text);
@@ -145,6 +149,8 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   std::thread thread CORVANTIS_GUARDED_BY(controlLock);
   // A worker handed from OnStop to Stop, joined outside controlLock.
   std::thread joinable CORVANTIS_GUARDED_BY(controlLock);
+  // The worker that let its own thread go when its object finished, for Stop to wait for.
+  std::thread::id letGoWorker CORVANTIS_GUARDED_BY(controlLock);
 
   Mutex exitLock;
   std::condition_variable exited;

@@ -8,8 +8,11 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -385,6 +388,38 @@ TEST(ReciverThread, WorkersOfAConversationThatHasEndedSpendNoCpu) {
   double const spent = ProcessCpuMilliseconds() - before;
   dispatcher->Clear();
   EXPECT_LT(spent, 30.0);
+}
+
+// How many regions the process has mapped; every thread's stack is one, with its guard page.
+size_t MappedRegions() {
+  std::ifstream maps("/proc/self/maps");
+  return static_cast<size_t>(
+      std::count(std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>(), '\n'));
+}
+
+TEST(ReciverThread, ObjectsThatFinishLeaveNoThreadBehindWhileTheBusLives) {
+  // A bus whose objects come and go: each finished object's worker ends for good. Kept until
+  // the bus ends, their stacks ran a long-lived bus out of mappings after some ten thousand.
+  SmartPointer<Dispatcher> dispatcher;
+  dispatcher.Attach(new Dispatcher());
+  size_t const before = MappedRegions();
+  constexpr int Objects = 300;
+  std::vector<SmartPointer<RecordingObject>> objects;
+  for (int i = 0; i < Objects; ++i) {
+    std::string const name = "F" + std::to_string(i);
+    objects.emplace_back().Attach(new RecordingObject());
+    objects.back()->handler = [](IMessage*) { return true; };  // finished after one message
+    ASSERT_TRUE(dispatcher->Connect(name.c_str(), static_cast<ICoreObject*>(objects.back())));
+    ASSERT_TRUE(dispatcher->SendMessage(name.c_str(), NewMessage(0x30001)));
+  }
+  for (auto const& object : objects) ASSERT_TRUE(object->WaitFor(1));
+  // The workers leave on their own; 300 stacks left behind would be 600 regions.
+  auto const until = std::chrono::steady_clock::now() + Testing::HangGuard;
+  while (MappedRegions() > before + 100 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_LE(MappedRegions(), before + 100);
+  EXPECT_EQ(dispatcher->GetThreadCount(), static_cast<size_t>(Objects));
+  dispatcher->Clear();  // and Stop still finds each worker gone
 }
 
 struct FailureCase {
