@@ -22,8 +22,10 @@ using Testing::RefCount;
 // Waits until the round is held by the test alone: every worker woken has taken part.
 bool HeldByTheTestAlone(WakeRound* round) {
   auto const until = std::chrono::steady_clock::now() + Testing::HangGuard;
-  while (RefCount(round) > 1)
+  while (RefCount(round) > 1) {
     if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   return true;
 }
 
