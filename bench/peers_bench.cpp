@@ -39,10 +39,11 @@ caf::actor_system& System() {
 }
 
 // Each hop carries the handle of the actor that sent it, so the other end knows whom to answer.
-caf::behavior Bouncer(caf::event_based_actor* self, std::atomic<long>* hops, Counter* done) {
+// The opening actor answers every message (left: null); the answering one ends the round.
+caf::behavior Bouncer(caf::event_based_actor* self, HopsLeft* left, Counter* done) {
   return {
       [=](caf::actor const& other) {
-        if (hops->fetch_sub(1) > 1)
+        if (!left || left->Take())
           self->send(other, caf::actor_cast<caf::actor>(self));
         else
           done->Add();
@@ -59,14 +60,14 @@ caf::behavior Sink(caf::event_based_actor*, Counter* done) {
 template <caf::spawn_options Options>
 void BM_Peer_PingPong(benchmark::State& state) {
   Counter done;
-  std::atomic<long> hops{0};
-  caf::actor a = System().spawn<Options>(Bouncer, &hops, &done);
-  caf::actor b = System().spawn<Options>(Bouncer, &hops, &done);
+  HopsLeft answerer;
+  caf::actor a = System().spawn<Options>(Bouncer, nullptr, &done);
+  caf::actor b = System().spawn<Options>(Bouncer, &answerer, &done);
   long rounds = 0;
   {
     CpuPerMessage cpu(state, 2);
     while (state.KeepRunningBatch(Batch)) {
-      hops.store(2 * Batch);
+      answerer.value = Batch;
       caf::anon_send(a, b);
       done.WaitFor(++rounds);
     }

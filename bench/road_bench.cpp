@@ -7,7 +7,8 @@
 //
 // The shapes named ...Loaded run the same beside as many busy threads as the machine has
 // CPUs (BusyLoad), road and baseline alike; the end also prints each loaded road shape over
-// its idle one (loaded / idle).
+// its idle one (loaded / idle), and the road over the floor of its shape on this machine
+// (bench/roadfloor.h): two threads that hand each other a number through a cache line.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@
 
 #include "bench/pairratioreporter.h"
 #include "bench/roadfixture.h"
+#include "bench/roadfloor.h"
 
 namespace {
 
@@ -173,24 +175,23 @@ std::shared_ptr<Item const> NewItem(unsigned int code, char const* source, char 
 
 void BM_Baseline_PingPong(benchmark::State& state) {
   Counter done;
-  std::atomic<long> hops{0};
-  BaselineWorker* peers[2] = {};
-  auto bounce = [&](int other) {
-    return [&, other](Item const&) {
-      if (hops.fetch_sub(1) > 1)
-        peers[other]->Post(NewItem(Ping, other ? "A" : "B", other ? "B" : "A"));
-      else
-        done.Add();
-    };
-  };
-  BaselineWorker a(bounce(1)), b(bounce(0));
-  peers[0] = &a;
-  peers[1] = &b;
+  HopsLeft answerer;
+  BaselineWorker* a = nullptr;
+  BaselineWorker* b = nullptr;
+  BaselineWorker opener([&](Item const&) { b->Post(NewItem(Ping, "A", "B")); });
+  BaselineWorker answering([&](Item const&) {
+    if (answerer.Take())
+      a->Post(NewItem(Ping, "B", "A"));
+    else
+      done.Add();
+  });
+  a = &opener;
+  b = &answering;
   long rounds = 0;
   CpuPerMessage cpu(state, 2);
   while (state.KeepRunningBatch(Batch)) {
-    hops.store(2 * Batch);
-    a.Post(NewItem(Ping, "driver", "A"));
+    answerer.value = Batch;
+    a->Post(NewItem(Ping, "driver", "A"));
     done.WaitFor(++rounds);
   }
 }
@@ -253,6 +254,19 @@ class RoadReporter : public PairRatioReporter {
       if (idle > 0 && loaded > 0)
         std::printf("  %-18s %6.2f  (%.3f us vs %.3f us)\n", shape, loaded / idle, loaded * 1e6, idle * 1e6);
     }
+    std::printf("\nthe floor of a thread per side, time per iteration:\n");
+    for (char const* shape : {"PingPongRoundTrip", "OneToOneBlast", "OneToOneBlastLoaded"}) {
+      double const road = PerIteration(std::string("Road/") + shape + "/real_time");
+      double const floor = PerIteration(std::string("Floor/") + shape + "/real_time");
+      if (road > 0 && floor > 0)
+        std::printf("  road / floor %-20s %6.2f  (%.3f us vs %.3f us)\n", shape, road / floor, road * 1e6,
+                    floor * 1e6);
+    }
+    double const idle = PerIteration("Floor/OneToOneBlast/real_time");
+    double const loaded = PerIteration("Floor/OneToOneBlastLoaded/real_time");
+    if (idle > 0 && loaded > 0)
+      std::printf("  floor loaded / idle OneToOneBlast  %6.2f  (%.3f us vs %.3f us)\n", loaded / idle,
+                  loaded * 1e6, idle * 1e6);
   }
 };
 
@@ -277,6 +291,13 @@ int main(int argc, char** argv) {
            UnderLoad<BM_Baseline_OneToOne<BlastBatch>>},
       },
       benchmark::kMicrosecond);
+  std::pair<char const*, void (*)(benchmark::State&)> const floors[] = {
+      {"Floor/PingPongRoundTrip", FloorPingPong},
+      {"Floor/OneToOneBlast", FloorOneToOne<BlastBatch>},
+      {"Floor/OneToOneBlastLoaded", UnderLoad<FloorOneToOne<BlastBatch>>},
+  };
+  for (auto const& [name, run] : floors)
+    benchmark::RegisterBenchmark(name, run)->UseRealTime()->Unit(benchmark::kMicrosecond);
   RoadReporter reporter;
   return RunPaired(argc, argv, reporter);
 }

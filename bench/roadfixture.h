@@ -190,25 +190,34 @@ struct Road {
   }
 };
 
-// Two objects bounce a message 2 * Batch times per batch.
+// How many more messages the answering side of a ping-pong takes before its round ends. Each
+// side keeps its own state, as the two ends of a conversation do: a count that both sides
+// wrote would cross between their CPUs at every hop, a cost of the benchmark and not of what
+// it measures. The opening side answers every message and keeps no count. The driver sets it
+// before it opens a round; the answering side alone touches it until the round ends.
+struct alignas(64) HopsLeft {
+  long value = 0;
+  // True while the round goes on after this message.
+  bool Take() { return --value > 0; }
+};
+
+// Two objects bounce a message 2 * Batch times per batch: the driver's message opens the
+// round at A, and B ends it on its Batch-th message.
 inline void RoadPingPong(benchmark::State& state) {
   Road road;
   Counter done;
-  std::atomic<long> hops{0};
-  auto bounce = [&](char const* other) {
-    return [&, other](BenchObject& self, IMessage*) {
-      if (hops.fetch_sub(1) > 1)
-        self.Send(other, Ping);
-      else
-        done.Add();
-    };
-  };
-  road.Connect("A", new BenchObject(bounce("B")));
-  road.Connect("B", new BenchObject(bounce("A")));
+  HopsLeft answerer;
+  road.Connect("A", new BenchObject([](BenchObject& self, IMessage*) { self.Send("B", Ping); }));
+  road.Connect("B", new BenchObject([&](BenchObject& self, IMessage*) {
+    if (answerer.Take())
+      self.Send("A", Ping);
+    else
+      done.Add();
+  }));
   long rounds = 0;
   CpuPerMessage cpu(state, 2);
   while (state.KeepRunningBatch(Batch)) {
-    hops.store(2 * Batch);
+    answerer.value = Batch;
     road.driver->SendEvent("A", Ping, 1, 0);
     done.WaitFor(++rounds);
   }
