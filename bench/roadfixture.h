@@ -208,12 +208,13 @@ inline void RoadPingPong(benchmark::State& state) {
   Counter done;
   HopsLeft answerer;
   road.Connect("A", new BenchObject([](BenchObject& self, IMessage*) { self.Send("B", Ping); }));
-  road.Connect("B", new BenchObject([&](BenchObject& self, IMessage*) {
+  auto const answer = [&](BenchObject& self, IMessage*) {
     if (answerer.Take())
       self.Send("A", Ping);
     else
       done.Add();
-  }));
+  };
+  road.Connect("B", new BenchObject(answer));
   long rounds = 0;
   CpuPerMessage cpu(state, 2);
   while (state.KeepRunningBatch(Batch)) {
