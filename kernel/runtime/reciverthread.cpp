@@ -41,6 +41,11 @@ struct ReciverThread::Node {
 
 namespace {
 
+// Stands on the arrival list for the message in the arrival slot: always the list's oldest
+// entry, since a sender puts it only on an empty list. It is never read or written.
+ReciverThread::Node slotMarkNode{};
+ReciverThread::Node* const SlotMark = &slotMarkNode;
+
 // How many messages a stopping worker may still hand to its object.
 constexpr int DrainLimit = 100;
 
@@ -84,6 +89,8 @@ thread_local Woken t_woken = Woken::None;
 
 }  // namespace
 
+ReciverThread::ReciverThread() : resident(new Node{}) {}
+
 ReciverThread::~ReciverThread() {
   // The worker holds a reference while it runs, so it has left its loop by now, or this
   // destructor runs at the very end of the worker itself.
@@ -97,6 +104,7 @@ ReciverThread::~ReciverThread() {
   if (listenedDispatcher) listenedDispatcher->RemoveFilterListener(this);
   TakePartInRound();
   FreeAll(TakeAll());
+  delete resident;
   filter.Release();
   for (FilterMemory& memory : memories) memory.filter.Release();
   requestDispatcher.Release();
@@ -237,18 +245,8 @@ void ReciverThread::ProcessMessage(IMessage* message) {
   Enter(message);
 }
 
-ReciverThread::Node* ReciverThread::MakeNode(IMessage* message) {
-  try {
-    return new Node{message, message->GetKind(), message->GetPriority(), 0, nullptr, nullptr, 0, nullptr,
-                    nullptr};
-  } catch (...) {
-    message->Release();
-    throw;
-  }
-}
-
 void ReciverThread::Enter(IMessage* message) {
-  if (!Arrive(MakeNode(message))) return;
+  if (!Arrive(message)) return;
   Wake();
   // Where this worker woke up the last time it was woken is where it wakes up now, as a rule.
   if (landsOnWaker.load(std::memory_order_relaxed))
@@ -260,7 +258,7 @@ void ReciverThread::Enter(IMessage* message) {
 bool ReciverThread::EnterQuietly(IMessage* message) {
   if (!message) return false;
   message->AddRef();
-  return Arrive(MakeNode(message));
+  return Arrive(message);
 }
 
 void ReciverThread::WakeOwed(WakeRound* handed) {
@@ -271,14 +269,29 @@ void ReciverThread::WakeOwed(WakeRound* handed) {
   Wake();
 }
 
-bool ReciverThread::Arrive(Node* node) {
-  // Once on the list the node belongs to the worker, which may serve and free it at once.
-  int const priority = node->priority;
+bool ReciverThread::Arrive(IMessage* message) {
+  unsigned int const code = message->GetKind();
+  int const priority = message->GetPriority();
+  // Counted before the message can be taken, so that taken never passes arrived. The count's
+  // atomic step comes first: it brings the list's cache line here ready for writing, where a
+  // first look would fetch it only for reading, and the write would wait for it once more.
   arrived.fetch_add(1, std::memory_order_relaxed);
-  Node* head = arrivals.load(std::memory_order_relaxed);
-  do {
-    node->next = head;
-  } while (!arrivals.compare_exchange_weak(head, node, std::memory_order_seq_cst, std::memory_order_relaxed));
+  if (!ArriveInSlot(message, code, priority)) {
+    Node* node = nullptr;
+    try {
+      node = new Node{message, code, priority, 0, nullptr, nullptr, 0, nullptr, nullptr};
+    } catch (...) {
+      arrived.fetch_sub(1, std::memory_order_relaxed);
+      message->Release();
+      throw;
+    }
+    // Once on the list the node belongs to the worker, which may serve and free it at once.
+    Node* head = arrivals.load(std::memory_order_relaxed);
+    do {
+      node->next = head;
+    } while (
+        !arrivals.compare_exchange_weak(head, node, std::memory_order_seq_cst, std::memory_order_relaxed));
+  }
   // Announced after it is on the list: a worker that sees the announcement finds the node.
   // Until then the send has not returned, and the worker may serve what it holds first.
   AnnouncePriority(priority);
@@ -286,6 +299,41 @@ bool ReciverThread::Arrive(Node* node) {
   // it sleeping. Only the sender that lowers the flag wakes it: the others would each take
   // wakeLock again while the woken worker wants it, and it would have to be woken twice.
   return sleeping.load() && sleeping.exchange(false);
+}
+
+bool ReciverThread::ArriveInSlot(IMessage* message, unsigned int code, int priority) {
+  // Looked at before the slot is taken: a stream of sends finds the list full and leaves the
+  // slot alone. Called with the list's line here, after the count.
+  if (arrivals.load(std::memory_order_relaxed) || slotTaken.load(std::memory_order_relaxed) ||
+      slotTaken.exchange(true, std::memory_order_acquire))
+    return false;
+  slotMessage = message;
+  slotCode = code;
+  slotPriority = priority;
+  Node* empty = nullptr;
+  if (arrivals.compare_exchange_strong(empty, SlotMark, std::memory_order_seq_cst, std::memory_order_relaxed))
+    return true;
+  // Another sender's node came first: the message goes behind it, in a node.
+  slotTaken.store(false, std::memory_order_release);
+  return false;
+}
+
+ReciverThread::Node* ReciverThread::TakeSlot() {
+  *resident = Node{slotMessage, slotCode, slotPriority, 0, nullptr, nullptr, 0, nullptr, nullptr};
+  return resident;
+}
+
+void ReciverThread::Dispose(Node* node) {
+  if (node == resident)
+    residentServed = true;
+  else
+    delete node;
+}
+
+void ReciverThread::GiveSlotBack() {
+  if (!residentServed) return;
+  residentServed = false;
+  slotTaken.store(false, std::memory_order_release);
 }
 
 void ReciverThread::OnFilterChanged() {
@@ -328,13 +376,21 @@ void ReciverThread::TakeArrivals() {
     arrivalTop.exchange(NoArrival, std::memory_order_acq_rel);
   if (!arrivals.load(std::memory_order_relaxed)) return;
   Node* newest = arrivals.exchange(nullptr, std::memory_order_acquire);
-  // The list is newest first: turn it round and enter the nodes in arrival order.
+  // The line is this worker's now: the slot goes back without moving it once more.
+  GiveSlotBack();
+  // The list is newest first: turn it round and enter the nodes in arrival order. A slot
+  // mark can only be the oldest entry.
   Node* oldest = nullptr;
-  while (newest) {
+  while (newest && newest != SlotMark) {
     Node* next = newest->next;
     newest->next = oldest;
     oldest = newest;
     newest = next;
+  }
+  if (newest == SlotMark) {
+    Node* const slotted = TakeSlot();
+    slotted->next = oldest;
+    oldest = slotted;
   }
   while (oldest) {
     Node* next = oldest->next;
@@ -481,7 +537,7 @@ ReciverThread::Node* ReciverThread::TakeAll() {
 
 void ReciverThread::FreeNode(Node* node) {
   node->message->Release();
-  delete node;
+  Dispose(node);
   taken.store(taken.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
@@ -526,6 +582,9 @@ bool ReciverThread::SpinPays(bool wokeOntoThisCpu) {
 }
 
 void ReciverThread::Park() {
+  // While it has work the worker gives the slot back only when it takes the list, which moves
+  // the list's line to its CPU anyway; before it waits, the next message should find the slot.
+  GiveSlotBack();
   using Clock = std::chrono::steady_clock;
   auto const spinStart = Clock::now();
   Woken const woken = t_woken;
@@ -723,7 +782,7 @@ bool ReciverThread::TranslateMessage() {
   Unlink(chosen);
   IMessage* message = chosen->message;
   unsigned int const code = chosen->code;
-  delete chosen;
+  Dispose(chosen);
   taken.store(taken.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   return Deliver(message, code);
 }

@@ -25,6 +25,12 @@
 // While its private queue holds work, the worker leaves the arrival list alone unless a
 // sender has announced a priority that could go ahead of the work it holds: a stream of
 // sends then finds the list's cache line its own, and the worker takes it in batches.
+// A message that finds the arrival list empty and the arrival slot free travels in the slot,
+// on the list's own cache line, instead of in a node of the sender's: the worker, which reads
+// that line anyway, then finds all it needs there and puts the message into a node of its
+// own (resident), so that a conversation's hop moves one cache line between the CPUs less.
+// The slot stays taken until the worker has served or dropped that node and next takes the
+// list or waits.
 // controlLock serialises Start and Stop, exitLock guards the worker's presence and
 // reciverLock the object.
 
@@ -49,7 +55,7 @@ class WakeRound;
 
 class ReciverThread : public Startable<IReciverThread, void>, private IFilterChangeListener {
  public:
-  ReciverThread() = default;
+  ReciverThread();
   ~ReciverThread() override;
 
   // Start, Stop and GetIsStarted may be called from any thread. Stop waits for the worker
@@ -105,9 +111,17 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   // code: the message's kind, as its node holds it.
   bool Deliver(IMessage* message, unsigned int code);
   void ReportFailure(IMessage* failed, unsigned int code, char const* kind, char const* text);
-  // Puts the node on the arrival list; true when the worker sleeps and must be woken.
-  bool Arrive(Node* node);
-  Node* MakeNode(IMessage* message);
+  // Puts the message, whose reference it takes, in the arrival slot or in a node on the
+  // arrival list; true when the worker sleeps and must be woken.
+  bool Arrive(IMessage* message);
+  // Puts the message in the slot if the list is empty and the slot free.
+  bool ArriveInSlot(IMessage* message, unsigned int code, int priority);
+  // The message of the slot, in the resident node, which the list's slot mark stood for.
+  Node* TakeSlot();
+  // Frees a node the worker has done with; the resident node is kept for GiveSlotBack.
+  void Dispose(Node* node);
+  // Gives the slot back once the resident node has been served or dropped.
+  void GiveSlotBack();
   // Takes part in the wake round that a waker handed this worker, if any.
   void TakePartInRound();
   // Moves what has arrived into the private queue, in arrival order.
@@ -183,6 +197,14 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   std::atomic<bool> landsOnWaker{false};
   // A round of wake-ups the waker handed on, with one reference, until the worker takes part.
   std::atomic<WakeRound*> round{nullptr};
+  // The arrival slot: taken by the sender that fills it, and given back by the worker once it
+  // has done with the resident node that took its message. The three fields are written only
+  // by the sender that took the slot, before the list's slot mark publishes them, and read
+  // only by the worker that takes the mark.
+  std::atomic<bool> slotTaken{false};
+  unsigned int slotCode = 0;
+  int slotPriority = 0;
+  IMessage* slotMessage = nullptr;  // one reference
 
   // No arrival not yet taken has a higher priority than this, once its sender has announced
   // it (NoArrival when none is announced). Senders only read it while it stays put, so it
@@ -196,6 +218,8 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   std::atomic<uint64_t> filterChanges{0};
 
   // The worker's own, from here on.
+  Node* const resident;         // the node of the slot's message; queued while the slot is taken
+  bool residentServed = false;  // done with, but the slot not yet given back
   Node* first = nullptr;
   Node* last = nullptr;
   Node* firstUntested = nullptr;

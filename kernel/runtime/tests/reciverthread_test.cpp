@@ -590,5 +590,52 @@ TEST(ReciverThread, RestartAfterStopServesTheInboxAgain) {
   ASSERT_TRUE(inbox.object->WaitFor(1));
 }
 
+// Senders that keep finding the inbox empty race for its arrival slot, and each one's
+// messages, in the slot or in nodes behind it, reach the object in the order it sent them.
+TEST(ReciverThread, SendersRacingForAnEmptyInboxKeepEachOnesOrder) {
+  Inbox inbox;
+  inbox.Accept({0});
+  inbox.thread->Start();
+  constexpr unsigned int Senders = 4, PerSender = 3000, Base = 0x100000;
+  std::vector<std::thread> senders;
+  for (unsigned int sender = 0; sender < Senders; ++sender)
+    senders.emplace_back([&, sender] {
+      std::minstd_rand pauses(sender + 1);
+      for (unsigned int sent = 0; sent < PerSender; ++sent) {
+        inbox.Queue(Base + sender * PerSender + sent);
+        // Now and then a pause lets the worker empty the list, so the next send finds the slot.
+        if (pauses() % 8 == 0) std::this_thread::sleep_for(std::chrono::microseconds(pauses() % 50));
+      }
+    });
+  for (auto& sender : senders) sender.join();
+  ASSERT_TRUE(inbox.object->WaitFor(Senders * PerSender));
+  std::vector<unsigned int> next(Senders, 0);
+  for (unsigned int code : inbox.object->Codes()) {
+    unsigned int const sender = (code - Base) / PerSender;
+    ASSERT_LT(sender, Senders);
+    ASSERT_EQ(code - Base - sender * PerSender, next[sender]) << "sender " << sender;
+    ++next[sender];
+  }
+  EXPECT_EQ(inbox.thread->GetQueuedCount(), 0u);
+}
+
+// A message that an inbox never served is released with the inbox, whether it waited in the
+// arrival slot (the first one, sent to an empty inbox) or in a node behind it.
+TEST(ReciverThread, MessagesNeverServedAreCountedAndReleasedWithTheInbox) {
+  auto inSlot = NewMessage(1);
+  auto inNode = NewMessage(2);
+  {
+    Inbox inbox;
+    inbox.thread->ProcessMessage(inSlot);
+    inbox.thread->ProcessMessage(inNode);
+    EXPECT_EQ(inbox.thread->GetQueuedCount(), 2u);
+    inbox.thread->Start();  // no filter: nothing is taken
+    inbox.thread->Stop();
+    EXPECT_EQ(inbox.thread->GetQueuedCount(), 2u);
+  }
+  EXPECT_EQ(RefCount(inSlot), 1);
+  EXPECT_EQ(RefCount(inNode), 1);
+}
+
 }  // namespace
 }  // namespace Corvantis::Framework::Kernel
