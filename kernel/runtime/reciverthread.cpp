@@ -19,19 +19,19 @@
 namespace Corvantis::Framework::Kernel {
 
 struct ReciverThread::Node {
-  IMessage* message;  // one reference, owned by the node
-  unsigned int code;
-  int priority;
-  uint64_t rejectedBy;  // serial of the filter that last refused it in a postponing scan
-  Node* previous;
-  Node* next;  // on the arrival list too, newest first
+  IMessage* message = nullptr;  // one reference, owned by the node
+  unsigned int code = 0;
+  int priority = 0;
+  uint64_t rejectedBy = 0;  // serial of the filter that last refused it in a postponing scan
+  Node* previous = nullptr;
+  Node* next = nullptr;  // on the arrival list too, newest first
   // The list of nodes ahead of the current filter's frontier that the filter has not
   // refused, in inbox order (arrivals of a higher priority than the frontier's): a
   // postponing scan walks only these and the nodes from the frontier on, so an arrival
   // behind many postponed messages costs the same as one behind none.
-  uint64_t listed;  // on the untested list while it equals untestedEpoch
-  Node* previousUntested;
-  Node* nextUntested;
+  uint64_t listed = 0;  // on the untested list while it equals untestedEpoch
+  Node* previousUntested = nullptr;
+  Node* nextUntested = nullptr;
 
   // Nodes are made on the sender's thread and freed on the worker's: blocks go back to the
   // thread that made them instead of through the allocator's shared arenas.
@@ -279,7 +279,7 @@ bool ReciverThread::Arrive(IMessage* message) {
   if (!ArriveInSlot(message, code, priority)) {
     Node* node = nullptr;
     try {
-      node = new Node{message, code, priority, 0, nullptr, nullptr, 0, nullptr, nullptr};
+      node = new Node{message, code, priority};
     } catch (...) {
       arrived.fetch_sub(1, std::memory_order_relaxed);
       message->Release();
@@ -319,7 +319,7 @@ bool ReciverThread::ArriveInSlot(IMessage* message, unsigned int code, int prior
 }
 
 ReciverThread::Node* ReciverThread::TakeSlot() {
-  *resident = Node{slotMessage, slotCode, slotPriority, 0, nullptr, nullptr, 0, nullptr, nullptr};
+  *resident = Node{slotMessage, slotCode, slotPriority};
   return resident;
 }
 
