@@ -34,7 +34,10 @@
 
 namespace Corvantis::Framework::Kernel {
 
-template <std::size_t Size>
+// MakerWrites: how many bytes from a block's start the maker writes; only their lines are
+// fetched before the block is handed out, and the others stay where their last user left
+// them.
+template <std::size_t Size, std::size_t MakerWrites = Size>
 class BlockRecycler {
  public:
   static void* Allocate(std::size_t size) {
@@ -74,6 +77,8 @@ class BlockRecycler {
   };
   static constexpr std::size_t BlockBytes =
       (sizeof(Header) + Size + CacheLineSize - 1) / CacheLineSize * CacheLineSize;
+  static_assert(MakerWrites <= Size);
+  static constexpr std::size_t FetchBytes = sizeof(Header) + MakerWrites;
   // How many free blocks a thread keeps, in its own stock and on its return list each: about
   // two megabytes, so that a burst of some thousand messages is reused whole; the rest go
   // back to the heap.
@@ -298,7 +303,7 @@ class BlockRecycler {
   }
 
   static void FetchBlock(void* block) {
-    PrefetchObjectForWrite(block, BlockBytes);
+    PrefetchObjectForWrite(block, FetchBytes);
   }
   static void* NewBlock() {
     return ::operator new (BlockBytes, std::align_val_t{CacheLineSize});

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <exception>
+#include <new>
 #include <utility>
 
 #include "kernel/core/blockrecycler.h"
@@ -19,31 +21,62 @@
 namespace Corvantis::Framework::Kernel {
 
 struct ReciverThread::Node {
-  IMessage* message = nullptr;  // one reference, owned by the node
-  unsigned int code = 0;
-  int priority = 0;
-  uint64_t rejectedBy = 0;  // serial of the filter that last refused it in a postponing scan
-  Node* previous = nullptr;
-  Node* next = nullptr;  // on the arrival list too, newest first
+  // What the sender writes, in the block's first cache line with the pool's header: a node
+  // costs the worker one line from the sender's CPU.
+  IMessage* message;  // one reference, owned by the node
+  unsigned int code;
+  int priority;
+  Node* next;  // on the arrival list too, newest first
+  // The node that the same sender put on this arrival list AheadOfWalk sends before, or null:
+  // where the worker's walk of the list, newest first, will be that many steps on. A walk of
+  // the list is a chain of lines on the sender's CPU, each found only through the one before;
+  // fetched that far ahead, the misses overlap. It may be gone by then: it is only ever
+  // fetched, never read.
+  Node* ahead;
+  uint64_t rejectedBy;  // serial of the filter that last refused it in a postponing scan
+  Node* previous;
+  // The worker's alone from here on, and set by Link: the line stays on the worker's CPU.
   // The list of nodes ahead of the current filter's frontier that the filter has not
   // refused, in inbox order (arrivals of a higher priority than the frontier's): a
   // postponing scan walks only these and the nodes from the frontier on, so an arrival
   // behind many postponed messages costs the same as one behind none.
-  uint64_t listed = 0;  // on the untested list while it equals untestedEpoch
-  Node* previousUntested = nullptr;
-  Node* nextUntested = nullptr;
+  uint64_t listed;  // on the untested list while it equals untestedEpoch
+  Node* previousUntested;
+  Node* nextUntested;
+
+  Node(IMessage* message, unsigned int code, int priority, Node* ahead = nullptr)
+      : message(message),
+        code(code),
+        priority(priority),
+        next(nullptr),
+        ahead(ahead),
+        rejectedBy(0),
+        previous(nullptr) {}
 
   // Nodes are made on the sender's thread and freed on the worker's: blocks go back to the
-  // thread that made them instead of through the allocator's shared arenas.
-  static void* operator new(std::size_t size) { return BlockRecycler<sizeof(Node)>::Allocate(size); }
-  static void operator delete(void* block) { BlockRecycler<sizeof(Node)>::Free(block); }
+  // thread that made them instead of through the allocator's shared arenas. The maker fetches
+  // only the line it writes.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block);
 };
+
+using NodeRecycler = BlockRecycler<sizeof(ReciverThread::Node), offsetof(ReciverThread::Node, listed)>;
+// The pool's header and what the sender writes share the block's first line.
+static_assert(alignof(std::max_align_t) + offsetof(ReciverThread::Node, listed) <= CacheLineSize);
+
+void* ReciverThread::Node::operator new(std::size_t size) {
+  return NodeRecycler::Allocate(size);
+}
+
+void ReciverThread::Node::operator delete(void* block) {
+  NodeRecycler::Free(block);
+}
 
 namespace {
 
 // Stands on the arrival list for the message in the arrival slot: always the list's oldest
 // entry, since a sender puts it only on an empty list. It is never read or written.
-ReciverThread::Node slotMarkNode{};
+ReciverThread::Node slotMarkNode{nullptr, 0, 0};
 ReciverThread::Node* const SlotMark = &slotMarkNode;
 
 // How many messages a stopping worker may still hand to its object.
@@ -52,6 +85,9 @@ constexpr int DrainLimit = 100;
 // How many nodes behind the one served the worker fetches the message of. The messages were
 // written on the sender's CPU: fetched some steps ahead, each miss overlaps the steps between.
 constexpr int ServeAhead = 8;
+
+// How many nodes ahead the worker fetches while it walks the arrival list.
+constexpr uint32_t AheadOfWalk = 16;
 
 // How long a worker that ran out of work keeps looking before it sleeps: a reply that comes
 // back within this time is taken without a wake-up, and an idle object sleeps right after.
@@ -83,13 +119,33 @@ inline void CpuRelax() {
 #endif
 }
 
+// The last nodes this thread put on one arrival list, for the hint of its next node there.
+struct RecentNodes {
+  ReciverThread const* inbox = nullptr;
+  uint32_t count = 0;
+  ReciverThread::Node* nodes[AheadOfWalk] = {};
+
+  // The node this thread put on to's list AheadOfWalk sends before its next one, or null.
+  ReciverThread::Node* Ahead(ReciverThread const* to) const {
+    return inbox == to && count >= AheadOfWalk ? nodes[count % AheadOfWalk] : nullptr;
+  }
+  void Add(ReciverThread const* to, ReciverThread::Node* node) {
+    if (inbox != to) {
+      inbox = to;
+      count = 0;
+    }
+    nodes[count++ % AheadOfWalk] = node;
+  }
+};
+thread_local RecentNodes t_recentNodes;
+
 // Which sleeping workers this thread has woken since it last parked.
 enum class Woken { None, Elsewhere, OntoThisCpu };
 thread_local Woken t_woken = Woken::None;
 
 }  // namespace
 
-ReciverThread::ReciverThread() : resident(new Node{}) {}
+ReciverThread::ReciverThread() : resident(new Node(nullptr, 0, 0)) {}
 
 ReciverThread::~ReciverThread() {
   // The worker holds a reference while it runs, so it has left its loop by now, or this
@@ -279,12 +335,13 @@ bool ReciverThread::Arrive(IMessage* message) {
   if (!ArriveInSlot(message, code, priority)) {
     Node* node = nullptr;
     try {
-      node = new Node{message, code, priority};
+      node = new Node(message, code, priority, t_recentNodes.Ahead(this));
     } catch (...) {
       arrived.fetch_sub(1, std::memory_order_relaxed);
       message->Release();
       throw;
     }
+    t_recentNodes.Add(this, node);
     // Once on the list the node belongs to the worker, which may serve and free it at once.
     Node* head = arrivals.load(std::memory_order_relaxed);
     do {
@@ -319,7 +376,7 @@ bool ReciverThread::ArriveInSlot(IMessage* message, unsigned int code, int prior
 }
 
 ReciverThread::Node* ReciverThread::TakeSlot() {
-  *resident = Node{slotMessage, slotCode, slotPriority};
+  ::new (resident) Node(slotMessage, slotCode, slotPriority);
   return resident;
 }
 
@@ -382,6 +439,7 @@ void ReciverThread::TakeArrivals() {
   // mark can only be the oldest entry.
   Node* oldest = nullptr;
   while (newest && newest != SlotMark) {
+    if (newest->ahead) PrefetchForWrite(newest->ahead);
     Node* next = newest->next;
     newest->next = oldest;
     oldest = newest;
@@ -400,6 +458,7 @@ void ReciverThread::TakeArrivals() {
 }
 
 void ReciverThread::Link(Node* node) {
+  node->listed = 0;
   // Behind the last message of the same or a higher priority: from the back this is one
   // step for a run of equal priorities.
   Node* after = last;

@@ -31,6 +31,10 @@
 // own (resident), so that a conversation's hop moves one cache line between the CPUs less.
 // The slot stays taken until the worker has served or dropped that node and next takes the
 // list or waits.
+// A node carries the address of the node that its sender put on the same list some sends
+// before, where the worker's walk of the list, newest first, will be that many steps on: the
+// worker fetches it as it walks, so the misses of a long list overlap instead of coming one
+// after the other. A sender writes only a node's first cache line, the worker alone the rest.
 // controlLock serialises Start and Stop, exitLock guards the worker's presence and
 // reciverLock the object.
 
