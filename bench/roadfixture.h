@@ -114,8 +114,10 @@ class CpuPerMessage {
 // Counts handled messages; the driver sleeps until a target is reached. The driver waits on a
 // futex of its own, never yielding the CPU: on a busy machine a yield hands it to another
 // thread for the rest of a time slice, milliseconds in which the road has no part, and a
-// spinning wait would take a CPU from the threads it measures.
-class Counter {
+// spinning wait would take a CPU from the threads it measures. It has a cache line of its
+// own: the driver's own variables beside it would otherwise cross to the handler's CPU at
+// every message, a cost of the benchmark and not of what it measures.
+class alignas(64) Counter {
  public:
   void Reset() { value.store(0); }
   void Add() {
