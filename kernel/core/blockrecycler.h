@@ -62,11 +62,13 @@ class BlockRecycler {
       ::operator delete(header);
       return;
     }
-    if (owner == t_pool.pool) {
+    if (owner == t_ownPool) {
       owner->Keep(header);
       return;
     }
-    t_returns.Return(owner, header);
+    Returns* returns = t_ownReturns;
+    if (!returns) returns = t_ownReturns = &t_returns;
+    returns->Return(owner, header);
 #endif
   }
 
@@ -267,6 +269,7 @@ class BlockRecycler {
   struct ThreadSlot {
     Pool* pool = nullptr;
     ~ThreadSlot() {
+      t_ownPool = nullptr;
       if (!pool) return;
       pool->DropAll();
       pool->parked.store(true, std::memory_order_release);
@@ -281,9 +284,14 @@ class BlockRecycler {
   };
   static inline thread_local ThreadSlot t_pool;
   static inline thread_local Returns t_returns;
+  // The addresses of the two, once they are in use. A thread_local with a destructor is
+  // reached through a call that sees to its construction at every use; these plain pointers
+  // are read directly, on every allocation and free.
+  static inline thread_local Pool* t_ownPool = nullptr;
+  static inline thread_local Returns* t_ownReturns = nullptr;
 
   static Pool* ThreadPool() {
-    Pool* pool = t_pool.pool;
+    Pool* pool = t_ownPool;
     if (pool) return pool;
     {
       ParkedPools& parked = Parked();
@@ -299,6 +307,7 @@ class BlockRecycler {
       pool = new Pool;
     }
     t_pool.pool = pool;
+    t_ownPool = pool;
     return pool;
   }
 
