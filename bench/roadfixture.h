@@ -111,6 +111,57 @@ class CpuPerMessage {
   double const start;
 };
 
+// The CPU time per message of the thread that handles a stream, and the share of a CPU that
+// it got while the stream ran (its CPU time over the wall time): beside busy threads, how fast
+// a stream drains is bound by how much of a CPU its receiving thread gets. Counted from the end
+// of the first batch, when the handler's thread is known, to the end of the last.
+class HandlerThreadCpu {
+ public:
+  explicit HandlerThreadCpu(benchmark::State& state) : state(state) {}
+  ~HandlerThreadCpu() {
+    if (messages <= 0 || !known.load(std::memory_order_acquire)) return;
+    double const used = ThreadSeconds() - startCpu;
+    state.counters["worker_cpu_ns/msg"] = used * 1e9 / static_cast<double>(messages);
+    state.counters["worker_share"] = used / (WallSeconds() - startWall);
+  }
+  // On the handler's thread, at every message.
+  void Note() {
+    if (known.load(std::memory_order_relaxed)) return;
+    if (pthread_getcpuclockid(pthread_self(), &clock) == 0) known.store(true, std::memory_order_release);
+  }
+  // On the driver's thread, once each batch has been handled whole.
+  void BatchDone(long batch) {
+    if (!started) {
+      if (!known.load(std::memory_order_acquire)) return;
+      started = true;
+      startWall = WallSeconds();
+      startCpu = ThreadSeconds();
+      return;
+    }
+    messages += batch;
+  }
+
+ private:
+  double ThreadSeconds() const {
+    timespec used{};
+    clock_gettime(clock, &used);
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
+  }
+  static double WallSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  }
+
+  benchmark::State& state;
+  std::atomic<bool> known{false};
+  clockid_t clock{};  // written before known is raised, read after
+  bool started = false;
+  double startWall = 0;
+  double startCpu = 0;
+  long messages = 0;
+};
+
 // Counts handled messages; the driver sleeps until a target is reached. The driver waits on a
 // futex of its own, never yielding the CPU: on a busy machine a yield hands it to another
 // thread for the rest of a time slice, milliseconds in which the road has no part, and a
@@ -226,17 +277,23 @@ inline void RoadPingPong(benchmark::State& state) {
   }
 }
 
-// One sender streams BatchSize messages per batch to one object.
+// One sender streams BatchSize messages per batch to one object; the worker's CPU time per
+// message and its share of a CPU are reported beside.
 template <int BatchSize>
 void RoadOneToOne(benchmark::State& state) {
   Road road;
   Counter done;
-  road.Connect("R", new BenchObject([&](BenchObject&, IMessage*) { done.Add(); }));
+  HandlerThreadCpu worker(state);
+  road.Connect("R", new BenchObject([&](BenchObject&, IMessage*) {
+                 worker.Note();
+                 done.Add();
+               }));
   long total = 0;
   CpuPerMessage cpu(state);
   while (state.KeepRunningBatch(BatchSize)) {
     for (int i = 0; i < BatchSize; ++i) road.driver->SendEvent("R", Ping, 1, 0);
     done.WaitFor(total += BatchSize);
+    worker.BatchDone(BatchSize);
   }
 }
 
