@@ -152,7 +152,7 @@ class BlockRecycler {
 
     // Makes a batch with blocks in it top, from rest or else from what has been returned;
     // false when there is none.
-    bool NextBatch() {
+    [[gnu::noinline]] bool NextBatch() {
       if (!rest && !Refill()) return false;
       if (top) {
         delete spare;
@@ -208,14 +208,27 @@ class BlockRecycler {
     Pool* owners[Slots] = {};
     Batch* batches[Slots] = {};
     std::size_t nextEvicted = 0;  // the slot given up when a new maker finds none free
+    std::size_t lastSlot = 0;     // the slot of the last block returned
     bool ended = false;           // a block freed by a later exit destructor goes to the heap
 
     void Return(Pool* owner, void* block) {
+      // Most blocks come from the maker of the one before, whose batch has room.
+      Batch* const batch = batches[lastSlot];
+      if (owners[lastSlot] == owner && batch && batch->count + 1 < BatchCapacity) {
+        batch->blocks[batch->count++] = block;
+        return;
+      }
+      ReturnToAnother(owner, block);
+    }
+
+    // Return where the fast way does not serve: a batch to find, make or hand on.
+    [[gnu::noinline]] void ReturnToAnother(Pool* owner, void* block) {
       if (ended) {
         DeleteBlock(block);
         return;
       }
       std::size_t const slot = SlotFor(owner);
+      lastSlot = slot;
       Batch*& batch = batches[slot];
       if (!batch) {
         batch = new (std::nothrow) Batch;
@@ -292,7 +305,12 @@ class BlockRecycler {
 
   static Pool* ThreadPool() {
     Pool* pool = t_ownPool;
-    if (pool) return pool;
+    return pool ? pool : AdoptPool();
+  }
+
+  // A parked pool, or a new one, for a thread that has none yet.
+  [[gnu::noinline]] static Pool* AdoptPool() {
+    Pool* pool = nullptr;
     {
       ParkedPools& parked = Parked();
       MutexLock guard(parked.lock);
