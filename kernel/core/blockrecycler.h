@@ -67,7 +67,7 @@ class BlockRecycler {
       return;
     }
     Returns* returns = t_ownReturns;
-    if (!returns) returns = t_ownReturns = &t_returns;
+    if (!returns) returns = FindReturns();
     returns->Return(owner, header);
 #endif
   }
@@ -302,6 +302,16 @@ class BlockRecycler {
   // are read directly, on every allocation and free.
   static inline thread_local Pool* t_ownPool = nullptr;
   static inline thread_local Returns* t_ownReturns = nullptr;
+
+  // The thread's return batches, made on its first free of another thread's block. The slot
+  // of its pool is made before them: thread_local objects end in the reverse order of their
+  // making, so when the thread ends its batches are handed on first, and the pool is parked
+  // after, under the parked pools' lock, which the next thread to adopt it takes.
+  [[gnu::noinline]] static Returns* FindReturns() {
+    static_cast<void>(t_pool.pool);
+    t_ownReturns = &t_returns;
+    return t_ownReturns;
+  }
 
   static Pool* ThreadPool() {
     Pool* pool = t_ownPool;
