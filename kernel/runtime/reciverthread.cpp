@@ -52,6 +52,19 @@ struct ReciverThread::Node {
         ahead(ahead),
         rejectedBy(0),
         previous(nullptr) {}
+  // The slot mark's, with every field set, so that the mark is made before any code runs.
+  struct Mark {};
+  constexpr explicit Node(Mark)
+      : message(nullptr),
+        code(0),
+        priority(0),
+        next(nullptr),
+        ahead(nullptr),
+        rejectedBy(0),
+        previous(nullptr),
+        listed(0),
+        previousUntested(nullptr),
+        nextUntested(nullptr) {}
 
   // Nodes are made on the sender's thread and freed on the worker's: blocks go back to the
   // thread that made them instead of through the allocator's shared arenas. The maker fetches
@@ -76,7 +89,7 @@ namespace {
 
 // Stands on the arrival list for the message in the arrival slot: always the list's oldest
 // entry, since a sender puts it only on an empty list. It is never read or written.
-ReciverThread::Node slotMarkNode{nullptr, 0, 0};
+constinit ReciverThread::Node slotMarkNode{ReciverThread::Node::Mark{}};
 ReciverThread::Node* const SlotMark = &slotMarkNode;
 
 // How many messages a stopping worker may still hand to its object.
