@@ -33,6 +33,13 @@ constexpr unsigned int Ping = 0x30001;
 constexpr int Batch = 64;
 constexpr int BlastBatch = 8192;
 
+// A clock's reading, in seconds.
+inline double ClockSeconds(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // As many busy threads as the machine has CPUs, for as long as it lives: the benchmark then
 // runs with twice as many runnable threads as CPUs or more, as on a loaded server or a
 // machine that is also building. The busy threads' own CPU time is left out of the figures
@@ -62,11 +69,7 @@ class BusyLoad {
     BusyLoad const* const load = active.load();
     if (!load) return 0;
     double seconds = 0;
-    for (clockid_t clock : load->clocks) {
-      timespec used{};
-      clock_gettime(clock, &used);
-      seconds += static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
-    }
+    for (clockid_t clock : load->clocks) seconds += ClockSeconds(clock);
     return seconds;
   }
 
@@ -86,10 +89,7 @@ void UnderLoad(benchmark::State& state) {
 
 // The CPU time of every thread of the process but the busy threads of a BusyLoad, in seconds.
 inline double ProcessCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
-         BusyLoad::ActiveCpuSeconds();
+  return ClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - BusyLoad::ActiveCpuSeconds();
 }
 
 // Reports the messages handled (items) and the process CPU time per message over its
@@ -142,16 +142,8 @@ class HandlerThreadCpu {
   }
 
  private:
-  double ThreadSeconds() const {
-    timespec used{};
-    clock_gettime(clock, &used);
-    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
-  }
-  static double WallSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-  }
+  double ThreadSeconds() const { return ClockSeconds(clock); }
+  static double WallSeconds() { return ClockSeconds(CLOCK_MONOTONIC); }
 
   benchmark::State& state;
   std::atomic<bool> known{false};
