@@ -714,6 +714,9 @@ void ReciverThread::Park() {
     }
   }
   sleeping.store(false, std::memory_order_relaxed);
+  // A round wakes other workers, each under its own wakeLock: one taken while this one is
+  // held would wait on a worker of another round that holds its own and wants this one.
+  guard.Unlock();
   TakePartInRound();
 }
 

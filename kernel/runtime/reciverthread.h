@@ -18,7 +18,7 @@
 // all when a worker it woke lands on its own CPU, which then waits for this one to sleep.
 // A broadcast enters the message into every inbox without waking (EnterQuietly) and wakes
 // the sleeping workers in a WakeRound, in which each worker woken takes part before it serves
-// its inbox.
+// its inbox, holding no lock: it takes other workers' wakeLocks, one at a time.
 // A postponing filter's refusals are remembered per filter (FilterMemory): a scan resumes
 // where the filter's last one stopped, also when the object comes back to a filter that
 // has not changed since, instead of testing the whole inbox again.
@@ -127,7 +127,7 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   // Gives the slot back once the resident node has been served or dropped.
   void GiveSlotBack();
   // Takes part in the wake round that a waker handed this worker, if any.
-  void TakePartInRound();
+  void TakePartInRound() CORVANTIS_EXCLUDES(wakeLock);
   // Moves what has arrived into the private queue, in arrival order.
   void TakeArrivals();
   // TakeArrivals when what has arrived could change the next step's choice: the queue is
@@ -156,7 +156,7 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   // Whether this park should spin before it sleeps: not when a worker this thread has just
   // woken waits for its CPU, nor for a while after spins that found nothing.
   bool SpinPays(bool wokeOntoThisCpu);
-  void Wake();
+  void Wake() CORVANTIS_EXCLUDES(wakeLock);
   // Whether a filter can come without a wake-up (a send handle that tells nobody).
   bool MustPollForFilter() const;
   void OnFilterChanged() override;

@@ -65,6 +65,40 @@ TEST(WakeRound, EveryWorkerListedIsWokenWhoeverTakesPart) {
   for (auto const& object : objects) EXPECT_EQ(object->Count(), 1u) << object->GetUnicalId();
 }
 
+TEST(WakeRound, WorkersTakingPartHoldNoLockAnotherWorkerWants) {
+  // Rounds that list the same workers in one order and then the other, as broadcasts do once
+  // the address map has been rehashed: a woken worker wakes the ones listed after it. One
+  // that still held its own wake lock while it did would, beside a worker of another round
+  // doing the same, wait on a worker that waits on it. ThreadSanitizer sees the two orders.
+  SmartPointer<Dispatcher> dispatcher;
+  dispatcher.Attach(new Dispatcher());
+  std::vector<SmartPointer<RecordingObject>> objects;
+  std::vector<ReciverThread*> inboxes;
+  std::vector<SmartPointer<IReciverThread>> threads;
+  for (int i = 0; i < 16; ++i) {
+    std::string const name = "O" + std::to_string(i);
+    objects.emplace_back().Attach(new RecordingObject());
+    ASSERT_TRUE(dispatcher->Connect(name.c_str(), static_cast<ICoreObject*>(objects.back())));
+    threads.emplace_back().Attach(dispatcher->QueryReciver(name.c_str()));
+    inboxes.push_back(dynamic_cast<ReciverThread*>(static_cast<IReciverThread*>(threads.back())));
+    ASSERT_NE(inboxes.back(), nullptr);
+  }
+  constexpr int Rounds = 40;
+  for (int turn = 0; turn < Rounds; ++turn) {
+    // Long enough for the workers to have gone back to sleep.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    SmartPointer<WakeRound> round;
+    round.Attach(new WakeRound(inboxes.size()));
+    for (std::size_t i = 0; i < inboxes.size(); ++i) {
+      ReciverThread* const inbox = inboxes[turn % 2 ? inboxes.size() - 1 - i : i];
+      if (inbox->EnterQuietly(NewMessage(0x30001))) round->Add(inbox);
+    }
+    round->Run();
+  }
+  for (auto const& object : objects) ASSERT_TRUE(object->WaitFor(Rounds)) << object->GetUnicalId();
+  dispatcher->Clear();
+}
+
 TEST(WakeRound, AWorkerHandedARoundLetsItGoAlsoWhenItNeverRuns) {
   SmartPointer<WakeRound> round;
   round.Attach(new WakeRound(0));
