@@ -29,27 +29,39 @@ bool HeldByTheTestAlone(WakeRound* round) {
   return true;
 }
 
+// Recording objects on a bus of their own, each with its worker.
+struct Workers {
+  SmartPointer<Dispatcher> dispatcher;
+  std::vector<SmartPointer<RecordingObject>> objects;
+  std::vector<SmartPointer<IReciverThread>> threads;
+  std::vector<ReciverThread*> inboxes;  // the threads' own, held through threads
+
+  testing::AssertionResult Connect(int count) {
+    dispatcher.Attach(new Dispatcher());
+    for (int i = 0; i < count; ++i) {
+      std::string const name = "W" + std::to_string(i);
+      objects.emplace_back().Attach(new RecordingObject());
+      if (!dispatcher->Connect(name.c_str(), static_cast<ICoreObject*>(objects.back())))
+        return testing::AssertionFailure() << name << " did not connect";
+      threads.emplace_back().Attach(dispatcher->QueryReciver(name.c_str()));
+      inboxes.push_back(dynamic_cast<ReciverThread*>(static_cast<IReciverThread*>(threads.back())));
+      if (!inboxes.back()) return testing::AssertionFailure() << name << " has no inbox of the bus's own";
+    }
+    return testing::AssertionSuccess();
+  }
+};
+
 TEST(WakeRound, EveryWorkerListedIsWokenWhoeverTakesPart) {
   // Sleeping workers, each owed a wake-up, woken by the round's maker and three other
   // threads at once: each wakes and serves its message, and each lets go of the round.
-  SmartPointer<Dispatcher> dispatcher;
-  dispatcher.Attach(new Dispatcher());
-  std::vector<SmartPointer<RecordingObject>> objects;
-  std::vector<SmartPointer<IReciverThread>> threads;
-  for (int i = 0; i < 32; ++i) {
-    std::string const name = "W" + std::to_string(i);
-    objects.emplace_back().Attach(new RecordingObject());
-    ASSERT_TRUE(dispatcher->Connect(name.c_str(), static_cast<ICoreObject*>(objects.back())));
-    threads.emplace_back().Attach(dispatcher->QueryReciver(name.c_str()));
-  }
+  Workers workers;
+  ASSERT_TRUE(workers.Connect(32));
   // Long enough for every worker to have stopped spinning and gone to sleep.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   SmartPointer<WakeRound> round;
-  round.Attach(new WakeRound(threads.size()));
+  round.Attach(new WakeRound(workers.inboxes.size()));
   size_t owed = 0;
-  for (auto const& thread : threads) {
-    auto* const inbox = dynamic_cast<ReciverThread*>(static_cast<IReciverThread*>(thread));
-    ASSERT_NE(inbox, nullptr);
+  for (ReciverThread* inbox : workers.inboxes) {
     if (!inbox->EnterQuietly(NewMessage(0x30001))) continue;
     round->Add(inbox);
     ++owed;
@@ -59,10 +71,10 @@ TEST(WakeRound, EveryWorkerListedIsWokenWhoeverTakesPart) {
   for (int i = 0; i < 3; ++i) helpers.emplace_back([&] { round->TakePart(); });
   round->Run();
   for (auto& helper : helpers) helper.join();
-  for (auto const& object : objects) ASSERT_TRUE(object->WaitFor(1)) << object->GetUnicalId();
+  for (auto const& object : workers.objects) ASSERT_TRUE(object->WaitFor(1)) << object->GetUnicalId();
   EXPECT_TRUE(HeldByTheTestAlone(round));
-  dispatcher->Clear();
-  for (auto const& object : objects) EXPECT_EQ(object->Count(), 1u) << object->GetUnicalId();
+  workers.dispatcher->Clear();
+  for (auto const& object : workers.objects) EXPECT_EQ(object->Count(), 1u) << object->GetUnicalId();
 }
 
 TEST(WakeRound, WorkersTakingPartHoldNoLockAnotherWorkerWants) {
@@ -70,19 +82,9 @@ TEST(WakeRound, WorkersTakingPartHoldNoLockAnotherWorkerWants) {
   // the address map has been rehashed: a woken worker wakes the ones listed after it. One
   // that still held its own wake lock while it did would, beside a worker of another round
   // doing the same, wait on a worker that waits on it. ThreadSanitizer sees the two orders.
-  SmartPointer<Dispatcher> dispatcher;
-  dispatcher.Attach(new Dispatcher());
-  std::vector<SmartPointer<RecordingObject>> objects;
-  std::vector<ReciverThread*> inboxes;
-  std::vector<SmartPointer<IReciverThread>> threads;
-  for (int i = 0; i < 16; ++i) {
-    std::string const name = "O" + std::to_string(i);
-    objects.emplace_back().Attach(new RecordingObject());
-    ASSERT_TRUE(dispatcher->Connect(name.c_str(), static_cast<ICoreObject*>(objects.back())));
-    threads.emplace_back().Attach(dispatcher->QueryReciver(name.c_str()));
-    inboxes.push_back(dynamic_cast<ReciverThread*>(static_cast<IReciverThread*>(threads.back())));
-    ASSERT_NE(inboxes.back(), nullptr);
-  }
+  Workers workers;
+  ASSERT_TRUE(workers.Connect(16));
+  std::vector<ReciverThread*> const& inboxes = workers.inboxes;
   constexpr int Rounds = 40;
   for (int turn = 0; turn < Rounds; ++turn) {
     // Long enough for the workers to have gone back to sleep.
@@ -95,8 +97,8 @@ TEST(WakeRound, WorkersTakingPartHoldNoLockAnotherWorkerWants) {
     }
     round->Run();
   }
-  for (auto const& object : objects) ASSERT_TRUE(object->WaitFor(Rounds)) << object->GetUnicalId();
-  dispatcher->Clear();
+  for (auto const& object : workers.objects) ASSERT_TRUE(object->WaitFor(Rounds)) << object->GetUnicalId();
+  workers.dispatcher->Clear();
 }
 
 TEST(WakeRound, AWorkerHandedARoundLetsItGoAlsoWhenItNeverRuns) {
