@@ -10,10 +10,11 @@
 // nobody else gets to run.
 //
 // Threading: Add is called by the thread that made the round, before Run; Run by that thread
-// once; TakePart by any worker the round was handed to, at any time. Each worker on the list
-// is woken exactly once, by whoever took it off the list, and Run returns once every one has
-// been taken. A round holds each worker until it is woken; a woken worker holds the round
-// until it has taken part, so the two never hold each other.
+// once; TakePart by any worker the round was handed to, at any time it holds no wake lock,
+// since it takes each listed worker's in turn. Each worker on the list is woken exactly once,
+// by whoever took it off the list, and Run returns once every one has been taken. A round
+// holds each worker until it is woken; a woken worker holds the round until it has taken
+// part, so the two never hold each other.
 
 #include <atomic>
 #include <cstddef>
