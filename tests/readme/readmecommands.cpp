@@ -11,7 +11,8 @@ namespace {
 constexpr char CodeIndent[] = "    ";
 
 bool RunsTheConsoleHost(std::string const& program) {
-  static std::regex const path(R"((build/[A-Za-z0-9_.-]+/bin/)?Corvantis\.Framework\.Kernel\.ConsoleHost)");
+  static std::regex const path(
+      R"(((build/)?[A-Za-z0-9_.-]+/bin/)?Corvantis\.Framework\.Kernel\.ConsoleHost)");
   return std::regex_match(program, path);
 }
 
@@ -35,14 +36,20 @@ std::vector<std::string> Words(std::string const& text) {
   return words;
 }
 
-// The one command of part, when it runs the console host; a shell comment behind it is left out.
-void Take(std::string const& part, int line, std::vector<Command>& commands) {
+// The one command of part, when it runs the console host, or the folder it moves into, when it
+// is a cd; a shell comment behind it is left out.
+void Take(std::string const& part, int line, std::string& folder, std::vector<Command>& commands) {
   std::string const text = Trimmed(part.substr(0, part.find(" #")));
   std::vector<std::string> const written = Words(text);
+  if (written.size() == 2 && written.front() == "cd") {
+    folder = folder.empty() ? written.back() : folder + "/" + written.back();
+    return;
+  }
   if (written.empty() || !RunsTheConsoleHost(written.front())) return;
   Command command;
   command.line = line;
   command.text = text;
+  command.folder = folder;
   std::string const required = WithoutOptionalParts(text);
   command.words = Words(required);
   command.isTemplate = required.find('<') != std::string::npos;
@@ -59,9 +66,10 @@ std::vector<Command> FindCommands(std::string const& markdown) {
     ++number;
     if (line.rfind(CodeIndent, 0) != 0) continue;
     std::string const code = line.substr(sizeof CodeIndent - 1);
+    std::string folder;
     for (std::size_t start = 0;;) {
       std::size_t const joint = code.find("&&", start);
-      Take(code.substr(start, joint == std::string::npos ? std::string::npos : joint - start), number,
+      Take(code.substr(start, joint == std::string::npos ? std::string::npos : joint - start), number, folder,
            commands);
       if (joint == std::string::npos) break;
       start = joint + 2;

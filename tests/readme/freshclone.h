@@ -1,0 +1,34 @@
+#pragma once
+
+// A fresh clone of the repository as a user has it after the README's quick start: the tracked
+// files of the repository (as its working tree holds them, edits not yet committed included),
+// committed in a git repository of their own, with build/release/bin/ and build/dev/bin/
+// leading to the test build's output folder. The folder goes with the object.
+//
+// Threading: one thread uses a clone.
+
+#include <string>
+
+#include "tests/workfolder.h"
+
+class FreshClone {
+ public:
+  // Copies the tracked files of repository and links both output folders to outputFolder.
+  // Ready() tells whether that worked; Problem() says why not.
+  FreshClone(std::string const& repository, std::string const& outputFolder);
+
+  bool Ready() const { return problem.empty(); }
+  std::string const& Problem() const { return problem; }
+  std::string const& Root() const { return folder.Path(); }
+
+  // What `git status --porcelain` says of the clone: empty while nothing was left behind, or
+  // changed, outside the ignored folders. Starts with "git status failed" when git does.
+  std::string Status() const;
+  // Back to its committed state: tracked files restored, untracked ones removed (ignored ones,
+  // build/ among them, stay).
+  void Restore() const;
+
+ private:
+  WorkFolder const folder{"readme-clone"};
+  std::string problem;
+};
