@@ -69,8 +69,10 @@ std::string EmitCppSource(std::vector<unsigned char> const& image, std::string c
   out += "// apart.\n";
   out += "#include \"kernel/unit/unitmetadata.h\"\n\n";
   // The image starts where its end, and so the length behind it, falls on a 4-byte boundary.
-  std::string const lead = std::to_string((4 - image.size() % 4) % 4);
-  out += "asm(\".pushsection .rodata\\n.balign 4\\n.skip " + lead + "\\n\"\n";
+  // No skip at all where none is needed: the assembler warns of a skip of nothing.
+  std::size_t const lead = (4 - image.size() % 4) % 4;
+  std::string const skip = lead == 0 ? "" : ".skip " + std::to_string(lead) + "\\n";
+  out += "asm(\".pushsection .rodata\\n.balign 4\\n" + skip + "\"\n";
   out += "    \".globl metadata\\n.type metadata, @object\\n.size metadata, " + size + "\\n\"\n";
   out += "    \"metadata:\\n\"\n";
   char byte[8];

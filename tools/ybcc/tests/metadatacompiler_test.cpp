@@ -77,16 +77,34 @@ TEST(MetadataCompiler, TheSourceExportsTheImageAndItsLength) {
             "// length lies right behind the image's last byte, aligned: two C++ variables may be padded\n"
             "// apart.\n"
             "#include \"kernel/unit/unitmetadata.h\"\n\n"
-            "asm(\".pushsection .rodata\\n.balign 4\\n.skip 0\\n\"\n"
+            "asm(\".pushsection .rodata\\n.balign 4\\n\"\n"
             "    \".globl metadata\\n.type metadata, @object\\n.size metadata, 4\\n\"\n"
             "    \"metadata:\\n\"\n"
             "    \".byte 0x59,0x42,0x43,0xFF\\n\"\n"
             "    \".globl metadata_size\\n.type metadata_size, @object\\n.size metadata_size, 4\\n\"\n"
             "    \"metadata_size:\\n.long 4\\n\"\n"
             "    \".popsection\\n\");\n");
-  // Five bytes start three bytes past a boundary, so that the length behind them is aligned.
-  EXPECT_NE(Compiler::EmitCppSource({1, 2, 3, 4, 5}, "Unit.ytx").find(".balign 4\\n.skip 3\\n"),
-            std::string::npos);
+}
+
+// An image starts as many bytes past a boundary as make its end, and the length behind it,
+// aligned; an image whose length is a multiple of four skips nothing, not a skip of 0, of which
+// the assembler warns.
+TEST(MetadataCompiler, TheImageStartsSoThatItsLengthIsAligned) {
+  struct Case {
+    std::size_t size;
+    char const* layout;
+  };
+  Case const cases[] = {
+      {5, ".balign 4\\n.skip 3\\n\"\n"},
+      {6, ".balign 4\\n.skip 2\\n\"\n"},
+      {7, ".balign 4\\n.skip 1\\n\"\n"},
+      {8, ".balign 4\\n\"\n"},
+  };
+  for (Case const& c : cases) {
+    std::string const source = Compiler::EmitCppSource(std::vector<unsigned char>(c.size, 1), "Unit.ytx");
+    EXPECT_NE(source.find(c.layout), std::string::npos) << c.size << ":\n" << source;
+    EXPECT_EQ(source.find(".skip 0"), std::string::npos) << c.size;
+  }
 }
 
 }  // namespace
