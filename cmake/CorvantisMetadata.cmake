@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/CorvantisIds.cmake)
+
 # Embedded unit metadata, built from TreeText at build time.
 #
 #   corvantis_embed_metadata(<target> <treetext-file> [RAW])
@@ -40,9 +42,13 @@ endfunction()
 
 # corvantis_ybc_images(<target> <what> <source.ytx>...): compiles each TreeText source into
 # <name>.ybc in the output folder, where the kernel's factory finds it, under one target built
-# with everything. <what> names the kind of image in the build log. A syntax-only build makes
-# the target without images.
+# with everything. <what> names the kind of image in the build log. The number of every protocol
+# a source describes must be its own in cmake/taken-ids.txt (cmake/CorvantisIds.cmake). A
+# syntax-only build makes the target without images.
 function(corvantis_ybc_images target what)
+  foreach(source ${ARGN})
+    corvantis_check_protocol_numbers(${source})
+  endforeach()
   if(CORVANTIS_SYNTAX_ONLY)
     add_custom_target(${target})
     return()

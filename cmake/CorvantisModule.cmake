@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/CorvantisIds.cmake)
+
 # One way to build a plug-in module.
 #
 #   corvantis_module(<target> UNIT <Unit.Name>
@@ -17,7 +19,9 @@
 # always finds them beside itself; TEST_DEPENDS names further targets the tests need built.
 #
 # The module's build-target id is the Goal of its image record in the metadata; exports.cpp
-# reads it as CORVANTIS_MODULE_TARGET_ID (see corvantis_module_target_id).
+# reads it as CORVANTIS_MODULE_TARGET_ID (see corvantis_module_target_id). The id, and the number
+# of any protocol the metadata describes, must be the unit's own in cmake/taken-ids.txt
+# (cmake/CorvantisIds.cmake).
 function(corvantis_module target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "UNIT" "LINK;TEST_LINK;TEST_DEPENDS")
   if(NOT ARG_UNIT)
@@ -42,6 +46,8 @@ function(corvantis_module target)
   # An edit of the metadata configures again, so that the id is read and checked anew.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${metadata})
   corvantis_module_target_id(target_id ${metadata})
+  corvantis_check_target_id(${ARG_UNIT} ${target_id} ${metadata})
+  corvantis_check_protocol_numbers(${metadata})
   target_compile_definitions(${target} PRIVATE CORVANTIS_MODULE_TARGET_ID="${target_id}")
   add_dependencies(${target} corvantis_protocol_packages)
 endfunction()

@@ -1,0 +1,138 @@
+# The build-target ids and protocol numbers that units hold, checked against the one table of
+# them, cmake/taken-ids.txt, so that no two units share one:
+#
+#   corvantis_check_target_id(<unit> <id> <metadata.ytx>)
+#       the module <unit>, whose metadata gives <id>, holds it by its line of the table
+#   corvantis_check_protocol_numbers(<description.ytx>)
+#       every protocol the description numbers (under "Kernel\Protocols") holds its number by
+#       its line of the table
+#
+# Each fails configure, naming both units, when the id or number is another unit's; and when the
+# unit or protocol has no line, or a line that gives another id or number. The table is read once
+# a configure, and two lines that give one id or one number fail it as well. Configure goes on
+# after such a failure, so that it names every collision at once, and then stops before it
+# generates anything.
+include_guard(GLOBAL)
+
+set(CORVANTIS_IDS_TABLE ${CMAKE_CURRENT_LIST_DIR}/taken-ids.txt)
+
+# _corvantis_shown(<variable> <path>): the path as a message shows it, from the source tree's
+# root when it lies in the tree.
+function(_corvantis_shown variable path)
+  string(FIND "${path}" "${CMAKE_SOURCE_DIR}/" at)
+  if(at EQUAL 0)
+    file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${path})
+  endif()
+  set(${variable} ${path} PARENT_SCOPE)
+endfunction()
+
+# _corvantis_number(<variable> <number>): a protocol number as one text for its value, in
+# hexadecimal ("0x23" and "35" both give "0x23").
+function(_corvantis_number variable number)
+  math(EXPR value "${number}" OUTPUT_FORMAT HEXADECIMAL)
+  string(TOUPPER "${value}" value)
+  string(REPLACE "0X" "0x" value "${value}")
+  set(${variable} ${value} PARENT_SCOPE)
+endfunction()
+
+# The table, into global properties: CORVANTIS_ID_<id> names the unit that holds each id,
+# CORVANTIS_NUMBER_<number> the protocol and unit that hold each number ("<protocol> of <unit>")
+# and CORVANTIS_NUMBER_PROTOCOL_<number> the protocol alone; CORVANTIS_UNIT_ID_<unit> and
+# CORVANTIS_PROTOCOL_NUMBER_<protocol> give each unit's id and each protocol's number.
+function(_corvantis_read_ids)
+  get_property(read GLOBAL PROPERTY CORVANTIS_IDS_READ)
+  if(read)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY CORVANTIS_IDS_READ TRUE)
+  _corvantis_shown(table ${CORVANTIS_IDS_TABLE})
+  file(STRINGS ${CORVANTIS_IDS_TABLE} lines REGEX "^[^#]")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^([^ ]+) +([^ ]+) +([^ ]+) +([^ ]+) *$")
+      message(SEND_ERROR "${table}: a line of other than four columns (unit, "
+                         "build-target id, protocol, number): '${line}'")
+      continue()
+    endif()
+    set(unit ${CMAKE_MATCH_1})
+    set(id ${CMAKE_MATCH_2})
+    set(protocol ${CMAKE_MATCH_3})
+    set(number ${CMAKE_MATCH_4})
+    if(NOT id STREQUAL "-")
+      if(NOT id MATCHES "^t[0-9][0-9][0-9][0-9]$")
+        message(SEND_ERROR "${table}: ${unit}'s build-target id '${id}' is not \"t\" and four digits")
+      endif()
+      get_property(holder GLOBAL PROPERTY CORVANTIS_ID_${id})
+      if(holder)
+        message(SEND_ERROR "${table} gives the build-target id ${id} to both ${holder} and ${unit}")
+      endif()
+      set_property(GLOBAL PROPERTY CORVANTIS_ID_${id} ${unit})
+      set_property(GLOBAL PROPERTY CORVANTIS_UNIT_ID_${unit} ${id})
+    endif()
+    if(NOT protocol STREQUAL "-")
+      _corvantis_number(value ${number})
+      get_property(holder GLOBAL PROPERTY CORVANTIS_NUMBER_${value})
+      if(holder)
+        message(SEND_ERROR "${table} gives the protocol number ${number} to both "
+                           "${holder} and ${protocol} of ${unit}")
+      endif()
+      set_property(GLOBAL PROPERTY CORVANTIS_NUMBER_${value} "${protocol} of ${unit}")
+      set_property(GLOBAL PROPERTY CORVANTIS_NUMBER_PROTOCOL_${value} ${protocol})
+      set_property(GLOBAL PROPERTY CORVANTIS_PROTOCOL_NUMBER_${protocol} ${value})
+    endif()
+  endforeach()
+endfunction()
+
+function(corvantis_check_target_id unit id metadata)
+  _corvantis_read_ids()
+  _corvantis_shown(table ${CORVANTIS_IDS_TABLE})
+  _corvantis_shown(metadata ${metadata})
+  get_property(holder GLOBAL PROPERTY CORVANTIS_ID_${id})
+  get_property(own GLOBAL PROPERTY CORVANTIS_UNIT_ID_${unit})
+  if(holder AND NOT holder STREQUAL unit)
+    message(SEND_ERROR "${unit} (${metadata}) gives the build-target id ${id}, which ${holder} "
+                       "holds (${table}): take a free one and add a line for ${unit}")
+  elseif(NOT own)
+    message(SEND_ERROR "${unit} (${metadata}) has no line in ${table}: add one "
+                       "with its build-target id ${id}")
+  elseif(NOT own STREQUAL id)
+    message(SEND_ERROR "${unit}: its metadata (${metadata}) gives the build-target id ${id}, "
+                       "which is not its own: ${table} gives ${own}")
+  endif()
+endfunction()
+
+function(corvantis_check_protocol_numbers description)
+  _corvantis_read_ids()
+  file(STRINGS ${description} lines ENCODING UTF-8 REGEX "^[^ ;]")
+  _corvantis_shown(table ${CORVANTIS_IDS_TABLE})
+  _corvantis_shown(description ${description})
+  set(root)
+  set(package)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^<root>: *(.*)$")
+      set(root "${CMAKE_MATCH_1}")
+    elseif(root STREQUAL "Corvantis\\Images" AND NOT package AND line MATCHES "^([^ :]+)")
+      set(package ${CMAKE_MATCH_1})
+    elseif(root MATCHES "^Kernel[\\/]Protocols$" AND line MATCHES "^([^ :]+) *: *([0-9][0-9A-Fa-fxX]*)")
+      set(protocol ${CMAKE_MATCH_1})
+      _corvantis_number(number ${CMAKE_MATCH_2})
+      if(package)
+        set(whose "${protocol} of ${package}")
+      else()
+        set(whose "${protocol}")
+      endif()
+      get_property(holder GLOBAL PROPERTY CORVANTIS_NUMBER_${number})
+      get_property(holding GLOBAL PROPERTY CORVANTIS_NUMBER_PROTOCOL_${number})
+      get_property(own GLOBAL PROPERTY CORVANTIS_PROTOCOL_NUMBER_${protocol})
+      if(holder AND NOT holding STREQUAL protocol)
+        message(SEND_ERROR "${description} numbers the protocol ${whose} ${number}, which ${holder} "
+                           "holds (${table}): take a free number and add a line for ${protocol}")
+      elseif(NOT own)
+        message(SEND_ERROR "${description}: the protocol ${whose} has no line in "
+                           "${table}: add one with the unit that serves it and its number ${number}")
+      elseif(NOT own STREQUAL number)
+        message(SEND_ERROR "${description} numbers the protocol ${whose} ${number}, "
+                           "which is not its own: ${table} gives it ${own}")
+      endif()
+    endif()
+  endforeach()
+endfunction()
