@@ -72,6 +72,42 @@ TEST_P(HostObjectRun, EndsWithTheExitCodeAndTextOfItsModules) {
   EXPECT_EQ(run.err, "");
 }
 
+// The time stamp of the first line of out that holds text, in milliseconds of the day; -1
+// without one.
+long StampOf(std::string const& out, std::string const& text) {
+  static std::regex const stamp(R"(\[([0-9]{2}):([0-9]{2}):([0-9]{2})\.([0-9]{3})\])");
+  size_t const at = out.find(text);
+  std::smatch found;
+  if (at == std::string::npos ||
+      !std::regex_search(out.begin() + static_cast<long>(at), out.end(), found, stamp))
+    return -1;
+  return ((std::stol(found[1]) * 60 + std::stol(found[2])) * 60 + std::stol(found[3])) * 1000 +
+         std::stol(found[4]);
+}
+
+// The stop has one deadline: fifty objects that never return from the handler of Stop hold
+// the end no longer than one does, and every one of them is named.
+TEST(HostObjectStop, FiftyObjectsStuckInHandlersEndWithinTheBoundAndAreAllNamed) {
+  constexpr int Stuck = 50;
+  ProgramRun const run =
+      RunProgram({"timeout", {RunLimitSeconds, HostPath(), "-module", "Fixture.Host.Crowd"}, "", ""});
+  std::string named;
+  for (int i = 0; i < Stuck; ++i) named += NotStopped("Fixture.Host.Crowd");
+  EXPECT_EQ(run.exitStatus, 8);
+  EXPECT_EQ(Normalised(run.out), Banner + Loading + Starting + Started +
+                                     Line(Red, "FATAL", "Module N (Fixture.Host.Crowd) set the exit code 8") +
+                                     named + Exit(8));
+  EXPECT_EQ(run.err, "");
+  // From the start of the application to the exit, as the host stamps its lines: the stop,
+  // without the time the process takes to come up and to go.
+  long const started = StampOf(run.out, "Application started");
+  long const ended = StampOf(run.out, "Exit with code");
+  ASSERT_GE(started, 0);
+  ASSERT_GE(ended, 0);
+  long const day = 24L * 60 * 60 * 1000;
+  EXPECT_LT((ended - started + day) % day, 7000);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostObjectRun,
     testing::Values(

@@ -28,8 +28,9 @@ class MessageBus;
 // HostEnvironmentKey/NotStoppedKey (kernel/api/iapplicationhost.h).
 class ApplicationHost : public Startable<IApplicationHost, IApplicationStartupInfo> {
  public:
-  // How long the stop of the application's bus may take: the waits for the objects to work
-  // off what was sent to them before Stop and for their workers to leave end by then.
+  // How long the stop of the application's bus may take: the objects work off what was sent
+  // to them before Stop until then, and their workers are waited for until StopBound::Grace
+  // after it, however many objects are stuck.
   static constexpr std::chrono::seconds StopLimit{5};
 
   // environment: where Stop records the objects that did not stop; none without it.

@@ -307,7 +307,8 @@ void MessageBus::Stop() {
       // What was sent before Stop stands ahead of it in every inbox: a thread stopped now
       // would discard it (a console its last lines, say), so the objects work it off first.
       StopBound const* bound = StopBound::Current();
-      routes->WaitUntilSettled(bound ? bound->WaitEnd() : std::chrono::steady_clock::now() + StopSettleLimit);
+      routes->WaitUntilSettled(bound ? bound->Deadline()
+                                     : std::chrono::steady_clock::now() + StopSettleLimit);
     }
   }
   TearDown();

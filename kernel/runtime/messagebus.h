@@ -61,7 +61,7 @@ class MessageBus : public Exportable<IMqController> {
   static constexpr long StopPauseNanoseconds = 50'000'000;
   // How long Stop waits for the objects' inboxes to run empty before their threads are
   // stopped regardless: an object stuck in a handler or feeding itself cannot hold the close.
-  // Under a StopBound of the calling thread the bound's WaitEnd takes its place.
+  // Under a StopBound of the calling thread the bound's Deadline takes its place.
   static constexpr std::chrono::seconds StopSettleLimit{5};
 
  private:

@@ -95,6 +95,11 @@ ReciverThread::Node* const SlotMark = &slotMarkNode;
 // How many messages a stopping worker may still hand to its object.
 constexpr int DrainLimit = 100;
 
+// Past the bound of a stop: how often a worker outside its object is looked at until it has
+// left, and how long it is given at most, should something outside its object hold it.
+constexpr std::chrono::milliseconds LeaveLook{1};
+constexpr std::chrono::milliseconds OutsideObjectLimit{100};
+
 // How many nodes behind the one served the worker fetches the message of. The messages were
 // written on the sender's CPU: fetched some steps ahead, each miss overlaps the steps between.
 constexpr int ServeAhead = 8;
@@ -205,11 +210,11 @@ void ReciverThread::Stop() {
     // A worker that let its thread go when its object finished is waited for as it would have
     // been joined: it has no object left to run, so it leaves at once.
     if (letGo != std::thread::id() && letGo != std::this_thread::get_id())
-      WaitForLeave(letGo, bound ? bound->WaitEnd() : std::chrono::steady_clock::time_point::max());
+      WaitForLeave(letGo, bound ? bound->End() : std::chrono::steady_clock::time_point::max());
     return;
   }
   // Joined outside controlLock: the worker may itself be calling Stop on the way out.
-  if (bound && !WaitForLeave(worker.get_id(), bound->WaitEnd())) {
+  if (bound && !WaitForLeave(worker.get_id(), bound->End())) {
     bound->RecordNotStopped({reciverType, reciverId});
     worker.detach();
     return;
@@ -218,13 +223,24 @@ void ReciverThread::Stop() {
 }
 
 bool ReciverThread::WaitForLeave(std::thread::id worker, std::chrono::steady_clock::time_point until) {
+  using Clock = std::chrono::steady_clock;
   MutexLock guard(exitLock);
   // A worker started after this one left has another id.
   while (workerActive && workerId == worker) {
-    if (until == std::chrono::steady_clock::time_point::max())
+    if (until == Clock::time_point::max()) {
       guard.Wait(exited);
-    else if (!guard.WaitUntil(exited, until))
-      return !(workerActive && workerId == worker);
+      continue;
+    }
+    Clock::time_point const now = Clock::now();
+    if (now < until) {
+      guard.WaitUntil(exited, until);
+      continue;
+    }
+    // Past the bound only a worker on its way out is waited for: one outside its object leaves
+    // within moments, while one inside it may never come back. Every stop after the first one
+    // that ran into the bound thus costs no more than that.
+    if (inObject.load() || now - until > OutsideObjectLimit) return false;
+    guard.WaitFor(exited, LeaveLook);
   }
   return true;
 }
@@ -869,7 +885,16 @@ bool ReciverThread::Deliver(IMessage* message, unsigned int code) {
   // reference of the step's own.
   IObject* const object = served;
   if (!object) return true;  // the object has finished: nothing more reaches it
+  // Only the worker writes the flag, on a line it writes for every message anyway.
+  struct InsideObject {
+    std::atomic<bool>& flag;
+    explicit InsideObject(std::atomic<bool>& flag) : flag(flag) {
+      flag.store(true, std::memory_order_relaxed);
+    }
+    ~InsideObject() { flag.store(false, std::memory_order_relaxed); }
+  };
   try {
+    InsideObject const inside(inObject);
     if (!object->ProcessMessage(message)) return true;
   } catch (std::exception const& e) {
     ReportFailure(message, code, KernelProtocolTexts::StdExceptionKind, e.what());

@@ -64,9 +64,10 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
 
   // Start, Stop and GetIsStarted may be called from any thread. Stop waits for the worker
   // unless it is called on the worker itself, which then ends once it returns to its loop.
-  // Under a StopBound of the calling thread it waits until the bound's WaitEnd: a worker
-  // still inside its object then is let go and the object recorded with the bound. Such a
-  // worker keeps its own reference to this thread, and so the object, until it leaves.
+  // Under a StopBound of the calling thread it waits until the bound's End, and past it only
+  // while the worker is outside its object: a worker inside its object then is let go and the
+  // object recorded with the bound. Such a worker keeps its own reference to this thread, and
+  // so the object, until it leaves.
   bool GetIsStarted() const override;
   void Start() override;
   void Stop() override;
@@ -103,7 +104,8 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
 
  private:
   void ThreadFunc();
-  // Whether the worker of that id has left its loop by until (time_point::max: no limit).
+  // Whether the worker of that id has left its loop by until (time_point::max: no limit), or,
+  // past until, before it is found inside its object.
   bool WaitForLeave(std::thread::id worker, std::chrono::steady_clock::time_point until)
       CORVANTIS_EXCLUDES(exitLock);
   // One step of the worker; false when the object has finished.
@@ -220,6 +222,8 @@ class ReciverThread : public Startable<IReciverThread, void>, private IFilterCha
   // mostly from the object on the worker's own thread.
   alignas(64) std::atomic<uint64_t> taken{0};
   std::atomic<uint64_t> filterChanges{0};
+  // The worker is inside its object's ProcessMessage: a stop past its bound lets it go.
+  std::atomic<bool> inObject{false};
 
   // The worker's own, from here on.
   Node* const resident;         // the node of the slot's message; queued while the slot is taken

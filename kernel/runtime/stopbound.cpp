@@ -1,6 +1,5 @@
 #include "kernel/runtime/stopbound.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace Corvantis::Framework::Kernel {
@@ -21,10 +20,6 @@ StopBound::~StopBound() {
 
 StopBound* StopBound::Current() {
   return t_current;
-}
-
-StopBound::Clock::time_point StopBound::WaitEnd() const {
-  return std::max(deadline, Clock::now() + Grace);
 }
 
 void StopBound::RecordNotStopped(Object object) {

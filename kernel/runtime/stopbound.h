@@ -6,11 +6,13 @@
 // The stop of a bus runs depth first on the thread that asks for it. Whoever must not wait
 // for ever opens a StopBound on that thread (the application host does, around the stop of
 // its top bus); the waits beneath it on the same thread, for inboxes to run empty and for
-// workers to leave, find it as the current bound and end by it. A worker still inside its
-// object then is let go, still running, and its object is recorded here: whoever opened the
-// bound decides what must stay for it (the console host keeps the kernel and its modules
-// loaded and ends the process without tearing them down). Outside a bound every wait lasts
-// as long as it takes, as before.
+// workers to leave, find it as the current bound and end by it. The bound is one deadline for
+// the whole stop: objects work off what was sent to them until the bound, workers told to stop
+// are waited for until one grace after it, and past that no wait lasts, however many objects
+// are stuck. A worker still inside its object then is let go, still running, and its object is
+// recorded here: whoever opened the bound decides what must stay for it (the console host
+// keeps the kernel and its modules loaded and ends the process without tearing them down).
+// Outside a bound every wait lasts as long as it takes, as before.
 //
 // Threading: a bound belongs to the thread that opened it, and only that thread uses it.
 // Bounds nest: the one opened last is the current one until it closes.
@@ -31,9 +33,8 @@ class StopBound {
     std::string address;
   };
 
-  // How long each wait is still given once the bound has passed: a worker told to stop
-  // leaves within it unless its object holds it, and a bus stopped late still gets to work
-  // off what was sent to it before.
+  // What the waits for workers told to stop get beyond the bound, in all: a worker leaves
+  // within it unless its object holds it.
   static constexpr std::chrono::milliseconds Grace{500};
 
   // Opens a bound limit from now on this thread.
@@ -46,8 +47,11 @@ class StopBound {
   // The bound open on this thread, or null.
   static StopBound* Current();
 
-  // When a wait that starts now must end: the bound, or Grace from now once it has passed.
-  Clock::time_point WaitEnd() const;
+  // When a wait for objects to work off what was sent to them ends: the bound.
+  Clock::time_point Deadline() const { return deadline; }
+  // When a wait for a worker to leave ends: one grace after the bound. Past it a worker is
+  // waited for only while it is outside its object, on its way out.
+  Clock::time_point End() const { return deadline + Grace; }
 
   void RecordNotStopped(Object object);
   // In the order they were recorded.

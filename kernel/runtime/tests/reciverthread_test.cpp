@@ -11,6 +11,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -578,6 +579,47 @@ TEST(ReciverThread, StopUnderABoundThatHasPassedStillJoinsAWorkerThatLeaves) {
   // Asleep for want of work, the worker is woken and leaves within the grace.
   EXPECT_TRUE(StopUnderBound(inbox.thread, std::chrono::milliseconds(0)).empty());
   EXPECT_EQ(RefCount(inbox.thread), 1);
+}
+
+// The bound is one deadline for every stop beneath it: once the first worker held in its
+// object has taken the grace, the next ones held are let go at once, while a worker outside
+// its object stopped after them is still waited for and joined.
+TEST(ReciverThread, StopsUnderOneBoundShareOneGraceAndStillJoinWorkersThatLeave) {
+  constexpr int HeldCount = 4;
+  Inbox held[HeldCount];
+  std::vector<std::unique_ptr<Gates>> gates;
+  for (Inbox& inbox : held) {
+    gates.push_back(std::make_unique<Gates>(inbox));
+    inbox.thread->Start();
+    inbox.Queue(Gates::First);
+    inbox.Accept({0});
+    ASSERT_TRUE(inbox.object->WaitFor(1));
+  }
+  Inbox idle;
+  idle.thread->Start();
+  idle.Accept({0});
+  idle.Queue(1);
+  ASSERT_TRUE(idle.object->WaitFor(1));
+
+  std::vector<StopBound::Object> notStopped;
+  auto const began = std::chrono::steady_clock::now();
+  {
+    StopBound bound(std::chrono::milliseconds(0));
+    held[0].thread->Stop();
+    idle.thread->Stop();
+    for (int i = 1; i < HeldCount; ++i) held[i].thread->Stop();
+    notStopped = bound.GetNotStopped();
+  }
+  auto const took = std::chrono::steady_clock::now() - began;
+  for (auto& gate : gates) gate->OpenFirst();
+
+  EXPECT_EQ(notStopped.size(), static_cast<size_t>(HeldCount));
+  EXPECT_EQ(RefCount(idle.thread), 1);
+  // A grace for each worker held would take HeldCount of them.
+  EXPECT_LT(took, StopBound::Grace * 3);
+  auto const limit = std::chrono::steady_clock::now() + Testing::HangGuard;
+  for (Inbox& inbox : held)
+    while (RefCount(inbox.thread) > 1 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
 }
 
 TEST(ReciverThread, RestartAfterStopServesTheInboxAgain) {
