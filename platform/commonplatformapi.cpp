@@ -10,22 +10,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "kernel/core/mutex.h"
 #include "platform/handletable.h"
 
 namespace Corvantis::Framework::Kernel::CommonApi {
 namespace {
-
-// How many bytes the stream holds in its buffer that no reader has taken yet. glibc's own
-// fields say it; with a write under way the stream holds none to read.
-size_t BufferedInput(FILE* stream) {
-  if (stream->_IO_write_ptr > stream->_IO_write_base) return 0;
-  size_t pending = static_cast<size_t>(stream->_IO_read_end - stream->_IO_read_ptr);
-  // After ungetc the stream reads from a pushed-back area first; its main buffer waits in the
-  // save fields meanwhile.
-  constexpr int InBackup = 0x100;
-  if (stream->_flags & InBackup) pending += static_cast<size_t>(stream->_IO_save_end - stream->_IO_save_base);
-  return pending;
-}
 
 // One read(2) of the descriptor, waiting for input when it is set not to block: the bytes
 // read (0 at the end of the input), or -1 with errno set.
@@ -78,6 +67,8 @@ BOOL PlatformApi::CloseFile(void* handle) {
     errno = EBADF;
     return FALSE;
   }
+  // A stream opened later may get the same address: it is taken afresh.
+  ForgetStream(static_cast<FILE*>(handle));
   return std::fclose(static_cast<FILE*>(handle)) == 0 ? TRUE : FALSE;
 }
 
@@ -113,23 +104,29 @@ BOOL PlatformApi::ReadFile(void* handle, void* buffer, DWORD count, DWORD* done,
   }
   if (count == 0) return TRUE;
   FILE* stream = static_cast<FILE*>(handle);
-  size_t read = 0;
-  // Bytes that an earlier C-library read left in the stream's buffer come first; they are
-  // taken without a system call. Only then is the descriptor read, and one read(2) gives
-  // what is there: a line at a terminal once Enter is pressed, whatever a pipe holds.
-  flockfile(stream);
-  size_t const buffered = BufferedInput(stream);
-  if (buffered > 0) read = std::fread(buffer, 1, std::min<size_t>(count, buffered), stream);
-  funlockfile(stream);
-  if (buffered == 0) {
-    // The stream's lock is not held while the read waits: a reader of another stream, or a
-    // flush of every stream at the process's end, must not wait for input to arrive.
-    ssize_t const got = ReadDescriptor(fileno(stream), buffer, count);
-    if (got < 0) return FALSE;
-    read = static_cast<size_t>(got);
-  }
-  if (done) *done = static_cast<DWORD>(read);
+  TakeStream(stream);
+  // The stream buffers nothing, so its descriptor holds all there is, and one read(2) gives
+  // what has come: a line at a terminal once Enter is pressed, whatever a pipe holds. No lock
+  // of the stream is held while the read waits: a flush of every stream at the process's end
+  // must not wait for input to arrive.
+  ssize_t const got = ReadDescriptor(fileno(stream), buffer, count);
+  if (got < 0) return FALSE;
+  if (done) *done = static_cast<DWORD>(got);
   return TRUE;
+}
+
+void PlatformApi::TakeStream(FILE* stream) {
+  MutexLock guard(streamsLock);
+  if (std::find(takenStreams.begin(), takenStreams.end(), stream) != takenStreams.end()) return;
+  // Before the first read through this object: from then on no C-library read of the stream
+  // keeps bytes in a buffer of its own, where a read of the descriptor would never see them.
+  std::setvbuf(stream, nullptr, _IONBF, 0);
+  takenStreams.push_back(stream);
+}
+
+void PlatformApi::ForgetStream(FILE* stream) {
+  MutexLock guard(streamsLock);
+  std::erase(takenStreams, stream);
 }
 
 void* PlatformApi::CreateEvent(_SECURITY_ATTRIBUTES*, BOOL manualReset, BOOL initialState, char const*) {

@@ -6,17 +6,25 @@
 // holds one from the moment the module is loaded, and which a test may swap for an
 // interceptor.
 //
-// Beyond what icommonplatformapi.h promises: ReadFile gives what the stream's buffer holds,
-// or else what one read(2) of its descriptor gives, so that a line typed at a terminal is
-// read when Enter is pressed; it waits for input also on a descriptor set not to block.
+// Beyond what icommonplatformapi.h promises: ReadFile gives what one read(2) of the stream's
+// descriptor gives, so that a line typed at a terminal is read when Enter is pressed, and it
+// waits for input also on a descriptor set not to block. A stream that it reads carries no
+// buffer of the C library's from the first read on (it is made unbuffered then), so that the
+// descriptor holds every byte not yet read: read the stream with the C library before that,
+// and what the library buffered is not seen.
 // CreatePipe and PeekNamedPipe are not emulated (FALSE, ENOSYS, outputs untouched);
 // ValidateHandle and ReleaseHandle do nothing.
 //
 // Threading: safe for concurrent calls; the events live in the deliverable's handle table
-// (platform/handletable.h), the handle counter is atomic.
+// (platform/handletable.h), the handle counter is atomic, streamsLock guards the streams
+// taken.
 
 #include <atomic>
+#include <cstdio>
+#include <vector>
 
+#include "kernel/core/mutex.h"
+#include "kernel/core/threadannotations.h"
 #include "platform/icommonplatformapi.h"
 
 namespace Corvantis::Framework::Kernel::CommonApi {
@@ -44,7 +52,14 @@ class PlatformApi : public Exportable<IPlatformApi> {
                  _OVERLAPPED* overlapped) override;
 
  private:
+  // Makes the stream unbuffered the first time this object reads it.
+  void TakeStream(FILE* stream) CORVANTIS_EXCLUDES(streamsLock);
+  // For a stream closed: one opened later at its address is taken afresh.
+  void ForgetStream(FILE* stream) CORVANTIS_EXCLUDES(streamsLock);
+
   std::atomic<uintptr_t> handleCounter{0};
+  Mutex streamsLock;
+  std::vector<FILE*> takenStreams CORVANTIS_GUARDED_BY(streamsLock);
 };
 
 }  // namespace Corvantis::Framework::Kernel::CommonApi

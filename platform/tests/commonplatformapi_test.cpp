@@ -219,18 +219,16 @@ TEST_F(Common, ReadWaitsOnADescriptorSetNotToBlock) {
   later.join();
 }
 
-// Bytes that a C-library read of the stream left in its buffer, pushed-back ones included,
-// are handed out before the descriptor is read again, in their order.
-TEST_F(Common, ReadHandsOutWhatTheStreamHasBufferedFirst) {
+// Once read, a stream buffers nothing: a C-library read of it takes only what it asks for,
+// and the bytes behind stay on the descriptor for the next read, in their order.
+TEST_F(Common, AStreamReadOnceKeepsNoBytesOfItsOwn) {
   OpenPipe pipe;
   ASSERT_NE(pipe.reading, nullptr);
-  pipe.Write("hello world");
-  ASSERT_EQ(std::fgetc(pipe.reading), 'h');
-  EXPECT_EQ(ReadOnce(api, pipe, 4), "ello");
-  ASSERT_EQ(std::ungetc('X', pipe.reading), 'X');
-  pipe.Write("!");
-  EXPECT_EQ(ReadOnce(api, pipe, 100), "X world");
-  EXPECT_EQ(ReadOnce(api, pipe, 100), "!");
+  pipe.Write("abc\n");
+  EXPECT_EQ(ReadOnce(api, pipe, 2), "ab");
+  pipe.Write("two\nthree\n");
+  ASSERT_EQ(std::fgetc(pipe.reading), 'c');
+  EXPECT_EQ(ReadOnce(api, pipe, 100), "\ntwo\nthree\n");
 }
 
 // A console interceptor answers a module's GetStdHandle with a handle number of its own; a
