@@ -71,3 +71,56 @@ function(corvantis_library target)
     add_dependencies(${program} ${ARG_TEST_DEPENDS})
   endif()
 endfunction()
+
+# One layer of the kernel: a folder of kernel/ built as a library of its own.
+#
+#   corvantis_kernel_layer(<folder> [DEPENDS <layer>...] [LINK <library>...]
+#                          [PRIVATE_LINK <library>...] [SYSTEM_INCLUDE <folder>...]
+#                          [SOURCE_DIR <dir>] [EXCLUDE_FROM_ALL])
+#
+# The library corvantis_<folder> is made of the folder's sources (corvantis_library) and links
+# the layers it DEPENDS on (their corvantis_<layer>) and the LINK libraries, and nothing else
+# of the kernel. SYSTEM_INCLUDE folders (relative to the layer's folder's parent) are given to
+# its users as system paths. The folder lies below the calling folder unless SOURCE_DIR names
+# its parent. The list of layers is kernel/layers.cmake; their tests join kernel_tests.
+#
+# The layers are held by the linker: the shared library corvantis_<folder>_layercheck takes
+# every object of the layer and may take no symbol that neither the layer nor what it links
+# defines (-Wl,--no-undefined), so a source that calls into a layer it does not depend on (an
+# include of the wrong way) fails the build. EXCLUDE_FROM_ALL keeps both targets out of the
+# build of everything (for a layer that a test builds).
+function(corvantis_kernel_layer folder)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "EXCLUDE_FROM_ALL" "SOURCE_DIR"
+    "DEPENDS;LINK;PRIVATE_LINK;SYSTEM_INCLUDE")
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "corvantis_kernel_layer(${folder}): unexpected arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  set(target corvantis_${folder})
+  set(parent ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_SOURCE_DIR)
+    set(parent ${ARG_SOURCE_DIR})
+  endif()
+  set(layers)
+  foreach(layer ${ARG_DEPENDS})
+    if(NOT TARGET corvantis_${layer})
+      message(FATAL_ERROR "corvantis_kernel_layer(${folder}): the layer ${layer} it builds on comes later")
+    endif()
+    list(APPEND layers corvantis_${layer})
+  endforeach()
+  corvantis_library(${target} FOLDERS ${parent}/${folder} LINK ${layers} ${ARG_LINK}
+    PRIVATE_LINK ${ARG_PRIVATE_LINK} NO_TESTS)
+  foreach(include ${ARG_SYSTEM_INCLUDE})
+    target_include_directories(${target} SYSTEM PUBLIC ${parent}/${include})
+  endforeach()
+
+  set(check ${target}_layercheck)
+  set(empty ${CMAKE_CURRENT_BINARY_DIR}/layercheck/empty.cpp)
+  file(CONFIGURE OUTPUT ${empty} CONTENT "")
+  add_library(${check} SHARED ${empty})
+  target_link_libraries(${check} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
+  target_link_options(${check} PRIVATE -Wl,--no-undefined)
+  set_target_properties(${check} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/layercheck)
+  if(ARG_EXCLUDE_FROM_ALL)
+    set_target_properties(${target} ${check} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
+endfunction()

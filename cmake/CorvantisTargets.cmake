@@ -5,7 +5,9 @@
 #
 # The deliverables are built with g++. clang (the `clang` preset) builds the same code only to
 # check its lock contracts (-Wthread-safety, see kernel/core/threadannotations.h); it reads
-# only UTF-8 as the execution character set, so what it builds is not run.
+# only UTF-8 as the execution character set, so what it builds is not run. The fuzzers'
+# project (fuzz/) builds with these settings too.
+get_filename_component(CORVANTIS_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 function(corvantis_defaults target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Werror -Wformat=2 -Wformat-security
@@ -19,7 +21,7 @@ function(corvantis_defaults target)
     # g++ 12 reports std::string concatenation in optimised builds as overlapping copies
     # (a known false positive of its -Wrestrict analysis).
     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(${target} PUBLIC ${CORVANTIS_SOURCE_ROOT})
   # File sizes and offsets above 2 GiB on 32-bit builds too, alike in every target, so that
   # no two of them disagree on the size of off_t.
   target_compile_definitions(${target} PRIVATE _FILE_OFFSET_BITS=64)
@@ -27,7 +29,7 @@ function(corvantis_defaults target)
   if(NOT type STREQUAL "EXECUTABLE")
     corvantis_precompiled_headers(${target} corvantis_pch_library)
   elseif(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
-    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer/asandefaultoptions.cpp)
+    target_sources(${target} PRIVATE ${CORVANTIS_SOURCE_ROOT}/cmake/sanitizer/asandefaultoptions.cpp)
   endif()
 endfunction()
 

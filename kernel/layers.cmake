@@ -1,0 +1,33 @@
+# The kernel's layers, lowest first: each folder of kernel/ is a library of its own that builds
+# on the layers it names and on nothing above them. A source joins its folder's layer by lying
+# in it.
+#
+#   core       values, reference counting, exceptions, locks, texts and paths
+#   registry   the registry tree and the whole-file access it loads from
+#   formats    the TreeText and Ybc readers and writers of registry trees
+#   messages   messages, filters and the kernel protocol's texts
+#   api        the interfaces between the kernel, its host and the modules (headers)
+#   unit       unit packaging: embedded metadata, vendor sources, watermarks
+#   engine     the state-machine engine and its declarative handlers
+#   runtime    buses, receiver threads, the factory, the application host, the kernel object
+#
+# Two builds read this list, each with a corvantis_kernel_layer of its own: the project's
+# (cmake/CorvantisLibrary.cmake, which also has the linker hold each layer to what it names)
+# and the fuzzers' (fuzz/CMakeLists.txt). The regular-expression engine behind
+# kernel/core/wholematch.h keeps its matcher's backtracking state on the heap and stops at the
+# limits it is given.
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+
+corvantis_kernel_layer(core LINK Threads::Threads ${CMAKE_DL_LIBS} PRIVATE_LINK PkgConfig::PCRE2)
+corvantis_kernel_layer(registry DEPENDS core)
+corvantis_kernel_layer(formats DEPENDS core registry)
+# The protocol headers, in the form the protocol header generator writes them: included by
+# their bare names (as they include each other) from a system path, since their text is the
+# generator's and not held to this repository's warnings.
+corvantis_kernel_layer(messages DEPENDS core SYSTEM_INCLUDE protocols)
+corvantis_kernel_layer(api DEPENDS core)
+corvantis_kernel_layer(unit DEPENDS core registry formats api)
+corvantis_kernel_layer(engine DEPENDS core registry messages api)
+corvantis_kernel_layer(runtime DEPENDS core registry formats messages api unit engine)
