@@ -7,31 +7,29 @@
 #include <vector>
 
 #include "kernel/core/terminaltext.h"
-#include "tests/hostoutput.h"
+#include "testing/hostoutput.h"
 #include "tests/hostrun.h"
 
 namespace {
 
+namespace HostOutput = Corvantis::Framework::Kernel::Testing::HostOutput;
 using namespace HostOutput;
 
 // What the relay writes through the console module: its header, one action line per ball
 // closed with its mark, and its result.
 namespace Relay {
-std::string const Normal = "\x1b[0;40m\x1b[0;37m";
-std::string const BrightWhite = "\x1b[0;40m\x1b[1;37m";
-std::string const BrightGreen = "\x1b[0;40m\x1b[1;32m";
-std::string const BrightRed = "\x1b[0;40m\x1b[1;31m";
+using namespace ConsoleModule;
 // "[RELAY] Реле: три мяча для эха" is 30 bytes: its stamp starts at byte 61.
 std::string const Header =
     BrightWhite + "[RELAY] Реле: три мяча для эха" + std::string(30, ' ') + "[TS]\n" + Normal;
-std::string Ball(int number, std::string const& colour, char const* mark) {
-  return "Мяч " + std::to_string(number) + " подан эху" + std::string(74, ' ') + "[" + colour + mark +
-         Normal + "]\n";
+// The line of one ball served to the echo, marked by whether it came back.
+std::string Ball(int number, bool passed) {
+  return Action("Мяч " + std::to_string(number) + " подан эху", passed);
 }
-std::string const Played = Header + Ball(1, BrightGreen, " OK ") + Ball(2, BrightGreen, " OK ") +
-                           Ball(3, BrightGreen, " OK ") + BrightGreen + "Мяч отыгран трижды\n" + Normal;
+std::string const Played =
+    Header + Ball(1, true) + Ball(2, true) + Ball(3, true) + BrightGreen + "Мяч отыгран трижды\n" + Normal;
 // Without its echo the first ball never comes back.
-std::string const GaveUp = Header + Ball(1, BrightRed, "FAIL") + BrightRed + "Эхо не вернуло мяч\n" + Normal;
+std::string const GaveUp = Header + Ball(1, false) + BrightRed + "Эхо не вернуло мяч\n" + Normal;
 }  // namespace Relay
 
 // What a verbose run of the relay prints: the host's lines around the relay's.

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/hostoutput.h"
+#include "testing/hostoutput.h"
 #include "tests/hostrun.h"
 
 namespace {
 
+namespace HostOutput = Corvantis::Framework::Kernel::Testing::HostOutput;
 using namespace HostOutput;
 
 std::string HostPath() {

@@ -10,16 +10,16 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "testing/hostoutput.h"
 #include "tests/hostrun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace HostOutput = Corvantis::Framework::Kernel::Testing::HostOutput;
 
 // Enough steps that the consoles fall behind the tester, which sends and moves on.
 constexpr int Steps = 200;
@@ -35,20 +35,6 @@ std::string StepNumber(int step) {
 
 std::string LineOfStep(int step) {
   return "line " + std::to_string(step) + " of the module under test";
-}
-
-// The output's lines without colours, time stamps and padding.
-std::vector<std::string> Lines(std::string const& out) {
-  static std::regex const colour("\x1b\\[[0-9;]*m");
-  static std::regex const stamp(R"( *\[[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}\]$)");
-  std::vector<std::string> lines;
-  std::istringstream text(std::regex_replace(out, colour, ""));
-  for (std::string line; std::getline(text, line);) {
-    line = std::regex_replace(line, stamp, "");
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 class ConsoleClose : public testing::Test {
@@ -87,7 +73,7 @@ TEST_F(ConsoleClose, EveryLineSentBeforeTheCloseIsWritten) {
   }
   for (int run = 0; run < Runs; ++run) {
     ProgramRun const result = runs[run].get();
-    std::vector<std::string> const lines = Lines(result.out);
+    std::vector<std::string> const lines = HostOutput::PlainLines(result.out);
     auto count = [&](std::string const& line) { return std::count(lines.begin(), lines.end(), line); };
     std::string shown;
     for (std::string const& line : lines) shown += "  |" + line + "\n";

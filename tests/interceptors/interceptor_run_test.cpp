@@ -10,34 +10,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "testing/hostoutput.h"
 #include "tests/hostrun.h"
 
 namespace {
 
-// The output without colours, time stamps and padding: one entry per line.
-std::vector<std::string> Lines(std::string const& out) {
-  static std::regex const colour("\x1b\\[[0-9;]*m");
-  static std::regex const stamp(R"( *\[[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}\]$)");
-  std::vector<std::string> lines;
-  std::istringstream text(std::regex_replace(out, colour, ""));
-  for (std::string line; std::getline(text, line);) {
-    line = std::regex_replace(line, stamp, "");
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-std::string Show(std::vector<std::string> const& lines) {
-  std::string text;
-  for (std::string const& line : lines) text += "  |" + line + "\n";
-  return text;
-}
+namespace HostOutput = Corvantis::Framework::Kernel::Testing::HostOutput;
+using HostOutput::Show;
 
 class InterceptorRun : public testing::Test {
  protected:
@@ -63,8 +45,8 @@ class InterceptorRun : public testing::Test {
         "-script",
         script};
     ProgramRun run = RunProgram({"timeout", args, folder, ""});
-    lines = Lines(run.out);
-    errors = Lines(run.err);
+    lines = HostOutput::PlainLines(run.out);
+    errors = HostOutput::PlainLines(run.err);
     return run;
   }
 
@@ -86,10 +68,11 @@ TEST_F(InterceptorRun, FileAndConsoleCallsOfAModuleAreAnsweredByTheScript) {
   ProgramRun const run = Run("intercept.ytx");
   EXPECT_EQ(run.exitStatus, 0) << Output();
   EXPECT_TRUE(Shows("  -> Arguments[3] - HexBuffer - : \"546573742044\"")) << Output();
-  // The handle the module opened and never closed, with who asked for it and why.
+  // The handle the module opened and never closed, with who asked for it and why; each leak's
+  // text ends with "\r\n".
   EXPECT_TRUE(
       Shows("  -> Arguments[1] - LeaksData - : Array[1] : {leak :1 allocated by Fixture.Interceptor.Target, "
-            "fixture file;"))
+            "fixture file;\r"))
       << Output();
   EXPECT_TRUE(Shows("[TEST SCRIPT COMPLETED]")) << Output();
   // Both were uninstalled by the script: nothing is left for the tester to release.

@@ -10,11 +10,12 @@
 #include <regex>
 #include <string>
 
-#include "tests/hostoutput.h"
+#include "testing/hostoutput.h"
 #include "tests/hostrun.h"
 
 namespace {
 
+namespace HostOutput = Corvantis::Framework::Kernel::Testing::HostOutput;
 using namespace HostOutput;
 
 // How long a run may take before it counts as hung; a run takes well under a second.

@@ -16,12 +16,13 @@
 #include "kernel/registry/registrykeywrapper.h"
 #include "modules/protocolgenerator/protocolexporter.h"
 #include "modules/protocolgenerator/tests/renderedheader.h"
+#include "testing/hostoutput.h"
 #include "testing/namedpipe.h"
-#include "tests/hostoutput.h"
 #include "tests/protocolgenerator/generatorrun.h"
 
 namespace {
 
+namespace HostOutput = Corvantis::Framework::Kernel::Testing::HostOutput;
 using namespace HostOutput;
 using GeneratorRun::OutputFolder;
 namespace Gen = Corvantis::Framework::Kernel::ProtocolGenerator;
@@ -30,14 +31,12 @@ namespace Kernel = Corvantis::Framework::Kernel;
 // What the console module shows for the generator: action lines closed with their mark,
 // plain lines and FAIL headers.
 namespace Shown {
-std::string const Normal = "\x1b[0;40m\x1b[0;37m";
-std::string const BrightGreen = "\x1b[0;40m\x1b[1;32m";
-std::string const BrightRed = "\x1b[0;40m\x1b[1;31m";
+using namespace ConsoleModule;
 std::string Ok(std::string const& action) {
-  return "[GENERATOR] " + action + std::string(74, ' ') + "[" + BrightGreen + " OK " + Normal + "]\n";
+  return Action("[GENERATOR] " + action, true);
 }
 std::string Failed(std::string const& action) {
-  return "[GENERATOR] " + action + std::string(74, ' ') + "[" + BrightRed + "FAIL" + Normal + "]\n";
+  return Action("[GENERATOR] " + action, false);
 }
 std::string Line(std::string const& text) {
   return text + "\n";

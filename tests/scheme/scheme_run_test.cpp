@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "testing/hostoutput.h"
 #include "testing/namedpipe.h"
-#include "tests/hostoutput.h"
 #include "tests/hostrun.h"
 
 namespace {
 
+namespace HostOutput = Corvantis::Framework::Kernel::Testing::HostOutput;
 using namespace HostOutput;
 
 char const RunLimitSeconds[] = "120";

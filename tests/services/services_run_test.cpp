@@ -8,31 +8,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "testing/hostoutput.h"
 #include "tests/hostrun.h"
 #include "tests/workfolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The output's lines without colours, time stamps and padding.
-std::vector<std::string> Lines(std::string const& out) {
-  static std::regex const colour("\x1b\\[[0-9;]*m");
-  static std::regex const stamp(R"( *\[[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}\]$)");
-  std::vector<std::string> lines;
-  std::istringstream text(std::regex_replace(out, colour, ""));
-  for (std::string line; std::getline(text, line);) {
-    line = std::regex_replace(line, stamp, "");
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+namespace HostOutput = Corvantis::Framework::Kernel::Testing::HostOutput;
 
 struct Script {
   char const* name;  // the module it drives
@@ -59,7 +45,7 @@ TEST_P(ServiceScripts, PassEveryStep) {
         std::string(E2E_SOURCE_DIR) + "/scripts/" + script.file},
        folder.Path(),
        ""});
-  std::vector<std::string> const lines = Lines(run.out);
+  std::vector<std::string> const lines = HostOutput::PlainLines(run.out);
   std::string shown;
   for (std::string const& line : lines) shown += "  |" + line + "\n";
   EXPECT_EQ(run.exitStatus, 0) << shown << run.err;

@@ -6,13 +6,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "testing/hostoutput.h"
 #include "tests/hostrun.h"
 
 namespace {
+
+namespace HostOutput = Corvantis::Framework::Kernel::Testing::HostOutput;
 
 // How long an answer may take to appear once its line is typed, before it counts as lost:
 // far beyond what any answer takes, so that only a fault makes the test slow.
@@ -61,24 +63,13 @@ TEST(TerminalDialogue, EachTypedLineIsAnsweredBeforeTheNextIsTyped) {
   EXPECT_NE(run.out.find("[TEST SCRIPT COMPLETED]"), std::string::npos) << run.out;
 }
 
-// The lines of what a program wrote, without the terminal's carriage returns.
-std::vector<std::string> Lines(std::string const& out) {
-  std::vector<std::string> lines;
-  std::istringstream text(out);
-  for (std::string line; std::getline(text, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 TEST(TerminalDialogue, AnApplicationEndsWhileALineIsStillAwaited) {
   TerminalSession session(TesterRun("unanswered.ytx"), {"TERM=dumb"}, TerminalSession::Mode::Line);
   ASSERT_TRUE(session.Started()) << "no pseudo-terminal";
   // Nothing is typed: the run ends by itself, with the code of the failed wait.
   ProgramRun const run = session.Finish();
   EXPECT_EQ(run.exitStatus, 9) << run.out;
-  std::vector<std::string> const lines = Lines(run.out);
+  std::vector<std::string> const lines = HostOutput::PlainLines(run.out, HostOutput::LineEnds::FromTerminal);
   auto const has = [&](auto const& test) { return std::any_of(lines.begin(), lines.end(), test); };
   EXPECT_TRUE(has([](std::string const& line) {
     return line.find("written before the end") != std::string::npos;

@@ -9,38 +9,31 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "testing/hostoutput.h"
 #include "testing/namedpipe.h"
 #include "tests/hostrun.h"
 
 namespace {
 
+namespace HostOutput = Corvantis::Framework::Kernel::Testing::HostOutput;
+using HostOutput::Show;
+
 // The output without colours, time stamps, progress bars and padding: one entry per line.
+// Send times become "[T]".
 std::vector<std::string> Lines(std::string const& out) {
-  static std::regex const colour("\x1b\\[[0-9;]*m");
-  static std::regex const stamp(R"( *\[[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}\]$)");
   static std::regex const sendTime(R"(Send time: \[[^\]]*\])");
   std::vector<std::string> lines;
-  std::istringstream text(std::regex_replace(out, colour, ""));
-  for (std::string line; std::getline(text, line);) {
+  for (std::string const& line : HostOutput::Split(HostOutput::WithoutColours(out))) {
     if (!line.empty() && line.back() == '%') continue;
-    bool const stamped = std::regex_search(line, stamp);
-    line = std::regex_replace(std::regex_replace(line, stamp, ""), sendTime, "Send time: [T]");
-    while (!line.empty() && line.back() == ' ') line.pop_back();
+    std::string const plain = HostOutput::Plain(line);
     // A header too long for its column has its stamp on a line of its own.
-    if (stamped && line.empty()) continue;
-    lines.push_back(line);
+    if (plain.empty() && HostOutput::EndsWithTimeStamp(line)) continue;
+    lines.push_back(std::regex_replace(plain, sendTime, "Send time: [T]"));
   }
   return lines;
-}
-
-std::string Show(std::vector<std::string> const& lines) {
-  std::string text;
-  for (std::string const& line : lines) text += "  |" + line + "\n";
-  return text;
 }
 
 class TesterRun : public testing::Test {
