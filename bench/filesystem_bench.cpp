@@ -5,9 +5,9 @@
 // (module / baseline).
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +16,7 @@
 #include "bench/pairratioreporter.h"
 #include "modules/filesystem/comparison.h"
 #include "modules/filesystem/folderwalks.h"
+#include "testing/temporaryfolder.h"
 
 namespace {
 
@@ -28,11 +29,6 @@ constexpr int FilesPerFolder = 100;
 // The source tree and a compared copy, made once for the whole program.
 struct Trees {
   Trees() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvantis-fs-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    root = pattern;
-    source = root + "/source";
-    copy = root + "/copy";
     for (int folder = 0; folder < Folders; ++folder) {
       std::string const dir = source + "/folder" + std::to_string(folder);
       std::filesystem::create_directories(dir);
@@ -42,11 +38,10 @@ struct Trees {
     }
     std::filesystem::copy(source, copy, std::filesystem::copy_options::recursive);
   }
-  ~Trees() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-  std::string root, source, copy;
+  Corvantis::Framework::Kernel::Testing::TemporaryFolder const folder{"fs-bench"};
+  std::string const root = folder.Path();
+  std::string const source = root + "/source";
+  std::string const copy = root + "/copy";
 };
 
 Trees& TheTrees() {

@@ -6,7 +6,6 @@
 // of their times per iteration is printed at the end (module / baseline).
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <condition_variable>
 #include <cstdio>
@@ -26,6 +25,7 @@
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
 #include "modules/io/machine.h"
+#include "testing/temporaryfolder.h"
 
 namespace {
 
@@ -79,9 +79,6 @@ class Client : public ObjectBase<ICoreObject> {
 // with the files of the benchmarks in a folder of their own.
 struct Bench {
   Bench() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvantis-io-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    folder = pattern;
     api.Attach(new KernelApi());
     SmartPointer<IRegistry> registry;
     registry.Attach(api->GetRegistry());
@@ -110,11 +107,10 @@ struct Bench {
     module.Release();
     client.Release();
     api->Stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
 
-  std::string folder;
+  Testing::TemporaryFolder const files{"io-bench"};
+  std::string const folder = files.Path();
   SmartPointer<KernelApi> api;
   SmartPointer<Dispatcher> bus;
   SmartPointer<System::Io::Machine> module;

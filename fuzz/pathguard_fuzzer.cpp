@@ -11,19 +11,21 @@
 // zero byte, does not name a link and is not the root; and a folder to delete is allowed only
 // where the tree is.
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "fuzz/fuzzsupport.h"
 #include "platform/pathguard.h"
+#include "testing/temporaryfolder.h"
 
 using namespace Corvantis::Framework::Kernel;
 using FuzzSupport::Require;
 
 namespace {
 
+// Removed when the fuzzer exits; the links go as links, so nothing outside it is removed.
+std::optional<Testing::TemporaryFolder> folder;
 std::filesystem::path tree;
 
 bool IsResolved(std::string const& path) {
@@ -38,9 +40,8 @@ bool IsResolved(std::string const& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string folder = (std::filesystem::temp_directory_path() / "corvantis-pathguard-XXXXXX").string();
-  if (!::mkdtemp(folder.data())) std::abort();
-  std::filesystem::path const root(folder);
+  folder.emplace("pathguard");
+  std::filesystem::path const root(folder->Path());
   std::filesystem::create_directories(root / "work/sub/deeper");
   std::filesystem::create_directories(root / "outside/keep/inner");
   std::ofstream(root / "outside/keep/file") << "keep";
@@ -49,11 +50,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::filesystem::create_directory_symlink("/", root / "work/rootlink");
   std::filesystem::create_symlink("../outside/keep/file", root / "work/filelink");
   tree = root;
-  // The links go as links: nothing outside the folder is removed.
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(tree, ignored);
-  });
   return 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// A fresh folder under the system's temporary folder for one test, removed afterwards, with
-// helpers that lay out real files and links in it.
+// A fresh folder under the system's temporary folder for one test (testing/temporaryfolder.h),
+// removed afterwards, with helpers that lay out real files and links in it.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,29 +11,12 @@
 #include <fstream>
 #include <string>
 
+#include "testing/temporaryfolder.h"
+
 namespace Corvantis::Framework::Kernel::PlatformTesting {
 
 class TempFolder : public testing::Test {
  protected:
-  void SetUp() override {
-    auto const* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("platform_") + std::to_string(::getpid()) + "_" + test->test_suite_name() +
-                       "_" + test->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    root = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    // Read-only folders a test made must become writable again to be removed.
-    for (auto& entry : std::filesystem::recursive_directory_iterator(root, ignored))
-      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(root, ignored);
-  }
-
   // The path of name inside the folder.
   std::string At(std::string const& name) const { return (root / name).string(); }
 
@@ -55,7 +38,8 @@ class TempFolder : public testing::Test {
     return st.st_mode & 07777;
   }
 
-  std::filesystem::path root;
+  Testing::TemporaryFolder const temporary{"platform"};
+  std::filesystem::path const root{temporary.Path()};
 };
 
 }  // namespace Corvantis::Framework::Kernel::PlatformTesting

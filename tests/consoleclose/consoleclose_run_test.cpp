@@ -2,23 +2,20 @@
 // script of steps that each send a line to a second console module and take no answer, so
 // the tester's own lines and the module's lines are still queued at the consoles when the
 // tester asks the host to close. Every one of them must be written before the host ends.
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <future>
 #include <string>
 #include <vector>
 
 #include "testing/hostoutput.h"
+#include "testing/temporaryfolder.h"
 #include "tests/hostrun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace HostOutput = Corvantis::Framework::Kernel::Testing::HostOutput;
 
 // Enough steps that the consoles fall behind the tester, which sends and moves on.
@@ -40,10 +37,7 @@ std::string LineOfStep(int step) {
 class ConsoleClose : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "corvantis-consoleclose-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    folder = pattern;
-    std::ofstream script(fs::path(folder) / "burst.ytx");
+    std::ofstream script(folder / "burst.ytx");
     script << "Modules\n  screen : \"Corvantis.Framework.Kernel.Console\"\nScript\n";
     for (int step = 1; step <= Steps; ++step) {
       script << "  " << StepNumber(step) << " : \"Send <screen>\"\n"
@@ -51,12 +45,8 @@ class ConsoleClose : public testing::Test {
              << "      Message : \"" << LineOfStep(step) << "\"\n";
     }
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
 
-  std::string folder;
+  Corvantis::Framework::Kernel::Testing::TemporaryFolder const folder{"consoleclose"};
 };
 
 TEST_F(ConsoleClose, EveryLineSentBeforeTheCloseIsWritten) {
@@ -67,7 +57,7 @@ TEST_F(ConsoleClose, EveryLineSentBeforeTheCloseIsWritten) {
           {"timeout",
            {RunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
             "-silent", "-module", "Corvantis.Framework.Kernel.Tester", "-script", "burst.ytx"},
-           folder,
+           folder.Path(),
            ""});
     }));
   }
@@ -75,8 +65,7 @@ TEST_F(ConsoleClose, EveryLineSentBeforeTheCloseIsWritten) {
     ProgramRun const result = runs[run].get();
     std::vector<std::string> const lines = HostOutput::PlainLines(result.out);
     auto count = [&](std::string const& line) { return std::count(lines.begin(), lines.end(), line); };
-    std::string shown;
-    for (std::string const& line : lines) shown += "  |" + line + "\n";
+    std::string const shown = HostOutput::Show(lines);
     SCOPED_TRACE("run " + std::to_string(run + 1));
     EXPECT_EQ(result.exitStatus, 0) << shown << result.err;
     // The module's lines come from another thread than the tester's: each is looked for

@@ -3,8 +3,6 @@
 // The scripts lie in scripts/ and run in a copy of that folder; the console host runs from
 // the interceptors' fixture folder, which holds the deliverables, the fixture module and its
 // protocol package.
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "testing/hostoutput.h"
+#include "testing/temporaryfolder.h"
 #include "tests/hostrun.h"
 
 namespace {
@@ -24,15 +23,8 @@ using HostOutput::Show;
 class InterceptorRun : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvantis-interceptors-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    folder = pattern;
     std::filesystem::copy(std::string(E2E_SOURCE_DIR) + "/scripts", folder,
                           std::filesystem::copy_options::recursive);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
 
   ProgramRun Run(std::string const& script) {
@@ -59,7 +51,8 @@ class InterceptorRun : public testing::Test {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
-  std::string folder;
+  Corvantis::Framework::Kernel::Testing::TemporaryFolder const workFolder{"interceptors"};
+  std::string const folder = workFolder.Path();
   std::vector<std::string> lines;
   std::vector<std::string> errors;
 };

@@ -1,16 +1,13 @@
 // The example application that writes a text file through the text-file I/O module, run by
 // the console host in a working folder of its own.
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 
 #include "testing/hostoutput.h"
+#include "testing/temporaryfolder.h"
 #include "tests/hostrun.h"
 
 namespace {
@@ -18,37 +15,20 @@ namespace {
 namespace HostOutput = Corvantis::Framework::Kernel::Testing::HostOutput;
 using namespace HostOutput;
 
-// How long a run may take before it counts as hung; a run takes well under a second.
-char const RunLimitSeconds[] = "120";
 char const FileName[] = "Corvantis.Examples.TextFile.txt";
 
 class TextFileExample : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvantis-textfile-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    folder = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-
   ProgramRun RunExample() {
     return RunProgram(
         {"timeout",
          {RunLimitSeconds, std::string(CORVANTIS_OUTPUT_DIR) + "/Corvantis.Framework.Kernel.ConsoleHost",
           "-silent", "-module", "Corvantis.Examples.TextFile"},
-         folder,
+         folder.Path(),
          ""});
   }
 
-  std::string FileBytes() {
-    std::ifstream in(folder + "/" + FileName, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  std::string folder;
+  Corvantis::Framework::Kernel::Testing::TemporaryFolder const folder{"textfile"};
 };
 
 TEST_F(TextFileExample, WritesItsFileIntoTheWorkingFolderAndEndsWell) {
@@ -58,11 +38,11 @@ TEST_F(TextFileExample, WritesItsFileIntoTheWorkingFolderAndEndsWell) {
   EXPECT_EQ(run.err, "");
   // Lines end in a line feed alone, the indentation is two blanks, the letters are
   // Windows-1251 bytes (this source is compiled to that code page).
-  EXPECT_EQ(FileBytes(), "Corvantis\n  Framework\n  Привет\n");
+  EXPECT_EQ(folder.Read(FileName), "Corvantis\n  Framework\n  Привет\n");
 }
 
 TEST_F(TextFileExample, AFileThatCannotBeWrittenEndsWithExitCodeOne) {
-  std::filesystem::create_directory(folder + "/" + FileName);
+  std::filesystem::create_directory(folder / FileName);
   ProgramRun const run = RunExample();
   EXPECT_EQ(run.exitStatus, 1);
   std::regex const address(R"(Module [0-9]+ )");

@@ -3,13 +3,12 @@
 // Running the protocol header generator through the console host, from the output folder, into
 // a fresh output folder of the test's own.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "testing/temporaryfolder.h"
 #include "tests/hostrun.h"
 
 namespace GeneratorRun {
@@ -43,28 +42,20 @@ inline ProgramRun Run(std::vector<std::string> const& options) {
 // An empty folder for one test's headers, removed again when the value goes.
 class OutputFolder {
  public:
-  explicit OutputFolder(std::string const& name)
-      : path(std::filesystem::temp_directory_path() /
-             ("protocolgenerator-" + std::to_string(::getpid()) + "-" + name)) {
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~OutputFolder() { std::filesystem::remove_all(path); }
-  OutputFolder(OutputFolder const&) = delete;
-  OutputFolder& operator=(OutputFolder const&) = delete;
+  explicit OutputFolder(std::string const& name) : folder("protocolgenerator-" + name) {}
 
-  std::string Path() const { return path.string(); }
+  std::string const& Path() const { return folder.Path(); }
   // The names of the files written into it, in byte order.
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (auto const& entry : std::filesystem::directory_iterator(path))
+    for (auto const& entry : std::filesystem::directory_iterator(folder.Path()))
       names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
 
  private:
-  std::filesystem::path path;
+  Corvantis::Framework::Kernel::Testing::TemporaryFolder const folder;
 };
 
 }  // namespace GeneratorRun

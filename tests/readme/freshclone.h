@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "tests/workfolder.h"
+#include "testing/temporaryfolder.h"
 
 class FreshClone {
  public:
@@ -29,6 +29,6 @@ class FreshClone {
   void Restore() const;
 
  private:
-  WorkFolder const folder{"readme-clone"};
+  Corvantis::Framework::Kernel::Testing::TemporaryFolder const folder{"readme-clone"};
   std::string problem;
 };

@@ -3,15 +3,14 @@
 // the application ends with the exit code and text that the scheme's modules or the
 // loader's Fail leave.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "testing/hostoutput.h"
 #include "testing/namedpipe.h"
+#include "testing/temporaryfolder.h"
 #include "tests/hostrun.h"
 
 namespace {
@@ -153,30 +152,26 @@ INSTANTIATE_TEST_SUITE_P(
 // A scheme file or a configuration file that is a named pipe nobody writes to is refused at
 // once, with the load failure and exit code of a file that holds no data.
 TEST(SchemeFiles, ANamedPipeIsRefusedAsAFileWithoutData) {
-  std::string folder = (std::filesystem::temp_directory_path() / "corvantis-scheme-XXXXXX").string();
-  ASSERT_TRUE(mkdtemp(folder.data()));
-  {
-    Corvantis::Framework::Kernel::Testing::NamedPipe const pipe(folder + "/pipe.ytx");
-    std::string const refused =
-        "Файл '" + pipe.Path() + "' [TreeText ресурс] не содержит источников метаданных";
-    struct Case {
-      char const* name;
-      std::vector<std::string> args;
-      int exitStatus;
-    } const cases[] = {
-        {"scheme file", {"-scheme", "Greeting", "-schemefile", pipe.Path()}, 5},
-        {"configuration file", Scheme("Greeting", {"-configfile", pipe.Path()}), 14},
-    };
-    for (Case const& c : cases) {
-      SCOPED_TRACE(c.name);
-      std::vector<std::string> args = {RunLimitSeconds, HostPath()};
-      args.insert(args.end(), c.args.begin(), c.args.end());
-      ProgramRun const run = RunProgram({"timeout", args, "", ""});
-      EXPECT_EQ(run.exitStatus, c.exitStatus);
-      EXPECT_EQ(WithoutTimeStamps(run.out), Ended(c.exitStatus, refused));
-    }
+  Corvantis::Framework::Kernel::Testing::TemporaryFolder const folder("scheme");
+  Corvantis::Framework::Kernel::Testing::NamedPipe const pipe(folder / "pipe.ytx");
+  std::string const refused =
+      "Файл '" + pipe.Path() + "' [TreeText ресурс] не содержит источников метаданных";
+  struct Case {
+    char const* name;
+    std::vector<std::string> args;
+    int exitStatus;
+  } const cases[] = {
+      {"scheme file", {"-scheme", "Greeting", "-schemefile", pipe.Path()}, 5},
+      {"configuration file", Scheme("Greeting", {"-configfile", pipe.Path()}), 14},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {RunLimitSeconds, HostPath()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProgramRun const run = RunProgram({"timeout", args, "", ""});
+    EXPECT_EQ(run.exitStatus, c.exitStatus);
+    EXPECT_EQ(WithoutTimeStamps(run.out), Ended(c.exitStatus, refused));
   }
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "testing/hostoutput.h"
+#include "testing/temporaryfolder.h"
 #include "tests/hostrun.h"
-#include "tests/workfolder.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void PrintTo(Script const& script, std::ostream* out) {
 
 class ServiceScripts : public testing::TestWithParam<Script> {
  protected:
-  WorkFolder const folder{"services"};
+  Corvantis::Framework::Kernel::Testing::TemporaryFolder const folder{"services"};
 };
 
 TEST_P(ServiceScripts, PassEveryStep) {
@@ -46,8 +46,7 @@ TEST_P(ServiceScripts, PassEveryStep) {
        folder.Path(),
        ""});
   std::vector<std::string> const lines = HostOutput::PlainLines(run.out);
-  std::string shown;
-  for (std::string const& line : lines) shown += "  |" + line + "\n";
+  std::string const shown = HostOutput::Show(lines);
   EXPECT_EQ(run.exitStatus, 0) << shown << run.err;
   auto shows = [&](std::string const& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -1,8 +1,6 @@
 // Test scripts run by the console host as a user runs them: each script with its exit code
 // and its console lines. The scripts lie in scripts/ and run in a copy of that folder, where
 // the modules under test may write files.
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 
 #include "testing/hostoutput.h"
 #include "testing/namedpipe.h"
+#include "testing/temporaryfolder.h"
 #include "tests/hostrun.h"
 
 namespace {
@@ -39,15 +38,8 @@ std::vector<std::string> Lines(std::string const& out) {
 class TesterRun : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvantis-tester-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    folder = pattern;
     std::filesystem::copy(std::string(E2E_SOURCE_DIR) + "/scripts", folder,
                           std::filesystem::copy_options::recursive);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
 
   ProgramRun Run(std::vector<std::string> options) {
@@ -64,7 +56,8 @@ class TesterRun : public testing::Test {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
-  std::string folder;
+  Corvantis::Framework::Kernel::Testing::TemporaryFolder const workFolder{"tester"};
+  std::string const folder = workFolder.Path();
   std::vector<std::string> lines;
 };
 

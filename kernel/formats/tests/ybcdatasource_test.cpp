@@ -15,6 +15,7 @@
 #include "kernel/registry/registrykey.h"
 #include "kernel/tests/timepoints.h"
 #include "kernel/tests/ybc_testing.h"
+#include "testing/temporaryfolder.h"
 
 namespace {
 
@@ -294,7 +295,8 @@ TEST(YbcReader, RefusesDamagedImagesWithTheirError) {
 
 // A Ybc file named by a path reports that path in its errors.
 TEST(YbcReader, ErrorsNameTheFile) {
-  std::string const path = (std::filesystem::temp_directory_path() / "ybc_errors_name_the_file.ybc").string();
+  Testing::TemporaryFolder const folder("ybc-errors");
+  std::string const path = folder / "unit.ybc";
   std::vector<std::pair<Bytes, std::string>> const cases = {
       {Raw("XYZ"), "Некорректный бинарный файл '" + path + "'."},
       {Magic(), "Нарушен формат бинарного файла '" + path + "'"},
@@ -316,7 +318,6 @@ TEST(YbcReader, ErrorsNameTheFile) {
       EXPECT_EQ(std::string(e.what()), error);
     }
   }
-  std::filesystem::remove(path);
 }
 
 // Every cut of a valid image either still forms an image or fails with a reader error;
@@ -476,14 +477,7 @@ TEST(YbcWriter, AHiveWithoutDataIsWrittenAsAnEmptyKey) {
 
 class YbcFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    directory = std::filesystem::temp_directory_path() /
-                ("ybc_file_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(directory);
-  }
-  void TearDown() override { std::filesystem::remove_all(directory); }
-
-  std::string PathOf(char const* name) const { return (directory / name).string(); }
+  std::string PathOf(char const* name) const { return directory / name; }
 
   static std::string SaveError(std::string const& path, IEnumeration<IRegistryHive*>* hives) {
     SmartPointer<YbcDataSource> target;
@@ -496,7 +490,7 @@ class YbcFile : public ::testing::Test {
     }
   }
 
-  std::filesystem::path directory;
+  Testing::TemporaryFolder const directory{"ybc-file"};
 };
 
 TEST_F(YbcFile, SavedFileLoadsBackAndIsReadAgainOnEveryLoad) {
@@ -523,7 +517,7 @@ TEST_F(YbcFile, SavedFileLoadsBackAndIsReadAgainOnEveryLoad) {
 }
 
 TEST_F(YbcFile, UnreadableFilesAreNotYbcFiles) {
-  for (std::string const& path : {PathOf("missing.ybc"), directory.string()}) {
+  for (std::string const& path : {PathOf("missing.ybc"), directory.Path()}) {
     SmartPointer<YbcDataSource> source;
     source.Attach(new YbcDataSource(path.c_str()));
     try {

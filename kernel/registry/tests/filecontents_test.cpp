@@ -5,16 +5,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "kernel/core/exceptions.h"
 #include "kernel/registry/ioplatformapi.h"
 #include "testing/namedpipe.h"
+#include "testing/temporaryfolder.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
@@ -23,22 +21,14 @@ namespace fs = std::filesystem;
 
 class FileContents : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("filecontents_" + std::to_string(::getpid()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder);
-  }
   void TearDown() override {
-    fs::remove_all(folder);
     // Whatever a test installed, the next one starts with the default object.
     SmartPointer<Io::IIoPlatformApi> old;
     old.Attach(Io::Platform.Exchange(nullptr));
   }
-  std::string PathOf(char const* name) const { return (folder / name).string(); }
-  void Write(char const* name, std::string const& bytes) const {
-    std::ofstream(PathOf(name), std::ios::binary) << bytes;
-  }
-  fs::path folder;
+  std::string PathOf(char const* name) const { return folder / name; }
+  void Write(char const* name, std::string const& bytes) const { folder.Write(name, bytes); }
+  Testing::TemporaryFolder const folder{"filecontents"};
 };
 
 TEST_F(FileContents, ReadsTheWholeFileFollowedByAZeroByte) {
@@ -59,7 +49,7 @@ TEST_F(FileContents, ReadsTheWholeFileFollowedByAZeroByte) {
                                   11)},
       // Neither a folder nor a pipe nobody writes to is a file to read; the pipe is refused at
       // once, not waited for.
-      {folder.string(), ""},
+      {folder.Path(), ""},
       {PathOf("pipe"), ""},
   };
   for (Case const& c : cases) EXPECT_EQ(GetFileContents(c.path.c_str()), c.expected) << c.path;

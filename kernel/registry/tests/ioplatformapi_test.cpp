@@ -3,24 +3,20 @@
 #include "kernel/registry/ioplatformapi.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "testing/nullstreams.h"
+#include "testing/temporaryfolder.h"
 
 namespace Corvantis::Framework::Kernel::Io {
 namespace {
 
 TEST(IoPlatformApi, RefusesNullStreamsPathsAndModesWithoutCrashing) {
-  std::filesystem::path const file =
-      std::filesystem::temp_directory_path() / ("ioplatformapi_" + std::to_string(::getpid()));
-  std::ofstream(file) << "abc";
+  Testing::TemporaryFolder const folder("ioplatformapi");
+  std::string const file = folder.Write("file", "abc");
   PlatformApi api;
   Testing::ExpectNullArgumentsRefused(api, file.c_str());
-  std::filesystem::remove(file);
 }
 
 }  // namespace

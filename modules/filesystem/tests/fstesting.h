@@ -15,26 +15,21 @@
 // Threading: used by the test's thread only.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <string>
+
+#include "testing/temporaryfolder.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem::Testing {
 
 class TemporaryTree {
  public:
   TemporaryTree() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvantis-fs-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    root = pattern;
-    tree = root + "/tree";
-    outside = root + "/outside";
     std::filesystem::create_directories(tree + "/sub/deeper");
     std::filesystem::create_directories(outside);
     Write(tree + "/a.txt", "alpha");
@@ -48,15 +43,6 @@ class TemporaryTree {
     std::filesystem::create_directory_symlink(outside, tree + "/toOutside");
     std::filesystem::create_symlink(outside + "/keep.txt", tree + "/fileLink");
     std::filesystem::create_symlink(tree + "/missing", tree + "/dangling");
-  }
-  TemporaryTree(TemporaryTree const&) = delete;
-  TemporaryTree& operator=(TemporaryTree const&) = delete;
-  ~TemporaryTree() {
-    std::error_code ignored;
-    // Folders made read-only by a test get their write bit back first.
-    for (auto const& entry : std::filesystem::recursive_directory_iterator(root, ignored))
-      if (!entry.is_symlink()) ::chmod(entry.path().c_str(), entry.is_directory() ? 0755 : 0644);
-    std::filesystem::remove_all(root, ignored);
   }
 
   static void Write(std::string const& path, std::string const& content) {
@@ -87,7 +73,10 @@ class TemporaryTree {
     return text;
   }
 
-  std::string root, tree, outside;
+  Kernel::Testing::TemporaryFolder const folder{"fs"};
+  std::string const root = folder.Path();
+  std::string const tree = root + "/tree";
+  std::string const outside = root + "/outside";
 };
 
 }  // namespace Corvantis::Framework::Kernel::FileSystem::Testing

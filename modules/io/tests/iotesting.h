@@ -11,7 +11,6 @@
 // bytes outside the printable ASCII range as \xNN).
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +31,7 @@
 #include "modules/io/machine.h"
 #include "testing/loadedkernel.h"
 #include "testing/recordingobject.h"
+#include "testing/temporaryfolder.h"
 
 namespace Corvantis::Framework::Kernel::System::Io::Testing {
 
@@ -194,28 +194,6 @@ inline std::string Describe(IMessage* message) {
   return text;
 }
 
-// A folder of its own for one test, removed with everything in it at the end.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvantis-io-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    path = pattern;
-  }
-  TemporaryFolder(TemporaryFolder const&) = delete;
-  TemporaryFolder& operator=(TemporaryFolder const&) = delete;
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-
-  std::string const& Path() const { return path; }
-  std::string operator/(std::string const& name) const { return path + "/" + name; }
-
- private:
-  std::string path;
-};
-
 // A file's bytes, or "<missing>".
 inline std::string FileBytes(std::string const& path) {
   std::ifstream in(path, std::ios::binary);
@@ -368,7 +346,7 @@ class IoBus : public ::testing::Test {
     return texts;
   }
 
-  TemporaryFolder folder;
+  Kernel::Testing::TemporaryFolder const folder{"io"};
   SmartPointer<KernelApi> api;
   SmartPointer<IFactory> factory;
   SmartPointer<Dispatcher> bus;

@@ -5,13 +5,10 @@
 // a run shown for a failure message, and a case that names the exit code and a line a script
 // must end with.
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -19,6 +16,7 @@
 #include <vector>
 
 #include "modules/tester/tests/testerharness.h"
+#include "testing/temporaryfolder.h"
 
 namespace Corvantis::Framework::Kernel::Tester::Testing {
 
@@ -48,27 +46,11 @@ inline void PrintTo(ScriptCase const& c, std::ostream* out) {
 
 class TesterBusTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // A parameterised test's name holds a slash: flattened, the folder is one level and goes
-    // whole in TearDown.
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    folder = std::filesystem::temp_directory_path() / ("tester-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-  }
-
-  void TearDown() override {
-    harness.reset();
-    std::filesystem::remove_all(folder);
-  }
+  void TearDown() override { harness.reset(); }
 
   // Writes a file below the test's folder; returns its path.
   std::string Write(std::string const& relative, std::string const& text) {
-    std::filesystem::path const path = folder / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
+    return scripts.Write(relative, text);
   }
 
   // Runs the tester with the given options after -module (name, value; a value-less option
@@ -88,7 +70,8 @@ class TesterBusTest : public ::testing::Test {
     EXPECT_TRUE(HasLine(run, line)) << line << "\n" << Dump(run);
   }
 
-  std::filesystem::path folder;
+  Kernel::Testing::TemporaryFolder const scripts{"tester"};
+  std::filesystem::path const folder{scripts.Path()};
   std::unique_ptr<TesterHarness> harness;
 };
 
