@@ -21,6 +21,7 @@
 
 #include "modules/file/machine.h"
 #include "testing/modulebus.h"
+#include "testing/temporaryfolder.h"
 
 namespace Corvantis::Framework::File::Testing {
 
@@ -126,11 +127,6 @@ class FileModule : public Kernel::Testing::ModuleBusTest {
   void SetUp() override {
     ModuleBusTest::SetUp();
     StartModule(UnitName);
-    root = fs::path(::testing::TempDir()) / ("file-module-" + std::to_string(::getpid()));
-  }
-  void TearDown() override {
-    ModuleBusTest::TearDown();
-    fs::remove_all(root);
   }
 
   // The exchange's request is answered its answer, whatever the folder holds.
@@ -149,7 +145,8 @@ class FileModule : public Kernel::Testing::ModuleBusTest {
     EXPECT_EQ(Harvest(root), c.after);
   }
 
-  fs::path root;
+  Kernel::Testing::TemporaryFolder const folder{"file-module"};
+  fs::path const root{folder.Path()};
 };
 
 }  // namespace Corvantis::Framework::File::Testing

@@ -6,12 +6,12 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "kernel/unit/unitexports.h"
 #include "testing/modulebus.h"
+#include "testing/temporaryfolder.h"
 
 namespace Corvantis::Framework::Kernel::StateMachinePlayer {
 namespace {
@@ -75,7 +75,6 @@ class PlayerModule : public Testing::ModuleBusTest {
   void SetUp() override {
     ModuleBusTest::SetUp();
     // The machine reaches the registry as Ybc only, before anything reads the protocols.
-    ybcPath = ::testing::TempDir() + "Test.Played." + std::to_string(::getpid()) + ".ybc";
     SmartPointer<IEnumeration<IRegistryHive*>> hives;
     hives.Attach(api->ParseTreeText(Played));
     ASSERT_TRUE(hives);
@@ -97,7 +96,6 @@ class PlayerModule : public Testing::ModuleBusTest {
     for (auto& player : players) player->ProcessMessage(Testing::NewMessage(Stop));
     players.clear();
     if (handle) dlclose(handle);
-    std::remove(ybcPath.c_str());
   }
 
   // A new player of machine, connected under address.
@@ -119,7 +117,8 @@ class PlayerModule : public Testing::ModuleBusTest {
     return PeerMessagesSince(seen);
   }
 
-  std::string ybcPath;
+  Testing::TemporaryFolder const folder{"player"};
+  std::string const ybcPath = folder / "Test.Played.ybc";
   void* handle = nullptr;
   UnitExports::CreateInstanceExFunction createInstanceEx = nullptr;
   std::vector<SmartPointer<ICoreObject>> players;
