@@ -77,10 +77,10 @@ TerminalSession::TerminalSession(ProgramLaunch const& launch, std::vector<std::s
   for (auto& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
 
-  master = posix_openpt(O_RDWR | O_NOCTTY);
+  master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0) return;
   char const* name = grantpt(master) == 0 && unlockpt(master) == 0 ? ptsname(master) : nullptr;
-  int const terminal = name ? open(name, O_RDWR | O_NOCTTY) : -1;
+  int const terminal = name ? open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
   if (terminal < 0) return;
   if (mode == Mode::Raw) {
     termios raw{};
@@ -185,8 +185,9 @@ ProgramRun RunProgram(ProgramLaunch const& launch) {
 
   int outPipe[2], errPipe[2];
   ProgramRun run;
-  if (pipe(outPipe) != 0) return run;
-  if (pipe(errPipe) != 0) return run;
+  // Closed on exec: a child that another thread starts meanwhile must not hold them open.
+  if (pipe2(outPipe, O_CLOEXEC) != 0) return run;
+  if (pipe2(errPipe, O_CLOEXEC) != 0) return run;
   pid_t const child = fork();
   if (child == 0) {
     dup2(outPipe[1], STDOUT_FILENO);

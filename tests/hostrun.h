@@ -1,6 +1,10 @@
 #pragma once
 
 // Runs a program as a child process and collects what it writes.
+//
+// Threading: RunProgram and RunOnTerminal may be called from several threads at once: each run
+// has pipes or a terminal of its own, closed on exec, so that no child started meanwhile holds
+// another run's open. One thread uses a TerminalSession.
 #include <chrono>
 #include <cstddef>
 #include <string>
