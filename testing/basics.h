@@ -1,13 +1,17 @@
 #pragma once
 
 // Small building blocks that tests of every folder share: the one time limit of every wait,
-// a message or a filter in one call, and the reference count of an object.
+// a message or a filter in one call, the reference count of an object, a code in hex and the
+// text of what a call throws.
 //
 // Threading: free functions without shared state, callable from any thread.
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <exception>
 #include <initializer_list>
+#include <string>
 
 #include "kernel/core/exportable.h"
 #include "kernel/messages/message.h"
@@ -39,6 +43,25 @@ inline SmartPointer<IMessageFilter> NewFilter(std::initializer_list<int> codes, 
 inline int32_t RefCount(IExportable* object) {
   object->AddRef();
   return object->Release();
+}
+
+// A message code, or any number, in lower-case hex without a prefix: "700001".
+inline std::string HexCode(unsigned int code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%x", code);
+  return text;
+}
+
+// What call throws of Error, as its what(); "<no exception>" when it returns. Anything else
+// it throws goes on to the caller.
+template <class Error = std::exception, class Call>
+std::string ThrownText(Call&& call) {
+  try {
+    call();
+  } catch (Error const& e) {
+    return e.what();
+  }
+  return "<no exception>";
 }
 
 }  // namespace Corvantis::Framework::Kernel::Testing

@@ -2,6 +2,9 @@
 
 // The kernel library as its users reach it: loaded by file name from the output folder,
 // entered through its exported functions, applications started in a fixture system root.
+//
+// Threading: one thread loads and unloads the library; the functions it hands out are the
+// kernel's own, with the kernel's contracts.
 
 #include <dlfcn.h>
 

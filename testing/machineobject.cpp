@@ -1,21 +1,11 @@
 #include "testing/machineobject.h"
 
-#include <cstdio>
-
 #include "kernel/core/variant.h"
 #include "kernel/engine/timerspool.h"
 #include "kernel/messages/kernelprotocol.h"
+#include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel::Testing {
-namespace {
-
-std::string Hex(unsigned int code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%x", code);
-  return text;
-}
-
-}  // namespace
 
 MachineObject::MachineObject(char const* type, IStateMachine* machine, BusLog* log)
     : ObjectBase<ISystemObject>(type), machine(machine), log(log) {}
@@ -66,7 +56,7 @@ void MachineObject::OnMachineStopped() {
 }
 
 void MachineObject::RegisterTransition(char const* from, char const* to, unsigned int code) {
-  if (log) log->Add(address + " " + from + " -> " + to + " on " + Hex(code));
+  if (log) log->Add(address + " " + from + " -> " + to + " on " + HexCode(code));
 }
 
 }  // namespace Corvantis::Framework::Kernel::Testing

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,10 +21,10 @@
 #include "kernel/messages/message.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
-#include "kernel/tests/variant_describe.h"
 #include "testing/basics.h"
 #include "testing/loadedkernel.h"
 #include "testing/recordingobject.h"
+#include "testing/variantdescription.h"
 
 namespace Corvantis::Framework::Kernel::Testing {
 
@@ -58,9 +57,7 @@ inline SmartPointer<IObject> CreateFromOutputFolder(KernelApi* api, char const* 
 
 // A message as "<code in hex>: <argument>, ...", each argument as DescribeLiteral gives it.
 inline std::string Describe(IMessage* message) {
-  char code[16];
-  std::snprintf(code, sizeof code, "%x:", message->GetKind());
-  std::string text = code;
+  std::string text = HexCode(message->GetKind()) + ":";
   for (unsigned int i = 0; i < message->GetArgumentsCount(); ++i) {
     SmartPointer<IVariant> value;
     value.Attach(message->GetArgument(i));

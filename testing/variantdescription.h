@@ -3,6 +3,8 @@
 // A readable description of a value, built from its holder alone so that tests of code that
 // produces values do not depend on the conversion rules: "Int32 42", "String \"a\"",
 // "Array{Int32 1, Empty}".
+//
+// Threading: free functions without shared state; a value is read on the caller's thread.
 
 #include <cstdio>
 #include <string>

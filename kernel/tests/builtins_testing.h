@@ -2,6 +2,8 @@
 
 // A machine to evaluate handler expressions on, for the tests of the built-in functions:
 // each expression gives its kind and a description of the value left behind.
+//
+// Threading: the test's thread alone evaluates on the fixture's machine.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,7 @@
 #include "kernel/core/variant.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/tests/engine_testing.h"
-#include "kernel/tests/variant_describe.h"
+#include "testing/variantdescription.h"
 
 namespace Corvantis::Framework::Kernel::BuiltinsTesting {
 

@@ -3,6 +3,9 @@
 // Stand-ins for what a message bus works with, for the tests of the bus itself: a factory
 // that makes logging objects by type and a platform interceptor. The fakes that other folders
 // share (the log, the address source) are in testing/.
+//
+// Threading: a BusObject processes on its receiver thread and may be asked from the test's
+// (its controller under a mutex, its counters atomic); the factory records under a mutex.
 
 #include <atomic>
 #include <functional>
@@ -178,7 +181,7 @@ class FakeFactory : public Exportable<IFactory> {
   std::string root;
 };
 
-// The object connected at address on a bus, found through the bus's own test hooks.
+// The entry that a BusObject at address writes when it processes a message of code.
 inline std::string Entry(std::string const& address, unsigned int code, std::string const& source,
                          std::string const& target) {
   return address + " got " + std::to_string(code) + " from " + source + " to " + target;

@@ -2,6 +2,8 @@
 
 // A message bus over the recording factory, for tests of what a bus does with the objects it
 // makes. Stopping at the end must have released every object.
+//
+// Threading: set up and torn down on the test's thread; the bus runs the objects on its own.
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,10 @@
 // object's machine is loaded from a TreeText description, runs on the object's own
 // receiver thread, and its transitions are written to a shared log (testing/machineobject.h).
 // An object at "master" records the handler errors that the machines report.
+//
+// Threading: the machines and the recorder run on the bus's threads and write to the log,
+// which any thread may wait on; a Conversation is made, driven and dropped by one thread.
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "kernel/messages/messagefilter.h"
 #include "kernel/runtime/messagebus.h"
 #include "kernel/tests/engine_testing.h"
+#include "testing/basics.h"
 #include "testing/buslog.h"
 #include "testing/countingids.h"
 #include "testing/machinefactory.h"
@@ -28,12 +31,6 @@ using Testing::BusLog;
 using Testing::CountingIds;
 using Testing::MachineFactory;
 using Testing::MachineObject;
-
-inline std::string Hex(unsigned int code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%x", code);
-  return text;
-}
 
 // Takes every message; logs handler errors as "master error <code>: <text>" and anything
 // else as "master got <hex code> from <source>".
@@ -49,7 +46,7 @@ class MasterRecorder : public ObjectBase<ICoreObject> {
       log->Add("master error " + Variant::ConvertTo<std::string>(code) + ": " +
                Variant::ConvertTo<std::string>(text));
     } else {
-      log->Add("master got " + Hex(message->GetKind()) + " from " + message->GetSourceId());
+      log->Add("master got " + Testing::HexCode(message->GetKind()) + " from " + message->GetSourceId());
     }
     return false;
   }

@@ -4,9 +4,12 @@
 // machine makes, and registries with a small protocol set and machine descriptions read from
 // TreeText. The fakes that other folders share (send handles, the null context) are in
 // testing/.
+//
+// Threading: RecordingContext may be called from any thread (the machine's time-outs come
+// from the timer thread) and guards its record with a mutex; the rest is free functions and
+// constants.
 
 #include <condition_variable>
-#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -65,11 +68,8 @@ struct EngineRegistry : Testing::ReflectedRegistry {
 inline std::string Codes(IMessageFilter* filter) {
   if (!filter) return "null";
   std::string text;
-  for (int i = 0; i < filter->GetCount(); ++i) {
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%s%x", i ? "," : "", static_cast<unsigned int>(filter->GetItem(i)));
-    text += hex;
-  }
+  for (int i = 0; i < filter->GetCount(); ++i)
+    text += (i ? "," : "") + Testing::HexCode(static_cast<unsigned int>(filter->GetItem(i)));
   return "{" + text + "}";
 }
 
@@ -112,9 +112,7 @@ class RecordingContext : public Testing::NullMachineContext {
   void OnMachineStarted() override { Log("OnMachineStarted"); }
   void OnMachineStopped() override { Log("OnMachineStopped"); }
   void RegisterTransition(char const* from, char const* to, unsigned int code) override {
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%x", code);
-    Log(std::string("RegisterTransition ") + from + " " + to + " " + hex);
+    Log(std::string("RegisterTransition ") + from + " " + to + " " + Testing::HexCode(code));
   }
   int GetTimeOutOvveride() override {
     std::lock_guard<std::mutex> guard(lock);

@@ -3,6 +3,9 @@
 // Stand-ins and helpers of the unit-loading tests: the system roots that the fixture units
 // are built into and a player stand-in. The kernel facade they load units with is
 // Testing::NullKernelApi (testing/nullkernelapi.h).
+//
+// Threading: used by the test's thread; PlayerStandInScope installs the stand-in for the
+// whole process while it lasts.
 
 #include <dlfcn.h>
 
@@ -14,6 +17,7 @@
 #include "kernel/formats/treetextdatasource.h"
 #include "kernel/runtime/factory.h"
 #include "kernel/runtime/playercreator.h"
+#include "testing/basics.h"
 #include "testing/nullkernelapi.h"
 
 namespace Corvantis::Framework::Kernel::FactoryTesting {
@@ -84,16 +88,8 @@ inline std::string TypeOf(IObject* adopted) {
   return object ? object->GetType() : "<none>";
 }
 
-// The text of the KernelException that call throws, or "<no exception>".
-template <class Call>
-std::string KernelErrorOf(Call&& call) {
-  try {
-    call();
-  } catch (KernelException const& e) {
-    return e.what();
-  }
-  return "<no exception>";
-}
+// The text of the KernelException that a call throws: ThrownText<KernelException>(call).
+using Testing::ThrownText;
 
 // A fixture library opened by the test itself, to reach its probe functions. The loader
 // hands back the very library that the kernel opened from the same path.

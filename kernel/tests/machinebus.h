@@ -3,6 +3,9 @@
 // Declarative machines on a real message bus: an owner "M" whose child bus holds a machine
 // object "machine" and a recording object "rec"; the owner is "master" inside and records
 // every HandlerError. Machines and protocols come from TreeText.
+//
+// Threading: the fixture is driven by the test's thread; the objects on the bus run on its
+// receiver threads, and the recording objects are safe to ask from any thread.
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,11 @@
 #pragma once
 
 // A counted test object that reports how many of its kind are alive.
+//
+// Threading: one thread makes and counts probes (alive is a plain count).
 
 #include "kernel/core/exportable.h"
+#include "testing/basics.h"
 
 namespace Corvantis::Framework::Kernel::Testing {
 
@@ -11,11 +14,8 @@ class Probe : public Exportable<IExportable> {
   Probe() { ++alive; }
   ~Probe() override { --alive; }
 
-  // The current count, read by adding and releasing one reference.
-  int32_t Count() {
-    AddRef();
-    return Release();
-  }
+  // The current reference count.
+  int32_t Count() { return RefCount(this); }
 
   static inline int alive = 0;
 };

@@ -2,6 +2,9 @@
 
 // Stand-ins of the message road's own parts, for its tests: receiver threads without a thread
 // and a bus that only records. The fakes that other folders share are in testing/.
+//
+// Threading: every member may be called from any thread; DeliveryLog and CaptureBus guard
+// what they keep with a mutex, and a FakeReceiver records on the sender's thread.
 
 #include <mutex>
 #include <string>

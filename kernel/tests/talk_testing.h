@@ -1,6 +1,8 @@
 #pragma once
 
 // The protocol that the tests of Receive and Verify sections talk in.
+//
+// Threading: constants and a free function without shared state.
 
 #include "kernel/core/enumeration.h"
 #include "kernel/core/exportable.h"

@@ -2,6 +2,8 @@
 
 // Readable descriptions of values and key trees, so that TreeText tests compare whole
 // results in one expectation.
+//
+// Threading: free functions without shared state.
 
 #include <string>
 

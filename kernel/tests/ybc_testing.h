@@ -2,6 +2,8 @@
 
 // Building Ybc images byte by byte, loading them, and describing the hives they give, so
 // that Ybc tests state whole images and whole results in one expectation.
+//
+// Threading: free functions without shared state.
 
 #include <chrono>
 #include <cstdint>

@@ -2,6 +2,8 @@
 
 // A fresh folder under the system's temporary folder for one test (testing/temporaryfolder.h),
 // removed afterwards, with helpers that lay out real files and links in it.
+//
+// Threading: the test's thread alone.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "kernel/core/variant.h"
-#include "kernel/tests/variant_describe.h"
+#include "testing/variantdescription.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

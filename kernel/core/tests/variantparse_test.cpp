@@ -3,7 +3,7 @@
 #include <string>
 
 #include "kernel/core/variant.h"
-#include "kernel/tests/variant_describe.h"
+#include "testing/variantdescription.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

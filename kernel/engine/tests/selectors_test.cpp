@@ -4,8 +4,8 @@
 
 #include "kernel/core/variant.h"
 #include "kernel/engine/lambda.h"
-#include "kernel/tests/variant_describe.h"
 #include "testing/basics.h"
+#include "testing/variantdescription.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

@@ -5,12 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +20,7 @@
 #include "testing/basics.h"
 #include "testing/countingids.h"
 #include "testing/loadedkernel.h"
+#include "testing/temporaryfolder.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {
@@ -262,37 +260,17 @@ TEST_F(KernelLibraryTest, ApiEndpointSwapsTheFileAccessObjectForFileSystemOnly) 
 
 class KernelFilesTest : public KernelLibraryTest {
  protected:
-  void SetUp() override {
-    KernelLibraryTest::SetUp();
-    folder = ::testing::TempDir() + "kernelfiles_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    mkdir(folder.c_str(), 0700);
-  }
-  void TearDown() override {
-    for (char const* name : {"/sample.ytx", "/sample.ybc"}) std::remove((folder + name).c_str());
-    rmdir(folder.c_str());
-    KernelLibraryTest::TearDown();
-  }
-
   SmartPointer<IEnumeration<IRegistryHive*>> Parse(char const* text) {
     SmartPointer<IEnumeration<IRegistryHive*>> hives;
     hives.Attach(api->ParseTreeText(text));
     return hives;
   }
 
-  std::string folder;
+  TemporaryFolder const files{"kernelfiles"};
+  std::string const folder = files.Path();
 };
 
 constexpr char SampleText[] = "<root>: Test/Sample\nDevice : \"Printer\"\n  Port : 3\n";
-
-std::string FailureOf(std::function<void()> const& action) {
-  try {
-    action();
-  } catch (std::exception const& e) {
-    return e.what();
-  }
-  return "<none>";
-}
 
 TEST_F(KernelFilesTest, ParseTreeTextReportsDamageInTheHivesAndMergesNothing) {
   auto hives = Parse("<root>: Test/Bad\nA : 1\nA : 2\n");
@@ -333,26 +311,26 @@ TEST_F(KernelFilesTest, YbcFilesAreWrittenReadAndMerged) {
 TEST_F(KernelFilesTest, FailuresNameTheFile) {
   std::string const missing = folder + "/missing.ytx";
   std::string const unwritable = folder + "/no/such/folder/out.ytx";
-  EXPECT_EQ(FailureOf([&] {
+  EXPECT_EQ(ThrownText([&] {
               SmartPointer<IEnumeration<IRegistryHive*>> h;
               h.Attach(api->LoadTreeTextFile(missing.c_str()));
             }),
             "Файл '" + missing + "' [TreeText ресурс] не содержит источников метаданных");
-  EXPECT_EQ(FailureOf([&] { api->LoadTreeTextDataSource(missing.c_str()); }),
+  EXPECT_EQ(ThrownText([&] { api->LoadTreeTextDataSource(missing.c_str()); }),
             "Файл '" + missing + "' [TreeText ресурс] не содержит источников метаданных");
-  EXPECT_EQ(FailureOf([&] { api->WriteTreeTextFile(unwritable.c_str(), Parse(SampleText)); }),
+  EXPECT_EQ(ThrownText([&] { api->WriteTreeTextFile(unwritable.c_str(), Parse(SampleText)); }),
             "Не удалось записать файл " + unwritable + ". Код ошибки: 2");
-  EXPECT_NE(FailureOf([&] {
+  EXPECT_NE(ThrownText([&] {
               SmartPointer<IEnumeration<IRegistryHive*>> h;
               h.Attach(api->LoadYbcFile(missing.c_str()));
             }),
-            "<none>");
-  EXPECT_NE(FailureOf([&] { api->LoadPackage("Fixture.NoSuchPackage"); }), "<none>");
-  EXPECT_NE(FailureOf([&] {
+            "<no exception>");
+  EXPECT_NE(ThrownText([&] { api->LoadPackage("Fixture.NoSuchPackage"); }), "<no exception>");
+  EXPECT_NE(ThrownText([&] {
               SmartPointer<IStateMachine> m;
               m.Attach(api->LoadStateMachine("No.Such.Machine"));
             }),
-            "<none>");
+            "<no exception>");
 }
 
 }  // namespace

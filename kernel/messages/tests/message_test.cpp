@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "kernel/core/exceptions.h"
-#include "kernel/tests/variant_describe.h"
 #include "testing/basics.h"
+#include "testing/variantdescription.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "testing/basics.h"
+
 namespace Corvantis::Framework::Kernel {
 namespace {
+
+using Testing::ThrownText;
 
 // A wrapper over a new key with the given paths, each holding a String value of its own
 // last name, unless a value is given after "=".
@@ -28,16 +32,6 @@ RegistryKeyWrapper Tree(std::vector<std::string> const& paths) {
 std::vector<std::string> NamesOf(RegistryKeyWrapper const& key) {
   std::vector<char const*> names = key.GetSubkeyNames();
   return std::vector<std::string>(names.begin(), names.end());
-}
-
-template <class Exception>
-std::string ThrownText(std::function<void()> const& action) {
-  try {
-    action();
-  } catch (Exception const& e) {
-    return e.what();
-  }
-  return "(nothing thrown)";
 }
 
 TEST(RegistryKeyWrapper, ReadsConvertAndMissingValuesThrowOrDefault) {

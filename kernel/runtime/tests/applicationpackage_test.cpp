@@ -61,12 +61,12 @@ TEST(LoadApplicationPackage, Failures) {
   for (Case const& c : cases) {
     SCOPED_TRACE(c.package);
     FactoryUnderTest f(UnitsRoot);
-    EXPECT_EQ(KernelErrorOf([&] { f.factory->LoadApplicationPackage(c.package); }), c.error);
+    EXPECT_EQ(ThrownText<KernelException>([&] { f.factory->LoadApplicationPackage(c.package); }), c.error);
   }
 
   // What was merged and entered before the failure stays.
   FactoryUnderTest f(UnitsRoot);
-  KernelErrorOf([&] { f.factory->LoadApplicationPackage("Fixture.BrokenApp"); });
+  ThrownText<KernelException>([&] { f.factory->LoadApplicationPackage("Fixture.BrokenApp"); });
   EXPECT_TRUE(f.factory->IsLoaded("Fixture.BrokenApp.Main"));
   EXPECT_TRUE(f.api->HasKey("Corvantis/Images/Fixture.BrokenApp.Main"));
 }

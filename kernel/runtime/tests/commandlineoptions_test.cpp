@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "kernel/registry/registry.h"
-#include "kernel/tests/variant_describe.h"
 #include "testing/programarguments.h"
+#include "testing/variantdescription.h"
 
 namespace Corvantis::Framework::Kernel {
 namespace {

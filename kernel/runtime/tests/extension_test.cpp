@@ -46,7 +46,7 @@ TEST(Extension, LoadBindsTheLibraryExportsAndMergesItsMetadata) {
     SmartPointer<Extension> unit;
     unit.Attach(new Extension(c.unit));
     int result = -1;
-    EXPECT_EQ(KernelErrorOf([&] { result = unit->Load(c.root, api); }),
+    EXPECT_EQ(ThrownText<KernelException>([&] { result = unit->Load(c.root, api); }),
               c.error.empty() ? "<no exception>" : c.error);
     EXPECT_EQ(result, c.result);
     std::string image = std::string("Corvantis/Images/") + c.unit;

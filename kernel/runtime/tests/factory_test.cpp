@@ -71,7 +71,7 @@ TEST(StandardFactory, FailuresNameTheUnitAndTheCode) {
   for (Case const& c : cases) {
     SCOPED_TRACE(c.type);
     FactoryUnderTest f;
-    EXPECT_EQ(KernelErrorOf([&] { f.factory->CreateInstance(c.type, 5); }), c.error);
+    EXPECT_EQ(ThrownText<KernelException>([&] { f.factory->CreateInstance(c.type, 5); }), c.error);
     EXPECT_EQ(f.factory->IsLoaded(c.type), c.entered);
   }
 }
@@ -86,13 +86,13 @@ TEST(StandardFactory, NamesThatCouldLeaveTheSystemRootAreRefused) {
   FactoryUnderTest f;
   for (char const* name : names) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(KernelErrorOf([&] { f.factory->CreateInstance(name, 0); }), LoadFailure(name, 2));
-    EXPECT_EQ(KernelErrorOf([&] { f.factory->ColdLoad(name, 0); }), LoadFailure(name, 2));
+    EXPECT_EQ(ThrownText<KernelException>([&] { f.factory->CreateInstance(name, 0); }), LoadFailure(name, 2));
+    EXPECT_EQ(ThrownText<KernelException>([&] { f.factory->ColdLoad(name, 0); }), LoadFailure(name, 2));
     f.factory->AddExtension(name, nullptr);
     EXPECT_FALSE(f.factory->ActivateLoadedUnit(name, 0));
     EXPECT_FALSE(f.factory->IsLoaded(name));
   }
-  EXPECT_EQ(KernelErrorOf([&] { f.factory->CreateInstance(nullptr, 0); }), LoadFailure("", 2));
+  EXPECT_EQ(ThrownText<KernelException>([&] { f.factory->CreateInstance(nullptr, 0); }), LoadFailure("", 2));
 }
 
 TEST(StandardFactory, GenerationIsCheckedOnTheFirstLoadOnly) {
@@ -101,7 +101,7 @@ TEST(StandardFactory, GenerationIsCheckedOnTheFirstLoadOnly) {
     EXPECT_EQ(TypeOf(f.factory->CreateInstance("Fixture.Full", 0)), "Fixture.Full");  // 0 skips the check
   }
   FactoryUnderTest f;
-  EXPECT_EQ(KernelErrorOf([&] { f.factory->CreateInstance("Fixture.Full", 2); }),
+  EXPECT_EQ(ThrownText<KernelException>([&] { f.factory->CreateInstance("Fixture.Full", 2); }),
             "Не удалось загрузить модуль Fixture.Full. Поколение 2 не поддерживается.");
   EXPECT_EQ(TypeOf(f.factory->CreateInstance("Fixture.Full", 2)), "Fixture.Full");
 }
@@ -126,7 +126,7 @@ TEST(StandardFactory, DependencyCyclesEnd) {
 
 TEST(StandardFactory, AFailingDependencyPassesItsFailureAndLeavesTheDependentEntered) {
   FactoryUnderTest f;
-  EXPECT_EQ(KernelErrorOf([&] { f.factory->ColdLoad("Fixture.BrokenDependency", 1); }),
+  EXPECT_EQ(ThrownText<KernelException>([&] { f.factory->ColdLoad("Fixture.BrokenDependency", 1); }),
             LoadFailure("Fixture.Missing", 2));
   EXPECT_TRUE(f.factory->IsLoaded("Fixture.BrokenDependency"));
   EXPECT_FALSE(f.factory->IsLoaded("Fixture.Missing"));
@@ -178,13 +178,14 @@ TEST(StandardFactory, ClearReleasesTheUnitsAndKeepsTheRoot) {
 
 TEST(StandardFactory, TheSystemRootIsReadAtEveryLoad) {
   FactoryUnderTest f(SchemeMissingRoot);
-  EXPECT_EQ(KernelErrorOf([&] { f.factory->ColdLoad("Fixture.Full", 1); }), LoadFailure("Fixture.Full", 2));
+  EXPECT_EQ(ThrownText<KernelException>([&] { f.factory->ColdLoad("Fixture.Full", 1); }),
+            LoadFailure("Fixture.Full", 2));
   f.factory->SetSystemRoot(UnitsRoot.c_str());
   EXPECT_TRUE(f.factory->ColdLoad("Fixture.Full", 1));
   // With an empty root units are looked for in "/".
   f.factory->SetSystemRoot("");
   EXPECT_EQ(std::string(f.factory->GetSystemRoot()), "");
-  EXPECT_EQ(KernelErrorOf([&] { f.factory->ColdLoad("Fixture.Declarative", 1); }),
+  EXPECT_EQ(ThrownText<KernelException>([&] { f.factory->ColdLoad("Fixture.Declarative", 1); }),
             LoadFailure("Fixture.Declarative", 2));
 }
 
@@ -204,8 +205,8 @@ TEST(StandardFactory, SchemeUnitsLoadedByTypeFollowTheSchemeHost) {
     SCOPED_TRACE(c.root);
     FactoryUnderTest f(c.root);
     std::string outcome;
-    std::string error =
-        KernelErrorOf([&] { outcome = TypeOf(f.factory->CreateInstance("Fixture.Scheme", 1)); });
+    std::string error = ThrownText<KernelException>(
+        [&] { outcome = TypeOf(f.factory->CreateInstance("Fixture.Scheme", 1)); });
     EXPECT_EQ(error == "<no exception>" ? outcome : error, c.outcome);
   }
 }

@@ -13,7 +13,7 @@
 namespace Corvantis::Framework::Kernel {
 namespace {
 
-using FactoryTesting::KernelErrorOf;
+using Testing::ThrownText;
 
 std::string const Path = "/root/Unit.so";
 
@@ -125,7 +125,7 @@ TEST(ValidateDataSource, ChecksEveryHiveAndNamesPathAndLabel) {
     SmartPointer<ListSource> source;
     source.Attach(new ListSource(c.hives));
     SmartPointer<IEnumeration<IRegistryHive*>> result;
-    std::string error = KernelErrorOf(
+    std::string error = ThrownText<KernelException>(
         [&] { result.Attach(ValidateDataSource(source, MetadataLabels::ModuleMetadata, Path)); });
     if (c.error.empty()) {
       EXPECT_EQ(error, "<no exception>");
@@ -142,12 +142,14 @@ TEST(ValidateDataSource, ChecksEveryHiveAndNamesPathAndLabel) {
 TEST(ValidateDataSource, SourcesThatGiveNoListOrThrow) {
   SmartPointer<IRegistryDataSource> nullList;
   nullList.Attach(new NullListSource());
-  EXPECT_EQ(KernelErrorOf([&] { ValidateDataSource(nullList, MetadataLabels::YbcPackage, "/r/P.ybc"); }),
+  EXPECT_EQ(ThrownText<KernelException>(
+                [&] { ValidateDataSource(nullList, MetadataLabels::YbcPackage, "/r/P.ybc"); }),
             "Загрузить источники мета-данных из файла '/r/P.ybc' [Пакет ybc] не удалось");
 
   SmartPointer<IRegistryDataSource> throwing;
   throwing.Attach(new ThrowingSource());
-  EXPECT_EQ(KernelErrorOf([&] { ValidateDataSource(throwing, MetadataLabels::YbcPackage, "/r/P.ybc"); }),
+  EXPECT_EQ(ThrownText<KernelException>(
+                [&] { ValidateDataSource(throwing, MetadataLabels::YbcPackage, "/r/P.ybc"); }),
             "source's own %s text");
 }
 
@@ -155,7 +157,8 @@ TEST(ValidateDataSource, TreeTextHiveWithABadValueFailsWithTheReadersMessage) {
   SmartPointer<IRegistryDataSource> source;
   source.Attach(
       new TreeTextDataSource("<root>: A\nK : " + std::string(300, '{') + std::string(300, '}') + "\n"));
-  EXPECT_EQ(KernelErrorOf([&] { ValidateDataSource(source, MetadataLabels::TreeTextResource, "/r/a.ytx"); }),
+  EXPECT_EQ(ThrownText<KernelException>(
+                [&] { ValidateDataSource(source, MetadataLabels::TreeTextResource, "/r/a.ytx"); }),
             "При чтении метаданных из файла '/r/a.ytx' [TreeText ресурс] произошла ошибка. Ошибка формата "
             "значения ключа. Не удалось загрузить значение ключа. Ошибка формата.");
 }

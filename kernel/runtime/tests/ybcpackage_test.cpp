@@ -120,7 +120,7 @@ TEST(ReturnOkIfFileExists, TellsWhetherTheFileOpens) {
   EXPECT_EQ(ReturnOkIfFileExists(UnitsRoot + "/Fixture.Missing.ybc"), 2);
 
   Io::IIoPlatformApi* platform = Io::Platform.Detach();
-  EXPECT_EQ(KernelErrorOf([] { ReturnOkIfFileExists(UnitsRoot + "/Fixture.Declarative.ybc"); }),
+  EXPECT_EQ(ThrownText<KernelException>([] { ReturnOkIfFileExists(UnitsRoot + "/Fixture.Declarative.ybc"); }),
             "Обращение по неинициализированному указателю p");
   Io::Platform.Attach(platform);
 }

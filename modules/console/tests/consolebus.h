@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
 #include "modules/console/machine.h"
+#include "testing/basics.h"
 #include "testing/recordingobject.h"
 
 namespace Corvantis::Framework::Kernel::Console::Testing {
@@ -91,17 +91,12 @@ inline std::string DescribeAnswer(IMessage* message) {
       return "Error " + std::to_string(wrapper.GetArgument_int(0)) + from;
     case G1::Codes::GetLineAnswer:
       return "GetLineAnswer \"" + wrapper.GetArgument_string(0) + "\"" + from;
-    case 2: {
-      char code[16];
-      std::snprintf(code, sizeof code, "%x", static_cast<unsigned int>(wrapper.GetArgument_int(0)));
-      return "ModuleFailedOnEvent " + std::string(code) + " " + wrapper.GetArgument_string(1) + " " +
-             wrapper.GetArgument_string(2) + from;
-    }
-    default: {
-      char code[16];
-      std::snprintf(code, sizeof code, "%x", message->GetKind());
-      return code + from;
-    }
+    case 2:
+      return "ModuleFailedOnEvent " +
+             Kernel::Testing::HexCode(static_cast<unsigned int>(wrapper.GetArgument_int(0))) + " " +
+             wrapper.GetArgument_string(1) + " " + wrapper.GetArgument_string(2) + from;
+    default:
+      return Kernel::Testing::HexCode(message->GetKind()) + from;
   }
 }
 

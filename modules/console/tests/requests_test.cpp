@@ -224,8 +224,7 @@ TEST_F(ConsoleFailures, ReportsEveryHandledRequestToMaster) {
   std::vector<std::string> reports;
   for (auto const& report : master->Received()) {
     MessageWrapper changed(report);
-    char event[16];
-    std::snprintf(event, sizeof event, "%x", static_cast<unsigned int>(changed.GetArgument_int(0)));
+    std::string const event = Kernel::Testing::HexCode(static_cast<unsigned int>(changed.GetArgument_int(0)));
     reports.push_back(std::to_string(report->GetKind()) + " " + event + " " + changed.GetArgument_string(1) +
                       " " + changed.GetArgument_string(3) + "->" + changed.GetArgument_string(2));
   }
