@@ -24,6 +24,7 @@
 
 #include "bench/consolechoices.h"
 #include "modules/tester/tests/testerharness.h"
+#include "testing/temporaryfolder.h"
 
 namespace {
 
@@ -33,9 +34,14 @@ using namespace Corvantis::Framework::Kernel::Tester::Testing;
 constexpr int Pairs = 10000;
 constexpr unsigned int PingCode = 0x7E0001;
 
+// The folder of the scripts the benchmarks write, removed when the program ends.
+Testing::TemporaryFolder const& Scripts() {
+  static Testing::TemporaryFolder const folder("tester-bench");
+  return folder;
+}
+
 std::string WriteScript() {
-  std::filesystem::path const path =
-      std::filesystem::temp_directory_path() / ("tester-bench-" + std::to_string(::getpid()) + ".ytx");
+  std::string const path = Scripts() / "sendreceive.ytx";
   std::ofstream script(path, std::ios::binary);
   script << "Modules\n  e : \"Test.Echo\"\nScript\n";
   for (int i = 0; i < Pairs; ++i) {
@@ -43,7 +49,7 @@ std::string WriteScript() {
     script << "  S" << n << "a : \"Send <e>\"\n    Test.Echo.Pong : 1\n      Text : \"" << n << "\"\n";
     script << "  S" << n << "b : \"Receive <e>\"\n    Test.Echo.Pong : 1\n      Text : \"" << n << "\"\n";
   }
-  return path.string();
+  return path;
 }
 
 // Runs the script once per iteration, then removes it.
@@ -80,9 +86,7 @@ void RunWaitingScript(benchmark::State& state, char const* shape, std::string co
 }
 
 std::string WaitingScript(char const* shape, int count, bool skip) {
-  std::filesystem::path const path =
-      std::filesystem::temp_directory_path() /
-      ("tester-bench-" + std::string(shape) + std::to_string(::getpid()) + ".ytx");
+  std::string const path = Scripts() / ("waiting-" + std::string(shape) + ".ytx");
   std::ofstream script(path, std::ios::binary);
   script << "Modules\n  e : \"Test.Echo\"\nScript\n";
   for (int i = 0; i < count; ++i) {
@@ -98,7 +102,7 @@ std::string WaitingScript(char const* shape, int count, bool skip) {
       script << "  T" << n << " : \"Receive <e>\"\n    Test.Echo.Pong : 1\n      Text : \"" << n << "\"\n";
     }
   }
-  return path.string();
+  return path;
 }
 
 void BM_Tester_WaitingSkip(benchmark::State& state) {
