@@ -45,6 +45,10 @@ function(_corvantis_read_ids)
     return()
   endif()
   set_property(GLOBAL PROPERTY CORVANTIS_IDS_READ TRUE)
+  # An edit of the table configures again, so that every unit is checked anew.
+  if(NOT CMAKE_SCRIPT_MODE_FILE)
+    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CORVANTIS_IDS_TABLE})
+  endif()
   _corvantis_shown(table ${CORVANTIS_IDS_TABLE})
   file(STRINGS ${CORVANTIS_IDS_TABLE} lines REGEX "^[^#]")
   foreach(line IN LISTS lines)
@@ -82,22 +86,35 @@ function(_corvantis_read_ids)
   endforeach()
 endfunction()
 
+# _corvantis_judge(<said> <name> <value> <holder> <taken> <own> <table>): fails configure when
+# the <value> of <name> that <said> tells of is <taken> by <holder>, when <name> has no line
+# (<own> is empty), or when its line gives another value.
+function(_corvantis_judge said name value holder taken own table)
+  if(taken)
+    set(remedy "take a free one and add a line for ${name}")
+    if(own)
+      set(remedy "its own line there gives ${own}")
+    endif()
+    message(SEND_ERROR "${said}, which ${holder} holds (${table}): ${remedy}")
+  elseif(NOT own)
+    message(SEND_ERROR "${said}, and ${name} has no line in ${table}: add one")
+  elseif(NOT own STREQUAL value)
+    message(SEND_ERROR "${said}, which is not its own: ${table} gives ${own}")
+  endif()
+endfunction()
+
 function(corvantis_check_target_id unit id metadata)
   _corvantis_read_ids()
   _corvantis_shown(table ${CORVANTIS_IDS_TABLE})
   _corvantis_shown(metadata ${metadata})
   get_property(holder GLOBAL PROPERTY CORVANTIS_ID_${id})
   get_property(own GLOBAL PROPERTY CORVANTIS_UNIT_ID_${unit})
+  set(taken FALSE)
   if(holder AND NOT holder STREQUAL unit)
-    message(SEND_ERROR "${unit} (${metadata}) gives the build-target id ${id}, which ${holder} "
-                       "holds (${table}): take a free one and add a line for ${unit}")
-  elseif(NOT own)
-    message(SEND_ERROR "${unit} (${metadata}) has no line in ${table}: add one "
-                       "with its build-target id ${id}")
-  elseif(NOT own STREQUAL id)
-    message(SEND_ERROR "${unit}: its metadata (${metadata}) gives the build-target id ${id}, "
-                       "which is not its own: ${table} gives ${own}")
+    set(taken TRUE)
   endif()
+  _corvantis_judge("${unit} (${metadata}) gives the build-target id ${id}" ${unit} ${id} "${holder}" ${taken}
+    "${own}" ${table})
 endfunction()
 
 function(corvantis_check_protocol_numbers description)
@@ -123,16 +140,12 @@ function(corvantis_check_protocol_numbers description)
       get_property(holder GLOBAL PROPERTY CORVANTIS_NUMBER_${number})
       get_property(holding GLOBAL PROPERTY CORVANTIS_NUMBER_PROTOCOL_${number})
       get_property(own GLOBAL PROPERTY CORVANTIS_PROTOCOL_NUMBER_${protocol})
+      set(taken FALSE)
       if(holder AND NOT holding STREQUAL protocol)
-        message(SEND_ERROR "${description} numbers the protocol ${whose} ${number}, which ${holder} "
-                           "holds (${table}): take a free number and add a line for ${protocol}")
-      elseif(NOT own)
-        message(SEND_ERROR "${description}: the protocol ${whose} has no line in "
-                           "${table}: add one with the unit that serves it and its number ${number}")
-      elseif(NOT own STREQUAL number)
-        message(SEND_ERROR "${description} numbers the protocol ${whose} ${number}, "
-                           "which is not its own: ${table} gives it ${own}")
+        set(taken TRUE)
       endif()
+      _corvantis_judge("${description} numbers the protocol ${whose} ${number}" ${protocol} ${number}
+        "${holder}" ${taken} "${own}" ${table})
     endif()
   endforeach()
 endfunction()

@@ -18,33 +18,18 @@ endforeach()
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
-# mirror(<folder> <entry>...): a link in <folder> to each entry, the first of a name winning.
-function(mirror folder)
-  file(MAKE_DIRECTORY ${folder})
-  foreach(entry IN LISTS ARGN)
-    get_filename_component(name ${entry} NAME)
-    if(NOT EXISTS ${folder}/${name} AND NOT IS_SYMLINK ${folder}/${name})
-      file(CREATE_LINK ${entry} ${folder}/${name} SYMBOLIC)
-    endif()
-  endforeach()
-endfunction()
-
-string(REPLACE ":" ";" path "$ENV{PATH}")
-foreach(folder IN LISTS path)
-  # Not "[", which a CMake list cannot hold.
-  file(GLOB programs LIST_DIRECTORIES true ${folder}/[A-Za-z0-9_]*)
-  mirror(${prefix}/bin ${programs})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/fakeprefix.cmake)
+fake_prefix_programs(${prefix}/bin)
 execute_process(COMMAND pkg-config --variable pc_path pkg-config OUTPUT_VARIABLE pc_path
   OUTPUT_STRIP_TRAILING_WHITESPACE)
 string(REPLACE ":" ";" pc_path "${pc_path}")
 foreach(folder IN LISTS pc_path)
   file(GLOB modules ${folder}/*.pc)
-  mirror(${prefix}/lib/pkgconfig ${modules})
+  fake_prefix_links(${prefix}/lib/pkgconfig ${modules})
 endforeach()
 foreach(root /usr/local /usr)
   file(GLOB packages LIST_DIRECTORIES true ${root}/lib/*/cmake/* ${root}/lib/cmake/* ${root}/share/cmake/*)
-  mirror(${prefix}/lib/cmake ${packages})
+  fake_prefix_links(${prefix}/lib/cmake ${packages})
 endforeach()
 
 # expect_missing(<case> <preset> <hidden> <line> [<cache setting>...]): configuring <preset>

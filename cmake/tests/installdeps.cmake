@@ -15,18 +15,8 @@ set(bin ${WORK_DIR}/bin)
 set(calls ${WORK_DIR}/calls)
 find_program(bash NAMES bash REQUIRED)
 
-string(REPLACE ":" ";" path "$ENV{PATH}")
-file(MAKE_DIRECTORY ${bin})
-foreach(folder IN LISTS path)
-  # Not "[", which a CMake list cannot hold.
-  file(GLOB programs ${folder}/[A-Za-z0-9_]*)
-  foreach(program IN LISTS programs)
-    get_filename_component(name ${program} NAME)
-    if(NOT EXISTS ${bin}/${name} AND NOT IS_SYMLINK ${bin}/${name})
-      file(CREATE_LINK ${program} ${bin}/${name} SYMBOLIC)
-    endif()
-  endforeach()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/fakeprefix.cmake)
+fake_prefix_programs(${bin})
 
 # stand_in(<name> <shell text>): a program of that name in the prefix, in place of the machine's.
 function(stand_in name text)

@@ -66,7 +66,10 @@ endfunction()
 expect(own_id "" "${table}" target Unit.A t0100)
 expect(taken_id "Unit.New (Unit.New.ytx) gives the build-target id t0100, which Unit.A holds"
   "${table}" target Unit.New t0100)
-expect(unlisted_unit "Unit.New (Unit.New.ytx) has no line" "${table}" target Unit.New t0999)
+expect(unlisted_unit "Unit.New (Unit.New.ytx) gives the build-target id t0999, and Unit.New has no line"
+  "${table}" target Unit.New t0999)
+expect(listed_unit_takes_an_id "Unit.B (Unit.B.ytx) gives the build-target id t0100, which Unit.A holds"
+  "${table}" target Unit.B t0100)
 expect(other_id "gives the build-target id t0999, which is not its own:"
   "${table}" target Unit.B t0999)
 
@@ -86,10 +89,14 @@ expect(taken_number "numbers the protocol Proto.New of Corvantis.Waymark.New 0x2
   "${table}" protocol ${taken})
 description(taken_decimal taken_decimal Corvantis.Waymark.New "<root>: Kernel\\Protocols\nProto.New : 35\n")
 expect(taken_number_in_decimal "which Proto.A of Unit.A holds" "${table}" protocol ${taken_decimal})
+description(listed_takes listed_takes Corvantis.Waymark.B "<root>: Kernel\\Protocols\nProto.B : 0x23\n")
+expect(listed_protocol_takes_a_number "Proto.B of Corvantis.Waymark.B 0x23, which Proto.A of Unit.A holds"
+  "${table}" protocol ${listed_takes})
 description(unlisted unlisted Corvantis.Waymark.New "<root>: Kernel\\Protocols\nProto.New : 0x901\n")
-expect(unlisted_protocol "the protocol Proto.New of Corvantis.Waymark.New has no line" "${table}" protocol ${unlisted})
+expect(unlisted_protocol "numbers the protocol Proto.New of Corvantis.Waymark.New 0x901, and Proto.New has no line"
+  "${table}" protocol ${unlisted})
 description(other other Corvantis.Waymark.B "<root>: Kernel\\Protocols\nProto.B : 9\n")
-expect(other_number "gives it 0x8" "${table}" protocol ${other})
+expect(other_number "Proto.B of Corvantis.Waymark.B 0x9, which is not its own:" "${table}" protocol ${other})
 
 # The table itself.
 expect(table_twice_one_id "gives the build-target id t0100 to both Unit.A and Unit.D"
