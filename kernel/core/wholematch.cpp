@@ -5,27 +5,19 @@
 
 #include <memory>
 
+#include "kernel/core/ecmascriptpattern.h"
+
 namespace Corvantis::Framework::Kernel {
 
 namespace {
 
-// The options that give the library's grammar the ECMAScript meaning of what both write
-// alike: "\u" and "\x" escapes, '$' at the very end only, "[^]" for any byte, a
-// back-reference to an unset group matching the empty text. No pattern may switch on a
-// Unicode mode or "\C".
-constexpr std::uint32_t GrammarOptions = PCRE2_ALT_BSUX | PCRE2_DOLLAR_ENDONLY | PCRE2_ALLOW_EMPTY_CLASS |
-                                         PCRE2_MATCH_UNSET_BACKREF | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP |
-                                         PCRE2_NEVER_BACKSLASH_C;
-
-// The clock is read once in this many steps: often enough to stop within a millisecond or
-// so, rarely enough to cost nothing a short match would notice.
-constexpr std::uint32_t StepsPerClockReading = 1024;
+// The translated pattern spells out every meaning (ecmascriptpattern.h); these only keep the
+// engine from any mode the text could otherwise switch on.
+constexpr std::uint32_t CompileOptions =
+    PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C | PCRE2_AUTO_CALLOUT;
 
 struct CodeFree {
   void operator()(pcre2_code* code) const { pcre2_code_free(code); }
-};
-struct CompileContextFree {
-  void operator()(pcre2_compile_context* context) const { pcre2_compile_context_free(context); }
 };
 struct MatchContextFree {
   void operator()(pcre2_match_context* context) const { pcre2_match_context_free(context); }
@@ -46,66 +38,77 @@ PCRE2_SPTR LibraryText(std::string_view text) {
   return reinterpret_cast<PCRE2_SPTR>(text.empty() ? "" : text.data());
 }
 
-MatchOutcome Failed(std::string text) {
-  return MatchOutcome{MatchVerdict::Error, std::move(text)};
+MatchOutcome Outcome(MatchVerdict verdict, std::string text = {}) {
+  return MatchOutcome{verdict, std::move(text)};
 }
 
-// Called by the library before each item of the pattern when a match has a deadline.
-struct DeadlineWatch {
-  std::chrono::steady_clock::time_point deadline;
-  std::uint32_t steps = 0;
-  bool passed = false;
+std::string TooMuchWork(std::string const& limit) {
+  return "the pattern needs too much work on this text (it reached the limit of " + limit + ")";
+}
+
+// The work of a match so far. The library calls WatchWork before each item of the pattern;
+// the distance from the position of the call before is the text the item before passed over
+// (a repeated single character or class runs inside one item, without backtracking steps).
+struct WorkWatch {
+  std::uint64_t work = 0;
+  PCRE2_SIZE lastPosition = 0;
+  bool reachedLimit = false;
 };
 
-int WatchDeadline(pcre2_callout_block*, void* data) {
-  auto* watch = static_cast<DeadlineWatch*>(data);
-  if (++watch->steps % StepsPerClockReading != 0) return 0;
-  if (std::chrono::steady_clock::now() < watch->deadline) return 0;
-  watch->passed = true;
+int WatchWork(pcre2_callout_block* block, void* data) {
+  auto* watch = static_cast<WorkWatch*>(data);
+  PCRE2_SIZE const position = block->current_position;
+  PCRE2_SIZE const passed =
+      position > watch->lastPosition ? position - watch->lastPosition : watch->lastPosition - position;
+  watch->lastPosition = position;
+  watch->work += MatchItemWork + passed;
+  if (watch->work <= MatchWorkLimit) return 0;
+  watch->reachedLimit = true;
   return PCRE2_ERROR_CALLOUT;
 }
 
-MatchOutcome Match(std::string_view pattern, std::string_view text, DeadlineWatch* watch) {
-  std::unique_ptr<pcre2_compile_context, CompileContextFree> const compileContext(
-      pcre2_compile_context_create(nullptr));
-  if (!compileContext) return Failed(LibraryMessage(PCRE2_ERROR_NOMEMORY));
-  // '.' leaves out both line ends.
-  pcre2_set_newline(compileContext.get(), PCRE2_NEWLINE_ANYCRLF);
-  int errorCode = 0;
-  PCRE2_SIZE errorOffset = 0;
-  std::uint32_t const options = GrammarOptions | (watch ? PCRE2_AUTO_CALLOUT : 0);
-  std::unique_ptr<pcre2_code, CodeFree> const code(pcre2_compile(
-      LibraryText(pattern), pattern.size(), options, &errorCode, &errorOffset, compileContext.get()));
-  if (!code) return Failed(LibraryMessage(errorCode) + " at offset " + std::to_string(errorOffset));
-
-  std::unique_ptr<pcre2_match_context, MatchContextFree> const matchContext(
-      pcre2_match_context_create(nullptr));
-  std::unique_ptr<pcre2_match_data, MatchDataFree> const data(pcre2_match_data_create(1, nullptr));
-  if (!matchContext || !data) return Failed(LibraryMessage(PCRE2_ERROR_NOMEMORY));
-  pcre2_set_match_limit(matchContext.get(), MatchStepLimit);
-  pcre2_set_depth_limit(matchContext.get(), MatchStepLimit);
-  pcre2_set_heap_limit(matchContext.get(), MatchMemoryLimitKiB);
-  if (watch) pcre2_set_callout(matchContext.get(), &WatchDeadline, watch);
-
-  int const result = pcre2_match(code.get(), LibraryText(text), text.size(), 0,
-                                 PCRE2_ANCHORED | PCRE2_ENDANCHORED, data.get(), matchContext.get());
+MatchOutcome Verdict(int result, WorkWatch const& watch) {
   // 0 tells that the match data holds fewer groups than matched: a match all the same.
-  if (result >= 0) return MatchOutcome{MatchVerdict::Match, {}};
-  if (result == PCRE2_ERROR_NOMATCH) return MatchOutcome{MatchVerdict::Mismatch, {}};
-  if (watch && watch->passed) return Failed("the match ran past its deadline");
-  return Failed(LibraryMessage(result));
+  if (result >= 0) return Outcome(MatchVerdict::Match);
+  if (result == PCRE2_ERROR_NOMATCH) return Outcome(MatchVerdict::Mismatch);
+  if (watch.reachedLimit)
+    return Outcome(MatchVerdict::OverLimit, TooMuchWork(std::to_string(MatchWorkLimit) + " units of work"));
+  if (result == PCRE2_ERROR_MATCHLIMIT || result == PCRE2_ERROR_DEPTHLIMIT)
+    return Outcome(MatchVerdict::OverLimit,
+                   TooMuchWork(std::to_string(MatchStepLimit) + " backtracking steps"));
+  if (result == PCRE2_ERROR_HEAPLIMIT || result == PCRE2_ERROR_NOMEMORY)
+    return Outcome(MatchVerdict::OverLimit,
+                   TooMuchWork(std::to_string(MatchMemoryLimitKiB / 1024) + " MiB of backtracking memory"));
+  return Outcome(MatchVerdict::Error, LibraryMessage(result));
 }
 
 }  // namespace
 
 MatchOutcome MatchWhole(std::string_view pattern, std::string_view text) {
-  return Match(pattern, text, nullptr);
-}
+  PatternTranslation const translation = TranslateEcmaScriptPattern(pattern);
+  if (!translation.Translated()) return Outcome(MatchVerdict::Error, translation.text);
+  int errorCode = 0;
+  PCRE2_SIZE errorOffset = 0;
+  std::string const& enginePattern = translation.text;
+  std::unique_ptr<pcre2_code, CodeFree> const code(pcre2_compile(
+      LibraryText(enginePattern), enginePattern.size(), CompileOptions, &errorCode, &errorOffset, nullptr));
+  // The translation is well formed; what the engine may still refuse is a limit of its own,
+  // such as the depth of nested groups. Its offset would be one in the translated pattern.
+  if (!code) return Outcome(MatchVerdict::Error, LibraryMessage(errorCode));
 
-MatchOutcome MatchWhole(std::string_view pattern, std::string_view text,
-                        std::chrono::steady_clock::time_point deadline) {
-  DeadlineWatch watch{deadline};
-  return Match(pattern, text, &watch);
+  std::unique_ptr<pcre2_match_context, MatchContextFree> const matchContext(
+      pcre2_match_context_create(nullptr));
+  std::unique_ptr<pcre2_match_data, MatchDataFree> const data(pcre2_match_data_create(1, nullptr));
+  if (!matchContext || !data) return Outcome(MatchVerdict::OverLimit, TooMuchWork("the memory at hand"));
+  pcre2_set_match_limit(matchContext.get(), MatchStepLimit);
+  pcre2_set_depth_limit(matchContext.get(), MatchStepLimit);
+  pcre2_set_heap_limit(matchContext.get(), MatchMemoryLimitKiB);
+  WorkWatch watch;
+  pcre2_set_callout(matchContext.get(), &WatchWork, &watch);
+
+  int const result = pcre2_match(code.get(), LibraryText(text), text.size(), 0,
+                                 PCRE2_ANCHORED | PCRE2_ENDANCHORED, data.get(), matchContext.get());
+  return Verdict(result, watch);
 }
 
 }  // namespace Corvantis::Framework::Kernel

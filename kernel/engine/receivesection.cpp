@@ -274,7 +274,7 @@ class ReceiveMatch {
     std::string const pattern = test.substr(RegexpHead, test.size() - RegexpHead - 1);
     std::string const text = Variant::ConvertTo<std::string>(actual);
     MatchOutcome const outcome = MatchWhole(pattern, text);
-    if (outcome.verdict != MatchVerdict::Error) return outcome.Matches() ? Outcome::Match : Outcome::Mismatch;
+    if (outcome.Answered()) return outcome.Matches() ? Outcome::Match : Outcome::Mismatch;
     std::string const checked = argument ? "argument " + *argument + " (value:" : "argument (value:";
     ReportMachineHandlerError(dispatcher, HandlerErrors::BadRegularExpression,
                               "Input script error detected! Regular expression error. Exception:\n " +

@@ -99,7 +99,7 @@ bool Properties::AddVariativeLink(std::string const& peerAddress, std::string co
       if (types && !types->IsSubKeyExists(peerType.c_str())) return;
       if (category->IsSubKeyExists("Role")) {
         MatchOutcome const outcome = MatchWhole(TextOf(category, "Role"), role);
-        if (outcome.verdict == MatchVerdict::Error) {
+        if (!outcome.Answered()) {
           validation.AddErrorMessage("  - В ограничениях категории " + std::string(category->GetName()) +
                                      " роль " + role +
                                      " содержит некорректное правило. Error: " + outcome.error);

@@ -112,7 +112,7 @@ ValidationResult Properties::CheckConstraints(std::string const& name, IVariant*
     if (type == "string" && declaration->IsSubKeyExists("Pattern")) {
       MatchOutcome const outcome = MatchWhole(declaration.GetSubKeyValue<std::string>("Pattern"),
                                               Variant::ConvertTo<std::string>(value));
-      if (outcome.verdict == MatchVerdict::Error) {
+      if (!outcome.Answered()) {
         validation.AddErrorMessage("  - Ошибка вычисления шаблона для свойства " + name +
                                    ". Exception: " + outcome.error);
         return validation;

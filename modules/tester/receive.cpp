@@ -188,8 +188,8 @@ Machine::ArgumentVerdict Machine::CheckArgument(RegistryKeyWrapper const& argume
       std::string const pattern =
           text.substr(std::size(RegexpPrefix) - 1, text.size() - std::size(RegexpPrefix));
       std::string const subject = Variant::ConvertTo<std::string>(value);
-      // The check belongs to the wait: it ends when the wait's time-out has run out.
-      MatchOutcome const outcome = MatchWhole(pattern, subject, m_wait.Deadline());
+      // A message in hand is judged whatever the wait's time-out: the matcher bounds its own work.
+      MatchOutcome const outcome = MatchWhole(pattern, subject);
       if (outcome.Matches()) return V::Fits;
       if (outcome.verdict == MatchVerdict::Error) {
         Fail(TesterErrors::RegularExpressionInvalid,
@@ -199,9 +199,11 @@ Machine::ArgumentVerdict Machine::CheckArgument(RegistryKeyWrapper const& argume
         return V::Failed;
       }
       if (async) return V::Unmet;
-      Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Argument " + path +
-                                                  " (value:" + ToString(value) +
-                                                  ") does not match to regular expression (" + pattern + ")");
+      // A match that reached a limit fails as a mismatch does, and says which limit.
+      std::string const why = outcome.Answered() ? "" : ": " + outcome.error;
+      Fail(TesterErrors::ArgumentCheckFailed,
+           "Assertion failed. Argument " + path + " (value:" + ToString(value) +
+               ") does not match to regular expression (" + pattern + ")" + why);
       return V::Failed;
     }
   }

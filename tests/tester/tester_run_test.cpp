@@ -518,22 +518,56 @@ TEST_P(PatternChecks, EndWithTheirCodeAndText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, PatternChecks,
-    testing::Values(PatternCheck{"AnyCharacterOverALongText", ".*", std::string(100000, 'a'), 0, "", ""},
-                    PatternCheck{"LongTextWithoutTheLastLetter", ".*b", std::string(100000, 'a'), 7,
-                                 "Assertion failed. Argument Data (value:",
-                                 ") does not match to regular expression (.*b)"},
-                    PatternCheck{"RepeatedGroupOverALongText", "(a|b)*", std::string(30000, 'a') + "c", 7,
-                                 "Assertion failed. Argument Data (value:",
-                                 ") does not match to regular expression ((a|b)*)"},
-                    PatternCheck{"NestedRepeatWithoutItsLetter", "(a+)+b", std::string(40, 'a'), 7,
-                                 "Assertion failed. Argument Data (value:",
-                                 ") does not match to regular expression ((a+)+b)"},
-                    PatternCheck{"NestedRepeatBacktrackingWithoutEnd", "(a+)+(b|c)", std::string(40, 'a'), 37,
-                                 "Input script error detected! Regular expression error. Exception:",
-                                 " match limit exceeded"},
-                    PatternCheck{"PatternThatDoesNotCompile", "(a", "a", 37,
-                                 "Input script error detected! Regular expression error. Exception:",
-                                 " missing closing parenthesis at offset 2"}),
+    testing::Values(
+        PatternCheck{"AnyCharacterOverALongText", ".*", std::string(100000, 'a'), 0, "", ""},
+        PatternCheck{
+            "LongTextWithoutTheLastLetter", ".*b", std::string(100000, 'a'), 7,
+            "Assertion failed. Argument Data (value:", ") does not match to regular expression (.*b)"},
+        PatternCheck{
+            "RepeatedGroupOverALongText", "(a|b)*", std::string(30000, 'a') + "c", 7,
+            "Assertion failed. Argument Data (value:", ") does not match to regular expression ((a|b)*)"},
+        PatternCheck{
+            "NestedRepeatWithoutItsLetter", "(a+)+b", std::string(40, 'a'), 7,
+            "Assertion failed. Argument Data (value:", ") does not match to regular expression ((a+)+b)"},
+        // A match that reaches a limit of its work fails as a mismatch does, naming it.
+        PatternCheck{"NestedRepeatBacktrackingWithoutEnd", "(a+)+(b|c)", std::string(40, 'a'), 7,
+                     "Assertion failed. Argument Data (value:",
+                     ") does not match to regular expression ((a+)+(b|c)): the pattern needs too much "
+                     "work on this text (it reached the limit of 2000000000 units of work)"},
+        PatternCheck{"LookaheadScanningTheRestOfALongText", "(?:(?=[^!]*!)[a-z])*!",
+                     std::string(600000, 'a') + "!x", 7, "Assertion failed. Argument Data (value:",
+                     "): the pattern needs too much work on this text (it reached the limit of "
+                     "2000000000 units of work)"},
+        // Constructs of other grammars are refused, not given their meaning there.
+        PatternCheck{"LookBehind", "a(?<=a)", "a", 37,
+                     "Input script error detected! Regular expression error. Exception:",
+                     " look-behind (?<= or (?<! is not part of the ECMAScript grammar at offset 1"},
+        PatternCheck{"PatternThatDoesNotCompile", "(a", "a", 37,
+                     "Input script error detected! Regular expression error. Exception:",
+                     " missing closing parenthesis at offset 2"}),
     [](auto const& info) { return std::string(info.param.name); });
+
+// A Receive's time-out bounds the wait, not the check of a message in hand: with a time-out of
+// 1 ms the answer comes in time and passes, or comes late and times out, but never fails as a
+// bad pattern.
+TEST_F(TesterRun, AShortTimeOutBoundsTheWaitNotTheMatch) {
+  std::string hex;
+  for (int i = 0; i < 6000; ++i) hex += "0123456789ABCDEF"[i % 16];
+  std::ofstream(folder + "/subject.txt", std::ios::binary) << hex;
+  std::ofstream(folder + "/hex.ytx", std::ios::binary)
+      << "Modules\n  files : \"Corvantis.Framework.Kernel.System.Io\"\n    Filter : \"Exclude\"\n"
+         "      Kernel.StateChanged\nScript\n  010 : \"Send <files>\"\n    "
+         "Kernel.System.Io.GetTextFileContent : 1\n"
+         "      Path : \"subject.txt\"\n  020 : \"Receive <files>, 1\"\n    "
+         "Kernel.System.Io.GetTextFileContentAnswer : 1\n      Data : "
+         "\"<regexp:(?:[0-9A-Fa-f][0-9A-Fa-f])*>\"\n";
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    ProgramRun const run = Run({"-script", "hex.ytx"});
+    EXPECT_TRUE(run.exitStatus == 0 || run.exitStatus == 9) << run.exitStatus << "\n" << Show(lines);
+    if (run.exitStatus == 9) {
+      EXPECT_TRUE(Shows("[FAIL] Message not received! Timed out!")) << Show(lines);
+    }
+  }
+}
 
 }  // namespace

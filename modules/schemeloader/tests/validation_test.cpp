@@ -21,21 +21,39 @@ void PrintTo(ValidationCase const& c, std::ostream* os) {
   *os << c.name;
 }
 
-class ValidationTable : public testing::TestWithParam<ValidationCase> {};
-
-TEST_P(ValidationTable, AddsItsLines) {
-  ValidationCase const& c = GetParam();
-  std::string text = std::string("<root>: Corvantis\\Images\nT\n") + c.declaration;
-  if (*c.value) text += std::string("<root>: Values\nV\n  P : ") + c.value + "\n";
+// The lines that validating the value (a TreeText literal, or none when empty) against the
+// declaration adds.
+std::string ValidationLines(std::string const& declaration, std::string const& literal) {
+  std::string text = "<root>: Corvantis\\Images\nT\n" + declaration;
+  if (!literal.empty()) text += "<root>: Values\nV\n  P : " + literal + "\n";
   SmartPointer<IRegistry> registry = Kernel::Testing::RegistryFromTreeText(text.c_str());
   Properties record(RegistryKeyWrapper::Adopt(registry->Open("Corvantis/Images/T", false)));
   record.Activate();
-  if (*c.value) {
+  if (!literal.empty()) {
     SmartPointer<IVariant> value;
     value.Attach(RegistryKeyWrapper::Adopt(registry->Open("Values/V", false))->GetSubKeyValue("P"));
     record.SetProperty("P", value);
   }
-  EXPECT_EQ(record.Validate().ErrorMessage(), c.lines);
+  return record.Validate().ErrorMessage();
+}
+
+class ValidationTable : public testing::TestWithParam<ValidationCase> {};
+
+TEST_P(ValidationTable, AddsItsLines) {
+  ValidationCase const& c = GetParam();
+  EXPECT_EQ(ValidationLines(c.declaration, c.value), c.lines);
+}
+
+// A pattern whose look-ahead scans the rest of a long text at every step of its repetition
+// stops at the matcher's bound of work, with the pattern's error line.
+TEST(PatternValidation, AMatchThatNeedsTooMuchWorkFailsWithItsLimit) {
+  std::string const declaration =
+      "  Properties\n    P : \"optional\"\n      Pattern : \"(?:(?=[^!]*!)[a-z])*!\"\n      Type : "
+      "\"string\"\n";
+  EXPECT_EQ(
+      ValidationLines(declaration, "\"" + std::string(600000, 'a') + "!x\""),
+      "  - Ошибка вычисления шаблона для свойства P. Exception: the pattern needs too much work on this text "
+      "(it reached the limit of 2000000000 units of work)\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,6 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
             "PatternMissedByAPart",
             "  Properties\n    P : \"optional\"\n      Pattern : \"[0-9]+\"\n      Type : \"string\"\n",
             "\"12a\"", "Значение свойства P не удовлетворяет шаблону\n"},
+        ValidationCase{
+            "PatternOfAnotherGrammar",
+            "  Properties\n    P : \"optional\"\n      Pattern : \"a(?<=a)\"\n      Type : \"string\"\n",
+            "\"a\"",
+            "  - Ошибка вычисления шаблона для свойства P. Exception: look-behind (?<= or (?<! is not part "
+            "of the "
+            "ECMAScript grammar at offset 1\n"},
         ValidationCase{"NumericWithDots", "  Properties\n    P : \"optional\"\n      Type : \"numeric\"\n",
                        "\"1.2.3\"", ""},
         ValidationCase{"NumericWithASign", "  Properties\n    P : \"optional\"\n      Type : \"numeric\"\n",

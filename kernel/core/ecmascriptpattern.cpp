@@ -1,0 +1,556 @@
+#include "kernel/core/ecmascriptpattern.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Corvantis::Framework::Kernel {
+
+namespace {
+
+// The engine's largest repeat count.
+constexpr std::uint32_t MaxRepeatCount = 65535;
+// Quantifiers in a row each wrap what the one before them repeats into a group of its own;
+// the engine nests groups 250 deep at most.
+constexpr int MaxQuantifiersInARow = 250;
+
+// A refusal, thrown inside the reading and turned into its result at the end.
+struct Refusal {
+  PatternFault fault;
+  std::string text;
+};
+
+[[noreturn]] void Refuse(PatternFault fault, std::string what, std::size_t offset) {
+  throw Refusal{fault, std::move(what) + " at offset " + std::to_string(offset)};
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+int HexValue(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// One byte as the engine reads it literally, in a class or outside.
+std::string Byte(unsigned char byte) {
+  if (IsDigit(static_cast<char>(byte)) || IsAsciiLetter(static_cast<char>(byte)))
+    return std::string(1, static_cast<char>(byte));
+  constexpr char digits[] = "0123456789abcdef";
+  return std::string{'\\', 'x', digits[byte >> 4], digits[byte & 0xF]};
+}
+
+// What a backslash and what follows it stand for.
+struct Escape {
+  enum class Kind { Byte, Class, WordBoundary, NotWordBoundary, BackReference };
+
+  Kind kind;
+  unsigned char byte = 0;   // Kind::Byte
+  std::string engineText;   // Kind::Class: "\d" and the like
+  std::uint32_t group = 0;  // Kind::BackReference
+
+  static Escape Of(Kind kind) { return Escape{kind, 0, {}, 0}; }
+  static Escape OfByte(unsigned char byte) { return Escape{Kind::Byte, byte, {}, 0}; }
+};
+
+// The escapes of other grammars that the engine would take on: refused rather than read as
+// the letter, which is what the standard library makes of them.
+char const* ForeignEscape(char letter) {
+  switch (letter) {
+    case 'A':
+    case 'Z':
+    case 'z':
+    case 'G':
+      return "an anchor of another grammar";
+    case 'K':
+      return "a match reset of another grammar";
+    case 'Q':
+    case 'E':
+      return "quoting of another grammar";
+    case 'p':
+    case 'P':
+      return "a character property of another grammar";
+    case 'k':
+    case 'g':
+      return "a named or relative back reference of another grammar";
+    default:
+      return nullptr;
+  }
+}
+
+// The construct of another grammar that "(?" followed by c opens.
+std::string ForeignGroup(std::string_view rest) {
+  char const c = rest.empty() ? '\0' : rest[0];
+  if (c == '<' && rest.size() > 1 && (rest[1] == '=' || rest[1] == '!')) return "look-behind (?<= or (?<!";
+  if (c == '<' || c == 'P' || c == '\'') return "a named group";
+  if (c == '#') return "a comment group (?#";
+  if (c == '>') return "an atomic group (?>";
+  if (c == '|') return "a branch reset group (?|";
+  if (c == '(') return "a conditional group (?(";
+  if (c == 'C') return "a callout (?C";
+  if (c == 'R' || c == '&' || IsDigit(c) || ((c == '+' || c == '-') && rest.size() > 1 && IsDigit(rest[1])))
+    return "a recursion";
+  return "an inline option";
+}
+
+// The standard library's names of character classes, lower-cased, and the engine's text.
+char const* EngineClass(std::string const& lowerName) {
+  static constexpr char const* names[][2] = {
+      {"d", "\\d"},           {"w", "\\w"},           {"s", "\\s"},
+      {"alnum", "[:alnum:]"}, {"alpha", "[:alpha:]"}, {"blank", "[:blank:]"},
+      {"cntrl", "[:cntrl:]"}, {"digit", "[:digit:]"}, {"graph", "[:graph:]"},
+      {"lower", "[:lower:]"}, {"print", "[:print:]"}, {"punct", "[:punct:]"},
+      {"space", "[:space:]"}, {"upper", "[:upper:]"}, {"xdigit", "[:xdigit:]"},
+  };
+  for (auto const& name : names)
+    if (lowerName == name[0]) return name[1];
+  return nullptr;
+}
+
+enum class GroupKind { Capture, Plain, Ahead, NotAhead };
+
+struct OpenGroup {
+  GroupKind kind;
+  std::size_t start;  // where the group begins in the engine's pattern
+  std::uint32_t capture;
+};
+
+// The item last written, which a quantifier would repeat.
+struct Term {
+  bool repeatable = false;
+  std::size_t start = 0;  // where it begins in the engine's pattern
+  int quantifiers = 0;
+};
+
+class Reading {
+ public:
+  // capturing: whether the engine's groups capture; without, every group is a plain one.
+  Reading(std::string_view pattern, bool capturing) : pattern(pattern), capturing(capturing) {}
+
+  bool ReadsBackReferences() const { return readsBackReferences; }
+
+  std::string Run() {
+    while (at < pattern.size()) {
+      std::size_t const offset = at;
+      char const c = pattern[at++];
+      switch (c) {
+        case '|':
+          out += '|';
+          term = Term{};
+          break;
+        case '(':
+          OpenGroupAt(offset);
+          break;
+        case ')':
+          CloseGroupAt(offset);
+          break;
+        case '[':
+          Atom([&] { ReadClass(offset); });
+          break;
+        case '\\':
+          WriteEscape(ReadEscape(false));
+          break;
+        case '.':
+          Atom([&] { out += "[^\\n\\r]"; });
+          break;
+        case '^':
+          Assertion("\\A");
+          break;
+        case '$':
+          Assertion("\\z");
+          break;
+        case '*':
+        case '+':
+        case '?':
+          Quantify(offset, std::string(1, c));
+          break;
+        case '{':
+          Quantify(offset, ReadCount(offset));
+          break;
+        default:
+          Atom([&] { out += Byte(static_cast<unsigned char>(c)); });
+      }
+    }
+    if (!groups.empty()) Refuse(PatternFault::Malformed, "missing closing parenthesis", pattern.size());
+    return std::move(out);
+  }
+
+ private:
+  template <class Write>
+  void Atom(Write write) {
+    std::size_t const start = out.size();
+    write();
+    term = Term{true, start, 0};
+  }
+
+  void Assertion(char const* engineText) {
+    out += engineText;
+    term = Term{};
+  }
+
+  void OpenGroupAt(std::size_t offset) {
+    GroupKind kind = GroupKind::Capture;
+    if (at < pattern.size() && pattern[at] == '?') {
+      std::string_view const rest = pattern.substr(at + 1);
+      if (rest.empty()) Refuse(PatternFault::Malformed, "(? at the end of the pattern", offset);
+      if (rest[0] == ':')
+        kind = GroupKind::Plain;
+      else if (rest[0] == '=')
+        kind = GroupKind::Ahead;
+      else if (rest[0] == '!')
+        kind = GroupKind::NotAhead;
+      else
+        Refuse(PatternFault::Malformed, ForeignGroup(rest) + " is not part of the ECMAScript grammar",
+               offset);
+      at += 2;
+    }
+    std::uint32_t capture = 0;
+    if (kind == GroupKind::Capture) {
+      capture = static_cast<std::uint32_t>(closed.size());
+      closed.push_back(false);
+    }
+    groups.push_back(OpenGroup{kind, out.size(), capture});
+    static constexpr char const* openings[] = {"(", "(?:", "(?=", "(?!"};
+    out += kind == GroupKind::Capture && !capturing ? "(?:" : openings[static_cast<int>(kind)];
+    term = Term{};
+  }
+
+  void CloseGroupAt(std::size_t offset) {
+    if (groups.empty()) Refuse(PatternFault::Malformed, "unmatched closing parenthesis", offset);
+    OpenGroup const group = groups.back();
+    groups.pop_back();
+    out += ')';
+    if (group.kind == GroupKind::Capture) closed[group.capture] = true;
+    bool const lookahead = group.kind == GroupKind::Ahead || group.kind == GroupKind::NotAhead;
+    term = lookahead ? Term{} : Term{true, group.start, 0};
+  }
+
+  void Quantify(std::size_t offset, std::string quantifier) {
+    if (!term.repeatable)
+      Refuse(PatternFault::Malformed, "quantifier does not follow a repeatable item", offset);
+    if (term.quantifiers == MaxQuantifiersInARow)
+      Refuse(PatternFault::Unsupported, "more than 250 quantifiers in a row", offset);
+    // A quantifier after another repeats all that the first one repeats.
+    if (term.quantifiers > 0) {
+      out.insert(term.start, "(?:");
+      out += ')';
+    }
+    out += quantifier;
+    if (at < pattern.size() && pattern[at] == '?') {
+      out += '?';
+      ++at;
+    }
+    ++term.quantifiers;
+  }
+
+  // After "{": the engine's form of the count, "{2}", "{2,}" or "{2,5}".
+  std::string ReadCount(std::size_t offset) {
+    auto number = [&](std::uint64_t& value) {
+      if (at == pattern.size() || !IsDigit(pattern[at])) return false;
+      value = 0;
+      while (at < pattern.size() && IsDigit(pattern[at])) {
+        if (value <= MaxRepeatCount) value = value * 10 + static_cast<unsigned>(pattern[at] - '0');
+        ++at;
+      }
+      return true;
+    };
+    std::uint64_t least = 0;
+    std::uint64_t most = 0;
+    if (!number(least)) {
+      if (at < pattern.size() && pattern[at] == ',')
+        Refuse(PatternFault::Malformed, "{,n} is not part of the ECMAScript grammar", offset);
+      Refuse(PatternFault::Malformed, "malformed {} quantifier", offset);
+    }
+    bool const range = at < pattern.size() && pattern[at] == ',';
+    bool bounded = true;
+    if (range) {
+      ++at;
+      bounded = number(most);
+    }
+    if (at == pattern.size() || pattern[at] != '}')
+      Refuse(PatternFault::Malformed, "malformed {} quantifier", offset);
+    ++at;
+    if (!range) most = least;
+    if (bounded && most < least)
+      Refuse(PatternFault::Malformed, "numbers out of order in {} quantifier", offset);
+    if (least > MaxRepeatCount || (bounded && most > MaxRepeatCount))
+      Refuse(PatternFault::Unsupported, "repeat count above 65535", offset);
+    std::string count = "{" + std::to_string(least);
+    if (range) count += bounded ? "," + std::to_string(most) : ",";
+    return count + "}";
+  }
+
+  // After a backslash.
+  Escape ReadEscape(bool inClass) {
+    std::size_t const offset = at - 1;
+    if (at == pattern.size()) Refuse(PatternFault::Malformed, "\\ at the end of the pattern", offset);
+    char const c = pattern[at++];
+    auto byte = &Escape::OfByte;
+    switch (c) {
+      case 'f':
+        return byte('\f');
+      case 'n':
+        return byte('\n');
+      case 'r':
+        return byte('\r');
+      case 't':
+        return byte('\t');
+      case 'v':
+        return byte('\v');
+      case '0':
+        if (at < pattern.size() && IsDigit(pattern[at]))
+          Refuse(PatternFault::Unsupported,
+                 "\\0 before a digit (an octal escape) is not part of the ECMAScript grammar", offset);
+        return byte(0);
+      case 'b':
+        if (inClass) return byte('\b');
+        return Escape::Of(Escape::Kind::WordBoundary);
+      case 'B':
+        if (inClass) Refuse(PatternFault::Malformed, "\\B in a character class", offset);
+        return Escape::Of(Escape::Kind::NotWordBoundary);
+      case 'd':
+      case 'D':
+      case 's':
+      case 'S':
+      case 'w':
+      case 'W':
+        return Escape{Escape::Kind::Class, 0, std::string{'\\', c}, 0};
+      case 'c':
+        if (at == pattern.size()) Refuse(PatternFault::Malformed, "\\c at the end of the pattern", offset);
+        if (!IsAsciiLetter(pattern[at]))
+          Refuse(PatternFault::Unsupported, "\\c before anything but a letter", offset);
+        return byte(static_cast<unsigned char>(pattern[at++] % 32));
+      case 'x':
+      case 'u':
+        return byte(ReadHex(offset, c == 'x' ? 2 : 4));
+      default:
+        break;
+    }
+    if (IsDigit(c)) {
+      std::uint64_t group = static_cast<unsigned>(c - '0');
+      while (at < pattern.size() && IsDigit(pattern[at])) {
+        if (group <= closed.size()) group = group * 10 + static_cast<unsigned>(pattern[at] - '0');
+        ++at;
+      }
+      if (inClass) Refuse(PatternFault::Malformed, "back reference in a character class", offset);
+      if (group >= closed.size() || !closed[group])
+        Refuse(PatternFault::Malformed, "back reference to a group not closed before it", offset);
+      return Escape{Escape::Kind::BackReference, 0, {}, static_cast<std::uint32_t>(group)};
+    }
+    if (char const* foreign = ForeignEscape(c))
+      Refuse(PatternFault::Unsupported,
+             std::string("\\") + c + " (" + foreign + ") is not part of the ECMAScript grammar", offset);
+    return byte(static_cast<unsigned char>(c));
+  }
+
+  // The digits of "\x" (two) or "\u" (four), read as one byte.
+  unsigned char ReadHex(std::size_t offset, int digits) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < digits; ++i) {
+      int const digit = at < pattern.size() ? HexValue(pattern[at]) : -1;
+      if (digit < 0)
+        Refuse(PatternFault::Malformed,
+               digits == 2 ? "\\x not followed by two hexadecimal digits"
+                           : "\\u not followed by four hexadecimal digits",
+               offset);
+      value = value * 16 + static_cast<std::uint32_t>(digit);
+      ++at;
+    }
+    if (value > 0xFF)
+      Refuse(PatternFault::Unsupported,
+             "\\u" + std::string(pattern.substr(offset + 2, 4)) + " names no single byte", offset);
+    return static_cast<unsigned char>(value);
+  }
+
+  void WriteEscape(Escape const& escape) {
+    switch (escape.kind) {
+      case Escape::Kind::Byte:
+        Atom([&] { out += Byte(escape.byte); });
+        break;
+      case Escape::Kind::Class:
+        Atom([&] { out += escape.engineText; });
+        break;
+      case Escape::Kind::WordBoundary:
+        Assertion("\\b");
+        break;
+      case Escape::Kind::NotWordBoundary:
+        Assertion("\\B");
+        break;
+      case Escape::Kind::BackReference:
+        readsBackReferences = true;
+        Atom([&] { out += "\\g{" + std::to_string(escape.group) + "}"; });
+        break;
+    }
+  }
+
+  // One item of a character class as the scanner sees it.
+  struct ClassToken {
+    enum class Kind { End, Dash, Byte, Collated, Class };
+
+    Kind kind;
+    unsigned char byte = 0;  // Byte and Collated
+    std::string engineText;  // Class
+
+    static ClassToken Of(Kind kind, unsigned char byte = 0) { return ClassToken{kind, byte, {}}; }
+    static ClassToken OfClass(std::string engineText) {
+      return ClassToken{Kind::Class, 0, std::move(engineText)};
+    }
+  };
+
+  // After "[[" and the kind character ('.', ':' or '='): the name up to the kind and "]".
+  std::string ReadBracketName(char kind, std::size_t offset) {
+    std::size_t const end = pattern.find(kind, at);
+    if (end == std::string_view::npos || end + 1 >= pattern.size() || pattern[end + 1] != ']')
+      Refuse(PatternFault::Malformed, std::string("missing terminating ") + kind + "]", offset);
+    std::string name(pattern.substr(at, end - at));
+    at = end + 2;
+    return name;
+  }
+
+  ClassToken NextClassToken(std::size_t classOffset) {
+    if (at == pattern.size())
+      Refuse(PatternFault::Malformed, "missing terminating ] for character class", classOffset);
+    std::size_t const offset = at;
+    char const c = pattern[at++];
+    if (c == ']') return ClassToken::Of(ClassToken::Kind::End);
+    if (c == '-') return ClassToken::Of(ClassToken::Kind::Dash);
+    if (c == '\\') {
+      Escape const escape = ReadEscape(true);
+      if (escape.kind == Escape::Kind::Class) return ClassToken::OfClass(escape.engineText);
+      return ClassToken::Of(ClassToken::Kind::Byte, escape.byte);
+    }
+    if (c != '[' || at == pattern.size() || (pattern[at] != '.' && pattern[at] != ':' && pattern[at] != '='))
+      return ClassToken::Of(ClassToken::Kind::Byte, static_cast<unsigned char>(c));
+    char const kind = pattern[at++];
+    std::string name = ReadBracketName(kind, offset);
+    if (kind == ':') {
+      for (char& letter : name)
+        if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+      char const* engineClass = EngineClass(name);
+      if (!engineClass) Refuse(PatternFault::Malformed, "unknown class name [:" + name + ":]", offset);
+      return ClassToken::OfClass(engineClass);
+    }
+    if (name.size() != 1)
+      Refuse(PatternFault::Unsupported,
+             std::string(kind == '.' ? "a collating element" : "an equivalence class") +
+                 " named by more than one character",
+             offset);
+    // Of one character, the standard library's names are the letters (a digit is "zero" and
+    // so on).
+    if (!IsAsciiLetter(name[0]))
+      Refuse(PatternFault::Malformed,
+             std::string(kind == '.' ? "unknown collating element" : "unknown equivalence class") + " [" +
+                 kind + name + kind + "]",
+             offset);
+    unsigned char const named = static_cast<unsigned char>(name[0]);
+    if (kind == '.') return ClassToken::Of(ClassToken::Kind::Collated, named);
+    // An equivalence class holds the letter in both cases.
+    return ClassToken::OfClass(Byte(named) + Byte(static_cast<unsigned char>(named ^ 0x20)));
+  }
+
+  // After "[" at offset: the class, as the engine's class or, empty, as its equivalent.
+  void ReadClass(std::size_t offset) {
+    bool const negated = at < pattern.size() && pattern[at] == '^';
+    if (negated) ++at;
+    std::string items;
+    // A single byte read last may still start a range.
+    bool pending = false;
+    bool lastWasClass = false;
+    unsigned char last = 0;
+    auto flush = [&] {
+      if (pending) items += Byte(last);
+      pending = false;
+    };
+    auto addByte = [&](unsigned char byte) {
+      flush();
+      pending = true;
+      lastWasClass = false;
+      last = byte;
+    };
+    auto addClass = [&](std::string const& engineText) {
+      flush();
+      items += engineText;
+      lastWasClass = true;
+    };
+    for (bool first = true;; first = false) {
+      ClassToken const token = NextClassToken(offset);
+      if (token.kind == ClassToken::Kind::End) break;
+      if (token.kind == ClassToken::Kind::Byte || token.kind == ClassToken::Kind::Collated) {
+        addByte(token.byte);
+        continue;
+      }
+      if (token.kind == ClassToken::Kind::Class) {
+        addClass(token.engineText);
+        continue;
+      }
+      // A dash: first in the class, or after a range, a byte of its own.
+      std::size_t const dashEnd = at;
+      if (first) {
+        addByte('-');
+        continue;
+      }
+      ClassToken const next = NextClassToken(offset);
+      if (next.kind == ClassToken::Kind::End) {
+        addByte('-');
+        break;
+      }
+      if (pending) {
+        unsigned char high = '-';
+        if (next.kind == ClassToken::Kind::Byte)
+          high = next.byte;
+        else if (next.kind != ClassToken::Kind::Dash)
+          Refuse(PatternFault::Malformed, "invalid range end in character class", dashEnd - 1);
+        if (high < last)
+          Refuse(PatternFault::Malformed, "range out of order in character class", dashEnd - 1);
+        items += Byte(last) + "-" + Byte(high);
+        pending = false;
+        lastWasClass = false;
+        continue;
+      }
+      if (lastWasClass)
+        Refuse(PatternFault::Malformed, "invalid range start in character class", dashEnd - 1);
+      at = dashEnd;
+      addByte('-');
+    }
+    flush();
+    if (items.empty())
+      out += negated ? "[\\x00-\\xff]" : "(?:(?!))";
+    else
+      out += std::string(negated ? "[^" : "[") + items + "]";
+  }
+
+  std::string_view pattern;
+  bool const capturing;
+  bool readsBackReferences = false;
+  std::size_t at = 0;
+  std::string out;
+  std::vector<OpenGroup> groups;
+  // closed[n]: group n has been closed; index 0 stands for the whole pattern, always open.
+  std::vector<bool> closed{false};
+  Term term;
+};
+
+}  // namespace
+
+PatternTranslation TranslateEcmaScriptPattern(std::string_view pattern) {
+  try {
+    // Groups capture only for the back references that read them: a whole-text match needs no
+    // captured text else, and every group that captures costs the engine memory at each step
+    // of its backtracking.
+    Reading plain(pattern, false);
+    std::string text = plain.Run();
+    if (plain.ReadsBackReferences()) text = Reading(pattern, true).Run();
+    return PatternTranslation{PatternFault::None, std::move(text)};
+  } catch (Refusal& refusal) {
+    return PatternTranslation{refusal.fault, std::move(refusal.text)};
+  }
+}
+
+}  // namespace Corvantis::Framework::Kernel

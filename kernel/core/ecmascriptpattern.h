@@ -1,0 +1,49 @@
+#pragma once
+
+// The reading of a pattern written in the ECMAScript grammar, as the C++ standard library's
+// ECMAScript regular expressions read it, into the equivalent pattern of the engine behind
+// wholematch.h. Every construct the grammar has is written out in a form whose meaning the
+// engine's options cannot change (escapes as the bytes they stand for, '.' as the class of
+// every byte but the two line ends, '^' and '$' as the start and the end of the text, classes
+// item by item); the constructs of other grammars that the engine would take on are refused.
+//
+// Two kinds of refusal:
+// - Malformed: the grammar has no such pattern (an unbalanced parenthesis, a quantifier that
+//   follows nothing repeatable, "{,2}", a look-behind, a named group, an inline option, a back
+//   reference to a group not yet closed, a range out of order, ...);
+// - Unsupported: the standard library would take the pattern, but as something its writer
+//   hardly means, and this matcher refuses it rather than guess: escapes that other grammars
+//   give a meaning ("\A", "\Z", "\z", "\G", "\K", "\Q", "\E", "\p", "\P", "\k", "\g"), "\u"
+//   beyond one byte, "\c" before anything but a letter, "\0" before a digit (no octal escapes),
+//   a repeat count above 65535, a collating element or an equivalence class named by more
+//   than one character, more than 250 quantifiers in a row.
+// Where the standard library's own reading is a fault of its, this one keeps the grammar's
+// meaning: "\cJ" is the line feed (not "J"), and byte ranges compare bytes as unsigned numbers.
+//
+// The reading loops over the pattern with its own stack of open groups: no nesting a user
+// writes deepens the thread's stack.
+//
+// Threading: a pure function; any number of threads may call it at once.
+
+#include <string>
+#include <string_view>
+
+namespace Corvantis::Framework::Kernel {
+
+enum class PatternFault { None, Malformed, Unsupported };
+
+struct PatternTranslation {
+  PatternFault fault = PatternFault::None;
+  // The engine's pattern (fault None), or why the pattern is refused, naming the construct and
+  // its offset in the pattern.
+  std::string text;
+
+  bool Translated() const { return fault == PatternFault::None; }
+};
+
+// The engine's pattern for an ECMAScript pattern, or the refusal. The engine's pattern is
+// meant for a whole-text match over single bytes, without any option that changes the
+// meaning of what it writes.
+PatternTranslation TranslateEcmaScriptPattern(std::string_view pattern);
+
+}  // namespace Corvantis::Framework::Kernel
