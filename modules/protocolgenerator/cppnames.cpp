@@ -30,13 +30,23 @@ bool IsReserved(std::string const& text) {
   return reserved.count(text) != 0;
 }
 
+// The macros of the headers that the generated header includes (kernel/protocolwrapper.h and
+// all it includes, the standard library's among them: EOF, NULL, errno, INT_MAX, EINVAL, ...),
+// listed by the build from its compiler.
+bool IsHeaderMacro(std::string const& text) {
+  static std::set<std::string_view> const macros = {
+#include "headermacros.inc"
+  };
+  return macros.count(text) != 0;
+}
+
 }  // namespace
 
 bool IsCppName(std::string const& text) {
   if (text.empty()) return false;
   for (std::size_t i = 0; i < text.size(); ++i)
     if (!IsIdentifierCharacter(text[i], i == 0)) return false;
-  return !IsReserved(text);
+  return !IsReserved(text) && !IsHeaderMacro(text);
 }
 
 }  // namespace Corvantis::Framework::Kernel::ProtocolGenerator

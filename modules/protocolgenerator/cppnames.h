@@ -10,7 +10,8 @@ namespace Corvantis::Framework::Kernel::ProtocolGenerator {
 
 // True for a C++ identifier of ASCII letters, digits and underscores that does not start with
 // a digit and is neither a keyword (alternative tokens such as "and" included) nor the name of
-// a macro of the framework's wrapper header, which the generated text expands.
+// a macro that the generated header sees: those of the framework's wrapper header, which the
+// generated text expands, and those of every header it includes (EOF, NULL, errno, ...).
 bool IsCppName(std::string const& text);
 
 }  // namespace Corvantis::Framework::Kernel::ProtocolGenerator

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <list>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -115,6 +117,33 @@ bool IsInteger(std::string const& text) {
   return errno != ERANGE && value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max();
 }
 
+// Whether a text written in the description is a whole decimal number: an optional minus
+// sign and digits. A word, an empty text, a fraction or an exponent is none, and is never read
+// as some other number.
+bool IsWholeNumber(std::string const& text) {
+  std::size_t const sign = !text.empty() && text[0] == '-' ? 1 : 0;
+  return text.size() > sign && text.find_first_not_of("0123456789", sign) == std::string::npos;
+}
+
+// The whole number the text stands for, when it is one within [least, most].
+std::optional<long long> WholeNumber(std::string const& text, long long least, long long most) {
+  std::size_t const sign = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (!IsWholeNumber(text) || text.size() - sign > 18) return std::nullopt;
+  long long const value = std::stoll(text);
+  if (value < least || value > most) return std::nullopt;
+  return value;
+}
+
+// The value of the key as the description wrote it, or nothing for a value that is no text or
+// number (a Boolean, an array).
+std::optional<std::string> WrittenText(RegistryKeyWrapper const& key) {
+  VariantType const type = ValueTypeOf(key);
+  if (type != VariantType::Int32 && type != VariantType::Int64 && type != VariantType::UInt32 &&
+      type != VariantType::String)
+    return std::nullopt;
+  return TextOf(key);
+}
+
 // The first fault found in one protocol's description; every later check is skipped once one
 // is found.
 class ProtocolCheck {
@@ -137,15 +166,24 @@ class ProtocolCheck {
     if (Sound()) failure = FormatError + text;
   }
 
-  // Reads the key's value as int; refuses the description when it does not read as one.
-  bool ReadNumber(RegistryKeyWrapper const& key, std::string const& what, int& number) {
-    try {
-      number = key.GetValue<int>();
-      return true;
-    } catch (std::exception const&) {
-      Refuse(what + " не является числом.");
+  // Reads the key's value as a whole number within [least, most] (those of int unless given);
+  // refuses the description when it is none, or does not fit.
+  bool ReadNumber(RegistryKeyWrapper const& key, std::string const& what, int& number,
+                  long long least = std::numeric_limits<int>::min(),
+                  long long most = std::numeric_limits<int>::max()) {
+    std::optional<std::string> const text = WrittenText(key);
+    if (!text || !IsWholeNumber(*text)) {
+      Refuse(what + (text ? " (" + Shown(*text) + ")" : "") + " не является целым числом.");
       return false;
     }
+    std::optional<long long> const value = WholeNumber(*text, least, most);
+    if (!value) {
+      Refuse(what + " (" + Shown(*text) + ") вне пределов от " + std::to_string(least) + " до " +
+             std::to_string(most) + ".");
+      return false;
+    }
+    number = static_cast<int>(*value);
+    return true;
   }
 
   void RequireName(std::string const& name, std::string const& what) {
@@ -158,34 +196,39 @@ class ProtocolCheck {
     std::set<int> generations;
     holder.VisitChildren([&](RegistryKeyWrapper const& generationKey) {
       int const generation = GenerationOf(generationKey);
-      if (generation > 0 && !generations.insert(generation).second)
+      if (IsWritten(generationKey) && !generations.insert(generation).second)
         Refuse(described + " дважды для поколения " + std::to_string(generation) + ".");
     });
   }
 
   void CheckHead() {
     int number = 0;
-    if (!ReadNumber(protocol, "Номер протокола " + Shown(NameOf(protocol)), number)) return;
-    if (number < 0 || number > LargestNumber)
-      return Refuse("Номер протокола " + Shown(NameOf(protocol)) + " (" + std::to_string(number) +
-                    ") вне пределов от 0 до 65535.");
+    if (!ReadNumber(protocol, "Номер протокола " + Shown(NameOf(protocol)), number, 0, LargestNumber)) return;
     // The name of a protocol with a Fail message names the macros of its helper block.
     if (protocol.IsKeyExists("Messages/Fail") && !IsValidNamespace(NameOf(protocol)))
       return Refuse("Имя протокола " + Shown(NameOf(protocol)) +
                     " с сообщением Fail не является именем C++.");
     RegistryKeyWrapper const generations = protocol.QuerySubKey("Generations");
-    if (!generations) return;
-    std::set<int> written;
+    if (!generations || ValueTypeOf(generations) == VariantType::Empty) return;
+    std::list<std::string> listed;
     try {
-      written = generations.GetValue<std::set<int>>();
+      listed = generations.GetValue<std::list<std::string>>();
     } catch (std::exception const&) {
       return Refuse("Поколения протокола " + Shown(NameOf(protocol)) + " не являются числами.");
     }
-    // Generation keys are numbered from 1: a name that is no number reads as 0, and a block
-    // of a negative generation would open no namespace C++ can name.
-    if (!written.empty() && *written.begin() < 1)
-      Refuse("Поколение " + std::to_string(*written.begin()) + " протокола " + Shown(NameOf(protocol)) +
-             " меньше 1.");
+    for (std::string const& generation : listed) {
+      // A block of a negative generation would open no namespace C++ can name.
+      std::optional<long long> const number = WholeNumber(generation, 0, std::numeric_limits<int>::max());
+      if (!number)
+        return Refuse("Поколение " + Shown(generation) + " протокола " + Shown(NameOf(protocol)) +
+                      " не является целым числом от 0 и выше.");
+      written.insert(static_cast<int>(*number));
+    }
+  }
+
+  // Whether the header has a block of the generation that the key's name reads as.
+  bool IsWritten(RegistryKeyWrapper const& generationKey) const {
+    return written.count(GenerationOf(generationKey)) != 0;
   }
 
   // A used protocol names the header to include and, each of its dots becoming "::", the
@@ -194,14 +237,10 @@ class ProtocolCheck {
     protocol.QuerySubKey("Using").VisitChildren([&](RegistryKeyWrapper const& used) {
       std::string const written = NameOf(used);
       std::string const name = Shown(written);
-      bool const emptyPart = written.empty() || written.front() == '.' || written.back() == '.' ||
-                             written.find("..") != std::string::npos;
-      if (emptyPart || !IsValidNamespace(written))
+      if (!IsValidNamespace(written))
         Refuse("Используемый протокол " + name + " не является пространством имен C++.");
       int generation = 0;
-      if (Sound() && ReadNumber(used, "Поколение используемого протокола " + name, generation) &&
-          generation < 1)
-        Refuse("Поколение " + std::to_string(generation) + " используемого протокола " + name + " меньше 1.");
+      if (Sound()) ReadNumber(used, "Поколение используемого протокола " + name, generation, 0);
       for (char const* kind : TypeKinds)
         used.QuerySubKey(kind).VisitChildren([&](RegistryKeyWrapper const& type) {
           RequireName(NameOf(type), "типа " + Shown(NameOf(type)) + " используемого протокола " + name);
@@ -229,7 +268,7 @@ class ProtocolCheck {
           if (structures) {
             std::string const where = " поля " + memberName + " структуры " + typeName;
             RequireName(NameOf(member), where.substr(1));
-            if (generation <= 0) return;
+            if (!IsWritten(members)) return;
             RequireFieldType(TextOf(member), where);
             if (Sound()) RequireDefault(TextOf(member), member.QuerySubKey("Default"), where, generation);
             return;
@@ -238,7 +277,10 @@ class ProtocolCheck {
           RequireName(NameOf(member), value);
           VariantType const held = ValueTypeOf(member);
           int ignored = 0;
-          if (held != VariantType::String && held != VariantType::Empty)
+          // A text of digits is the value's number (a word takes the value's position).
+          bool const numbered = held != VariantType::String && held != VariantType::Empty;
+          bool const digits = held == VariantType::String && Utils::IsNumber(TextOf(member));
+          if (numbered || digits)
             ReadNumber(member, "Значение " + memberName + " типа " + typeName, ignored);
           else if (flags && position > LastFlagPosition)
             Refuse("Значение " + memberName + " типа " + typeName +
@@ -277,26 +319,18 @@ class ProtocolCheck {
   }
 
   void CheckMessages() {
-    std::map<int, std::string> byNumber;
     protocol.QuerySubKey("Messages").VisitChildren([&](RegistryKeyWrapper const& message) {
       if (!Sound()) return;
       std::string const name = Shown(NameOf(message));
       RequireName(NameOf(message), "сообщения " + name);
       int number = 0;
-      if (!Sound() || !ReadNumber(message, "Номер сообщения " + name, number)) return;
-      if (number < 1 || number > LargestNumber)
-        return Refuse("Номер сообщения " + name + " (" + std::to_string(number) +
-                      ") вне пределов от 1 до 65535.");
-      auto const [other, added] = byNumber.emplace(number, name);
-      if (!added)
-        return Refuse("Сообщения " + other->second + " и " + name + " имеют один номер " +
-                      std::to_string(number) + ".");
+      if (!Sound() || !ReadNumber(message, "Номер сообщения " + name, number, 0, LargestNumber)) return;
       RegistryKeyWrapper const priority = message.QuerySubKey("Priority");
       int ignored = 0;
       if (priority && !ReadNumber(priority, "Приоритет сообщения " + name, ignored)) return;
       RequireOneKeyPerGeneration(message, "Сообщение " + name + " описано");
       message.VisitChildren([&](RegistryKeyWrapper const& generationKey) {
-        if (Sound() && GenerationOf(generationKey) > 0) CheckArguments(name, generationKey);
+        if (Sound() && IsWritten(generationKey)) CheckArguments(name, generationKey);
       });
     });
   }
@@ -445,11 +479,15 @@ class ProtocolCheck {
     if (Utils::IsExpression(value)) return;
     std::string const generated = UpdateArgumentType(type);
     bool const truth = value == "True" || value == "False" || value == "true" || value == "false";
+    // "{}" value-initialises a number or a Boolean as it does a list.
+    bool const empty = value == "{}";
     bool fits = false;
-    if (generated == "int" || generated == "bool")
-      fits = truth || IsInteger<int>(value);
+    if (generated == "int")
+      fits = truth || empty || IsInteger<int>(value);
+    else if (generated == "bool")
+      fits = truth || empty || value == "0" || value == "1";
     else if (generated == "byte")
-      fits = IsInteger<unsigned char>(value);
+      fits = empty || IsInteger<unsigned char>(value);
     else if (generated == "timestamp_t")
       fits = value == "Now" || IsInteger<long long>(value);
     else if (generated == "ByteVector" || generated == "StringList" || generated == "VariantVector")
@@ -465,6 +503,8 @@ class ProtocolCheck {
   }
 
   RegistryKeyWrapper const& protocol;
+  // The generations the header has blocks of.
+  std::set<int> written;
   std::set<std::string> importedNames;
   std::set<std::string> helperNames;
   std::string failure;
@@ -473,11 +513,17 @@ class ProtocolCheck {
 }  // namespace
 
 bool IsValidNamespace(std::string const& dottedNamespace) {
-  std::vector<std::string> const parts = ProtocolExporter::SplitNamespace(dottedNamespace);
-  if (parts.empty()) return false;
-  for (std::string const& part : parts)
-    if (!IsCppName(part)) return false;
-  return true;
+  // Every part, the empty ones between doubled dots and at either end included: each becomes a
+  // namespace of the header, and none may take the name of what the generated code uses.
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t const dot = dottedNamespace.find('.', start);
+    std::string const part =
+        dottedNamespace.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (!IsCppName(part) || IsOneOf(part, FrameNames) || IsGenerationName(part)) return false;
+    if (dot == std::string::npos) return true;
+    start = dot + 1;
+  }
 }
 
 std::string CheckProtocol(RegistryKeyWrapper const& protocol) {

@@ -317,15 +317,14 @@ INSTANTIATE_TEST_SUITE_P(
                     FailHeader(FormatFault + "Неизвестный тип integer аргумента Count сообщения Ping.") +
                     ExitCode(4),
                 {}},
+        // Two codes of one number compile: the header is written.
         RunCase{"TwoMessagesWithOneCode",
                 "OneCodeTwice.ytx",
                 true,
-                4,
+                0,
                 OptionsRead + Ok(Loading("OneCodeTwice.ytx")) + Parsed + Line("Блоков 1") +
-                    Ok("Анализ блока 0") + Line("Переход к следующему протоколу") +
-                    Line("Экспорт протокола") + Line("Экспорт Demo.Twice") +
-                    FailHeader(FormatFault + "Сообщения Ping и Pong имеют один номер 1.") + ExitCode(4),
-                {}},
+                    Ok("Анализ блока 0") + Exported("Demo.Twice") + AllExported,
+                {"Demo.Twice.h"}},
         // The namespace names the file: one that is no C++ name would lead outside the folder.
         RunCase{"NamespaceThatIsAPath",
                 "PathInNamespace.ytx",
@@ -389,6 +388,84 @@ TEST(GeneratorHeaders, ADescriptionThatIsANamedPipeIsNotRead) {
       << run.out;
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"pipe.ytx"});
 }
+
+// Descriptions at the edges of what compiles: those the Parts allow are written and their
+// headers compile; a name that a header the generated one includes defines as a macro, a name
+// the generated code uses, an empty namespace part, and a number that is no whole number or
+// does not fit its field end the run with exit code 4 and a text that names the key.
+struct EdgeCase {
+  char const* name;
+  std::string protocol;  // below "<root>: Kernel\Protocols"
+  std::string fault;     // a part of the FAIL header; empty when the header is written
+};
+
+void PrintTo(EdgeCase const& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GeneratorEdges : public testing::TestWithParam<EdgeCase> {};
+
+TEST_P(GeneratorEdges, WriteHeadersThatCompileOrRefuseNamingTheKey) {
+  EdgeCase const& c = GetParam();
+  OutputFolder folder(c.name);
+  std::string const description = folder.Path() + ".ytx";
+  std::ofstream(description, std::ios::binary) << "<root>: Kernel\\Protocols\n" << c.protocol;
+  ProgramRun const run = GeneratorRun::Run({"-protocol", description, "-out", folder.Path()});
+  std::filesystem::remove(description);
+  if (!c.fault.empty()) {
+    EXPECT_EQ(run.exitStatus, 4) << run.out;
+    EXPECT_NE(run.out.find("[FAIL] " + FormatFault + c.fault), std::string::npos) << run.out;
+    EXPECT_EQ(folder.Files(), std::vector<std::string>{});
+    return;
+  }
+  ASSERT_EQ(run.exitStatus, 0) << run.out;
+  ProgramRun const compiled = GeneratorRun::CompileHeaders(folder.Path(), folder.Files());
+  EXPECT_EQ(compiled.exitStatus, 0) << compiled.err;
+}
+
+// A protocol Demo.<name> with the lines given below its key.
+std::string Edge(std::string const& lines, std::string const& number = "70",
+                 std::string const& name = "Edge") {
+  return "Demo." + name + " : " + number + "\n  Namespace : \"Demo." + name + "\"\n  Generations : {1}\n" +
+         lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, GeneratorEdges,
+    testing::Values(
+        // Each protocol its own header, all compiled together: a generation 0, a message
+        // numbered 0, "{}" for an int, and names beside the macros.
+        EdgeCase{"WhatThePartsAllow",
+                 "Demo.GenerationZero : 70\n  Namespace : \"Demo.GenerationZero\"\n  Generations : {0, 1}\n"
+                 "  Messages\n    Ping : 1\n      0\n      1\n        Count : int\n" +
+                     Edge("  Messages\n    Ping : 0\n      1\n        Count : int\n", "71", "MessageZero") +
+                     Edge("  Messages\n    Ping : 1\n      1\n        Count : int\n          Default : {}\n",
+                          "72", "EmptyDefault") +
+                     Edge("  Enumerations\n    Ends\n      1\n        Eof\n        Null\n  Messages\n    "
+                          "Errno : 1\n"
+                          "      1\n        IntMax : int\n",
+                          "73", "BesideTheMacros"),
+                 ""},
+        // Macros of the headers the generated header includes; the unit tests of the check hold
+        // the other names and numbers.
+        EdgeCase{"EnumerationValueEOF", Edge("  Enumerations\n    Ends\n      1\n        EOF\n"),
+                 "Имя значения EOF перечисления Ends не является допустимым именем C++."},
+        EdgeCase{"ArgumentErrno", Edge("  Messages\n    Ping : 1\n      1\n        errno : int\n"),
+                 "Имя аргумента errno сообщения Ping не является допустимым именем C++."},
+        EdgeCase{"NamespacePartString", "Demo.Edge : 70\n  Namespace : \"Demo.string\"\n",
+                 "Пространство имен Demo.string не является именем C++."},
+        EdgeCase{"NamespaceWithDoubledDots", "Demo.Edge : 70\n  Namespace : \"Demo..Adv\"\n",
+                 "Пространство имен Demo..Adv не является именем C++."},
+        // Numbers are refused, never rewritten.
+        EdgeCase{"ProtocolNumberWithAnExponent", Edge("", "1e3"),
+                 "Номер протокола Demo.Edge (1e3) не является"},
+        EdgeCase{"EnumerationValueOfTwentyDigits",
+                 Edge("  Enumerations\n    Ends\n      1\n        A : 99999999999999999999\n"),
+                 "Значение A типа Ends (99999999999999999999) вне пределов"},
+        EdgeCase{"BoolDefaultTwo",
+                 Edge("  Messages\n    Ping : 1\n      1\n        On : bool\n          Default : 2\n"),
+                 "Значение по умолчанию 2 аргумента On сообщения Ping не подходит к типу bool."}),
+    [](testing::TestParamInfo<EdgeCase> const& info) { return std::string(info.param.name); });
 
 // An output folder that does not exist: the text-file I/O module cannot open the header, and the
 // run ends instead of waiting for ever for the file to close.

@@ -16,7 +16,10 @@ TEST(DescriptionCheck, NamespacesMustBeCppNames) {
     bool valid;
   } const cases[] = {
       {"Corvantis.Framework.Kernel", true},
-      {"A..B.", true},
+      {"A..B.", false},
+      {".Adv", false},
+      {"Demo..Adv", false},
+      {"Demo.", false},
       {"Ab_9._x", true},
       {"", false},
       {".", false},
@@ -28,6 +31,13 @@ TEST(DescriptionCheck, NamespacesMustBeCppNames) {
       {"A.B-C", false},
       {"Demo.class", false},
       {"Demo.ENUM", false},
+      // Names the generated code uses for its own, and macros of the headers it includes.
+      {"Demo.string", false},
+      {"size_t.Adv", false},
+      {"Demo.timestamp_t", false},
+      {"Demo.G1", false},
+      {"Demo.EOF", false},
+      {"errno", false},
   };
   for (Case const& c : cases) EXPECT_EQ(IsValidNamespace(c.dotted), c.valid) << "[" << c.dotted << "]";
 }
@@ -50,15 +60,38 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
       // A protocol without messages has its types and frame only.
       {"NoMessages", "P : 3\n  Enumerations\n", ""},
       {"EmptyMessages", "P : 3\n  Messages\n", ""},
-      {"TwoMessagesOneNumber", "P : 3\n  Messages\n    A : 4\n    B : 4\n",
-       "Сообщения A и B имеют один номер 4"},
-      {"MessageNumberZero", "P : 3\n  Messages\n    A : 0\n", "Номер сообщения A (0) вне пределов"},
-      {"MessageNumberBeyondSixteenBits", "P : 3\n  Messages\n    A : 65536\n", "(65536) вне пределов"},
-      {"MessageWithoutNumber", "P : 3\n  Messages\n    A\n", "Номер сообщения A (0)"},
-      {"GenerationZero", "P : 3\n  Generations : {2, 0}\n", "Поколение 0 протокола P меньше 1"},
-      {"GenerationThatIsNoNumber", "P : 3\n  Generations : {x, 1}\n", "Поколение 0 протокола P меньше 1"},
-      {"NegativeGeneration", "P : 3\n  Generations : {-1}\n", "Поколение -1 протокола P меньше 1"},
-      {"ProtocolNumberBeyondSixteenBits", "P : 70000\n  Messages\n    A : 1\n", "Номер протокола P (70000)"},
+      // Codes that compile, however the numbers repeat, and the generation 0.
+      {"TwoMessagesOneNumber", "P : 3\n  Messages\n    A : 4\n    B : 4\n", ""},
+      {"MessageNumberZero", "P : 3\n  Messages\n    A : 0\n", ""},
+      {"GenerationZero", "P : 3\n  Generations : {2, 0}\n  Messages\n    A : 1\n      0\n        X : int\n",
+       ""},
+      // A fault where the header has no block is not written.
+      {"FaultOfAGenerationNotWritten",
+       "P : 3\n  Generations : {1}\n  Messages\n    M : 1\n      2\n        A : Nope\n", ""},
+      // Numbers are whole numbers that fit their field, or refused: never read as another.
+      {"MessageNumberBeyondSixteenBits", "P : 3\n  Messages\n    A : 65536\n",
+       "(65536) вне пределов от 0 до 65535"},
+      {"MessageNumberThatIsAFraction", "P : 3\n  Messages\n    A : 3.7\n",
+       "Номер сообщения A (3.7) не является целым числом"},
+      {"MessageWithoutNumber", "P : 3\n  Messages\n    A\n", "Номер сообщения A не является целым числом"},
+      {"GenerationThatIsNoNumber", "P : 3\n  Generations : {x, 1}\n",
+       "Поколение x протокола P не является целым числом от 0 и выше"},
+      {"NegativeGeneration", "P : 3\n  Generations : {-1}\n",
+       "Поколение -1 протокола P не является целым числом"},
+      {"ProtocolNumberBeyondSixteenBits", "P : 70000\n  Messages\n    A : 1\n",
+       "Номер протокола P (70000) вне пределов от 0 до 65535"},
+      {"ProtocolNumberThatIsAWord", "P : abc\n", "Номер протокола P (abc) не является целым числом"},
+      {"ProtocolNumberThatIsEmpty", "P : \"\"\n", "Номер протокола P () не является целым числом"},
+      {"ProtocolNumberWithAnExponent", "P : 1e3\n", "Номер протокола P (1e3) не является целым числом"},
+      {"EnumerationValueBeyond32Bits", "P : 3\n  Enumerations\n    E\n      1\n        V : 4294967296\n",
+       "Значение V типа E (4294967296) вне пределов"},
+      {"EnumerationValueOfTwentyDigits",
+       "P : 3\n  Enumerations\n    E\n      1\n        V : 99999999999999999999\n",
+       "Значение V типа E (99999999999999999999) вне пределов"},
+      {"EnumerationValueBelow32Bits", "P : 3\n  Enumerations\n    E\n      1\n        V : -2147483649\n",
+       "Значение V типа E (-2147483649) вне пределов"},
+      {"FlagValueBeyond32Bits", "P : 3\n  Flags\n    F\n      1\n        V : 4294967296\n",
+       "Значение V типа F (4294967296) вне пределов"},
       {"UnknownArgumentType", "P : 3\n  Messages\n    M : 1\n      1\n        A : Strnig\n",
        "Неизвестный тип Strnig аргумента A сообщения M"},
       {"UnknownTypeInALaterGeneration", "P : 3\n  Messages\n    M : 1\n      1\n      2\n        A : Nope\n",
@@ -131,6 +164,15 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
       {"TwoArgumentsOneParameter",
        "P : 3\n  Messages\n    M : 1\n      1\n        Name : string\n        name : string\n",
        "Аргументы Name и name сообщения M дают один параметр name"},
+      // Macros of the headers the generated header includes.
+      {"EnumerationValueNamedAfterAMacro", "P : 3\n  Enumerations\n    E\n      1\n        EOF\n",
+       "Имя значения EOF перечисления E не является допустимым именем C++"},
+      {"MessageNamedAfterAMacro", "P : 3\n  Messages\n    NULL : 1\n", "Имя сообщения NULL не является"},
+      {"ArgumentNamedAfterAMacro", "P : 3\n  Messages\n    M : 1\n      1\n        INT_MAX : int\n",
+       "Имя аргумента INT_MAX сообщения M не является"},
+      {"FlagValueNamedAfterAMacro", "P : 3\n  Flags\n    F\n      1\n        EINVAL\n",
+       "Имя значения EINVAL набора флагов F не является"},
+      {"StructureNamedAfterAMacro", "P : 3\n  Structures\n    errno\n", "Имя структуры errno не является"},
       {"EnumerationNameStartingWithADigit", "P : 3\n  Enumerations\n    1st\n",
        "Имя перечисления 1st не является"},
       {"EnumerationValueNamedAfterAKeyword", "P : 3\n  Enumerations\n    E\n      1\n        int\n",
@@ -145,8 +187,11 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
        "Используемый протокол ../U не является пространством имен C++"},
       {"UsedProtocolWithAnEmptyPart", "P : 3\n  Using\n    A..B : 1\n",
        "Используемый протокол A..B не является пространством имен C++"},
-      {"UsedProtocolOfGenerationZero", "P : 3\n  Using\n    A.B : 0\n",
-       "Поколение 0 используемого протокола A.B меньше 1"},
+      {"UsedProtocolOfGenerationZero", "P : 3\n  Using\n    A.B : 0\n", ""},
+      {"UsedProtocolOfANegativeGeneration", "P : 3\n  Using\n    A.B : -1\n",
+       "Поколение используемого протокола A.B (-1) вне пределов от 0"},
+      {"UsedProtocolWithAnEmptyFirstPart", "P : 3\n  Using\n    .B : 1\n",
+       "Используемый протокол .B не является пространством имен C++"},
       {"ProtocolWithAFailMessageAndNoCppName", "P-1 : 3\n  Messages\n    Fail : 1\n",
        "Имя протокола P-1 с сообщением Fail не является именем C++"},
       // Types and messages share each generation's namespace with the imported types.
@@ -201,6 +246,13 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
       {"ListDefaultWithItems",
        "P : 3\n  Messages\n    M : 1\n      1\n        A : list<string>\n          Default : \"{a}\"\n",
        "Значение по умолчанию {a} аргумента A"},
+      {"IntDefaultOfNoValue",
+       "P : 3\n  Messages\n    M : 1\n      1\n        A : int\n          Default : {}\n", ""},
+      {"IntDefaultThatIsAFraction",
+       "P : 3\n  Messages\n    M : 1\n      1\n        A : int\n          Default : 3.7\n",
+       "Значение по умолчанию 3.7 аргумента A"},
+      {"BoolDefaultOfTwo", "P : 3\n  Messages\n    M : 1\n      1\n        A : bool\n          Default : 2\n",
+       "Значение по умолчанию 2 аргумента A сообщения M не подходит к типу bool"},
       {"FieldDefaultOfTheWrongKind",
        "P : 3\n  Structures\n    S\n      1\n        F : bool\n          Default : Yes\n",
        "Значение по умолчанию Yes поля F структуры S не подходит к типу bool"},
@@ -215,8 +267,11 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
-    RegistryKeyWrapper const protocol =
-        Testing::ProtocolOf(std::string("<root>: Kernel\\Protocols\n") + c.protocol);
+    // A protocol that names no generations has blocks of 1 and 2, so that its faults are written.
+    std::string text = c.protocol;
+    if (text.find("Generations") == std::string::npos)
+      text.insert(text.find('\n') + 1, "  Generations : {1, 2}\n");
+    RegistryKeyWrapper const protocol = Testing::ProtocolOf("<root>: Kernel\\Protocols\n" + text);
     std::string const fault = CheckProtocol(protocol);
     if (std::string(c.fault).empty())
       EXPECT_EQ(fault, "");

@@ -1,0 +1,38 @@
+# corvantis_header_macros(<target> <repository root>): gives <target> the file headermacros.inc
+# on its include path: the names of all macros that the framework's protocol wrapper header
+# (kernel/protocolwrapper.h) defines, with everything it includes, as this build's compiler
+# sees them, one string literal and a comma per line. The protocol header generator refuses
+# such names, since the header it writes includes that one, and the preprocessor would replace
+# them wherever they stood.
+#
+# Run as a script (cmake -DIN=<macros> -DOUT=<file> -P this file), it turns the compiler's
+# list of definitions into that file.
+if(CMAKE_SCRIPT_MODE_FILE)
+  file(STRINGS ${IN} definitions REGEX "^#define ")
+  set(names "")
+  foreach(definition IN LISTS definitions)
+    string(REGEX MATCH "^#define ([A-Za-z_][A-Za-z0-9_]*)" name "${definition}")
+    if(name)
+      string(APPEND names "\"${CMAKE_MATCH_1}\",\n")
+    endif()
+  endforeach()
+  file(WRITE ${OUT} "${names}")
+  return()
+endif()
+
+set(CORVANTIS_HEADER_MACROS_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
+
+function(corvantis_header_macros target root)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_headermacros)
+  set(list ${folder}/headermacros.inc)
+  add_custom_command(OUTPUT ${list}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -dM -E -I ${root} -isystem ${root}/kernel/protocols
+            -x c++ ${root}/kernel/protocolwrapper.h -o ${folder}/definitions.txt
+    COMMAND ${CMAKE_COMMAND} -DIN=${folder}/definitions.txt -DOUT=${list} -P ${CORVANTIS_HEADER_MACROS_SCRIPT}
+    DEPENDS ${root}/kernel/protocolwrapper.h ${CORVANTIS_HEADER_MACROS_SCRIPT}
+    COMMENT "Listing the macros of the protocol wrapper header"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${list})
+  target_include_directories(${target} PRIVATE ${folder})
+endfunction()
