@@ -8,6 +8,8 @@
 #   messages   messages, filters and the kernel protocol's texts
 #   api        the interfaces between the kernel, its host and the modules (headers)
 #   unit       unit packaging: embedded metadata, vendor sources, watermarks
+#   objects    the bus object driven by its state machine, which the kernel's player and the
+#              module base build on (headers)
 #   engine     the state-machine engine and its declarative handlers
 #   runtime    buses, receiver threads, the factory, the application host, the kernel object
 #
@@ -29,5 +31,6 @@ corvantis_kernel_layer(formats DEPENDS core registry)
 corvantis_kernel_layer(messages DEPENDS core SYSTEM_INCLUDE protocols)
 corvantis_kernel_layer(api DEPENDS core)
 corvantis_kernel_layer(unit DEPENDS core registry formats api)
+corvantis_kernel_layer(objects DEPENDS core registry messages api unit)
 corvantis_kernel_layer(engine DEPENDS core registry messages api)
-corvantis_kernel_layer(runtime DEPENDS core registry formats messages api unit engine)
+corvantis_kernel_layer(runtime DEPENDS core registry formats messages api unit objects engine)

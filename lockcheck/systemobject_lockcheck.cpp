@@ -1,4 +1,5 @@
-// Every member of SystemObject (modulebase/systemobject.h), instantiated for the lock analysis.
+// Every member of SystemObject (modulebase/systemobject.h) and of the state-machine object it
+// builds on (kernel/objects/statemachineobject.h), instantiated for the lock analysis.
 #include "modulebase/systemobject.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -14,6 +15,7 @@ class StandInMachine : public SystemObject<StandInMachine, ISystemObject, StandI
 
 }  // namespace LockCheck
 
+template class StateMachineObject<ISystemObject, IProtocolEndPoint>;
 template class SystemObject<LockCheck::StandInMachine, ISystemObject, LockCheck::StandInHandler,
                             IProtocolEndPoint>;
 

@@ -39,8 +39,8 @@
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/message.h"
 #include "kernel/messages/messagefilter.h"
-#include "modulebase/moduleimage.h"
-#include "modulebase/statechangedreport.h"
+#include "kernel/messages/statechangedreport.h"
+#include "kernel/unit/moduleimage.h"
 
 namespace Corvantis::Framework::Kernel {
 

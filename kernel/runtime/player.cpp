@@ -6,14 +6,14 @@
 
 namespace Corvantis::Framework::Kernel {
 
-Player::Player(char const* unit, IKernelApi* api) : SystemObject(unit, api) {}
+Player::Player(char const* unit, IKernelApi* api) : StateMachineObject(unit, api) {}
 
 Player::~Player() {
   g_Timers.RemoveTimerAndWait(static_cast<IStateMachineContext*>(this));
 }
 
 void Player::OnConnected() {
-  SystemObject::OnConnected();
+  StateMachineObject::OnConnected();
   // A player whose machine has ended and been let go has no variables left to set.
   if (GetStateMachine()) SetContextVariable<std::string>("Self", GetUnicalId());
 }

@@ -5,11 +5,12 @@
 // handlers only.
 
 #include "kernel/api/objectbase.h"
-#include "modulebase/systemobject.h"
+#include "kernel/messages/iprotocolendpoint.h"
+#include "kernel/objects/statemachineobject.h"
 
 namespace Corvantis::Framework::Kernel {
 
-class Player : public SystemObject<Player, ISystemObject, void (Player::*)(IMessage*), IProtocolEndPoint> {
+class Player : public StateMachineObject<ISystemObject, IProtocolEndPoint> {
  public:
   // unit: the player's type and the name of its state machine.
   Player(char const* unit, IKernelApi* api);

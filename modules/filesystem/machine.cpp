@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "modulebase/moduleimage.h"
+#include "kernel/unit/moduleimage.h"
 #include "platform/platformpointers.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem {

@@ -2,8 +2,9 @@
 
 // The StateChanged report that a module sends to "master" after each transition it takes:
 // the event code, the machine's name and the new and old state names. Both module bases
-// (SystemObject and NativeLibrary) send it after every message they handle, so its argument
-// values are built once and shared by every report that carries them (ReportValues).
+// (the state-machine object beneath SystemObject, and NativeLibrary) send it after every
+// message they handle, so its argument values are built once and shared by every report that
+// carries them (ReportValues).
 //
 // Threading: one owner thread at a time (the module's receiver thread, under the module's
 // mutex); the reports it makes may be read from any thread.
@@ -15,7 +16,7 @@
 #include "kernel/core/variant.h"
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/message.h"
-#include "modulebase/reportvalues.h"
+#include "kernel/messages/reportvalues.h"
 
 namespace Corvantis::Framework::Kernel {
 
