@@ -70,6 +70,26 @@ bool IsGenerationName(std::string const& name) {
   return name.size() > 1 && name[0] == 'G' && name.find_first_not_of("0123456789", 1) == std::string::npos;
 }
 
+// Where an empty part of a dotted name (between doubled dots or at either end) may stand.
+enum class EmptyParts { Refused, Dropped, FirstOnly };
+
+// True when every part of the dotted name that the header writes is a C++ name (cppnames.h)
+// that the generated code does not use for its own, and at least one part is written.
+bool PartsAreNamespaces(std::string const& dotted, EmptyParts empty) {
+  std::size_t start = 0;
+  bool named = false;
+  for (;;) {
+    std::size_t const dot = dotted.find('.', start);
+    std::string const part = dotted.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    bool const skipped =
+        part.empty() && (empty == EmptyParts::Dropped || (empty == EmptyParts::FirstOnly && start == 0));
+    if (!skipped && (!IsCppName(part) || IsOneOf(part, FrameNames) || IsGenerationName(part))) return false;
+    named = named || !part.empty();
+    if (dot == std::string::npos) return named;
+    start = dot + 1;
+  }
+}
+
 // Description texts are UTF-8 (DescriptionAsUtf8); the console shows the system's code page.
 std::string Shown(std::string const& descriptionText) {
   return CodePage::Utf8ToCp1251ForDisplay(descriptionText);
@@ -205,7 +225,7 @@ class ProtocolCheck {
     int number = 0;
     if (!ReadNumber(protocol, "Номер протокола " + Shown(NameOf(protocol)), number, 0, LargestNumber)) return;
     // The name of a protocol with a Fail message names the macros of its helper block.
-    if (protocol.IsKeyExists("Messages/Fail") && !IsValidNamespace(NameOf(protocol)))
+    if (protocol.IsKeyExists("Messages/Fail") && !PartsAreNamespaces(NameOf(protocol), EmptyParts::Refused))
       return Refuse("Имя протокола " + Shown(NameOf(protocol)) +
                     " с сообщением Fail не является именем C++.");
     RegistryKeyWrapper const generations = protocol.QuerySubKey("Generations");
@@ -232,12 +252,13 @@ class ProtocolCheck {
   }
 
   // A used protocol names the header to include and, each of its dots becoming "::", the
-  // namespace its imported types come from: no part of it may be empty.
+  // namespace its imported types come from: an empty part other than the first would give
+  // "::::" or a name ending in "::".
   void CheckUsedProtocols() {
     protocol.QuerySubKey("Using").VisitChildren([&](RegistryKeyWrapper const& used) {
       std::string const written = NameOf(used);
       std::string const name = Shown(written);
-      if (!IsValidNamespace(written))
+      if (!IsValidUsedNamespace(written))
         Refuse("Используемый протокол " + name + " не является пространством имен C++.");
       int generation = 0;
       if (Sound()) ReadNumber(used, "Поколение используемого протокола " + name, generation, 0);
@@ -513,17 +534,11 @@ class ProtocolCheck {
 }  // namespace
 
 bool IsValidNamespace(std::string const& dottedNamespace) {
-  // Every part, the empty ones between doubled dots and at either end included: each becomes a
-  // namespace of the header, and none may take the name of what the generated code uses.
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t const dot = dottedNamespace.find('.', start);
-    std::string const part =
-        dottedNamespace.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    if (!IsCppName(part) || IsOneOf(part, FrameNames) || IsGenerationName(part)) return false;
-    if (dot == std::string::npos) return true;
-    start = dot + 1;
-  }
+  return PartsAreNamespaces(dottedNamespace, EmptyParts::Dropped);
+}
+
+bool IsValidUsedNamespace(std::string const& dottedNamespace) {
+  return PartsAreNamespaces(dottedNamespace, EmptyParts::FirstOnly);
 }
 
 std::string CheckProtocol(RegistryKeyWrapper const& protocol) {

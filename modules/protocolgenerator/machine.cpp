@@ -269,7 +269,7 @@ void Machine::ProcessNextProtocol() {
                             CodePage::Utf8ToCp1251ForDisplay(written),
                         FailTag, static_cast<ConsoleG1::TextColors>(FailColour), false);
   console.WriteLine("Экспорт " + shown);
-  // The namespace names the file: only C++ names keep it inside the output folder.
+  // The namespace names the file: C++ names and dots keep it inside the output folder.
   if (!IsValidNamespace(dotted)) {
     Fail(ExitCodes::BadDescription,
          "Ошибка формата файла протокола. Пространство имен " + shown + " не является именем C++.");

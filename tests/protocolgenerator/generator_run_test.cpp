@@ -391,7 +391,7 @@ TEST(GeneratorHeaders, ADescriptionThatIsANamedPipeIsNotRead) {
 
 // Descriptions at the edges of what compiles: those the Parts allow are written and their
 // headers compile; a name that a header the generated one includes defines as a macro, a name
-// the generated code uses, an empty namespace part, and a number that is no whole number or
+// the generated code uses, a namespace of no part, and a number that is no whole number or
 // does not fit its field end the run with exit code 4 and a text that names the key.
 struct EdgeCase {
   char const* name;
@@ -444,7 +444,9 @@ INSTANTIATE_TEST_SUITE_P(
                      Edge("  Enumerations\n    Ends\n      1\n        Eof\n        Null\n  Messages\n    "
                           "Errno : 1\n"
                           "      1\n        IntMax : int\n",
-                          "73", "BesideTheMacros"),
+                          "73", "BesideTheMacros") +
+                     // Empty parts of a namespace open no namespace: Demo::Doubled.
+                     "Demo.Doubled : 74\n  Namespace : \"Demo..Doubled.\"\n  Generations : {1}\n",
                  ""},
         // Macros of the headers the generated header includes; the unit tests of the check hold
         // the other names and numbers.
@@ -454,8 +456,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Имя аргумента errno сообщения Ping не является допустимым именем C++."},
         EdgeCase{"NamespacePartString", "Demo.Edge : 70\n  Namespace : \"Demo.string\"\n",
                  "Пространство имен Demo.string не является именем C++."},
-        EdgeCase{"NamespaceWithDoubledDots", "Demo.Edge : 70\n  Namespace : \"Demo..Adv\"\n",
-                 "Пространство имен Demo..Adv не является именем C++."},
+        EdgeCase{"NamespaceOfNoPart", "Demo.Edge : 70\n  Namespace : \".\"\n",
+                 "Пространство имен . не является именем C++."},
         // Numbers are refused, never rewritten.
         EdgeCase{"ProtocolNumberWithAnExponent", Edge("", "1e3"),
                  "Номер протокола Demo.Edge (1e3) не является"},

@@ -13,33 +13,38 @@ namespace {
 TEST(DescriptionCheck, NamespacesMustBeCppNames) {
   struct Case {
     char const* dotted;
-    bool valid;
+    bool own;   // as a protocol's Namespace, whose empty parts the header drops
+    bool used;  // as the name of a used protocol, whose dots become "::"
   } const cases[] = {
-      {"Corvantis.Framework.Kernel", true},
-      {"A..B.", false},
-      {".Adv", false},
-      {"Demo..Adv", false},
-      {"Demo.", false},
-      {"Ab_9._x", true},
-      {"", false},
-      {".", false},
-      {"x/../../tmp/y", false},
-      {"A.1B", false},
-      {"A::B", false},
-      {"A B", false},
-      {"Файл", false},
-      {"A.B-C", false},
-      {"Demo.class", false},
-      {"Demo.ENUM", false},
+      {"Corvantis.Framework.Kernel", true, true},
+      {"A..B.", true, false},
+      {".Adv", true, true},
+      {"Demo..Adv", true, false},
+      {"Demo.", true, false},
+      {"Ab_9._x", true, true},
+      {"", false, false},
+      {".", false, false},
+      {"..", false, false},
+      {"x/../../tmp/y", false, false},
+      {"A.1B", false, false},
+      {"A::B", false, false},
+      {"A B", false, false},
+      {"Файл", false, false},
+      {"A.B-C", false, false},
+      {"Demo.class", false, false},
+      {"Demo.ENUM", false, false},
       // Names the generated code uses for its own, and macros of the headers it includes.
-      {"Demo.string", false},
-      {"size_t.Adv", false},
-      {"Demo.timestamp_t", false},
-      {"Demo.G1", false},
-      {"Demo.EOF", false},
-      {"errno", false},
+      {"Demo.string", false, false},
+      {"size_t.Adv", false, false},
+      {"Demo.timestamp_t", false, false},
+      {"Demo.G1", false, false},
+      {"Demo.EOF", false, false},
+      {"errno", false, false},
   };
-  for (Case const& c : cases) EXPECT_EQ(IsValidNamespace(c.dotted), c.valid) << "[" << c.dotted << "]";
+  for (Case const& c : cases) {
+    EXPECT_EQ(IsValidNamespace(c.dotted), c.own) << "[" << c.dotted << "]";
+    EXPECT_EQ(IsValidUsedNamespace(c.dotted), c.used) << "[" << c.dotted << "]";
+  }
 }
 
 TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
@@ -190,8 +195,7 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
       {"UsedProtocolOfGenerationZero", "P : 3\n  Using\n    A.B : 0\n", ""},
       {"UsedProtocolOfANegativeGeneration", "P : 3\n  Using\n    A.B : -1\n",
        "Поколение используемого протокола A.B (-1) вне пределов от 0"},
-      {"UsedProtocolWithAnEmptyFirstPart", "P : 3\n  Using\n    .B : 1\n",
-       "Используемый протокол .B не является пространством имен C++"},
+      {"UsedProtocolWithAnEmptyFirstPart", "P : 3\n  Using\n    .B : 1\n", ""},
       {"ProtocolWithAFailMessageAndNoCppName", "P-1 : 3\n  Messages\n    Fail : 1\n",
        "Имя протокола P-1 с сообщением Fail не является именем C++"},
       // Types and messages share each generation's namespace with the imported types.
