@@ -15,15 +15,9 @@ constexpr int ShareFlag = 0x20;
 int TextWriter::Open(FilePlatformApi& api, std::string const& path, bool append) {
   Close(api);
   if (!IsUsablePath(path)) return EINVAL;
-  FILE* opened = nullptr;
-  if (append) {
-    errno = 0;
-    opened = api._fsopen(path.c_str(), "at", ShareFlag);
-    if (!opened) return LastFailure();
-  } else {
-    if (int const error = replacement.Begin(api, path)) return error;
-    opened = replacement.Stream();
-  }
+  errno = 0;
+  FILE* opened = api._fsopen(path.c_str(), append ? "at" : "wt", ShareFlag);
+  if (!opened) return LastFailure();
   file = opened;
   indentation = 0;
   lineStarted = false;
@@ -68,16 +62,8 @@ int TextWriter::Close(FilePlatformApi& api) {
   if (!file) return 0;
   FILE* closing = file;
   file = nullptr;
-  if (replacement.IsOpen()) {
-    // The new content replaces the old only when all of it arrived.
-    if (firstFailure == 0)
-      Keep(replacement.Commit(api));
-    else
-      replacement.Discard(api);
-  } else {
-    errno = 0;
-    if (api.fclose(closing) != 0) Keep(LastFailure());
-  }
+  errno = 0;
+  if (api.fclose(closing) != 0) Keep(LastFailure());
   int const failure = firstFailure;
   firstFailure = 0;
   return failure;

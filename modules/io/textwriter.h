@@ -6,10 +6,9 @@
 // front of a line, by the first Write or WriteLine of that line. A change of the indentation
 // takes effect at the next first write of a line.
 //
-// A file opened to be rewritten keeps its old content until it is closed: what is written
-// goes to a temporary beside it (platform/filereplacement.h), which takes the file's place at
-// the close when every write succeeded, and is deleted otherwise. An append writes to the file
-// itself.
+// A file opened to be rewritten is emptied at the open, and every WriteLine and NewLine is
+// flushed, so that a reader of the file sees each line as soon as it is written; an append
+// continues the file.
 //
 // Write failures (a full disk, an I/O error) are kept, the first one only, and given back by
 // Close, so that closing a file whose content did not all arrive is not taken for success.
@@ -20,7 +19,6 @@
 #include <string>
 
 #include "modules/io/fileplatform.h"
-#include "platform/filereplacement.h"
 
 namespace Corvantis::Framework::Kernel::System::Io {
 
@@ -30,9 +28,9 @@ class TextWriter {
   TextWriter(TextWriter const&) = delete;
   TextWriter& operator=(TextWriter const&) = delete;
 
-  // Opens path for writing, its content to be replaced or, with append, continued at its end
-  // (created when missing either way; its folder must exist). A file still open is closed
-  // first. On success the indentation is 0 and a fresh line begins. 0, or the error number.
+  // Opens path for writing, emptied first or, with append, continued at its end (created when
+  // missing either way; its folder must exist). A file still open is closed first. On success
+  // the indentation is 0 and a fresh line begins. 0, or the error number.
   int Open(FilePlatformApi& api, std::string const& path, bool append);
   bool IsOpen() const { return file != nullptr; }
 
@@ -52,10 +50,9 @@ class TextWriter {
   int DecreaseIndentation(int value);
   int GetIndentation() const { return indentation; }
 
-  // Closes the file (its data reaches the system here at the latest, and a rewritten file's
-  // new content takes its place) and forgets it; the indentation stays. 0 when every write
-  // since the open and the close itself succeeded, otherwise the error number of the first
-  // failure, and a rewritten file keeps its old content. Nothing to close gives 0.
+  // Closes the file (its data reaches the system here at the latest) and forgets it; the
+  // indentation stays. 0 when every write since the open and the close itself succeeded,
+  // otherwise the error number of the first failure. Nothing to close gives 0.
   int Close(FilePlatformApi& api);
 
  private:
@@ -65,8 +62,6 @@ class TextWriter {
   void Keep(int failure);
 
   FILE* file = nullptr;
-  // The rewritten file's new content, open while file is its stream.
-  FileSystem::FileReplacement replacement;
   int indentation = 0;
   bool lineStarted = false;
   int firstFailure = 0;

@@ -1,4 +1,4 @@
-// A full disk while the text-file I/O module replaces a file's content, whole or line by line:
+// A full disk while the text-file I/O module replaces a file's whole content:
 // through a platform object whose writes run out of space after a few bytes, and on a small
 // tmpfs where the test may mount one. Each write answers Error 28 and the old content stays
 // whole, with no temporary behind.
@@ -52,28 +52,6 @@ TEST_F(FullDisk, AWriteThatRunsOutOfSpaceKeepsTheOldContent) {
   }
 }
 
-TEST_F(FullDisk, ARewrittenFileKeepsItsOldContentUntilItIsClosedWhole) {
-  MakeFile(folder / "out.txt", "old lines\n");
-  Machine& io = ConnectModule();
-  EXPECT_EQ(Exchange({Rewrite("{dir}/out.txt"), WriteLine("new"), Increase(0)}, 2),
-            (std::vector<std::string>{"FileOpened", "Error -2"}));
-  EXPECT_EQ(FileBytes(folder / "out.txt"), "old lines\n");
-  EXPECT_EQ(Exchange({CloseFile()}, 1), std::vector<std::string>{"FileClosed"});
-  EXPECT_EQ(FileBytes(folder / "out.txt"), "new\n");
-
-  // A disk that fills up while the file is written: the close says so, the old content stays.
-  SmartPointer<ShortWrites> files;
-  files.Attach(new ShortWrites(3));
-  SmartPointer<IExportable> standard;
-  standard.Attach(io.SetPlatformApiEndpoint("FileSystem", files));
-  EXPECT_EQ(Exchange({Rewrite("{dir}/out.txt"), WriteLine("a longer line"), CloseFile()}, 3),
-            (std::vector<std::string>{"FileOpened", "Error 28", "FileClosed"}));
-  EXPECT_EQ(FileBytes(folder / "out.txt"), "new\n");
-  EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{".fence", "out.txt"}));
-  SmartPointer<IExportable> mine;
-  mine.Attach(io.SetPlatformApiEndpoint("FileSystem", nullptr));
-}
-
 TEST_F(FullDisk, ASmallTmpfsThatFillsUpKeepsTheOldContent) {
   SmallDisk const disk(folder / "disk", 1 << 20);
   if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs may be mounted here";
@@ -81,10 +59,8 @@ TEST_F(FullDisk, ASmallTmpfsThatFillsUpKeepsTheOldContent) {
   MakeFile(folder / "disk/f", old);
   MakeFile(folder / "disk/filler", std::string(600 * 1024, 'f'));
   ConnectModule();
-  EXPECT_EQ(Exchange({SetText(text, "{dir}/disk/f"), SetBytes(text, "{dir}/disk/f"), Rewrite("{dir}/disk/f"),
-                      WriteLine(text), CloseFile()},
-                     5),
-            (std::vector<std::string>{"Error 28", "Error 28", "FileOpened", "Error 28", "FileClosed"}));
+  EXPECT_EQ(Exchange({SetText(text, "{dir}/disk/f"), SetBytes(text, "{dir}/disk/f")}, 2),
+            (std::vector<std::string>{"Error 28", "Error 28"}));
   EXPECT_EQ(FileBytes(folder / "disk/f"), old);
   EXPECT_EQ(Names(disk.Folder()), (std::set<std::string>{"f", "filler"}));
   // What fits beside the old content replaces it.

@@ -108,5 +108,23 @@ INSTANTIATE_TEST_SUITE_P(
                {}}),
     [](auto const& info) { return std::string(info.param.name); });
 
+class Rewriting : public IoBus {};
+
+// A file opened for rewriting is emptied at the open, and each line reaches it as it is
+// written, so that a reader of the file sees the lines before CloseFile.
+TEST_F(Rewriting, TheFileIsEmptiedAtTheOpenAndGetsEachLineAsItIsWritten) {
+  MakeFile(folder / "out.txt", "old lines\n");
+  ConnectModule();
+  EXPECT_EQ(Exchange({Rewrite("{dir}/out.txt")}, 1), std::vector<std::string>{"FileOpened"});
+  EXPECT_EQ(FileBytes(folder / "out.txt"), "");
+  // The refused change is answered only after the line before it was written.
+  EXPECT_EQ(Exchange({WriteLine("first"), Increase(0)}, 1), std::vector<std::string>{"Error -2"});
+  EXPECT_EQ(FileBytes(folder / "out.txt"), "first\n");
+  EXPECT_EQ(Exchange({Write("sec"), NewLine(), Increase(0)}, 1), std::vector<std::string>{"Error -2"});
+  EXPECT_EQ(FileBytes(folder / "out.txt"), "first\nsec\n");
+  EXPECT_EQ(Exchange({CloseFile()}, 1), std::vector<std::string>{"FileClosed"});
+  EXPECT_EQ(FileBytes(folder / "out.txt"), "first\nsec\n");
+}
+
 }  // namespace
 }  // namespace Corvantis::Framework::Kernel::System::Io::Testing
