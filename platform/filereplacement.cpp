@@ -1,143 +1,89 @@
 #include "platform/filereplacement.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <climits>
-#include <cstdlib>
-#include <memory>
+#include <cstdio>
+#include <limits>
 
-#include "platform/paths.h"
+#include "kernel/core/nonblockingopen.h"
 #include "platform/streamtransfers.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem {
 
 namespace {
 
-// How many names are tried before a folder full of look-alike temporaries is given up on.
-constexpr int NameAttempts = 64;
+// How often a name that comes and goes between the two opens below is tried again.
+constexpr int OpenAttempts = 8;
 
-// A hidden name of fixed length, so that a target whose name is as long as the folder allows
-// still gets a temporary beside it.
-std::string TemporaryName(std::string const& folder) {
-  static std::atomic<unsigned long long> counter{0};
-  unsigned long long value =
-      static_cast<unsigned long long>(::getpid()) * 1000003ULL + counter.fetch_add(1) +
-      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-  static char const digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string name = folder + "/.replace-";
-  for (int i = 0; i < 10; ++i, value /= 36) name += digits[value % 36];
-  return name;
+// Opens path for writing without emptying it, creating a missing file. The descriptor, or -1
+// with errno.
+int OpenForReplacing(std::string const& path) {
+  for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
+    int descriptor = OpenWithoutWaiting(path.c_str(), O_WRONLY, 0, false);
+    if (descriptor >= 0 || errno != ENOENT) return descriptor;
+    struct stat link;
+    if (::lstat(path.c_str(), &link) == 0) {
+      errno = ENOENT;  // a link that leads nowhere
+      return -1;
+    }
+    // O_EXCL never follows a link, so a link that appears meanwhile is not written through.
+    descriptor = OpenWithoutWaiting(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666, false);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  errno = EAGAIN;
+  return -1;
 }
 
-// Where the content of path lives: path itself, or the file a link at path leads to.
-// 0, or the error number.
-int ContentPath(std::string const& path, std::string& where, struct stat& st, bool& exists) {
-  where = path;
-  exists = false;
-  struct stat link;
-  if (::lstat(path.c_str(), &link) != 0) return errno == ENOENT ? 0 : errno;
-  if (S_ISLNK(link.st_mode)) {
-    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-    if (!resolved) return errno;
-    where = resolved.get();
-  }
-  if (::stat(where.c_str(), &st) != 0) return errno;
-  exists = true;
-  if (S_ISDIR(st.st_mode)) return EISDIR;
-  // A file the process may not write is not replaced either, as an open for writing would
-  // refuse it.
-  return ::access(where.c_str(), W_OK) == 0 ? 0 : errno;
+// Reserves the first size bytes of the open regular file on the disk, so that writing them
+// cannot run out of space; its length stays. 0, also where the file system cannot reserve, or
+// the error number, the content being as it was.
+int Reserve(int descriptor, off_t size, struct stat const& before) {
+  if (size == 0) return 0;
+  // Not posix_fallocate: where the file system cannot reserve, the C library's stand-in
+  // reads the file, which a descriptor open for writing alone does not allow.
+  if (::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return 0;
+  int const error = errno;
+  if (error == EOPNOTSUPP || error == ENOSYS || error == EINVAL) return 0;
+  // Blocks reserved before the disk ran full stay behind the end until the file is cut.
+  struct stat after;
+  if (::fstat(descriptor, &after) == 0 && after.st_blocks > before.st_blocks)
+    (void)::ftruncate(descriptor, before.st_size);
+  return error;
 }
 
 }  // namespace
 
-int FileReplacement::Begin(IPlatformApi& files, std::string const& path) {
-  if (file) Discard(files);
-  if (path.empty()) return ENOENT;
-  struct stat st {};
-  bool exists = false;
-  if (int const error = ContentPath(path, target, st, exists)) return error;
-
-  if (exists && !S_ISREG(st.st_mode)) {
-    // A device or a pipe: nothing to keep, nowhere to rename to.
-    temporary.clear();
-    errno = 0;
-    int const error = files.fopen_s(&file, target.c_str(), "wb");
-    if (error != 0 || !file) {
-      file = nullptr;
-      return error != 0 ? error : LastFailure();
-    }
-    return 0;
-  }
-
-  std::string const folder = Paths::FolderOf(target);
-  for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-    std::string const name = TemporaryName(folder);
-    errno = 0;
-    int const error = files.fopen_s(&file, name.c_str(), "wbx");
-    if (error == EEXIST) continue;
-    if (error != 0 || !file) {
-      file = nullptr;
-      return error != 0 ? error : LastFailure();
-    }
-    temporary = name;
-    if (exists) {
-      // The new content keeps the old file's access; an owner the process may not give away
-      // stays the process's own.
-      ::chmod(temporary.c_str(), st.st_mode & 07777);
-      if (::geteuid() == 0) (void)::chown(temporary.c_str(), st.st_uid, st.st_gid);
-    }
-    return 0;
-  }
-  return EEXIST;
-}
-
-int FileReplacement::Write(IPlatformApi& files, void const* data, std::size_t size) {
-  if (!file) return EBADF;
-  return WriteAll(files, data, size, file);
-}
-
-int FileReplacement::Commit(IPlatformApi& files) {
-  if (!file) return EBADF;
-  FILE* const closing = file;
-  file = nullptr;
-  // Buffered bytes meet a full disk only at the flush or the close: each result counts.
-  errno = 0;
-  int failure = files.fflush(closing) != 0 ? LastFailure() : 0;
-  errno = 0;
-  if (files.fclose(closing) != 0 && failure == 0) failure = LastFailure();
-  if (temporary.empty()) return failure;
-  if (failure == 0) {
-    errno = 0;
-    if (!files.MoveFileA(temporary.c_str(), target.c_str())) failure = LastFailure();
-  }
-  if (failure != 0) files.DeleteFileA(temporary.c_str());
-  temporary.clear();
-  return failure;
-}
-
-void FileReplacement::Discard(IPlatformApi& files) {
-  if (!file) return;
-  int const kept = errno;
-  files.fclose(file);
-  file = nullptr;
-  if (!temporary.empty()) files.DeleteFileA(temporary.c_str());
-  temporary.clear();
-  errno = kept;
-}
-
 int ReplaceFileContent(IPlatformApi& files, std::string const& path, void const* data, std::size_t size) {
-  FileReplacement replacement;
-  if (int const error = replacement.Begin(files, path)) return error;
-  if (int const error = replacement.Write(files, data, size)) {
-    replacement.Discard(files);
-    return error;
+  if (size > static_cast<std::size_t>(std::numeric_limits<off_t>::max())) return EFBIG;
+  int const descriptor = OpenForReplacing(path);
+  if (descriptor < 0) return LastFailure();
+  struct stat st;
+  bool const examined = ::fstat(descriptor, &st) == 0;
+  int failure = examined ? 0 : LastFailure();
+  // A pipe or a device takes the bytes as they come: nothing to reserve, cut or flush.
+  bool const regular = examined && S_ISREG(st.st_mode);
+  if (failure == 0 && regular) failure = Reserve(descriptor, static_cast<off_t>(size), st);
+  FILE* const file = failure == 0 ? ::fdopen(descriptor, "wb") : nullptr;
+  if (!file) {
+    if (failure == 0) failure = LastFailure();
+    ::close(descriptor);
+    return failure;
   }
-  return replacement.Commit(files);
+
+  failure = WriteAll(files, data, size, file);
+  errno = 0;
+  if (failure == 0 && files.fflush(file) != 0) failure = LastFailure();
+  // Cut to the new length and on the disk before the caller hears of success.
+  errno = 0;
+  if (failure == 0 && regular && ::ftruncate(descriptor, static_cast<off_t>(size)) != 0)
+    failure = LastFailure();
+  if (failure == 0 && regular && ::fsync(descriptor) != 0) failure = LastFailure();
+  errno = 0;
+  if (files.fclose(file) != 0 && failure == 0) failure = LastFailure();
+  return failure;
 }
 
 }  // namespace Corvantis::Framework::Kernel::FileSystem

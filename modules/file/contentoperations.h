@@ -7,10 +7,11 @@
 // name holding '*' is the file that is written; a path holding a zero byte names nothing and
 // is refused.
 //
-// A file whose content is created or replaced is never lost on the way: the new content is
-// written beside it and takes its place only when complete (platform/filereplacement.h), so
-// a full disk leaves the old content as it was. Appends add to the file itself. What is read
-// must be a regular file: a folder, a pipe or a device is refused at once, without waiting.
+// A file whose content is created or replaced stays the same file (its links, owner and mode
+// stay as a plain write leaves them): the new length is reserved first, so a full disk leaves
+// the old content as it was, and the new content is on the disk before the answer
+// (platform/filereplacement.h). Appends add to the file itself. What is read must be a regular
+// file: a folder, a pipe or a device is refused at once, without waiting.
 //
 // Every read and write goes through the platform's C streams and file functions, so that a
 // test can stand in for them. Every file is closed before the function returns.

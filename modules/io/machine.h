@@ -19,9 +19,10 @@
 // FileNotOpened. A close whose file did not receive all that was written is answered Error
 // with that error number before FileClosed.
 //
-// A whole-file write keeps the old content until the new one is complete. A file opened for
-// rewriting is emptied at the open and gets every line as it is written. What is read must be
-// a regular file, opened without waiting, so that a named pipe is refused at once.
+// A whole-file write replaces the content in the file itself, which stays the same file
+// (platform/filereplacement.h): a full disk is answered before anything is overwritten. A file
+// opened for rewriting is emptied at the open and gets every line as it is written. What is
+// read must be a regular file, opened without waiting, so that a named pipe is refused at once.
 //
 // Files are reached through the library's file-system platform object (FileSystem::Platform,
 // swapped by the library's ApiEndpoint export), unless the kernel has given this object one of

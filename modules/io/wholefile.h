@@ -24,9 +24,9 @@ namespace Corvantis::Framework::Kernel::System::Io {
 int ReadWholeFile(FilePlatformApi& api, std::string const& path, std::string& content);
 int ReadWholeFile(FilePlatformApi& api, std::string const& path, std::vector<unsigned char>& content);
 
-// Makes the size bytes at data the file's whole content, creating the file when it is
-// missing. The old content is replaced only once every byte was handed to the system and
-// the new file closed without a failure; after a failure (a full disk) it is as it was.
+// Makes the size bytes at data the file's whole content, in the file itself, creating it when
+// it is missing (platform/filereplacement.h): a full disk is answered with the old content
+// whole, and the new content is on the disk when 0 is returned.
 int WriteWholeFile(FilePlatformApi& api, std::string const& path, void const* data, std::size_t size);
 
 }  // namespace Corvantis::Framework::Kernel::System::Io

@@ -1,6 +1,8 @@
-// Replacing a file's content in a real folder: the new content takes the old one's place
-// only when whole, and a failure at any byte (a platform object whose disk fills up, a small
-// tmpfs) leaves the old content and nothing else behind.
+// Replacing a file's content in a real folder. The file stays the same file and is left as a
+// plain write ("wb") leaves it, links, owner and mode included: every case is laid out twice,
+// written once by a plain write and once by the replacement, by the test's own user and by an
+// ordinary one, and the two trees compared. A full disk is answered before an old byte is
+// overwritten; what cannot be replaced is refused at once.
 #include "platform/filereplacement.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -17,15 +22,190 @@
 #include "platform/tests/tempfolder.h"
 #include "testing/namedpipe.h"
 #include "testing/shortwrites.h"
+#include "testing/temporaryfolder.h"
+#include "testing/unprivileged.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem {
 namespace {
 
 using PlatformTesting::TempFolder;
+using Testing::NobodyId;
+using Testing::RunAsNobody;
+
+// Who writes: the test process itself (root under CI), or an ordinary user in a child.
+enum class Writer { TheTest, Nobody };
+
+std::string WriterName(Writer writer) {
+  return writer == Writer::TheTest ? "the test's user" : "nobody";
+}
+
+// Who owns a file or folder that a case lays out.
+enum class Owner { Writer, Root, Other };
+constexpr uid_t OtherId = 4242;
+
+// One case's tree: a folder of its own that the writer may enter and write, laid out as root
+// (or as the test's user) and owned as the case says.
+class Tree {
+ public:
+  explicit Tree(Writer writer)
+      : writer(writer == Writer::Nobody && ::geteuid() == 0 ? NobodyId : ::geteuid()) {
+    ::chmod(folder.Path().c_str(), 0755);
+    Own("", Owner::Writer);
+  }
+
+  std::string operator/(std::string const& name) const { return folder / name; }
+
+  void File(std::string const& name, std::string const& bytes, mode_t mode, Owner owner = Owner::Writer) {
+    folder.Write(name, bytes);
+    Own(name, owner);
+    ::chmod((folder / name).c_str(), mode);  // after the owner, which clears a set-user-ID bit
+  }
+  void Folder(std::string const& name, mode_t mode, Owner owner = Owner::Writer) {
+    std::filesystem::create_directories(folder / name);
+    Own(name, owner);
+    ::chmod((folder / name).c_str(), mode);
+  }
+  void Mode(std::string const& name, mode_t mode) const { ::chmod((folder / name).c_str(), mode); }
+  void HardLink(std::string const& target, std::string const& name) {
+    if (::link((folder / target).c_str(), (folder / name).c_str()) != 0) complete = false;
+  }
+  void SymbolicLink(std::string const& target, std::string const& name) {
+    if (::symlink(target.c_str(), (folder / name).c_str()) != 0) complete = false;
+  }
+  // False when the layout needs rights the test does not have (owners only root may give).
+  bool Complete() const { return complete; }
+
+  // Notes which file each entry is, so that Facts can tell a file that stayed from a new one.
+  void Remember() {
+    for (auto const& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
+      before[Relative(entry.path())] = Identity(entry.path().string());
+  }
+  // Everything below the tree, links not followed: each entry's kind and bytes, mode, owner,
+  // number of links and whether it is the file that was there before.
+  std::map<std::string, std::string> Facts() const {
+    std::map<std::string, std::string> facts;
+    for (auto const& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
+      std::string const name = Relative(entry.path());
+      struct stat st {};
+      ::lstat(entry.path().c_str(), &st);
+      std::string fact;
+      if (S_ISLNK(st.st_mode)) {
+        fact = "link to " + std::filesystem::read_symlink(entry.path()).string();
+      } else if (S_ISDIR(st.st_mode)) {
+        fact = "folder";
+      } else {
+        std::string const bytes = folder.Read(name);
+        fact = bytes.size() <= 40 ? "\"" + bytes + "\""
+                                  : std::to_string(bytes.size()) + " bytes of " + bytes.substr(0, 1);
+      }
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+      fact += std::string(" mode ") + mode + " owner " + std::to_string(st.st_uid) + ":" +
+              std::to_string(st.st_gid) + " links " + std::to_string(st.st_nlink);
+      auto const was = before.find(name);
+      if (was == before.end())
+        fact += " new";
+      else
+        fact += was->second == Identity(entry.path().string()) ? " same" : " another";
+      facts[name] = fact;
+    }
+    return facts;
+  }
+
+ private:
+  static std::string Identity(std::string const& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+  }
+  std::string Relative(std::filesystem::path const& path) const {
+    return path.string().substr(folder.Path().size() + 1);
+  }
+  void Own(std::string const& name, Owner owner) {
+    uid_t const id = owner == Owner::Writer ? writer : owner == Owner::Root ? 0 : OtherId;
+    std::string const path = name.empty() ? folder.Path() : folder / name;
+    if (::lchown(path.c_str(), id, id) != 0) complete = false;
+  }
+
+  Testing::TemporaryFolder const folder{"replace"};
+  uid_t const writer;
+  std::map<std::string, std::string> before;
+  bool complete = true;
+};
+
+// What the writer's step returned: in this process, or in a child as nobody.
+int RunAs(Writer writer, std::function<int()> const& step) {
+  return writer == Writer::TheTest ? step() : RunAsNobody(step);
+}
+
+int ReplaceWith(IPlatformApi& files, std::string const& path, std::string const& content) {
+  return ReplaceFileContent(files, path, content.data(), content.size());
+}
+
+// A plain write, which empties the file at its open: what a replacement must leave alike.
+int PlainWrite(std::string const& path, std::string const& content) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return errno;
+  bool const written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  return std::fclose(file) == 0 && written ? 0 : EIO;
+}
+
+struct Case {
+  char const* name;
+  // Lays the case out and names the path that is written.
+  std::function<std::string(Tree&)> layout;
+  std::string content;
+};
+
+Case const Cases[] = {
+    {"a file", [](Tree& t) { return t.File("f", "old content", 0640), "f"; }, "new"},
+    {"a hard link sees the new text",
+     [](Tree& t) {
+       t.File("f", "old", 0644);
+       t.HardLink("f", "hard");
+       return "f";
+     },
+     "new text"},
+    {"a writable file in a folder the writer may not write",
+     [](Tree& t) {
+       t.Folder("locked", 0755);
+       t.File("locked/f", "old", 0644);
+       t.Mode("locked", 0555);
+       return "locked/f";
+     },
+     "new"},
+    {"a file of another owner in a shared folder",
+     [](Tree& t) {
+       t.Folder("shared", 01777, Owner::Root);
+       t.File("shared/f", "old", 0666, Owner::Other);
+       return "shared/f";
+     },
+     "new"},
+    {"a set-user-ID file", [](Tree& t) { return t.File("s", "old", 04757), "s"; }, "new"},
+    {"a symbolic link to the file",
+     [](Tree& t) {
+       t.Folder("outside", 0755);
+       t.File("outside/target", "old", 0600);
+       t.SymbolicLink("outside/target", "link");
+       return "link";
+     },
+     "new"},
+    {"a file the writer may not write", [](Tree& t) { return t.File("ro", "old", 0444), "ro"; }, "new"},
+    {"a missing file", [](Tree&) { return "fresh"; }, "new"},
+    {"no content", [](Tree& t) { return t.File("f", "old", 0644), "f"; }, ""},
+    {"a 100 KB text over a short one", [](Tree& t) { return t.File("f", "old", 0644), "f"; },
+     std::string(100 * 1024, 'n')},
+    {"a device through a link",
+     [](Tree& t) {
+       t.SymbolicLink("/dev/null", "null");
+       return "null";
+     },
+     "new"},
+};
 
 class Replacement : public TempFolder {
  protected:
-  // The names in a folder of the test's, so that a temporary left behind shows.
+  // The names in a folder of the test's, so that anything left beside the file shows.
   std::set<std::string> Names(std::string const& folder = "") const {
     std::set<std::string> names;
     for (auto const& entry : std::filesystem::directory_iterator(folder.empty() ? root : root / folder))
@@ -33,32 +213,91 @@ class Replacement : public TempFolder {
     return names;
   }
   int Replace(IPlatformApi& files, std::string const& name, std::string const& content) {
-    return ReplaceFileContent(files, At(name), content.data(), content.size());
+    return ReplaceWith(files, At(name), content);
+  }
+
+  void LeavesTheFileAsAPlainWriteDoes(Writer writer) {
+    for (Case const& c : Cases) {
+      SCOPED_TRACE(c.name);
+      Tree plain(writer), replaced(writer);
+      std::string const path = c.layout(plain);
+      c.layout(replaced);
+      if (!plain.Complete()) {
+        std::printf("[ SKIPPED  ] %s: the layout needs root\n", c.name);
+        continue;
+      }
+      plain.Remember();
+      replaced.Remember();
+      int const plainError = RunAs(writer, [&] { return PlainWrite(plain / path, c.content); });
+      int const error = RunAs(writer, [&] { return ReplaceWith(api, replaced / path, c.content); });
+      EXPECT_NE(error, -1) << "the writer did not run as " << WriterName(writer);
+      EXPECT_EQ(error, plainError);
+      EXPECT_EQ(replaced.Facts(), plain.Facts());
+    }
   }
 
   PlatformApi api;
 };
 
-TEST_F(Replacement, TheNewContentTakesTheOldFilesPlaceModeAndAll) {
-  Write("old", "old content", 0640);
-  Folder("outside");
-  Write("outside/target", "target", 0600);
-  Link(At("outside/target"), "link");
-  EXPECT_EQ(Replace(api, "old", "new"), 0);
-  EXPECT_EQ(Read("old"), "new");
-  EXPECT_EQ(Mode("old"), 0640u);
-  EXPECT_EQ(Replace(api, "fresh", ""), 0);
-  EXPECT_EQ(Read("fresh"), "");
-  mode_t const mask = ::umask(0);
-  ::umask(mask);
-  EXPECT_EQ(Mode("fresh"), 0666u & ~mask);
-  // Through a link the file it leads to gets the content; the link stays a link.
-  EXPECT_EQ(Replace(api, "link", "through"), 0);
-  EXPECT_TRUE(std::filesystem::is_symlink(At("link")));
-  EXPECT_EQ(Read("outside/target"), "through");
-  EXPECT_EQ(Mode("outside/target"), 0600u);
-  EXPECT_EQ(Names(), (std::set<std::string>{"fresh", "link", "old", "outside"}));
-  EXPECT_EQ(Names("outside"), (std::set<std::string>{"target"}));
+TEST_F(Replacement, LeavesTheFileAsAPlainWriteDoes) {
+  LeavesTheFileAsAPlainWriteDoes(Writer::TheTest);
+}
+
+TEST_F(Replacement, LeavesTheFileAsAPlainWriteDoesForAnOrdinaryUser) {
+  LeavesTheFileAsAPlainWriteDoes(Writer::Nobody);
+}
+
+// Root keeps a set-user-ID bit where an ordinary user's write drops it, as the system does
+// for every write: the comparison above holds both ways, and here is the bit itself.
+TEST_F(Replacement, RootKeepsTheSetUserIdBit) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root keeps the bit of a file it writes";
+  Write("s", "old", 04755);
+  ASSERT_EQ(Mode("s"), 04755u);
+  EXPECT_EQ(Replace(api, "s", "new"), 0);
+  EXPECT_EQ(Read("s"), "new");
+  EXPECT_EQ(Mode("s"), 04755u);
+}
+
+TEST_F(Replacement, AFullDiskIsAnsweredBeforeAnOldByteIsOverwritten) {
+  for (Writer writer : {Writer::TheTest, Writer::Nobody}) {
+    SCOPED_TRACE(WriterName(writer));
+    Tree tree(writer);
+    Testing::SmallDisk const disk(tree / "disk", 1 << 20);
+    if (!disk.Mounted()) GTEST_SKIP() << "a tmpfs may not be mounted here (mounting needs root)";
+    std::string const old(100 * 1024, 'o');
+    tree.File("disk/f", old, 0644);
+    tree.File("disk/filler", std::string(800 * 1024, 'f'), 0644);
+    tree.Remember();
+    auto const before = tree.Facts();
+    std::string const large(300 * 1024, 'n'), small(50 * 1024, 's');
+    EXPECT_EQ(RunAs(writer, [&] { return ReplaceWith(api, tree / "disk/f", large); }), ENOSPC);
+    EXPECT_EQ(tree.Facts(), before);
+    // What fits, in the room the old content leaves, replaces it in the same file.
+    EXPECT_EQ(RunAs(writer, [&] { return ReplaceWith(api, tree / "disk/f", small); }), 0);
+    auto after = before;
+    after["disk/f"].replace(0, after["disk/f"].find(" mode"), "51200 bytes of s");
+    EXPECT_EQ(tree.Facts(), after);
+  }
+}
+
+// A write that fails after the room was reserved (an I/O error; here a platform object that
+// stops taking bytes) is answered, and leaves the file partly new: the new content's first
+// bytes over the old, the rest of the old behind them, and nothing beside the file.
+TEST_F(Replacement, AWriteThatFailsPartWayIsAnsweredAndLeavesTheFilePartlyNew) {
+  std::string const old = "old content", content(10000, 'n');
+  for (std::size_t allowed : {std::size_t(0), std::size_t(1), std::size_t(4096), content.size() - 1}) {
+    SCOPED_TRACE(allowed);
+    Write("file", old, 0640);
+    SmartPointer<Testing::ShortWrites> failing;
+    failing.Attach(new Testing::ShortWrites(allowed));
+    EXPECT_EQ(Replace(*failing, "file", content), ENOSPC);
+    EXPECT_EQ(Read("file"), content.substr(0, allowed) + old.substr(std::min(allowed, old.size())));
+    EXPECT_EQ(Names(), std::set<std::string>{"file"});
+  }
+  SmartPointer<Testing::ShortWrites> enough;
+  enough.Attach(new Testing::ShortWrites(content.size()));
+  EXPECT_EQ(Replace(*enough, "file", content), 0);
+  EXPECT_EQ(Read("file"), content);
 }
 
 TEST_F(Replacement, WhatCannotBeReplacedIsRefusedAndLeftAsItWas) {
@@ -71,11 +310,12 @@ TEST_F(Replacement, WhatCannotBeReplacedIsRefusedAndLeftAsItWas) {
     int error;
   } const cases[] = {
       {"a folder", At("folder"), EISDIR},
+      // No file is made wherever a link points.
       {"a link that leads nowhere", At("dangling"), ENOENT},
       {"in a missing folder", At("none/file"), ENOENT},
       {"no name", "", ENOENT},
       {"a name longer than a folder takes", At(std::string(NAME_MAX + 1, 'n')), ENAMETOOLONG},
-      // A pipe is written in place, and one without a reader refuses at once.
+      // A pipe is written as it is, and one without a reader refuses at once.
       {"a pipe nobody reads", At("pipe"), ENXIO},
   };
   for (auto const& c : cases) {
@@ -86,60 +326,6 @@ TEST_F(Replacement, WhatCannotBeReplacedIsRefusedAndLeftAsItWas) {
   struct stat st {};
   ASSERT_EQ(::lstat(At("pipe").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
-}
-
-// A read-only file stays as it is although its folder would take a temporary beside it.
-TEST_F(Replacement, AFileTheProcessMayNotWriteIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write every file";
-  Write("locked", "old", 0444);
-  EXPECT_EQ(Replace(api, "locked", "new"), EACCES);
-  EXPECT_EQ(Read("locked"), "old");
-  EXPECT_EQ(Names(), std::set<std::string>{"locked"});
-}
-
-TEST_F(Replacement, AWriteThatRunsOutOfSpaceAtAnyByteKeepsTheOldContent) {
-  std::string const content(10000, 'n');
-  for (std::size_t allowed : {std::size_t(0), std::size_t(1), std::size_t(4096), content.size() - 1}) {
-    SCOPED_TRACE(allowed);
-    Write("file", "old content", 0640);
-    SmartPointer<Testing::ShortWrites> full;
-    full.Attach(new Testing::ShortWrites(allowed));
-    EXPECT_EQ(Replace(*full, "file", content), ENOSPC);
-    EXPECT_EQ(Read("file"), "old content");
-    EXPECT_EQ(Names(), std::set<std::string>{"file"});
-  }
-  SmartPointer<Testing::ShortWrites> enough;
-  enough.Attach(new Testing::ShortWrites(content.size()));
-  EXPECT_EQ(Replace(*enough, "file", content), 0);
-  EXPECT_EQ(Read("file"), content);
-}
-
-TEST_F(Replacement, ADiscardedReplacementLeavesNothing) {
-  Write("file", "old");
-  FileReplacement replacement;
-  ASSERT_EQ(replacement.Begin(api, At("file")), 0);
-  EXPECT_EQ(replacement.Write(api, "new", 3), 0);
-  EXPECT_EQ(Names().size(), 2u);  // the file and its temporary
-  replacement.Discard(api);
-  EXPECT_FALSE(replacement.IsOpen());
-  EXPECT_EQ(Read("file"), "old");
-  EXPECT_EQ(Names(), std::set<std::string>{"file"});
-  EXPECT_EQ(replacement.Commit(api), EBADF);
-}
-
-TEST_F(Replacement, AFullTmpfsKeepsTheOldContent) {
-  Testing::SmallDisk const disk(At("disk"), 1 << 20);
-  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs may be mounted here";
-  std::string const old(300 * 1024, 'o');
-  Write("disk/file", old);
-  Write("disk/filler", std::string(600 * 1024, 'f'));
-  EXPECT_EQ(Replace(api, "disk/file", std::string(300 * 1024, 'n')), ENOSPC);
-  EXPECT_EQ(Read("disk/file"), old);
-  EXPECT_EQ(Names("disk"), (std::set<std::string>{"file", "filler"}));
-  // What fits beside the old content replaces it.
-  EXPECT_EQ(Replace(api, "disk/file", std::string(50 * 1024, 'n')), 0);
-  EXPECT_EQ(Read("disk/file"), std::string(50 * 1024, 'n'));
-  EXPECT_EQ(Names("disk"), (std::set<std::string>{"file", "filler"}));
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
-// A full disk while the text-file I/O module replaces a file's whole content:
-// through a platform object whose writes run out of space after a few bytes, and on a small
-// tmpfs where the test may mount one. Each write answers Error 28 and the old content stays
-// whole, with no temporary behind.
+// A full disk while the text-file I/O module replaces a file's whole content. On a small tmpfs
+// (where the test may mount one) the write answers Error 28 before an old byte is overwritten;
+// through a platform object whose writes stop after a few bytes, the write answers Error 28 and
+// leaves the file partly new. Nothing is ever left beside the file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "modules/io/tests/iotesting.h"
@@ -29,41 +30,46 @@ class FullDisk : public IoBus {
   }
 };
 
-TEST_F(FullDisk, AWriteThatRunsOutOfSpaceKeepsTheOldContent) {
-  std::string const text(5000, 't');
-  MakeFile(folder / "old.txt", "old text");
-  MakeFile(folder / "old.bin", "old bytes");
+TEST_F(FullDisk, AWriteThatFailsPartWayIsAnsweredAndLeavesTheFilePartlyNew) {
+  std::string const text(5000, 't'), oldText = "old text", oldBytes = "old bytes";
   Machine& io = ConnectModule();
   for (std::size_t allowed : {std::size_t(0), std::size_t(3), std::size_t(4096)}) {
     SCOPED_TRACE(allowed);
-    SmartPointer<ShortWrites> files;
-    files.Attach(new ShortWrites(allowed));
-    SmartPointer<IExportable> standard;
-    standard.Attach(io.SetPlatformApiEndpoint("FileSystem", files));
-    EXPECT_EQ(Exchange({SetText(text, "{dir}/old.txt"), SetBytes(text, "{dir}/old.bin"),
-                        SetText(text, "{dir}/new.txt")},
-                       3),
-              (std::vector<std::string>{"Error 28", "Error 28", "Error 28"}));
-    EXPECT_EQ(FileBytes(folder / "old.txt"), "old text");
-    EXPECT_EQ(FileBytes(folder / "old.bin"), "old bytes");
-    EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{".fence", "old.bin", "old.txt"}));
-    SmartPointer<IExportable> mine;
-    mine.Attach(io.SetPlatformApiEndpoint("FileSystem", nullptr));
+    MakeFile(folder / "old.txt", oldText);
+    MakeFile(folder / "old.bin", oldBytes);
+    std::filesystem::remove(folder / "new.txt");
+    // Each write runs out of space after allowed bytes of its own.
+    for (auto const& [request, name, old] :
+         {std::tuple{SetText(text, "{dir}/old.txt"), "old.txt", oldText},
+          std::tuple{SetBytes(text, "{dir}/old.bin"), "old.bin", oldBytes},
+          std::tuple{SetText(text, "{dir}/new.txt"), "new.txt", std::string()}}) {
+      SCOPED_TRACE(name);
+      SmartPointer<ShortWrites> files;
+      files.Attach(new ShortWrites(allowed));
+      SmartPointer<IExportable> standard;
+      standard.Attach(io.SetPlatformApiEndpoint("FileSystem", files));
+      EXPECT_EQ(Exchange({request}, 1), std::vector<std::string>{"Error 28"});
+      EXPECT_EQ(FileBytes(folder / name),
+                text.substr(0, allowed) + old.substr(std::min(allowed, old.size())));
+      SmartPointer<IExportable> mine;
+      mine.Attach(io.SetPlatformApiEndpoint("FileSystem", nullptr));
+    }
+    EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{".fence", "new.txt", "old.bin", "old.txt"}));
   }
 }
 
 TEST_F(FullDisk, ASmallTmpfsThatFillsUpKeepsTheOldContent) {
   SmallDisk const disk(folder / "disk", 1 << 20);
-  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs may be mounted here";
-  std::string const old(300 * 1024, 'o'), text(300 * 1024, 'n');
+  if (!disk.Mounted()) GTEST_SKIP() << "a tmpfs may not be mounted here (mounting needs root)";
+  std::string const old(100 * 1024, 'o'), text(300 * 1024, 'n');
   MakeFile(folder / "disk/f", old);
-  MakeFile(folder / "disk/filler", std::string(600 * 1024, 'f'));
+  MakeFile(folder / "disk/filler", std::string(800 * 1024, 'f'));
   ConnectModule();
   EXPECT_EQ(Exchange({SetText(text, "{dir}/disk/f"), SetBytes(text, "{dir}/disk/f")}, 2),
             (std::vector<std::string>{"Error 28", "Error 28"}));
   EXPECT_EQ(FileBytes(folder / "disk/f"), old);
   EXPECT_EQ(Names(disk.Folder()), (std::set<std::string>{"f", "filler"}));
-  // What fits beside the old content replaces it.
+  // What fits in the room the old content leaves replaces it.
   EXPECT_EQ(Exchange({SetText("short", "{dir}/disk/f")}, 1),
             std::vector<std::string>{"SetTextFileContentAnswer"});
   EXPECT_EQ(FileBytes(folder / "disk/f"), "short");

@@ -130,6 +130,29 @@ TEST_F(WholeFileRoundTrip, AByteWriteLeavesTheModeOfAnExistingFolderAlone) {
   EXPECT_EQ(FileBytes(existing + "/f.bin"), "x");
 }
 
+// A whole-file write writes the file itself: a hard link to it sees the new content, and the
+// file keeps its inode and mode.
+TEST_F(WholeFileRoundTrip, AWholeFileWriteWritesTheFileItself) {
+  ConnectModule();
+  for (bool const bytes : {false, true}) {
+    SCOPED_TRACE(bytes ? "SetFileContent" : "SetTextFileContent");
+    std::string const file = folder / "f", hard = folder / "hard";
+    MakeFile(file, "old content");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    std::filesystem::remove(hard);
+    std::filesystem::create_hard_link(file, hard);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    EXPECT_EQ(Exchange({bytes ? SetBytes("new", "{dir}/f") : SetText("new", "{dir}/f")}, 1),
+              std::vector<std::string>{bytes ? "SetFileContentAnswer" : "SetTextFileContentAnswer"});
+    EXPECT_EQ(FileBytes(hard), "new");
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+  }
+}
+
 // The folder of a path longer than any fixed buffer of the platform is the whole path's.
 TEST_F(WholeFileRoundTrip, AByteWriteFindsTheFolderOfAVeryLongPath) {
   ConnectModule();
