@@ -266,7 +266,6 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   TesterCommand m_command;
   TimerTable m_timers;
   TrafficRules m_traffic;
-  std::string m_hostAddress = "master";
   std::string m_logicBusId;
   std::string m_scriptFolder;
   ModuleRoster m_modules;
