@@ -72,6 +72,15 @@ struct Dialect {
   // engine splits it into items and adds or subtracts a second item when there is one.
   bool incDecTakeWholeText;
 
+  // -- mul --
+  // mul without an item: the engine has no operand and so no value (kind 1); the tester
+  // leaves the result as it came (0).
+  int mulWithoutItems;
+  // mul with one item: the engine gives that item as it is; the tester refuses a product of
+  // one factor with its code of a call it cannot make (51), since it has no second factor to
+  // read. 0: the item is the product.
+  int mulWithOneItem;
+
   // -- ToInt --
   // The tester reads an Int32, a String by its leading decimal number, and an array or byte
   // vector of one byte or of four bytes (big-endian); any other value is refused. The engine
@@ -134,6 +143,8 @@ inline constexpr Dialect EngineDialect{
     .byteVectorInput = Dialect::ByteVectorInput::Value,
     .platformNamesOtherKeys = false,
     .incDecTakeWholeText = false,
+    .mulWithoutItems = 1,
+    .mulWithOneItem = 0,
     .toIntReadsOnlyNumbersTextsAndBytes = false,
     .sizeOfCountsItems = false,
     .getForm = Dialect::GetForm::ContainerAndIndex,
@@ -158,6 +169,8 @@ inline constexpr Dialect TesterDialect{
     .byteVectorInput = Dialect::ByteVectorInput::Text,
     .platformNamesOtherKeys = true,
     .incDecTakeWholeText = true,
+    .mulWithoutItems = 0,
+    .mulWithOneItem = 51,
     .toIntReadsOnlyNumbersTextsAndBytes = true,
     .sizeOfCountsItems = true,
     .getForm = Dialect::GetForm::ItemBeforeLastComma,

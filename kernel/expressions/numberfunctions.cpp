@@ -63,8 +63,10 @@ int EvalIntegerOperator(IntegerOperator op, std::string const& arguments, Evalua
                         Variant& result) {
   Dialect const& dialect = context.dialect;
   std::vector<std::string> const items = Operands(op, arguments, dialect);
-  // mul without items leaves the result as it came; the others have no operand to work on.
-  if (items.empty()) return op == IntegerOperator::Mul ? 0 : dialect.argumentWithoutValue;
+  if (items.empty())
+    return op == IntegerOperator::Mul ? dialect.mulWithoutItems : dialect.argumentWithoutValue;
+  if (op == IntegerOperator::Mul && items.size() == 1 && dialect.mulWithOneItem != 0)
+    return dialect.mulWithOneItem;
   // mod, lhs, rhs and Mask without their operand leave the result as it came, as they do
   // when their left operand gives no value.
   if (NeedsRightOperand(op) && items.size() < 2) return 0;

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"<inc:<five>>", 0, V::Int32, "6"}, FunctionCase{"<dec:<five>>", 0, V::Int32, "4"},
         FunctionCase{"<inc:<nothing>>", 0, V::Int32, "1"},
         FunctionCase{"<inc:2147483647>", 0, V::Int32, "-2147483648"},
-        FunctionCase{"<mul:<five>, 3>", 0, V::Int32, "15"}, FunctionCase{"<mul:<five>>", 0, V::Int32, "5"},
+        FunctionCase{"<mul:<five>, 3>", 0, V::Int32, "15"}, FunctionCase{"<mul:<five>>", 51, V::String, ""},
         FunctionCase{"<ToInt:<MakeByteVector:00000100>>", 0, V::Int32, "256"},
         FunctionCase{"<ToInt:<MakeByteVector:000001>>", 17, V::String, ""},
         FunctionCase{"<ToInt:\"42abc\">", 0, V::Int32, "42"}, FunctionCase{"<ToInt:1, 2>", 17, V::String, ""},
