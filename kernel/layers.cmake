@@ -6,6 +6,7 @@
 #   registry   the registry tree and the whole-file access it loads from
 #   formats    the TreeText and Ybc readers and writers of registry trees
 #   messages   messages, filters and the kernel protocol's texts
+#   expressions the expression functions and value tests that the engine and the tester share
 #   api        the interfaces between the kernel, its host and the modules (headers)
 #   unit       unit packaging: embedded metadata, vendor sources, watermarks
 #   objects    the bus object driven by its state machine, which the kernel's player and the
@@ -29,8 +30,9 @@ corvantis_kernel_layer(formats DEPENDS core registry)
 # their bare names (as they include each other) from a system path, since their text is the
 # generator's and not held to this repository's warnings.
 corvantis_kernel_layer(messages DEPENDS core SYSTEM_INCLUDE protocols)
+corvantis_kernel_layer(expressions DEPENDS core messages)
 corvantis_kernel_layer(api DEPENDS core)
 corvantis_kernel_layer(unit DEPENDS core registry formats api)
 corvantis_kernel_layer(objects DEPENDS core registry messages api unit)
-corvantis_kernel_layer(engine DEPENDS core registry messages api)
+corvantis_kernel_layer(engine DEPENDS core registry messages expressions api)
 corvantis_kernel_layer(runtime DEPENDS core registry formats messages api unit objects engine)

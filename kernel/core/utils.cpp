@@ -57,6 +57,14 @@ bool StrToLong(char const* text, long& value) {
   return result >= 0 && static_cast<signed char>(*end) <= 32;
 }
 
+int32_t Strtol32(std::string const& text) {
+  // strtoll saturates at 64 bits; the clamp then gives what a 32-bit strtol gives.
+  long long const value = std::strtoll(text.c_str(), nullptr, 10);
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
+
 namespace Utils {
 
 std::string FormatString(char const* format, ...) {

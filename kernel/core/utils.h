@@ -4,6 +4,7 @@
 // interprets a code page.
 
 #include <cstdarg>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ extern signed char const HexDigitValues[256];
 // Parses a non-negative decimal number with the results of a 32-bit long: values beyond
 // the 32-bit range fail and leave the clamped limit in value.
 bool StrToLong(char const* text, long& value);
+
+// Text read as the C library's strtol reads it with base 10 and a 32-bit long: leading white
+// space, an optional sign, digits up to the first other character; no digit gives 0, and a
+// number beyond the 32-bit range gives the limit it passes.
+int32_t Strtol32(std::string const& text);
 
 namespace Utils {
 

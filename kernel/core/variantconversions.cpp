@@ -17,15 +17,6 @@ using List = IEnumeration<IVariant*>*;
 using Elements = ExportableEnumeration<IVariant>;
 using Texts = std::list<std::string>;
 
-// The C library's strtol with base 10 as it reads on a 32-bit long: out-of-range numbers are
-// clamped to the 32-bit limits.
-int Strtol32(std::string const& text) {
-  long long value = std::strtoll(text.c_str(), nullptr, 10);
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<int>(value);
-}
-
 // Milliseconds since the epoch, truncated toward zero.
 long long Milliseconds(TimePoint const& value) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(value.time_since_epoch()).count();

@@ -1,53 +1,15 @@
-// The byte built-ins of handler expressions: MakeByteVector, GetBytes, ToHex and
-// MakeByteVectorMap.
+// The engine's own byte built-in of handler expressions, MakeByteVectorMap. The ones that the
+// tester's scripts share lie in kernel/expressions/.
 
 #include <string>
 #include <vector>
 
 #include "kernel/core/utils.h"
 #include "kernel/core/variant.h"
-#include "kernel/engine/builtinarguments.h"
 #include "kernel/engine/statemachine.h"
+#include "kernel/expressions/valueforms.h"
 
 namespace Corvantis::Framework::Kernel {
-
-using Builtins::Owned;
-
-int StateMachine::EvalMakeByteVector(std::string const& args, char const* protocol, int generation,
-                                     Variant* result) {
-  SmartPointer<Variant> value = Owned(SelectString(args, protocol, generation));
-  if (!value) return 1;
-  if (value->GetType() != VariantType::String) return 0;
-  std::vector<unsigned char> bytes;
-  // Text that is no even run of hexadecimal digits gives no byte at all.
-  if (!Utils::FromHex(value->ConvertTo<std::string>(), bytes)) bytes.clear();
-  *result = bytes;
-  return 0;
-}
-
-int StateMachine::EvalGetBytes(std::string const& args, char const* protocol, int generation,
-                               Variant* result) {
-  SmartPointer<Variant> value = Owned(SelectString(args, protocol, generation));
-  if (!value) return 1;
-  std::vector<unsigned char> bytes;
-  if (value->GetType() == VariantType::Int32)
-    bytes = Builtins::BigEndianBytes(static_cast<uint32_t>(value->ConvertTo<int>()));
-  else if (value->GetType() == VariantType::String)
-    bytes = Builtins::TextBytes(value->ConvertTo<std::string>());
-  *result = bytes;
-  return 0;
-}
-
-int StateMachine::EvalToHex(std::string const& args, char const* protocol, int generation, Variant* result) {
-  std::string text;
-  for (std::string const& item : Utils::ParseInstructions(args)) {
-    SmartPointer<Variant> value = Owned(SelectString(item, protocol, generation));
-    if (!value) return 1;
-    text += Utils::ToHex(value->ConvertTo<std::vector<unsigned char>>());
-  }
-  *result = text;
-  return 0;
-}
 
 namespace {
 
@@ -56,19 +18,19 @@ SmartPointer<Variant> ByteMapValue(StateMachine& machine, std::string const& tex
                                    int generation) {
   if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
     std::string const inside = text.substr(1, text.size() - 2);
-    SmartPointer<Variant> hex = Owned(machine.SelectString(inside, protocol, generation));
+    SmartPointer<Variant> hex = Adopt(machine.SelectString(inside, protocol, generation));
     if (!hex) return hex;
     std::string const digits = hex->GetType() == VariantType::String ? hex->ConvertTo<std::string>() : inside;
     std::vector<unsigned char> bytes;
     if (!Utils::FromHex(digits, bytes)) bytes.clear();
-    return Owned(new Variant(bytes));
+    return Adopt(new Variant(bytes));
   }
-  SmartPointer<Variant> value = Owned(machine.SelectString(text, protocol, generation));
+  SmartPointer<Variant> value = Adopt(machine.SelectString(text, protocol, generation));
   if (!value) return value;
   if (value->GetType() == VariantType::Int32)
-    return Owned(new Variant(Builtins::BigEndianBytes(static_cast<uint32_t>(value->ConvertTo<int>()))));
+    return Adopt(new Variant(Expressions::BigEndianBytes(static_cast<uint32_t>(value->ConvertTo<int>()))));
   if (value->GetType() == VariantType::String)
-    return Owned(new Variant(Builtins::TextBytes(value->ConvertTo<std::string>())));
+    return Adopt(new Variant(Expressions::TextBytes(value->ConvertTo<std::string>())));
   return value;
 }
 
@@ -83,7 +45,7 @@ int StateMachine::EvalMakeByteVectorMap(std::string const& args, char const* pro
     // Without "=" the whole item is both the key and the value text.
     std::string const keyText = item.substr(0, equals);
     std::string const valueText = equals == std::string::npos ? item : item.substr(equals + 1);
-    SmartPointer<Variant> key = Owned(SelectString(keyText, protocol, generation));
+    SmartPointer<Variant> key = Adopt(SelectString(keyText, protocol, generation));
     SmartPointer<Variant> value = ByteMapValue(*this, valueText, protocol, generation);
     // A pair with no key or no value is left out whole, so keys and values keep alternating.
     if (!key || !value) continue;

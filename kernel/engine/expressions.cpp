@@ -1,15 +1,17 @@
 // The expression language of declarative handlers: references to variables and registers,
 // names and calls in angle brackets, and member and index access into values and messages.
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
+#include <iterator>
+#include <utility>
 
 #include "kernel/core/utils.h"
 #include "kernel/core/variant.h"
+#include "kernel/engine/machinecontext.h"
 #include "kernel/engine/statemachine.h"
 #include "kernel/engine/transformators.h"
+#include "kernel/expressions/functions.h"
+#include "kernel/expressions/functiontable.h"
 #include "kernel/messages/iprotocolreflection.h"
 #include "kernel/messages/message.h"
 
@@ -52,15 +54,6 @@ std::string IndexText(std::string const& text, size_t from) {
   return text.substr(from, text.size() - 1 - from);
 }
 
-// The C library's base-10 reading with the results of a 32-bit long.
-long StrToLong32(char const* text) {
-  errno = 0;
-  long long const value = std::strtoll(text, nullptr, 10);
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<long>(value);
-}
-
 void Assign(Variant* out, IVariant* value) {
   *out = static_cast<IVariant const*>(value);
 }
@@ -68,6 +61,88 @@ void Assign(Variant* out, IVariant* value) {
 bool IsTrailingBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
+
+// -- the built-in functions by their Transformators value --
+using Builtin = int (*)(StateMachine& machine, std::string const& args, char const* protocol, int generation,
+                        Variant* result);
+
+// A function that the tester's scripts share, called through a context of this machine.
+template <Expressions::Function Shared>
+int CallShared(StateMachine& machine, std::string const& args, char const* protocol, int generation,
+               Variant* result) {
+  MachineContext context(machine, protocol, generation);
+  return Shared(args, context, *result);
+}
+
+template <int (StateMachine::*Member)(std::string const&, char const*, int, Variant*)>
+int CallMember(StateMachine& machine, std::string const& args, char const* protocol, int generation,
+               Variant* result) {
+  return (machine.*Member)(args, protocol, generation, result);
+}
+
+// A value test is recognised by its kind alone: neither the result nor the arguments are
+// touched, and the Receive and Verify matcher runs the test.
+template <int Kind>
+int TestKind(StateMachine&, std::string const&, char const*, int, Variant*) {
+  return Kind;
+}
+
+int CallMakeEvent(StateMachine& machine, std::string const& args, char const*, int, Variant* result) {
+  return machine.EvalMakeEvent(args, result);
+}
+
+int CallGetNow(StateMachine& machine, std::string const& args, char const* protocol, int generation,
+               Variant* result) {
+  return machine.EvalGetNow(args, protocol, generation, result);
+}
+
+constexpr std::pair<Transformators, Builtin> BuiltinEntries[] = {
+    {Transformators::Concat, CallShared<Expressions::EvalConcat>},
+    {Transformators::Format, CallMember<&StateMachine::EvalFormat>},
+    {Transformators::Append, CallShared<Expressions::EvalAppend>},
+    {Transformators::Inc, CallShared<Expressions::EvalInc>},
+    {Transformators::Dec, CallShared<Expressions::EvalDec>},
+    {Transformators::Get, CallShared<Expressions::EvalGet>},
+    {Transformators::SizeOf, CallShared<Expressions::EvalSizeOf>},
+    {Transformators::Copy, CallShared<Expressions::EvalCopy>},
+    {Transformators::Substr, CallShared<Expressions::EvalSubstr>},
+    {Transformators::MakeByteVector, CallShared<Expressions::EvalMakeByteVector>},
+    {Transformators::GetBytes, CallShared<Expressions::EvalGetBytes>},
+    {Transformators::OneOf, TestKind<2>},
+    {Transformators::Range, TestKind<3>},
+    {Transformators::RegExp, TestKind<6>},
+    {Transformators::ToString, CallShared<Expressions::EvalToString>},
+    {Transformators::HexToInt, CallMember<&StateMachine::EvalHex2Int>},
+    {Transformators::CheckBit, TestKind<4>},
+    {Transformators::StartsWith, TestKind<5>},
+    {Transformators::Mod, CallShared<Expressions::EvalMod>},
+    {Transformators::ToHex, CallShared<Expressions::EvalToHex>},
+    {Transformators::ToInt, CallShared<Expressions::EvalToInt>},
+    {Transformators::MakeEvent, CallMakeEvent},
+    {Transformators::Platform, CallShared<Expressions::EvalPlatform>},
+    {Transformators::IfWin32, CallMember<&StateMachine::EvalIfWin32>},
+    {Transformators::Lhs, CallShared<Expressions::EvalLhs>},
+    {Transformators::Rhs, CallShared<Expressions::EvalRhs>},
+    {Transformators::Mask, CallShared<Expressions::EvalMask>},
+    {Transformators::Mul, CallShared<Expressions::EvalMul>},
+    {Transformators::MakeByteVectorMap, CallMember<&StateMachine::EvalMakeByteVectorMap>},
+    {Transformators::MakeArray, CallShared<Expressions::EvalMakeArray>},
+    {Transformators::MakeSelector, CallMember<&StateMachine::EvalMakeSelector>},
+    {Transformators::Select, CallMember<&StateMachine::EvalSelect>},
+    {Transformators::ToCygdrive, CallMember<&StateMachine::EvalToCygdrive>},
+    {Transformators::MakeDictionary, CallMember<&StateMachine::EvalMakeDictionary>},
+    {Transformators::Not, CallMember<&StateMachine::EvalNot>},
+    {Transformators::BcdToInt, CallMember<&StateMachine::EvalBcdToInt>},
+    {Transformators::GetNow, CallGetNow},
+    // Reserved names: their call always fails.
+    {Transformators::Transform, CallMember<&StateMachine::EvalTransform>},
+    {Transformators::Recognize, CallMember<&StateMachine::EvalRecognize>},
+    {Transformators::CheckDistance, CallMember<&StateMachine::EvalCheckDistance>},
+};
+constexpr auto BuiltinCalls =
+    Expressions::FunctionTable<static_cast<size_t>(Transformators::Unknown)>(BuiltinEntries);
+// One call for each value, none twice (FunctionTable): every name of the table has its call.
+static_assert(std::size(BuiltinEntries) == static_cast<size_t>(Transformators::Unknown));
 
 }  // namespace
 
@@ -114,128 +189,45 @@ int StateMachine::EvalLambda(std::string const& text, Variant* result, char cons
   if (scope.Exhausted()) return 1;
   if (!protocol) protocol = "";
   size_t const colon = text.size() > 3 ? text.find(':', 3) : std::string::npos;
-
-  if (colon == std::string::npos) {
-    if (VariableStore::Slot const* variable = variables.ContextSlot(text)) {
-      SmartPointer<Variant> value;
-      value.Attach(new Variant());
-      Assign(value, *variable);
-      int const kind = TryEvalVariable(value, protocol, generation);
-      // Too deep: no value, and the result stays as it was.
-      if (scope.Exhausted()) return 1;
-      Assign(result, value);
-      // A variable whose text does not evaluate still gives that text.
-      return kind == 1 ? 0 : kind;
-    }
-    unsigned int const code = reflector->QueryMessageCode(text.c_str());
-    if (code != UnknownMessageCode) {
-      *result = static_cast<int>(code);
-      return 0;
-    }
-    int enumValue = 0;
-    if (reflector->QueryEnumValueCode(protocol, text.c_str(), generation, enumValue)) {
-      *result = enumValue;
-      return 0;
-    }
-    result->Clear();
-    return 0;
-  }
+  if (colon == std::string::npos) return EvalName(text, result, protocol, generation);
 
   size_t nameEnd = colon;
   while (nameEnd > 0 && IsTrailingBlank(text[nameEnd - 1])) --nameEnd;
-  std::string const name = text.substr(0, nameEnd);
-  std::string const args = text.substr(colon + 1);
-
-  switch (g_TransformatorsParser[name]) {
-    case Transformators::OneOf:
-      return 2;
-    case Transformators::Range:
-      return 3;
-    case Transformators::CheckBit:
-      return 4;
-    case Transformators::StartsWith:
-      return 5;
-    case Transformators::RegExp:
-      return 6;
-    case Transformators::Transform:
-      return EvalTransform(args, protocol, generation, result);
-    case Transformators::Recognize:
-      return EvalRecognize(args, protocol, generation, result);
-    case Transformators::Concat:
-      return EvalConcat(args, protocol, generation, result);
-    case Transformators::Format:
-      return EvalFormat(args, protocol, generation, result);
-    case Transformators::Append:
-      return EvalAppend(args, protocol, generation, result);
-    case Transformators::Inc:
-      return EvalInc(args, protocol, generation, result);
-    case Transformators::Dec:
-      return EvalDec(args, protocol, generation, result);
-    case Transformators::Get:
-      return EvalGet(args, protocol, generation, result);
-    case Transformators::SizeOf:
-      return EvalSizeOf(args, protocol, generation, result);
-    case Transformators::Copy:
-      return EvalCopy(args, protocol, generation, result);
-    case Transformators::Substr:
-      return EvalSubstr(args, protocol, generation, result);
-    case Transformators::MakeByteVector:
-      return EvalMakeByteVector(args, protocol, generation, result);
-    case Transformators::GetBytes:
-      return EvalGetBytes(args, protocol, generation, result);
-    case Transformators::ToString:
-      return EvalToString(args, protocol, generation, result);
-    case Transformators::HexToInt:
-      return EvalHex2Int(args, protocol, generation, result);
-    case Transformators::Mod:
-      return EvalMod(args, protocol, generation, result);
-    case Transformators::ToHex:
-      return EvalToHex(args, protocol, generation, result);
-    case Transformators::ToInt:
-      return EvalToInt(args, protocol, generation, result);
-    case Transformators::MakeEvent:
-      return EvalMakeEvent(args, result);
-    case Transformators::Platform:
-      return EvalPlatform(args, result);
-    case Transformators::IfWin32:
-      return EvalIfWin32(args, protocol, generation, result);
-    case Transformators::Lhs:
-      return EvalLhs(args, protocol, generation, result);
-    case Transformators::Rhs:
-      return EvalRhs(args, protocol, generation, result);
-    case Transformators::Mask:
-      return EvalMask(args, protocol, generation, result);
-    case Transformators::Mul:
-      return EvalMul(args, protocol, generation, result);
-    case Transformators::MakeByteVectorMap:
-      return EvalMakeByteVectorMap(args, protocol, generation, result);
-    case Transformators::MakeArray:
-      return EvalMakeArray(args, protocol, generation, result);
-    case Transformators::MakeSelector:
-      return EvalMakeSelector(args, protocol, generation, result);
-    case Transformators::Select:
-      return EvalSelect(args, protocol, generation, result);
-    case Transformators::ToCygdrive:
-      return EvalToCygdrive(args, protocol, generation, result);
-    case Transformators::MakeDictionary:
-      return EvalMakeDictionary(args, protocol, generation, result);
-    case Transformators::Not:
-      return EvalNot(args, protocol, generation, result);
-    case Transformators::BcdToInt:
-      return EvalBcdToInt(args, protocol, generation, result);
-    case Transformators::GetNow:
-      return EvalGetNow(args, protocol, generation, result);
-    case Transformators::CheckDistance:
-      return EvalCheckDistance(args, protocol, generation, result);
-    case Transformators::Unknown:
-      break;
-  }
+  Transformators const function = g_TransformatorsParser[text.substr(0, nameEnd)];
+  if (function != Transformators::Unknown)
+    return BuiltinCalls[static_cast<size_t>(function)](*this, text.substr(colon + 1), protocol, generation,
+                                                       result);
 
   // Not a function: perhaps a flag set and its flags. When it is none, the value keeps
   // what it held.
   int mask = 0;
   if (reflector->EvalFlagMask(text.c_str(), static_cast<unsigned int>(colon), generation, mask))
     *result = mask;
+  return 0;
+}
+
+int StateMachine::EvalName(std::string const& name, Variant* result, char const* protocol, int generation) {
+  if (VariableStore::Slot const* variable = variables.ContextSlot(name)) {
+    SmartPointer<Variant> value = Adopt(new Variant());
+    Assign(value, *variable);
+    int const kind = TryEvalVariable(value, protocol, generation);
+    // Too deep: no value, and the result stays as it was.
+    if (evaluationExhausted) return 1;
+    Assign(result, value);
+    // A variable whose text does not evaluate still gives that text.
+    return kind == 1 ? 0 : kind;
+  }
+  unsigned int const code = reflector->QueryMessageCode(name.c_str());
+  if (code != UnknownMessageCode) {
+    *result = static_cast<int>(code);
+    return 0;
+  }
+  int enumValue = 0;
+  if (reflector->QueryEnumValueCode(protocol, name.c_str(), generation, enumValue)) {
+    *result = enumValue;
+    return 0;
+  }
+  result->Clear();
   return 0;
 }
 
@@ -401,7 +393,7 @@ std::string StateMachine::EvalStr(std::string const& text) {
 unsigned int StateMachine::EvalNum(std::string const& text) {
   SmartPointer<IVariant> value;
   value.Attach(Eval2(text));
-  if (!value) return static_cast<unsigned int>(StrToLong32(text.c_str()));
+  if (!value) return static_cast<unsigned int>(Strtol32(text));
   return Variant::ConvertTo<unsigned int>(value);
 }
 

@@ -1,5 +1,6 @@
 // The built-ins of handler expressions that tell about the platform and read the clock:
-// IfWin32, Platform, ToCygdrive, GetNow and CheckDistance.
+// IfWin32, ToCygdrive, GetNow and CheckDistance (Platform, which the tester's scripts share,
+// lies in kernel/expressions/).
 
 #include <chrono>
 #include <cstdint>
@@ -9,12 +10,9 @@
 #include "kernel/core/datetimeutils.h"
 #include "kernel/core/utils.h"
 #include "kernel/core/variant.h"
-#include "kernel/engine/builtinarguments.h"
 #include "kernel/engine/statemachine.h"
 
 namespace Corvantis::Framework::Kernel {
-
-using Builtins::Owned;
 
 int StateMachine::EvalIfWin32(std::string const& args, char const* protocol, int generation,
                               Variant* result) {
@@ -28,21 +26,9 @@ int StateMachine::EvalIfWin32(std::string const& args, char const* protocol, int
   return TryEvalVariable(result, protocol, generation);
 }
 
-int StateMachine::EvalPlatform(std::string const& args, Variant* result) {
-  if (args == "separator")
-    *result = "/";
-  else if (args == "exe")
-    *result = "a";
-  else if (args == "module")
-    *result = "so";
-  else
-    *result = "Linux";
-  return 0;
-}
-
 int StateMachine::EvalToCygdrive(std::string const& args, char const* protocol, int generation,
                                  Variant* result) {
-  SmartPointer<Variant> value = Owned(SelectString(args, protocol, generation));
+  SmartPointer<Variant> value = Adopt(SelectString(args, protocol, generation));
   if (!value) return 1;
   std::string path = Utils::ReplaceAll(value->ConvertTo<std::string>(), ":", "");
   path = Utils::ReplaceAll(path, "\\", "/");
@@ -71,9 +57,9 @@ int StateMachine::EvalCheckDistance(std::string const& args, char const* protoco
                           .count();
   std::vector<std::string> const items = Utils::ParseInstructions(args);
   if (items.size() != 2) return 0;
-  SmartPointer<Variant> instant = Owned(SelectString(items[0], protocol, generation));
+  SmartPointer<Variant> instant = Adopt(SelectString(items[0], protocol, generation));
   if (!instant) return 1;
-  SmartPointer<Variant> seconds = Owned(SelectString(items[1], protocol, generation));
+  SmartPointer<Variant> seconds = Adopt(SelectString(items[1], protocol, generation));
   if (!seconds) return 1;
 
   int64_t const start = std::chrono::duration_cast<std::chrono::nanoseconds>(

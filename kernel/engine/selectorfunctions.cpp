@@ -6,15 +6,13 @@
 
 #include "kernel/core/utils.h"
 #include "kernel/core/variant.h"
-#include "kernel/engine/builtinarguments.h"
 #include "kernel/engine/selectors.h"
 #include "kernel/engine/statemachine.h"
+#include "kernel/expressions/valueforms.h"
 #include "kernel/messages/imessageinfo.h"
 #include "kernel/messages/iprotocolreflection.h"
 
 namespace Corvantis::Framework::Kernel {
-
-using Builtins::Owned;
 
 namespace {
 
@@ -22,8 +20,8 @@ namespace {
 // Empty, so that every entry and the default are real values.
 SmartPointer<Variant> StoredValue(StateMachine& machine, std::string const& text, char const* protocol,
                                   int generation) {
-  SmartPointer<Variant> value = Owned(machine.SelectString(text, protocol, generation));
-  if (!value) value = Owned(new Variant());
+  SmartPointer<Variant> value = Adopt(machine.SelectString(text, protocol, generation));
+  if (!value) value = Adopt(new Variant());
   return value;
 }
 
@@ -38,12 +36,12 @@ int MakeSelectorValue(StateMachine& machine, std::string const& args, char const
                       Variant* result, ReadKey readKey) {
   std::vector<std::string> const items = Utils::ParseInstructions(args);
   size_t pairs = items.size();
-  SmartPointer<Table> table = Owned(new Table());
+  SmartPointer<Table> table = Adopt(new Table());
   if (pairs % 2 != 0) {
     --pairs;
     table->SetDefaultValue(StoredValue(machine, items[pairs], protocol, generation));
   } else {
-    table->SetDefaultValue(Owned(new Variant()));
+    table->SetDefaultValue(Adopt(new Variant()));
   }
   for (size_t i = 0; i < pairs; i += 2) {
     auto const key = readKey(items[i]);
@@ -71,7 +69,7 @@ int StateMachine::EvalMakeSelector(std::string const& args, char const* protocol
 int StateMachine::EvalSelect(std::string const& args, char const* protocol, int generation, Variant* result) {
   std::vector<std::string> const items = Utils::ParseInstructions(args);
   if (items.size() == 1) {
-    SmartPointer<Variant> path = Owned(SelectString(items[0], protocol, generation));
+    SmartPointer<Variant> path = Adopt(SelectString(items[0], protocol, generation));
     if (!path) return 1;
     SmartPointer<IVariant> found;
     found.Attach(GetReflector()->QueryKey(path->ConvertTo<std::string>().c_str()));
@@ -81,15 +79,15 @@ int StateMachine::EvalSelect(std::string const& args, char const* protocol, int 
   if (items.size() != 2) return 1;
 
   // Braced, a bare name finds the machine variable of that name.
-  SmartPointer<Variant> holder = Owned(SelectString("<" + items[0] + ">", protocol, generation));
+  SmartPointer<Variant> holder = Adopt(SelectString("<" + items[0] + ">", protocol, generation));
   if (holder && holder->GetType() != VariantType::Exportable)
-    holder = Owned(SelectString(items[0], protocol, generation));
+    holder = Adopt(SelectString(items[0], protocol, generation));
   if (!holder || holder->GetType() != VariantType::Exportable) return 1;
   SmartQiPointer<ISelector> selector;
   selector.Attach(holder->ConvertTo<IExportable*>());
   if (!selector) return 1;
 
-  SmartPointer<Variant> key = Owned(SelectString(items[1], protocol, generation));
+  SmartPointer<Variant> key = Adopt(SelectString(items[1], protocol, generation));
   if (!key) return 1;
   SmartPointer<IVariant> selected;
   selected.Attach(selector->Transform(key));

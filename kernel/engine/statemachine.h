@@ -159,49 +159,26 @@ class alignas(CacheLineSize) StateMachine : public Startable<IStateMachine, ISta
                           IMessage* message, IVariant*& value) const;
 
   // -- built-in functions, which EvalLambda calls with the text after the colon --
+  // These are the engine's own; the functions that the tester's scripts share lie in
+  // kernel/expressions/functions.h, and EvalLambda calls them through a MachineContext
+  // (machinecontext.h).
   // texts (textfunctions.cpp)
-  int EvalConcat(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalFormat(std::string const& args, char const* protocol, int generation, Variant* result);
-  int EvalToString(std::string const& args, char const* protocol, int generation, Variant* result);
-  // arrays (arrayfunctions.cpp)
-  int EvalAppend(std::string const& args, char const* protocol, int generation, Variant* result);
-  int EvalGet(std::string const& args, char const* protocol, int generation, Variant* result);
-  // slices (slicefunctions.cpp)
-  int EvalCopy(std::string const& args, char const* protocol, int generation, Variant* result);
-  int EvalSubstr(std::string const& args, char const* protocol, int generation, Variant* result);
-  // arrayfunctions.cpp
-  int EvalMakeArray(std::string const& args, char const* protocol, int generation, Variant* result);
   // selectors, dictionaries and events (selectorfunctions.cpp)
   int EvalMakeSelector(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalSelect(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalMakeDictionary(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalMakeEvent(std::string const& args, Variant* result);
   // numbers (numberfunctions.cpp)
-  int EvalInc(std::string const& args, char const* protocol, int generation, Variant* result);
-  int EvalDec(std::string const& args, char const* protocol, int generation, Variant* result);
-  int EvalMul(std::string const& args, char const* protocol, int generation, Variant* result);
-  int EvalMod(std::string const& args, char const* protocol, int generation, Variant* result);
-  int EvalLhs(std::string const& args, char const* protocol, int generation, Variant* result);
-  int EvalRhs(std::string const& args, char const* protocol, int generation, Variant* result);
-  int EvalMask(std::string const& args, char const* protocol, int generation, Variant* result);
-  int EvalToInt(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalNot(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalHex2Int(std::string const& args, char const* protocol, int generation, Variant* result);
+  int EvalBcdToInt(std::string const& args, char const* protocol, int generation, Variant* result);
   // the platform and the clock (platformfunctions.cpp)
   int EvalIfWin32(std::string const& args, char const* protocol, int generation, Variant* result);
-  static int EvalPlatform(std::string const& args, Variant* result);
   int EvalGetNow(std::string const& args, char const* protocol, int generation, Variant* result) const;
   int EvalCheckDistance(std::string const& args, char const* protocol, int generation, Variant* result);
   int EvalToCygdrive(std::string const& args, char const* protocol, int generation, Variant* result);
-  // numberfunctions.cpp
-  int EvalSizeOf(std::string const& args, char const* protocol, int generation, Variant* result);
-  int EvalHex2Int(std::string const& args, char const* protocol, int generation, Variant* result);
   // byte vectors (bytefunctions.cpp)
-  int EvalMakeByteVector(std::string const& args, char const* protocol, int generation, Variant* result);
-  int EvalGetBytes(std::string const& args, char const* protocol, int generation, Variant* result);
-  int EvalToHex(std::string const& args, char const* protocol, int generation, Variant* result);
-  // numberfunctions.cpp
-  int EvalBcdToInt(std::string const& args, char const* protocol, int generation, Variant* result);
-  // bytefunctions.cpp
   int EvalMakeByteVectorMap(std::string const& args, char const* protocol, int generation, Variant* result);
   // transformations and recognition (expressions.cpp)
   int EvalTransform(std::string const& args, char const* protocol, int generation, Variant* result);
@@ -239,6 +216,11 @@ class alignas(CacheLineSize) StateMachine : public Startable<IStateMachine, ISta
   // Called by Clear while transitions run: what they work with is kept until the outermost
   // one ends instead of going at once.
   void KeepInFlight();
+
+  // -- names in angle brackets (expressions.cpp) --
+  // A name without a call: a context variable (evaluated again), a message name (its code),
+  // an enumeration value, else Empty.
+  int EvalName(std::string const& name, Variant* result, char const* protocol, int generation);
 
   // -- the Send and Raise runners on section copies (sendsection.cpp) --
   void SendSection(SectionCopy const* section, IRequestDispatcher* dispatcher);

@@ -1,35 +1,30 @@
-// The text built-ins of handler expressions: ToString, Concat and Format.
+// The engine's own text built-in of handler expressions, Format. ToString and Concat, which
+// the tester's scripts share, lie in kernel/expressions/.
 
 #include <string>
 #include <vector>
 
 #include "kernel/core/utils.h"
 #include "kernel/core/variant.h"
-#include "kernel/engine/builtinarguments.h"
 #include "kernel/engine/statemachine.h"
+#include "kernel/expressions/valueforms.h"
 
 namespace Corvantis::Framework::Kernel {
 
-using Builtins::Owned;
-
 namespace {
 
-bool LooksLikeReference(std::string const& text) {
-  return !text.empty() && (text[0] == '?' || text[0] == '<');
-}
-
-// The texts of the argument values, in order; false at the first argument without a value.
-bool ValueTexts(StateMachine& machine, std::vector<std::string> const& items, size_t first, bool braces,
-                char const* protocol, int generation, std::vector<std::string>& texts) {
-  for (size_t i = first; i < items.size(); ++i) {
-    SmartPointer<Variant> value = Owned(machine.SelectString(items[i], protocol, generation));
+// The texts of the values of the items from the second on, in order: a byte vector as its
+// bytes in hexadecimal, any other value as its text form; false at the first item without a
+// value.
+bool FormatValueTexts(StateMachine& machine, std::vector<std::string> const& items, char const* protocol,
+                      int generation, std::vector<std::string>& texts) {
+  for (size_t i = 1; i < items.size(); ++i) {
+    SmartPointer<Variant> value = Adopt(machine.SelectString(items[i], protocol, generation));
     if (!value) return false;
-    if (value->GetType() == VariantType::ByteVector) {
-      std::string const bytes = Builtins::HexByteList(value->ConvertTo<std::vector<unsigned char>>());
-      texts.push_back(braces ? "{" + bytes + "}" : bytes);
-    } else {
+    if (value->GetType() == VariantType::ByteVector)
+      texts.push_back(Expressions::HexByteList(value->ConvertTo<std::vector<unsigned char>>()));
+    else
       texts.push_back(value->ConvertTo<std::string>());
-    }
   }
   return true;
 }
@@ -44,7 +39,7 @@ std::string ReplacePlaceholders(std::string const& format, std::vector<std::stri
     if (open == std::string::npos || open + 1 >= text.size()) break;
     size_t const close = text.find('}', open + 1);
     if (close == std::string::npos) break;
-    int32_t const number = Builtins::ReadDecimal(text.substr(open + 1, close - open - 1));
+    int32_t const number = Strtol32(text.substr(open + 1, close - open - 1));
     if (number < 0 || static_cast<size_t>(number) >= values.size()) {
       scan = close + 1;
       continue;
@@ -58,53 +53,22 @@ std::string ReplacePlaceholders(std::string const& format, std::vector<std::stri
 
 }  // namespace
 
-int StateMachine::EvalToString(std::string const& args, char const* protocol, int generation,
-                               Variant* result) {
-  SmartPointer<Variant> value = Owned(SelectString(args, protocol, generation));
-  if (!value) return 1;
-  switch (value->GetType()) {
-    case VariantType::Array:
-    case VariantType::ByteVector: {
-      std::vector<unsigned char> const bytes = value->ConvertTo<std::vector<unsigned char>>();
-      *result = std::string(bytes.begin(), bytes.end());
-      break;
-    }
-    case VariantType::Exportable: {
-      SmartPointer<IMessage> message = Builtins::HeldMessage(value);
-      if (message) *result = MessageToString("", message);
-      break;
-    }
-    default:
-      *result = static_cast<IVariant const*>(value);
-      break;
-  }
-  return 0;
-}
-
-int StateMachine::EvalConcat(std::string const& args, char const* protocol, int generation, Variant* result) {
-  std::vector<std::string> texts;
-  if (!ValueTexts(*this, Utils::ParseInstructions(args), 0, true, protocol, generation, texts)) return 1;
-  std::string joined;
-  for (std::string const& text : texts) joined += text;
-  *result = joined;
-  if (LooksLikeReference(joined)) return TryEvalVariable(result, protocol, generation);
-  return 0;
-}
-
 int StateMachine::EvalFormat(std::string const& args, char const* protocol, int generation, Variant* result) {
   std::vector<std::string> const items = Utils::ParseInstructions(args);
   if (items.empty()) {
     *result = "";
     return 0;
   }
-  SmartPointer<Variant> format = Owned(SelectString(items[0], protocol, generation));
+  SmartPointer<Variant> format = Adopt(SelectString(items[0], protocol, generation));
   if (!format) return 1;
   std::string const pattern = format->ConvertTo<std::string>();
   std::vector<std::string> values;
-  if (!ValueTexts(*this, items, 1, false, protocol, generation, values)) return 1;
+  if (!FormatValueTexts(*this, items, protocol, generation, values)) return 1;
   std::string const text = ReplacePlaceholders(pattern, values);
   *result = text;
-  if (LooksLikeReference(text)) return TryEvalVariable(result, protocol, generation);
+  // A formatted text may form a reference, which is then resolved.
+  if (!text.empty() && (text[0] == '?' || text[0] == '<'))
+    return TryEvalVariable(result, protocol, generation);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 // The value tests that a Receive or Verify section may give in place of an expected value:
-// one-of, range, bit and prefix.
+// one-of, range, bit and prefix. The range test, which the tester's scripts share, lies in
+// kernel/expressions/rangetest.h.
 //
 // Each test receives the text that evaluation left in the expected value. That is the test
 // itself ("<range:...>") whether it was written in place or reached through a variable, so
@@ -8,39 +9,25 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "kernel/core/enumeration.h"
 #include "kernel/core/utils.h"
 #include "kernel/core/variant.h"
+#include "kernel/engine/machinecontext.h"
 #include "kernel/engine/statemachine.h"
+#include "kernel/expressions/rangetest.h"
 
 namespace Corvantis::Framework::Kernel {
 
 namespace {
 
+using Expressions::ValueTestBody;
+
 constexpr size_t OneOfHead = 7;        // "<oneof:"
-constexpr size_t RangeHead = 7;        // "<range:"
 constexpr size_t BitHead = 10;         // "<CheckBit:"
 constexpr size_t StartsWithHead = 12;  // "<StartsWith:"
-
-// The text between a head of the given length and the closing character; false when the
-// text is too short to hold both.
-bool Body(std::string const& pattern, size_t head, std::string& body) {
-  if (pattern.size() < head + 1) return false;
-  body = pattern.substr(head, pattern.size() - head - 1);
-  return true;
-}
-
-// The C library's strtol with base 10 as it reads with a 32-bit long.
-int32_t Strtol32(std::string const& text) {
-  long long const value = std::strtoll(text.c_str(), nullptr, 10);
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(value);
-}
 
 // The list of an Array value; an Array without an element list counts as empty.
 SmartPointer<IEnumeration<IVariant*>> ListOf(IVariant* value) {
@@ -68,7 +55,7 @@ bool ArrayStartsWith(IVariant* value, IVariant* prefix) {
 bool StateMachine::CheckOneOf(std::string const& pattern, IVariant* value, char const* protocol,
                               int generation) {
   std::string body;
-  if (!Body(pattern, OneOfHead, body)) return false;
+  if (!ValueTestBody(pattern, OneOfHead, body)) return false;
   for (std::string const& item : Utils::ParseInstructions(body)) {
     SmartPointer<IVariant> candidate = Adopt<IVariant>(SelectString(item, protocol, generation));
     // A reference without a value, or a test, stands for its own text.
@@ -79,39 +66,18 @@ bool StateMachine::CheckOneOf(std::string const& pattern, IVariant* value, char 
 }
 
 bool StateMachine::CheckRange(std::string const& pattern, IVariant* value) {
-  int const number = Variant::ConvertTo<int>(value);
-  std::string body;
-  if (!Body(pattern, RangeHead, body)) return false;
-  std::vector<std::string> const items = Utils::ParseInstructions(body);
-  if (items.size() < 2) return false;
-  for (size_t i = 0; i < items.size(); i += 2) {
-    // A bound without its partner is a malformed pair like any other.
-    if (i + 1 == items.size()) return false;
-    int const found = CheckRange(number, items[i], items[i + 1]);
-    if (found == 0) return true;
-    if (found == 2) return false;
-  }
-  return false;
+  MachineContext context(*this, "", 1);
+  return Expressions::CheckRangeList(pattern, value, context) == Expressions::RangeVerdict::Inside;
 }
 
 int StateMachine::CheckRange(int number, std::string const& low, std::string const& high) {
-  if (low.empty() || high.empty()) return 2;
-  char const lowKind = low.front();
-  char const highKind = high.back();
-  if (lowKind != '[' && lowKind != '(') return 2;
-  if (highKind != ']' && highKind != ')') return 2;
-  std::string const lowText = EvalStr(low.substr(1));
-  std::string const highText = EvalStr(high.substr(0, high.size() - 1));
-  int32_t const lower = lowText == ".." ? INT32_MIN : Strtol32(lowText);
-  int32_t const upper = highText == ".." ? INT32_MAX : Strtol32(highText);
-  if (lower > number || (lower == number && lowKind == '(')) return 1;
-  if (upper < number || (upper == number && highKind == ')')) return 1;
-  return 0;
+  MachineContext context(*this, "", 1);
+  return Expressions::CheckRange(number, low, high, context);
 }
 
 bool StateMachine::CheckBit(IVariant* value, std::string const& pattern) {
   std::string body;
-  if (!Body(pattern, BitHead, body)) return false;
+  if (!ValueTestBody(pattern, BitHead, body)) return false;
   std::vector<std::string> const items = Utils::ParseInstructions(body);
   if (items.size() != 2) return false;
   uint32_t const number = static_cast<uint32_t>(Variant::ConvertTo<int>(value));
@@ -125,7 +91,7 @@ bool StateMachine::CheckBit(IVariant* value, std::string const& pattern) {
 bool StateMachine::CheckStartsWith(std::string const& pattern, IVariant* value, char const* protocol,
                                    int generation) {
   std::string body;
-  if (!Body(pattern, StartsWithHead, body) || !value) return false;
+  if (!ValueTestBody(pattern, StartsWithHead, body) || !value) return false;
   SmartPointer<IVariant> prefix = Adopt<IVariant>(SelectString(body, protocol, generation));
   if (!prefix) return false;
   switch (value->GetType()) {

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "kernel/engine/builtinarguments.h"
 #include "kernel/engine/statemachine.h"
+#include "kernel/expressions/printedvalue.h"
+#include "kernel/expressions/valueforms.h"
 #include "kernel/messages/imessageinfo.h"
 #include "kernel/messages/iprotocolreflection.h"
 #include "kernel/messages/message.h"
@@ -14,36 +15,7 @@
 namespace Corvantis::Framework::Kernel {
 
 std::string ToString(IVariant* value) {
-  if (!value) return "null pointer";
-  std::string text;
-  bool quoted = false;
-  switch (value->GetType()) {
-    case VariantType::String:
-      text = "\"" + Variant::ConvertTo<std::string>(value) + "\"";
-      quoted = true;
-      break;
-    case VariantType::Array: {
-      SmartPointer<IEnumeration<IVariant*>> list;
-      list.Attach(Variant::ConvertTo<IEnumeration<IVariant*>*>(value));
-      // An array without an element list shows as empty.
-      int const count = list ? list->GetCount() : 0;
-      text = "Array[" + std::to_string(count) + "] : " + Variant::ConvertTo<std::string>(value);
-      break;
-    }
-    case VariantType::Exportable:
-      text = Builtins::HeldMessage(value) ? std::string("Message[]") : Variant::ConvertTo<std::string>(value);
-      break;
-    case VariantType::ByteVector:
-      // Byte vectors are never cut.
-      return "Array[" + std::to_string(Variant::ConvertTo<std::vector<unsigned char>>(value).size()) +
-             "] : " + Variant::ConvertTo<std::string>(value);
-    default:
-      text = Variant::ConvertTo<std::string>(value);
-      break;
-  }
-  if (text.size() <= ValueTextLimit) return text;
-  size_t const length = quoted ? text.size() - 2 : text.size();
-  return "[" + std::to_string(length) + " bytes]" + text.substr(0, ValueTextLimit);
+  return Expressions::PrintedValue(value);
 }
 
 namespace {
@@ -78,7 +50,7 @@ class MessageDump {
       argument.Attach(message->GetArgument(i));
       text += indent + " -> Arguments[" + std::to_string(static_cast<int>(i)) + "] - " +
               " - : " + ToString(argument) + "\n";
-      SmartPointer<IMessage> inner = Builtins::HeldMessage(argument);
+      SmartPointer<IMessage> inner = Expressions::HeldMessage(argument);
       if (!inner) continue;
       std::string const innerIndent = indent + "  ";
       if (std::find(chain.begin(), chain.end(), static_cast<IMessage*>(inner)) != chain.end())

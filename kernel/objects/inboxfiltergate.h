@@ -42,7 +42,7 @@ class InboxFilterGate {
 
   // The state machine's SetFilter. Throws NullReferenceException without a handle.
   void Set(IRequestDispatcher* handle, bool postpone, IMessageFilter* filter) {
-    if (!handle) throw NullReferenceException("p");
+    if (!handle) throw NullReferenceException("handle");
     if (!holding) {
       HandOn(handle, postpone, filter);
       return;

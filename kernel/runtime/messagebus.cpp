@@ -53,7 +53,7 @@ std::string MessageBus::NewAddress(Dispatcher* onDispatcher) {
     generator = ids;
   }
   std::string address;
-  if (!generator) throw KernelException("Объект с адресом %s уже подключен", "");
+  if (!generator) throw NullReferenceException("generator");
   // A generated address is never one that is held already: an object connected under an
   // explicit address earlier must not shadow the new one.
   for (int draw = 0; draw < AddressDraws; ++draw) {

@@ -71,8 +71,9 @@ class MessageBus : public Exportable<IMqController> {
   };
 
   SmartPointer<Dispatcher> GetDispatcher() const;
-  // A new address from the generator that no receiver holds; KernelException when the
-  // generator keeps handing out taken addresses.
+  // A new address from the generator that no receiver holds; NullReferenceException
+  // ("generator") for a bus without one, KernelException when the generator keeps handing out
+  // taken addresses.
   std::string NewAddress(Dispatcher* dispatcher);
   // The object behind the receiver thread at address, with one reference, or null.
   SmartPointer<ICoreObject> QueryObject(char const* address) const;

@@ -6,9 +6,10 @@
 #include <cstdlib>
 
 #include "kernel/core/utils.h"
-#include "kernel/messages/message.h"
-#include "modulebase/stringutils.h"
+#include "kernel/expressions/printedvalue.h"
+#include "kernel/expressions/rangetest.h"
 #include "modules/tester/messagenames.h"
+#include "modules/tester/scriptcontext.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
 
@@ -16,8 +17,6 @@ namespace {
 
 using ArrayTransformer = std::string (*)(std::vector<unsigned char> const&);
 std::atomic<ArrayTransformer> g_ArrayTransformer{&DefaultArrayTransformer};
-
-constexpr size_t PrintLimit = 512;
 
 bool IsExpressionText(std::string const& trimmed) {
   return trimmed.size() >= 2 && trimmed.front() == '<' && trimmed.back() == '>';
@@ -58,10 +57,9 @@ int Evaluator::TryEvalVariable(Variant& value, char const* context, int generati
   size_t const colon = inner.find(':');
   if (colon != std::string::npos) {
     std::string const name = Utils::Trim(inner.substr(0, colon));
-    std::string arguments = inner.substr(colon + 1);
+    std::string const arguments = inner.substr(colon + 1);
     Transformators const function = g_TransformatorsParser[name];
     if (function != Transformators::Unknown) {
-      if (function == Transformators::MakeByteVector) Utils::TrimLeft(arguments);
       Variant result(value);
       int const code = CallExpressionFunction(function, *this, arguments, result, context, generation);
       if (code == 0) value = result;
@@ -195,22 +193,8 @@ int Evaluator::EvalTimeOut(std::string const& text) {
 }
 
 int Evaluator::CheckRange(int value, std::string const& lower, std::string const& upper) {
-  if (lower.empty() || (lower.front() != '(' && lower.front() != '[')) return 2;
-  if (upper.empty() || (upper.back() != ')' && upper.back() != ']')) return 2;
-  bool const lowerOpen = lower.front() == '(';
-  bool const upperOpen = upper.back() == ')';
-  std::string const lowerText = EvalString(lower.substr(1), false);
-  std::string const upperText = EvalString(upper.substr(0, upper.size() - 1), false);
-  auto bound = [](std::string const& text, long long unbounded) -> long long {
-    if (text == "..") return unbounded;
-    return std::strtol(text.c_str(), nullptr, 10);
-  };
-  // Bounds are read as 32-bit numbers, as the values they are compared with.
-  auto const low = static_cast<int>(bound(lowerText, INT_MIN));
-  auto const high = static_cast<int>(bound(upperText, INT_MAX));
-  bool const aboveLow = lowerOpen ? value > low : value >= low;
-  bool const belowHigh = upperOpen ? value < high : value <= high;
-  return aboveLow && belowHigh ? 0 : 1;
+  ScriptContext context(*this, "", 1);
+  return Expressions::CheckRange(value, lower, upper, context);
 }
 
 bool Evaluator::SetVariable(std::string name, IVariant* value) {
@@ -235,8 +219,7 @@ IVariant* Evaluator::FindVariable(std::string const& name) const {
 }
 
 std::string DefaultArrayTransformer(std::vector<unsigned char> const& bytes) {
-  Variant value(bytes);
-  return "Array[" + std::to_string(bytes.size()) + "] : " + value.ConvertTo<std::string>();
+  return Expressions::DecimalBytes(bytes);
 }
 
 std::string HexArrayTransformer(std::vector<unsigned char> const& bytes) {
@@ -248,35 +231,7 @@ void SetPrintByteArraysAsHex(bool hex) {
 }
 
 std::string ToString(IVariant* value) {
-  if (!value) return "null pointer";
-  std::string text;
-  switch (value->GetType()) {
-    case VariantType::String:
-      text = "\"" + Variant::Access<std::string>(value) + "\"";
-      break;
-    case VariantType::ByteVector:
-      return g_ArrayTransformer.load()(Variant::Access<std::vector<unsigned char>>(value));
-    case VariantType::Array: {
-      auto const items = Variant::ConvertTo<ExportableEnumeration<IVariant>>(value);
-      text = "Array[" + std::to_string(items.GetCount()) + "] : " + Variant::ConvertTo<std::string>(value);
-      break;
-    }
-    case VariantType::Exportable: {
-      SmartPointer<IExportable> held;
-      held.Attach(Variant::ConvertTo<IExportable*>(value));
-      if (dynamic_cast<IMessage*>(held.operator->())) {
-        text = "Message[]";
-        break;
-      }
-      text = Variant::ConvertTo<std::string>(value);
-      break;
-    }
-    default:
-      text = Variant::ConvertTo<std::string>(value);
-  }
-  if (text.size() <= PrintLimit) return text;
-  size_t const length = value->GetType() == VariantType::String ? text.size() - 2 : text.size();
-  return "[" + std::to_string(length) + " bytes]" + text.substr(0, PrintLimit);
+  return Expressions::PrintedValue(value, g_ArrayTransformer.load());
 }
 
 }  // namespace Corvantis::Framework::Kernel::Tester

@@ -31,9 +31,9 @@ class EvaluationScope {
 
 class Evaluator;
 
-// Calls the expression function named: the arguments are the text after the function's ":",
-// the result is written into value. 0 or a failure code (17, 30, 32, 51). A conversion
-// without meaning throws BadCastException (functions.cpp).
+// Calls the expression function named, from the tester's table of names (functions.cpp): the
+// arguments are the text after the function's ":", the result is written into value. 0 or a
+// failure code (17, 30, 32, 51). A conversion without meaning throws BadCastException.
 int CallExpressionFunction(Transformators function, Evaluator& evaluator, std::string const& arguments,
                            Variant& value, char const* context, int generation);
 
@@ -62,7 +62,8 @@ class Evaluator {
   SmartPointer<Variant> SelectString(std::string const& text, char const* context, int generation);
   // Milliseconds; negative for a text that is no time-out.
   int EvalTimeOut(std::string const& text);
-  // 0 when value lies in the range, 1 outside, 2 when a bound is malformed.
+  // One bound pair such as "[1" and "5)", its bounds evaluated without bare-name lookup: 0
+  // when value lies in it, 1 outside, 2 when a bound lacks its bracket.
   int CheckRange(int value, std::string const& lower, std::string const& upper);
 
   // False for an empty name or "<>"; a name in angle brackets loses them.

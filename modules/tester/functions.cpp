@@ -1,13 +1,19 @@
-// The expression functions: texts, bytes, arrays, numbers, slices, dates and times.
+// The tester's expression functions: its table of names, the functions that only the tester
+// has (str, ToArray and the date and time functions) and the date and time routines behind
+// them. The functions that the engine's handlers share lie in kernel/expressions/.
 #include "modules/tester/functions.h"
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <iterator>
+#include <utility>
 
 #include "kernel/core/utils.h"
-#include "kernel/messages/message.h"
+#include "kernel/expressions/functiontable.h"
+#include "kernel/expressions/valueforms.h"
 #include "modules/tester/evaluator.h"
+#include "modules/tester/scriptcontext.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
 
@@ -15,93 +21,11 @@ namespace {
 
 using Clock = std::chrono::system_clock;
 using Bytes = std::vector<unsigned char>;
+using Expressions::EvaluationContext;
 
 // The leading decimal number of a text as written (0 without one).
 int LeadingNumber(std::string const& text) {
-  return Variant(text).ConvertTo<int>();
-}
-
-// Evaluates a text in place; a failure leaves it unevaluated.
-Variant Evaluated(std::string const& text, Evaluator& evaluator, char const* context, int generation) {
-  Variant value(text);
-  evaluator.TryEvalVariable(value, context, generation);
-  return value;
-}
-
-// Parses a text by the literal parser and evaluates it when it is a reference.
-Variant Parsed(std::string const& text, Evaluator& evaluator, char const* context, int generation) {
-  Variant value;
-  if (!value.Parse(text)) evaluator.TryEvalVariable(value, context, generation);
-  return value;
-}
-
-std::string BytesAsText(Bytes const& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
-Bytes TextAsBytes(std::string const& text) {
-  return Bytes(text.begin(), text.end());
-}
-
-// A value viewed as items: an array's items, a byte vector's bytes (each an Int32), no items
-// for Empty, and any other value as one item.
-ExportableEnumeration<IVariant> ItemsOf(Variant const& value) {
-  if (value.GetType() != VariantType::ByteVector) return value.ConvertTo<ExportableEnumeration<IVariant>>();
-  ExportableEnumeration<IVariant> items;
-  for (unsigned char byte : value.ConvertTo<Bytes>()) {
-    SmartPointer<IVariant> item;
-    item.Attach(new Variant(static_cast<int>(byte)));
-    items.Add(item);
-  }
-  return items;
-}
-
-// A byte range [start, end) of a sequence of length, kept inside it.
-struct Slice {
-  size_t start;
-  size_t end;
-};
-
-Slice Clamp(long long start, long long end, size_t length) {
-  auto const size = static_cast<long long>(length);
-  start = std::clamp(start, 0LL, size);
-  end = std::clamp(end, start, size);
-  return {static_cast<size_t>(start), static_cast<size_t>(end)};
-}
-
-// The part of a sequence that substr and copy select by their items; empty for a wrong count.
-// textForm: substr, whose four-item form takes the rest of the text for an end before start.
-template <class Sequence>
-Sequence Select(Sequence const& whole, std::vector<std::string> const& items, Evaluator& evaluator,
-                bool textForm) {
-  size_t const length = whole.size();
-  switch (items.size()) {
-    case 2: {
-      int const n = LeadingNumber(items[1]);
-      if (n == 0) return whole;
-      if (n < 0 || static_cast<size_t>(n) >= length) return Sequence();
-      return Sequence(whole.begin() + n, whole.end());
-    }
-    case 3: {
-      long long const start = evaluator.EvalNum(items[1], false);
-      long long const count = evaluator.EvalNum(items[2], false);
-      long long const end = count < 0 ? static_cast<long long>(length) : start + count;
-      Slice const slice = Clamp(start, end, length);
-      return Sequence(whole.begin() + slice.start, whole.begin() + slice.end);
-    }
-    case 4: {
-      long long const start = evaluator.EvalNum(items[1], false);
-      long long const tail = evaluator.EvalNum(items[3], false);
-      long long end = static_cast<long long>(length) - tail;
-      if (end < start) {
-        if (!textForm) return Sequence();
-        end = static_cast<long long>(length);
-      }
-      Slice const slice = Clamp(start, end, length);
-      return Sequence(whole.begin() + slice.start, whole.begin() + slice.end);
-    }
-    default:
-      return Sequence();
-  }
+  return Strtol32(text);
 }
 
 bool LocalFields(Clock::time_point when, std::tm& fields) {
@@ -153,34 +77,111 @@ bool ParseTime(std::string const& text, Clock::duration& result) {
   return true;
 }
 
-int FourBytesBigEndian(Bytes const& bytes) {
-  return static_cast<int>((static_cast<unsigned int>(bytes[0]) << 24) |
-                          (static_cast<unsigned int>(bytes[1]) << 16) |
-                          (static_cast<unsigned int>(bytes[2]) << 8) | bytes[3]);
-}
+// -- the functions that only the tester has --
 
-int CalendarField(Transformators function, std::string const& arguments, Variant& value, Evaluator& evaluator,
-                  char const* context, int generation) {
-  Clock::time_point when = Clock::now();
-  if (arguments != "Now")
-    when = Evaluated(arguments, evaluator, context, generation).ConvertTo<Clock::time_point>();
-  std::tm fields{};
-  if (!LocalFields(when, fields)) {
-    value = arguments;
-    return 0;
-  }
-  switch (function) {
-    case Transformators::DayOf:
-      value = fields.tm_mday;
-      break;
-    case Transformators::MonthOf:
-      value = fields.tm_mon;
-      break;
-    default:
-      value = fields.tm_year;
-  }
+// str: the argument text without its surrounding blanks, not evaluated and not split.
+int EvalStr(std::string const& arguments, EvaluationContext&, Variant& result) {
+  result = Utils::Trim(arguments);
   return 0;
 }
+
+// ToArray: the whole argument evaluated once: an array as its bytes, a String as the bytes of
+// its characters, any other value as it is; an argument without value gives no bytes.
+int EvalToArray(std::string const& arguments, EvaluationContext& context, Variant& result) {
+  SmartPointer<Variant> value = context.SelectString(arguments);
+  if (!value)
+    result = Bytes();
+  else if (value->GetType() == VariantType::Array)
+    result = value->ConvertTo<Bytes>();
+  else if (value->GetType() == VariantType::String)
+    result = Expressions::TextBytes(value->ConvertTo<std::string>());
+  else
+    result = *value;
+  return 0;
+}
+
+// makedate, maketime and makedatetime: "Now", or a text that reads refuses with 51; the
+// argument is not evaluated.
+enum class DateForm { Date, Time, DateAndTime };
+
+template <DateForm Form>
+int EvalMakeDateOf(std::string const& arguments, EvaluationContext&, Variant& result) {
+  std::string const text = Utils::Trim(arguments);
+  Variant made;
+  bool read = false;
+  if (text == "Now") {
+    Clock::time_point const now = Clock::now();
+    if constexpr (Form == DateForm::Date) read = MakeDate(now, &made);
+    if constexpr (Form == DateForm::Time) read = MakeTime(now, &made);
+    if constexpr (Form == DateForm::DateAndTime) {
+      made = now;
+      read = true;
+    }
+  } else {
+    if constexpr (Form == DateForm::Date) read = SelectDate(text, &made);
+    if constexpr (Form == DateForm::Time) read = SelectTime(text, &made);
+    if constexpr (Form == DateForm::DateAndTime) read = SelectDateTime(text, &made);
+  }
+  if (!read) return static_cast<int>(TesterErrors::OperandsInvalid);
+  result = made;
+  return 0;
+}
+
+// dayof, monthof and yearof: a field of the local calendar of the time point that the
+// argument gives ("Now" the current one).
+enum class CalendarPart { Day, Month, Year };
+
+template <CalendarPart Part>
+int EvalCalendarPart(std::string const& arguments, EvaluationContext& context, Variant& result) {
+  Clock::time_point when = Clock::now();
+  if (arguments != "Now") {
+    // An argument that does not evaluate is used as written.
+    Variant value(arguments);
+    context.TryEvalVariable(value);
+    when = value.ConvertTo<Clock::time_point>();
+  }
+  std::tm fields{};
+  if (!LocalFields(when, fields)) {
+    result = arguments;
+    return 0;
+  }
+  if constexpr (Part == CalendarPart::Day) result = fields.tm_mday;
+  if constexpr (Part == CalendarPart::Month) result = fields.tm_mon;
+  if constexpr (Part == CalendarPart::Year) result = fields.tm_year;
+  return 0;
+}
+
+// -- the table of names --
+constexpr std::pair<Transformators, Expressions::Function> FunctionEntries[] = {
+    {Transformators::Concat, Expressions::EvalConcat},
+    {Transformators::Append, Expressions::EvalAppend},
+    {Transformators::Str, EvalStr},
+    {Transformators::MakeDate, EvalMakeDateOf<DateForm::Date>},
+    {Transformators::MakeTime, EvalMakeDateOf<DateForm::Time>},
+    {Transformators::MakeDateTime, EvalMakeDateOf<DateForm::DateAndTime>},
+    {Transformators::DayOf, EvalCalendarPart<CalendarPart::Day>},
+    {Transformators::MonthOf, EvalCalendarPart<CalendarPart::Month>},
+    {Transformators::YearOf, EvalCalendarPart<CalendarPart::Year>},
+    {Transformators::Inc, Expressions::EvalInc},
+    {Transformators::Dec, Expressions::EvalDec},
+    {Transformators::Get, Expressions::EvalGet},
+    {Transformators::SizeOf, Expressions::EvalSizeOf},
+    {Transformators::Copy, Expressions::EvalCopy},
+    {Transformators::Substr, Expressions::EvalSubstr},
+    {Transformators::MakeByteVector, Expressions::EvalMakeByteVector},
+    {Transformators::GetBytes, Expressions::EvalGetBytes},
+    {Transformators::Platform, Expressions::EvalPlatform},
+    {Transformators::ToString, Expressions::EvalToString},
+    {Transformators::ToArray, EvalToArray},
+    {Transformators::ToHex, Expressions::EvalToHex},
+    {Transformators::MakeArray, Expressions::EvalMakeArray},
+    {Transformators::ToInt, Expressions::EvalToInt},
+    {Transformators::Mul, Expressions::EvalMul},
+};
+// Every value but Transformators::Unknown, which names no function, has one call.
+constexpr size_t FunctionValues = static_cast<size_t>(Transformators::Mul) + 1;
+static_assert(std::size(FunctionEntries) == FunctionValues - 1);
+constexpr auto FunctionCalls = Expressions::FunctionTable<FunctionValues>(FunctionEntries);
 
 }  // namespace
 
@@ -232,255 +233,13 @@ bool MakeTime(Clock::time_point when, Variant* result) {
   return true;
 }
 
-void fromHexAppend(std::string const& text, Bytes& bytes) {
-  auto digit = [](unsigned char c) -> unsigned int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return 255;
-  };
-  for (size_t i = 0; i < text.size(); i += 2) {
-    unsigned int const high = digit(static_cast<unsigned char>(text[i]));
-    unsigned int const low = i + 1 < text.size() ? digit(static_cast<unsigned char>(text[i + 1])) : 255;
-    bytes.push_back(static_cast<unsigned char>((high * 16) | low));
-  }
-}
-
 int CallExpressionFunction(Transformators function, Evaluator& evaluator, std::string const& arguments,
                            Variant& value, char const* context, int generation) {
-  using T = Transformators;
-  auto item = [&](std::string const& text) { return evaluator.SelectString(text, context, generation); };
-  switch (function) {
-    case T::Concat: {
-      std::string text;
-      for (std::string const& part : Utils::ParseInstructions(arguments)) {
-        SmartPointer<Variant> evaluated = item(part);
-        if (!evaluated) return 32;
-        text += evaluated->ConvertTo<std::string>();
-      }
-      value = text;
-      return evaluator.TryEvalVariable(value, context, generation);
-    }
-    case T::Append: {
-      Bytes bytes;
-      for (std::string const& part : Utils::ParseInstructions(arguments)) {
-        SmartPointer<Variant> evaluated = item(part);
-        if (!evaluated) return 32;
-        Bytes const more = evaluated->ConvertTo<Bytes>();
-        bytes.insert(bytes.end(), more.begin(), more.end());
-      }
-      value = bytes;
-      return 0;
-    }
-    case T::Str:
-      value = Utils::Trim(arguments);
-      return 0;
-    case T::ToString: {
-      SmartPointer<Variant> evaluated = item(arguments);
-      if (!evaluated) {
-        value = std::string();
-        return 0;
-      }
-      switch (evaluated->GetType()) {
-        case VariantType::Array:
-        case VariantType::ByteVector:
-          value = BytesAsText(evaluated->ConvertTo<Bytes>());
-          return 0;
-        case VariantType::Exportable: {
-          SmartPointer<IExportable> held;
-          held.Attach(evaluated->ConvertTo<IExportable*>());
-          if (dynamic_cast<IMessage*>(held.operator->())) value = std::string();
-          return 0;
-        }
-        default:
-          value = *evaluated;
-          return 0;
-      }
-    }
-    case T::ToArray: {
-      SmartPointer<Variant> evaluated = item(arguments);
-      if (!evaluated) {
-        value = Bytes();
-        return 0;
-      }
-      if (evaluated->GetType() == VariantType::Array)
-        value = evaluated->ConvertTo<Bytes>();
-      else if (evaluated->GetType() == VariantType::String)
-        value = TextAsBytes(evaluated->ConvertTo<std::string>());
-      else
-        value = *evaluated;
-      return 0;
-    }
-    case T::ToHex: {
-      std::string text;
-      for (std::string const& part : Utils::ParseInstructions(arguments)) {
-        SmartPointer<Variant> evaluated = item(part);
-        if (!evaluated) return 30;
-        text += Utils::ToHex(evaluated->ConvertTo<Bytes>());
-      }
-      value = text;
-      return 0;
-    }
-    case T::MakeArray: {
-      ExportableEnumeration<IVariant> items;
-      for (std::string const& part : Utils::ParseInstructions(arguments)) {
-        SmartPointer<Variant> evaluated = item(part);
-        if (!evaluated) return 32;
-        items.Add(evaluated);
-      }
-      value = items;
-      return 0;
-    }
-    case T::MakeByteVector: {
-      Bytes bytes;
-      if (arguments.size() > 1 && arguments[0] == '<') {
-        if (SmartPointer<Variant> evaluated = item(Utils::Trim(arguments)))
-          fromHexAppend(Utils::Trim(evaluated->ConvertTo<std::string>()), bytes);
-      } else {
-        fromHexAppend(Utils::Trim(arguments), bytes);
-      }
-      value = bytes;
-      return 0;
-    }
-    case T::GetBytes: {
-      SmartPointer<Variant> evaluated = item(Utils::Trim(arguments));
-      if (!evaluated) return 32;
-      if (evaluated->GetType() == VariantType::Int32) {
-        auto const number = static_cast<unsigned int>(evaluated->ConvertTo<int>());
-        value = Bytes{static_cast<unsigned char>(number >> 24), static_cast<unsigned char>(number >> 16),
-                      static_cast<unsigned char>(number >> 8), static_cast<unsigned char>(number)};
-      } else if (evaluated->GetType() == VariantType::String) {
-        value = TextAsBytes(evaluated->ConvertTo<std::string>());
-      } else {
-        value = Bytes();
-      }
-      return 0;
-    }
-    case T::Platform: {
-      std::string const name = Utils::Trim(arguments);
-      if (name == "separator")
-        value = "/";
-      else if (name == "exe")
-        value = "a";
-      else if (name == "module")
-        value = "so";
-      else if (name.empty())
-        value = "Linux";
-      else
-        value = "Linux." + name;
-      return 0;
-    }
-    case T::Inc:
-    case T::Dec: {
-      auto const number =
-          static_cast<unsigned int>(Evaluated(arguments, evaluator, context, generation).ConvertTo<int>());
-      value = static_cast<int>(function == T::Inc ? number + 1u : number - 1u);
-      return 0;
-    }
-    case T::Mul: {
-      std::vector<std::string> const items = Utils::ParseInstructions(arguments);
-      if (items.empty()) return 0;
-      // A product needs two factors.
-      if (items.size() < 2) return 51;
-      auto const first =
-          static_cast<unsigned int>(Evaluated(items[0], evaluator, context, generation).ConvertTo<int>());
-      auto const second = static_cast<unsigned int>(LeadingNumber(items[1]));
-      value = static_cast<int>(first * second);
-      return 0;
-    }
-    case T::ToInt: {
-      std::vector<std::string> const items = Utils::ParseInstructions(arguments);
-      if (items.size() != 1) return 17;
-      SmartPointer<Variant> evaluated = item(items[0]);
-      if (!evaluated) return 17;
-      switch (evaluated->GetType()) {
-        case VariantType::Int32:
-          value = *evaluated;
-          return 0;
-        case VariantType::String:
-          value = evaluated->ConvertTo<int>();
-          return 0;
-        case VariantType::Array:
-        case VariantType::ByteVector: {
-          Bytes const bytes = evaluated->ConvertTo<Bytes>();
-          if (bytes.size() == 1) {
-            value = static_cast<int>(bytes[0]);
-            return 0;
-          }
-          if (bytes.size() == 4) {
-            value = FourBytesBigEndian(bytes);
-            return 0;
-          }
-          return 17;
-        }
-        default:
-          return 17;
-      }
-    }
-    case T::SizeOf: {
-      Variant const parsed = Parsed(Utils::Trim(arguments), evaluator, context, generation);
-      value = static_cast<unsigned int>(ItemsOf(parsed).GetCount());
-      return 0;
-    }
-    case T::Get: {
-      std::string const text = Utils::Trim(arguments);
-      size_t const comma = text.rfind(',');
-      std::string const arrayText = comma == std::string::npos ? text : Utils::Trim(text.substr(0, comma));
-      std::string const indexText = comma == std::string::npos ? text : Utils::Trim(text.substr(comma + 1));
-      Variant const array = Parsed(arrayText, evaluator, context, generation);
-      auto const index =
-          static_cast<unsigned int>(Parsed(indexText, evaluator, context, generation).ConvertTo<int>());
-      ExportableEnumeration<IVariant> items = ItemsOf(array);
-      if (index < static_cast<unsigned int>(items.GetCount())) {
-        SmartPointer<IVariant> chosen;
-        chosen.Attach(items.GetItem(static_cast<int>(index)));
-        value = Variant(chosen.operator->());
-        return evaluator.TryEvalVariable(value, context, generation);
-      }
-      value = text;
-      return 0;
-    }
-    case T::Substr:
-    case T::Copy: {
-      std::vector<std::string> const items = Utils::ParseInstructions(arguments);
-      SmartPointer<Variant> first = items.empty() ? SmartPointer<Variant>() : item(items[0]);
-      if (!items.empty() && !first) return 17;
-      if (function == T::Substr)
-        value = first ? Select(first->ConvertTo<std::string>(), items, evaluator, true) : std::string();
-      else
-        value = first ? Select(first->ConvertTo<Bytes>(), items, evaluator, false) : Bytes();
-      return 0;
-    }
-    case T::MakeDate:
-    case T::MakeTime:
-    case T::MakeDateTime: {
-      std::string const text = Utils::Trim(arguments);
-      Variant result;
-      bool made;
-      if (text == "Now") {
-        Clock::time_point const now = Clock::now();
-        if (function == T::MakeDateTime) {
-          result = now;
-          made = true;
-        } else {
-          made = function == T::MakeDate ? MakeDate(now, &result) : MakeTime(now, &result);
-        }
-      } else {
-        made = function == T::MakeDate   ? SelectDate(text, &result)
-               : function == T::MakeTime ? SelectTime(text, &result)
-                                         : SelectDateTime(text, &result);
-      }
-      if (!made) return 51;
-      value = result;
-      return 0;
-    }
-    case T::DayOf:
-    case T::MonthOf:
-    case T::YearOf:
-      return CalendarField(function, arguments, value, evaluator, context, generation);
-    default:
-      return 51;
-  }
+  auto const index = static_cast<size_t>(function);
+  Expressions::Function const call = index < FunctionCalls.size() ? FunctionCalls[index] : nullptr;
+  if (!call) return static_cast<int>(TesterErrors::OperandsInvalid);
+  ScriptContext scriptContext(evaluator, context, generation);
+  return call(arguments, scriptContext, value);
 }
 
 }  // namespace Corvantis::Framework::Kernel::Tester

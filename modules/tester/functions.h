@@ -1,13 +1,16 @@
 #pragma once
 
-// The date, time and hexadecimal routines behind the tester's expression functions.
+// The date, time and hexadecimal routines behind the tester's expression functions. The
+// table of the functions' names is CallExpressionFunction (evaluator.h).
 //
 // Threading: plain functions; they use the C library's local-time conversion.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "kernel/core/variant.h"
+#include "kernel/expressions/functions.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
 
@@ -22,7 +25,8 @@ bool MakeDate(std::chrono::system_clock::time_point when, Variant* result);
 // The time of day of when, after the clock's epoch.
 bool MakeTime(std::chrono::system_clock::time_point when, Variant* result);
 bool IsDateValid(int year, int month, int day);
-// Appends the bytes of hexadecimal text, two characters a byte; a non-digit counts as 15.
-void fromHexAppend(std::string const& text, std::vector<unsigned char>& bytes);
+// Appends the bytes of hexadecimal text, two characters a byte; a non-digit counts as 15
+// (the reading of MakeByteVector, which the engine shares).
+using Expressions::fromHexAppend;
 
 }  // namespace Corvantis::Framework::Kernel::Tester

@@ -180,6 +180,28 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   ArgumentVerdict CheckArgument(RegistryKeyWrapper const& argument, IMessage* message,
                                 IMessageInfo* descriptor, std::string const& messageName, int generation,
                                 bool async);
+  // The argument under check: its path, and the message name and generation in which its
+  // constants and flags are evaluated (those of the message that holds it).
+  struct ArgumentCheck {
+    std::string path;
+    std::string context;
+    int generation;
+  };
+  // The sections of an argument key: SetTo, then the flags of IsSet and of IsNotSet.
+  ArgumentVerdict CheckArgumentSections(RegistryKeyWrapper const& argument, IVariant* value,
+                                        ArgumentCheck const& check);
+  // The flags of one section, all of which must be set (wanted) or none wholly set.
+  ArgumentVerdict CheckFlags(RegistryKeyWrapper const& flags, bool wanted, IVariant* value,
+                             ArgumentCheck const& check);
+  // The argument key's own value: "*", a range list, a regular expression or a value to equal.
+  ArgumentVerdict CheckExpectedValue(RegistryKeyWrapper const& argument, IVariant* value,
+                                     ArgumentCheck const& check, bool async);
+  // The verdict of a range list, or none when the list gives none, which leaves the range
+  // text to be compared with as a plain value.
+  std::optional<ArgumentVerdict> CheckRangeArgument(std::string const& test, IVariant* expected,
+                                                    IVariant* value, ArgumentCheck const& check);
+  ArgumentVerdict CheckPatternArgument(std::string const& test, IVariant* value, ArgumentCheck const& check,
+                                       bool async);
 
   // -- traffic control (trafficcontrol.cpp) --
   StepResult SetFilterHandler();
@@ -244,7 +266,6 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   TesterCommand m_command;
   TimerTable m_timers;
   TrafficRules m_traffic;
-  std::string m_hostAddress = "master";
   std::string m_logicBusId;
   std::string m_scriptFolder;
   ModuleRoster m_modules;

@@ -1,11 +1,15 @@
 // The Receive step's check of the next message, and the argument checks that Receive and
 // ReceiveAsync share: wildcard, equality after evaluation, range lists, regular expressions,
 // the flag sections IsSet and IsNotSet, and SetTo.
+#include <optional>
+
 #include "kernel/core/utils.h"
 #include "kernel/core/wholematch.h"
+#include "kernel/expressions/rangetest.h"
 #include "modules/tester/arguments.h"
 #include "modules/tester/machine.h"
 #include "modules/tester/messagenames.h"
+#include "modules/tester/scriptcontext.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
 
@@ -89,131 +93,149 @@ void Machine::CheckAnswerReceive(IMessage* message) {
 Machine::ArgumentVerdict Machine::CheckArgument(RegistryKeyWrapper const& argument, IMessage* message,
                                                 IMessageInfo* descriptor, std::string const& messageName,
                                                 int messageGeneration, bool async) {
-  using V = ArgumentVerdict;
-  std::string const path = m_values.EvalVariable(argument->GetName());
-  std::string context = messageName;
-  int generation = messageGeneration;
-  SmartPointer<IVariant> value = GetMessageArgument(descriptor, path, context, generation, message);
+  ArgumentCheck check{m_values.EvalVariable(argument->GetName()), messageName, messageGeneration};
+  SmartPointer<IVariant> value =
+      GetMessageArgument(descriptor, check.path, check.context, check.generation, message);
   if (!value) {
-    if (async) return V::Fits;
+    if (async) return ArgumentVerdict::Fits;
     Fail(m_argumentErrorCode, m_argumentError);
-    return V::Failed;
+    return ArgumentVerdict::Failed;
   }
+  if (argument->GetSubKeysCount() > 0 &&
+      CheckArgumentSections(argument, value, check) == ArgumentVerdict::Failed)
+    return ArgumentVerdict::Failed;
+  return CheckExpectedValue(argument, value, check, async);
+}
 
-  if (argument->GetSubKeysCount() > 0) {
-    if (RegistryKeyWrapper const setTo = argument.QuerySubKey("SetTo")) {
-      if (!m_values.SetVariable(setTo.GetValue<std::string>(), value)) {
-        Fail(TesterErrors::SetToWithoutVariable,
-             "Не удалось установить значение в переменную! Переменная в инструкции SetTo не указана?");
-        return V::Failed;
-      }
-    }
-    for (bool const wanted : {true, false}) {
-      char const* section = wanted ? "IsSet" : "IsNotSet";
-      RegistryKeyWrapper const flags = argument.QuerySubKey(section);
-      if (!flags) continue;
-      int const tested = Variant::ConvertTo<int>(value);
-      if (flags->GetSubKeysCount() == 0) {
-        Fail(TesterErrors::MalformedStep,
-             std::string("Требуется указать как минимум один флаг в секции ") + section);
-        return V::Failed;
-      }
-      for (RegistryKeyWrapper flag : flags) {
-        std::string const flagName = flag->GetName();
-        Variant mask(flagName);
-        if (int const code = m_values.TryEvalVariable(mask, context.c_str(), generation)) {
-          Fail(code, "Ошибка вычисления значения константы " + flagName + " для проверки параметра " + path);
-          return V::Failed;
-        }
-        if (mask.GetType() == VariantType::String && mask.ConvertTo<std::string>() == flagName) {
-          Fail(TesterErrors::FlagNotRecognised, "Не удалось распознать флаг: " + flagName);
-          return V::Failed;
-        }
-        int const bits = mask.ConvertTo<int>();
-        bool const allSet = (bits & tested) == bits;
-        if (wanted && !allSet) {
-          Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Argument " + path +
-                                                      " (value:" + ToString(value) +
-                                                      ") does not contain flag (" + flagName + ").");
-          return V::Failed;
-        }
-        if (!wanted && allSet) {
-          Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Argument " + path +
-                                                      " (value:" + ToString(value) + ") contains flag (" +
-                                                      flagName + ") which not awaited!");
-          return V::Failed;
-        }
-      }
+Machine::ArgumentVerdict Machine::CheckArgumentSections(RegistryKeyWrapper const& argument, IVariant* value,
+                                                        ArgumentCheck const& check) {
+  if (RegistryKeyWrapper const setTo = argument.QuerySubKey("SetTo")) {
+    if (!m_values.SetVariable(setTo.GetValue<std::string>(), value)) {
+      Fail(TesterErrors::SetToWithoutVariable,
+           "Не удалось установить значение в переменную! Переменная в инструкции SetTo не указана?");
+      return ArgumentVerdict::Failed;
     }
   }
+  for (bool const wanted : {true, false}) {
+    RegistryKeyWrapper const flags = argument.QuerySubKey(wanted ? "IsSet" : "IsNotSet");
+    if (flags && CheckFlags(flags, wanted, value, check) == ArgumentVerdict::Failed)
+      return ArgumentVerdict::Failed;
+  }
+  return ArgumentVerdict::Fits;
+}
 
+Machine::ArgumentVerdict Machine::CheckFlags(RegistryKeyWrapper const& flags, bool wanted, IVariant* value,
+                                             ArgumentCheck const& check) {
+  char const* section = wanted ? "IsSet" : "IsNotSet";
+  int const tested = Variant::ConvertTo<int>(value);
+  if (flags->GetSubKeysCount() == 0) {
+    Fail(TesterErrors::MalformedStep,
+         std::string("Требуется указать как минимум один флаг в секции ") + section);
+    return ArgumentVerdict::Failed;
+  }
+  for (RegistryKeyWrapper flag : flags) {
+    std::string const flagName = flag->GetName();
+    Variant mask(flagName);
+    if (int const code = m_values.TryEvalVariable(mask, check.context.c_str(), check.generation)) {
+      Fail(code,
+           "Ошибка вычисления значения константы " + flagName + " для проверки параметра " + check.path);
+      return ArgumentVerdict::Failed;
+    }
+    if (mask.GetType() == VariantType::String && mask.ConvertTo<std::string>() == flagName) {
+      Fail(TesterErrors::FlagNotRecognised, "Не удалось распознать флаг: " + flagName);
+      return ArgumentVerdict::Failed;
+    }
+    int const bits = mask.ConvertTo<int>();
+    bool const allSet = (bits & tested) == bits;
+    if (wanted && !allSet) {
+      Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Argument " + check.path +
+                                                  " (value:" + ToString(value) + ") does not contain flag (" +
+                                                  flagName + ").");
+      return ArgumentVerdict::Failed;
+    }
+    if (!wanted && allSet) {
+      Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Argument " + check.path +
+                                                  " (value:" + ToString(value) + ") contains flag (" +
+                                                  flagName + ") which not awaited!");
+      return ArgumentVerdict::Failed;
+    }
+  }
+  return ArgumentVerdict::Fits;
+}
+
+Machine::ArgumentVerdict Machine::CheckExpectedValue(RegistryKeyWrapper const& argument, IVariant* value,
+                                                     ArgumentCheck const& check, bool async) {
   SmartPointer<IVariant> stored;
   stored.Attach(argument->GetValue());
   Variant expected(stored.operator->());
   if (expected.GetType() == VariantType::String) {
     std::string const written = expected.ConvertTo<std::string>();
-    if (written == "*") return V::Fits;
-    if (int const code = m_values.TryEvalVariable(expected, context.c_str(), generation)) {
-      Fail(code, "Ошибка вычисления значения константы " + written + " для проверки параметра " + path);
-      return V::Failed;
+    if (written == "*") return ArgumentVerdict::Fits;
+    if (int const code = m_values.TryEvalVariable(expected, check.context.c_str(), check.generation)) {
+      Fail(code, "Ошибка вычисления значения константы " + written + " для проверки параметра " + check.path);
+      return ArgumentVerdict::Failed;
     }
   }
   if (expected.GetType() == VariantType::String) {
     std::string const text = expected.ConvertTo<std::string>();
-    if (text == "*" && !async) return V::Fits;
+    if (text == "*" && !async) return ArgumentVerdict::Fits;
     if (text.starts_with(RangePrefix) && !async) {
-      std::string const list =
-          Utils::Trim(text.substr(std::size(RangePrefix) - 1, text.size() - std::size(RangePrefix)));
-      int const number = Variant::ConvertTo<int>(value);
-      std::vector<std::string> items;
-      for (std::string const& item : Utils::Split(list, ',')) items.push_back(Utils::Trim(item));
-      if (items.size() >= 2) {
-        bool verdict = true;
-        for (size_t i = 0; i + 1 < items.size(); i += 2) {
-          int const inside = m_values.CheckRange(number, items[i], items[i + 1]);
-          if (inside == 0) return V::Fits;
-          if (inside == 2) {
-            verdict = false;
-            break;
-          }
-        }
-        if (verdict) {
-          Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Awaiting argument " + path +
-                                                      " in range " + ToString(&expected) +
-                                                      ", accepted:" + ToString(value));
-          return V::Failed;
-        }
-      }
+      // A list without a verdict is compared with as a plain value below.
+      if (std::optional<ArgumentVerdict> const verdict = CheckRangeArgument(text, &expected, value, check))
+        return *verdict;
     } else if (text.starts_with(RegexpPrefix)) {
-      std::string const pattern =
-          text.substr(std::size(RegexpPrefix) - 1, text.size() - std::size(RegexpPrefix));
-      std::string const subject = Variant::ConvertTo<std::string>(value);
-      // A message in hand is judged whatever the wait's time-out: the matcher bounds its own work.
-      MatchOutcome const outcome = MatchWhole(pattern, subject);
-      if (outcome.Matches()) return V::Fits;
-      if (outcome.verdict == MatchVerdict::Error) {
-        Fail(TesterErrors::RegularExpressionInvalid,
-             "Input script error detected! Regular expression error. Exception:\n " + outcome.error +
-                 "\n(Error occured while checking argument " + path + " (value:" + ToString(value) +
-                 ") with regular expression (" + pattern + ")");
-        return V::Failed;
-      }
-      if (async) return V::Unmet;
-      // A match that reached a limit fails as a mismatch does, and says which limit.
-      std::string const why = outcome.Answered() ? "" : ": " + outcome.error;
-      Fail(TesterErrors::ArgumentCheckFailed,
-           "Assertion failed. Argument " + path + " (value:" + ToString(value) +
-               ") does not match to regular expression (" + pattern + ")" + why);
-      return V::Failed;
+      return CheckPatternArgument(text, value, check, async);
     }
   }
   if (!Variant::IsEqual(value, &expected)) {
-    if (async) return V::Unmet;
-    Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Awaiting argument " + path + " value: " +
+    if (async) return ArgumentVerdict::Unmet;
+    Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Awaiting argument " + check.path + " value: " +
                                                 ToString(&expected) + ", accepted:" + ToString(value));
-    return V::Failed;
+    return ArgumentVerdict::Failed;
   }
-  return V::Fits;
+  return ArgumentVerdict::Fits;
+}
+
+std::optional<Machine::ArgumentVerdict> Machine::CheckRangeArgument(std::string const& test,
+                                                                    IVariant* expected, IVariant* value,
+                                                                    ArgumentCheck const& check) {
+  ScriptContext context(m_values, "", 1);
+  switch (Expressions::CheckRangeList(test, value, context)) {
+    case Expressions::RangeVerdict::Inside:
+      return ArgumentVerdict::Fits;
+    case Expressions::RangeVerdict::Outside:
+      Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Awaiting argument " + check.path +
+                                                  " in range " + ToString(expected) +
+                                                  ", accepted:" + ToString(value));
+      return ArgumentVerdict::Failed;
+    case Expressions::RangeVerdict::NoVerdict:
+      break;
+  }
+  return std::nullopt;
+}
+
+Machine::ArgumentVerdict Machine::CheckPatternArgument(std::string const& test, IVariant* value,
+                                                       ArgumentCheck const& check, bool async) {
+  std::string pattern;
+  Expressions::ValueTestBody(test, std::size(RegexpPrefix) - 1, pattern);
+  std::string const subject = Variant::ConvertTo<std::string>(value);
+  // A message in hand is judged whatever the wait's time-out: the matcher bounds its own work.
+  MatchOutcome const outcome = MatchWhole(pattern, subject);
+  if (outcome.Matches()) return ArgumentVerdict::Fits;
+  if (outcome.verdict == MatchVerdict::Error) {
+    Fail(TesterErrors::RegularExpressionInvalid,
+         "Input script error detected! Regular expression error. Exception:\n " + outcome.error +
+             "\n(Error occured while checking argument " + check.path + " (value:" + ToString(value) +
+             ") with regular expression (" + pattern + ")");
+    return ArgumentVerdict::Failed;
+  }
+  if (async) return ArgumentVerdict::Unmet;
+  // A match that reached a limit fails as a mismatch does, and says which limit.
+  std::string const why = outcome.Answered() ? "" : ": " + outcome.error;
+  Fail(TesterErrors::ArgumentCheckFailed,
+       "Assertion failed. Argument " + check.path + " (value:" + ToString(value) +
+           ") does not match to regular expression (" + pattern + ")" + why);
+  return ArgumentVerdict::Failed;
 }
 
 }  // namespace Corvantis::Framework::Kernel::Tester

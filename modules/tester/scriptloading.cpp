@@ -90,8 +90,6 @@ void Machine::FileOpenedHandler(System::Io::Protocol::G1::GetTextFileContentAnsw
 }
 
 void Machine::LoadDataYtx(Host::Protocol::G1::CreateLogicBusAnswer const& answer) {
-  char const* source = answer.GetSourceId();
-  m_hostAddress = source ? source : "";
   m_logicBusId = answer.GetLogicBusId();
   m_values.SetVariable("bus", m_logicBusId);
   Header("Checking test script.", "TESTER", 15);

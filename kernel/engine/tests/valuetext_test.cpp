@@ -12,6 +12,7 @@
 #include "kernel/core/variant.h"
 #include "kernel/engine/selectors.h"
 #include "kernel/engine/statemachine.h"
+#include "kernel/expressions/printedvalue.h"
 #include "kernel/messages/message.h"
 #include "kernel/tests/engine_testing.h"
 
@@ -81,7 +82,7 @@ TEST(ValueText, LongTextsAreCutBehindTheirLength) {
   for (auto& value : held) elements.push_back(value);
   std::string const whole = ToString(Held(Variant(elements)));
   ASSERT_EQ(whole.rfind("[1013 bytes]Array[200] : {100, 101, ", 0), 0u) << whole.substr(0, 60);
-  EXPECT_EQ(whole.size(), std::string("[1013 bytes]").size() + ValueTextLimit);
+  EXPECT_EQ(whole.size(), std::string("[1013 bytes]").size() + Expressions::PrintedTextLimit);
 
   // Byte vectors are never cut.
   std::string const bytes = ToString(Held(Variant(std::vector<unsigned char>(1000, 7))));

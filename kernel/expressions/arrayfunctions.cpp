@@ -1,0 +1,87 @@
+// MakeArray and get.
+
+#include <string>
+#include <vector>
+
+#include "kernel/core/enumeration.h"
+#include "kernel/core/utils.h"
+#include "kernel/expressions/functions.h"
+#include "kernel/expressions/valueforms.h"
+
+namespace Corvantis::Framework::Kernel::Expressions {
+
+namespace {
+
+// The container and index texts of get, as the dialect splits them; false when the engine's
+// form does not have its two items.
+bool GetOperands(std::string const& arguments, Dialect const& dialect, std::string& container,
+                 std::string& index) {
+  if (dialect.getForm == Dialect::GetForm::ContainerAndIndex) {
+    std::vector<std::string> const items = Utils::ParseInstructions(arguments);
+    if (items.size() != 2) return false;
+    container = items[0];
+    index = items[1];
+    return true;
+  }
+  std::string const text = Utils::Trim(arguments);
+  size_t const comma = text.rfind(',');
+  container = comma == std::string::npos ? text : Utils::Trim(text.substr(0, comma));
+  index = comma == std::string::npos ? text : Utils::Trim(text.substr(comma + 1));
+  return true;
+}
+
+// The engine's element: an array's element, or the byte of any other value's byte form as
+// an Int32; null past the end (a negative index counts as a large one).
+SmartPointer<IVariant> ElementOrByte(Variant const& container, uint32_t index) {
+  if (container.GetType() == VariantType::Array) {
+    SmartPointer<IEnumeration<IVariant*>> list = Adopt(container.ConvertTo<IEnumeration<IVariant*>*>());
+    // An array without an element list has no element.
+    if (!list || index >= static_cast<uint32_t>(list->GetCount())) return {};
+    return Adopt(list->GetItem(static_cast<int>(index)));
+  }
+  std::vector<unsigned char> const bytes = container.ConvertTo<std::vector<unsigned char>>();
+  if (index >= bytes.size()) return {};
+  return Adopt<IVariant>(new Variant(static_cast<int>(bytes[index])));
+}
+
+// The tester's element: the item of the value viewed as items; null past the end.
+SmartPointer<IVariant> Item(Variant const& container, uint32_t index) {
+  ExportableEnumeration<IVariant> items = ItemsOf(container);
+  if (index >= static_cast<uint32_t>(items.GetCount())) return {};
+  return Adopt(items.GetItem(static_cast<int>(index)));
+}
+
+}  // namespace
+
+int EvalMakeArray(std::string const& arguments, EvaluationContext& context, Variant& result) {
+  std::vector<SmartPointer<Variant>> values;
+  for (std::string const& item : Utils::ParseInstructions(arguments)) {
+    SmartPointer<Variant> value = context.SelectString(item);
+    if (!value) return context.dialect.itemWithoutValue;
+    values.push_back(value);
+  }
+  std::vector<IVariant*> const elements(values.begin(), values.end());
+  result = Variant(elements);
+  return 0;
+}
+
+int EvalGet(std::string const& arguments, EvaluationContext& context, Variant& result) {
+  Dialect const& dialect = context.dialect;
+  std::string containerText, indexText;
+  if (!GetOperands(arguments, dialect, containerText, indexText)) return dialect.argumentWithoutValue;
+  SmartPointer<Variant> container = context.SelectString(containerText, dialect.keepsUnevaluatedOperand);
+  if (!container) return dialect.argumentWithoutValue;
+  bool const tester = dialect.getForm == Dialect::GetForm::ItemBeforeLastComma;
+  // The tester reads the index as it reads the container, in the call's own context.
+  auto const index = static_cast<uint32_t>(tester ? context.SelectString(indexText, true)->ConvertTo<int>()
+                                                  : context.EvalNum(indexText));
+  SmartPointer<IVariant> element = tester ? Item(*container, index) : ElementOrByte(*container, index);
+  if (!element) {
+    if (tester) result = Utils::Trim(arguments);
+    return 0;
+  }
+  result = static_cast<IVariant const*>(element);
+  return tester ? context.TryEvalVariable(result) : 0;
+}
+
+}  // namespace Corvantis::Framework::Kernel::Expressions
