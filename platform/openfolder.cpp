@@ -31,6 +31,11 @@ void CloseKeepingErrno(int descriptor) {
   errno = saved;
 }
 
+// The system's name of a descriptor of this process, which opens what the descriptor holds.
+std::string DescriptorPath(int descriptor) {
+  return "/proc/self/fd/" + std::to_string(descriptor);
+}
+
 bool Contains(std::vector<FileIdentity> const& folders, FileIdentity identity) {
   return std::find(folders.begin(), folders.end(), identity) != folders.end();
 }
@@ -85,10 +90,8 @@ OpenFolder::OpenFolder(int adopted) {
   identity = IdentityOf(st);
 }
 
-OpenFolder::OpenFolder(OpenFolder&& other) noexcept
-    : descriptor(other.descriptor), identity(other.identity), names(other.names) {
+OpenFolder::OpenFolder(OpenFolder&& other) noexcept : descriptor(other.descriptor), identity(other.identity) {
   other.descriptor = -1;
-  other.names = nullptr;
 }
 
 OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept {
@@ -96,9 +99,7 @@ OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept {
     Close();
     descriptor = other.descriptor;
     identity = other.identity;
-    names = other.names;
     other.descriptor = -1;
-    other.names = nullptr;
   }
   return *this;
 }
@@ -108,12 +109,7 @@ OpenFolder::~OpenFolder() {
 }
 
 void OpenFolder::Close() {
-  // A stream of names owns the descriptor it was made on.
-  if (names)
-    ::closedir(names);
-  else if (descriptor >= 0)
-    ::close(descriptor);
-  names = nullptr;
+  if (descriptor >= 0) ::close(descriptor);
   descriptor = -1;
 }
 
@@ -154,20 +150,14 @@ OpenFolder OpenFolder::ChildFollowing(std::string const& name) const {
   return OpenFolder(::openat(descriptor, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
-bool OpenFolder::NextName(std::string& name) {
-  if (!names) {
-    names = ::fdopendir(descriptor);
-    if (!names) return false;
-  }
-  errno = 0;
-  dirent const* entry = ::readdir(names);
-  if (!entry) return false;
-  name = entry->d_name;
-  return true;
-}
-
-void OpenFolder::Rewind() {
-  if (names) ::rewinddir(names);
+std::string OpenFolder::SearchPath() const {
+  // Without /proc the name would lead nowhere, or to whatever else is mounted there.
+  static bool const shown = [] {
+    struct stat st;
+    return ::stat("/proc/self/fd", &st) == 0 && S_ISDIR(st.st_mode);
+  }();
+  if (descriptor < 0 || !shown) return "";
+  return DescriptorPath(descriptor);
 }
 
 bool OpenFolder::Look(std::string const& name, struct stat& st) const {
@@ -226,8 +216,7 @@ bool HeldEntry::SetPermissions(mode_t mode) const {
   if (::syscall(FchmodAt2, descriptor, "", mode, AT_EMPTY_PATH) == 0) return true;
   if (errno != ENOSYS) return false;
   // An older kernel: the descriptor's entry in /proc names the same file.
-  std::string const self = "/proc/self/fd/" + std::to_string(descriptor);
-  return ::chmod(self.c_str(), mode) == 0;
+  return ::chmod(DescriptorPath(descriptor).c_str(), mode) == 0;
 }
 
 OpenFolder HeldEntry::AsFolder() const {

@@ -8,8 +8,7 @@
 // remove by unlinkat relative to the parent.)
 //
 //   OpenFolder tree = OpenFolder::Named("work/sub/..");   // "work", resolved once
-//   std::string name;
-//   while (tree.NextName(name)) {
+//   for (each name a search of tree.SearchPath() + "/*" gives) {
 //     struct stat st;
 //     if (tree.Look(name, st) && S_ISDIR(st.st_mode)) {
 //       OpenFolder sub = tree.Child(name);   // ELOOP when a link took the folder's place
@@ -28,7 +27,6 @@
 //
 // Threading: an object belongs to one thread at a time; separate objects are independent.
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -80,12 +78,10 @@ class OpenFolder {
   int Descriptor() const { return descriptor; }
   FileIdentity Identity() const { return identity; }
 
-  // The next name in the folder, "." and ".." included, in the system's order: false at the
-  // end (errno 0) or when the folder cannot be read (errno set). A folder opened to Reach
-  // has no names to give (EBADF).
-  bool NextName(std::string& name);
-  // Reads the names again from the first.
-  void Rewind();
+  // The path by which a search (or anything that opens paths) reads this very folder,
+  // whatever has its name now: the system's name of the descriptor, "/proc/self/fd/N". Empty
+  // when the system shows no such names (no /proc), or when no folder is open.
+  std::string SearchPath() const;
 
   // What name is (a link is not followed) or what it leads to (followed).
   bool Look(std::string const& name, struct stat& st) const;
@@ -109,7 +105,6 @@ class OpenFolder {
 
   int descriptor = -1;
   FileIdentity identity;
-  DIR* names = nullptr;  // opened on the first NextName, on a descriptor of its own
 };
 
 // An entry of an open folder held by a descriptor of its own (O_PATH), a link never followed:

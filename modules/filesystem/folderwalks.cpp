@@ -1,6 +1,5 @@
 #include "modules/filesystem/folderwalks.h"
 
-#include <fnmatch.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -37,10 +36,6 @@ bool IsFolderLike(WIN32_FIND_DATAA const& record) {
 }
 bool IsDotName(std::string const& name) {
   return !name.empty() && name[0] == '.';
-}
-// A name matches a mask as a search of the platform matches it.
-bool Matches(std::string const& mask, std::string const& name) {
-  return ::fnmatch(mask.c_str(), name.c_str(), FNM_NOESCAPE) == 0;
 }
 
 // One search of a pattern through the platform object: the record lives on the heap, and the
@@ -95,6 +90,41 @@ void CheckDepth(std::size_t depth) {
   Fail(EnumerationFailed);
 }
 
+// The names of an open folder that match mask, in the platform's order: a search of the
+// platform object over the folder's own path (OpenFolder::SearchPath), so that they are that
+// folder's names whatever has its name meanwhile. Started() false: the search did not start,
+// the reason in the last error (ENOSYS where the system cannot name the folder).
+class FolderNames {
+ public:
+  FolderNames(OpenFolder const& folder, std::string const& mask) {
+    std::string const path = folder.SearchPath();
+    if (path.empty()) {
+      errno = folder.IsOpen() ? ENOSYS : EBADF;
+      return;
+    }
+    walk = std::make_unique<Walk>(SimplePathApply(path, mask), FindExInfoBasic);
+  }
+
+  bool Started() const { return walk && walk->Started(); }
+  // The next name; false at the end, after the end check (which throws when the folder could
+  // not be read to its end).
+  bool Next(std::string& name) {
+    if (!Started()) return false;
+    if (first)
+      first = false;
+    else if (!walk->Next()) {
+      EndCheck();
+      return false;
+    }
+    name = walk->Name();
+    return true;
+  }
+
+ private:
+  std::unique_ptr<Walk> walk;
+  bool first = true;
+};
+
 // -- the walks that delete --
 
 // Deletes what the folder holds that matches mask, depth first; with mask "*" every folder
@@ -102,15 +132,17 @@ void CheckDepth(std::size_t depth) {
 void DeleteContent(OpenFolder top, std::string const& mask) {
   struct Level {
     OpenFolder folder;
+    FolderNames names;
     std::string name;  // in the folder above
   };
   bool const removeFolders = mask == "*";
   std::vector<Level> levels;
-  levels.push_back({std::move(top), {}});
+  FolderNames names(top, mask);
+  if (!names.Started()) StartCheck();  // nothing matched: nothing to delete
+  levels.push_back({std::move(top), std::move(names), {}});
   while (!levels.empty()) {
     std::string name;
-    if (!levels.back().folder.NextName(name)) {
-      EndCheck();
+    if (!levels.back().names.Next(name)) {
       Level const done = std::move(levels.back());
       levels.pop_back();
       if (levels.empty() || !removeFolders) continue;
@@ -121,7 +153,7 @@ void DeleteContent(OpenFolder top, std::string const& mask) {
       continue;
     }
     OpenFolder const& folder = levels.back().folder;
-    if (IsDotName(name) || !Matches(mask, name)) continue;
+    if (IsDotName(name)) continue;
     struct stat st;
     if (!folder.Look(name, st)) continue;  // gone since it was read
     if (!S_ISDIR(st.st_mode)) {
@@ -139,29 +171,32 @@ void DeleteContent(OpenFolder top, std::string const& mask) {
       continue;
     }
     CheckDepth(levels.size());
-    levels.push_back({std::move(sub), name});
+    FolderNames subNames(sub, mask);
+    if (!subNames.Started()) StartCheck();
+    levels.push_back({std::move(sub), std::move(subNames), name});
   }
 }
 
 // Deletes the files of folder matching mask; the number deleted.
-int DeleteMatchingFiles(OpenFolder& folder, std::string const& mask) {
+int DeleteMatchingFiles(OpenFolder const& folder, std::string const& mask) {
   int count = 0;
-  std::string name;
-  while (folder.NextName(name)) {
-    if (IsDotName(name) || !Matches(mask, name)) continue;
+  FolderNames names(folder, mask);
+  if (!names.Started()) StartCheck();  // nothing matched
+  for (std::string name; names.Next(name);) {
+    if (IsDotName(name)) continue;
     struct stat st;
     if (folder.Look(name, st) && !S_ISDIR(st.st_mode) && folder.RemoveEntry(name)) ++count;
   }
-  EndCheck();
   return count;
 }
 
 // -- the tree copy --
 
-// A source folder and the target folder its copy goes to.
+// A source folder, the target folder its copy goes to, and the source's names.
 struct CopyLevel {
   OpenFolder from;
   OpenFolder to;
+  FolderNames names;
 };
 
 // What a tree copy may not enter, so that it ends: a folder it has open already (through a
@@ -241,27 +276,22 @@ OpenFolder OpenSourceFolder(OpenFolder const& from, std::string const& name, boo
 void RecursiveAttributes(std::string const& folder, unsigned long attributes, std::string const& mask) {
   struct Level {
     OpenFolder folder;
-    std::string mask;
-    bool matched = false;
+    FolderNames names;
   };
   ClearLastError();
+  OpenFolder top = OpenFolder::Named(folder);
+  if (!top.IsOpen()) Fail(StartFailed);
+  FolderNames names(top, mask);
+  if (!names.Started()) Fail(StartFailed);  // a search that matches nothing does not start
   std::vector<Level> levels;
-  levels.push_back({OpenFolder::Named(folder), mask});
-  if (!levels.back().folder.IsOpen()) Fail(StartFailed);
+  levels.push_back({std::move(top), std::move(names)});
   while (!levels.empty()) {
     Level& level = levels.back();
     std::string name;
-    if (!level.folder.NextName(name)) {
-      EndCheck();
-      if (!level.matched) {
-        errno = ENOENT;  // as a search that finds nothing does not start
-        Fail(StartFailed);
-      }
+    if (!level.names.Next(name)) {
       levels.pop_back();
       continue;
     }
-    if (!Matches(level.mask, name)) continue;
-    level.matched = true;
     if (IsDotName(name)) continue;
     HeldEntry const entry(level.folder, name);
     if (!entry.IsHeld()) {
@@ -277,7 +307,9 @@ void RecursiveAttributes(std::string const& folder, unsigned long attributes, st
     CheckDepth(levels.size());
     OpenFolder sub = entry.AsFolder();
     if (!sub.IsOpen()) Fail(StartFailed);
-    levels.push_back({std::move(sub), "*"});
+    FolderNames subNames(sub, "*");
+    if (!subNames.Started()) Fail(StartFailed);
+    levels.push_back({std::move(sub), std::move(subNames)});
   }
 }
 
@@ -306,7 +338,7 @@ void RecursiveDeleteDirectory(std::string const& folder, bool removeSelf, std::s
 int RecursiveDeleteFilesByMask(std::string const& folder, std::string const& mask, bool recursive) {
   struct Level {
     OpenFolder folder;
-    bool filesDeleted = false;
+    FolderNames subfolders;
   };
   ClearLastError();
   OpenFolder top = OpenFolder::Named(folder);
@@ -314,23 +346,16 @@ int RecursiveDeleteFilesByMask(std::string const& folder, std::string const& mas
     StartCheck();
     return 0;
   }
-  int count = 0;
+  int count = DeleteMatchingFiles(top, mask);
+  if (!recursive) return count;
   std::vector<Level> levels;
-  levels.push_back({std::move(top)});
+  FolderNames subfolders(top, "*");
+  if (!subfolders.Started()) Fail(StartFailed);
+  levels.push_back({std::move(top), std::move(subfolders)});
   while (!levels.empty()) {
     Level& level = levels.back();
-    if (!level.filesDeleted) {
-      count += DeleteMatchingFiles(level.folder, mask);
-      level.filesDeleted = true;
-      if (!recursive)
-        levels.pop_back();
-      else
-        level.folder.Rewind();
-      continue;
-    }
     std::string name;
-    if (!level.folder.NextName(name)) {
-      EndCheck();
+    if (!level.subfolders.Next(name)) {
       levels.pop_back();
       continue;
     }
@@ -343,7 +368,10 @@ int RecursiveDeleteFilesByMask(std::string const& folder, std::string const& mas
       continue;
     }
     CheckDepth(levels.size());
-    levels.push_back({std::move(sub)});
+    count += DeleteMatchingFiles(sub, mask);
+    FolderNames subNames(sub, "*");
+    if (!subNames.Started()) Fail(StartFailed);
+    levels.push_back({std::move(sub), std::move(subNames)});
   }
   return count;
 }
@@ -375,12 +403,13 @@ void RecursiveCopyDirectory(std::string const& source, std::string const& target
   OpenFolder to = OpenCopyTarget(target, from);
   CopyBounds const bounds(from, to);
   std::vector<CopyLevel> levels;
-  levels.push_back({std::move(from), std::move(to)});
+  FolderNames names(from, "*");
+  if (!names.Started()) Fail(StartFailed);
+  levels.push_back({std::move(from), std::move(to), std::move(names)});
   while (!levels.empty()) {
     CopyLevel& level = levels.back();
     std::string name;
-    if (!level.from.NextName(name)) {
-      EndCheck();
+    if (!level.names.Next(name)) {
       levels.pop_back();
       continue;
     }
@@ -413,7 +442,9 @@ void RecursiveCopyDirectory(std::string const& source, std::string const& target
       errno = ELOOP;
       Fail(TreeCopyFailed);
     }
-    levels.push_back({std::move(sub), std::move(subTarget)});
+    FolderNames subNames(sub, "*");
+    if (!subNames.Started()) Fail(StartFailed);
+    levels.push_back({std::move(sub), std::move(subTarget), std::move(subNames)});
   }
 }
 

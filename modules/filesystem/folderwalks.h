@@ -13,7 +13,9 @@
 // its folder once, its "." and ".." applied to the text first and the folder itself never
 // through a link (OpenFolder::Named), and goes on by descriptors, so a symbolic link is never
 // entered, whenever it appears: it is deleted as the link itself, or left alone by the
-// attribute walk and by a deletion by mask's descent. They are deep-first loops over a stack
+// attribute walk and by a deletion by mask's descent. Each folder's names come from a search
+// of the platform object over that open folder's own path (OpenFolder::SearchPath), so they
+// are its names whatever has its name meanwhile. The walks are deep-first loops over a stack
 // of open folders, at most 256 deep.
 //
 // The copies read what the source names, links followed, as the platform's searches describe

@@ -77,18 +77,27 @@ TEST_F(Folders, EachWayOfOpeningReachesWhatItSays) {
   }
 }
 
-TEST_F(Folders, NamesComeOnceEachAndAgainAfterARewind) {
-  OpenFolder work = OpenFolder::Following(At("work"));
-  std::multiset<std::string> names, again;
-  for (std::string name; work.NextName(name);) names.insert(name);
-  EXPECT_EQ(errno, 0) << "the end is no failure";
-  EXPECT_EQ(names, (std::multiset<std::string>{".", "..", "file", "keeplink", "out", "sub"}));
-  work.Rewind();
-  for (std::string name; work.NextName(name);) again.insert(name);
-  EXPECT_EQ(again, names);
-  OpenFolder reach = OpenFolder::Named(At("work"), OpenFolder::Access::Reach);
-  std::string name;
-  EXPECT_FALSE(reach.NextName(name)) << "a folder opened to reach has no names to give";
+// What a search reads by a held folder's path is that folder, also once its name leads
+// somewhere else.
+TEST_F(Folders, ASearchPathLeadsToTheHeldFolderWhateverHasItsName) {
+  for (OpenFolder::Access access : {OpenFolder::Access::Read, OpenFolder::Access::Reach}) {
+    Folder("held/sub");
+    OpenFolder const held = OpenFolder::Named(At("held"), access);
+    ASSERT_TRUE(held.IsOpen());
+    std::filesystem::rename(At("held"), At("moved"));
+    Link("outside", "held");
+    std::string const path = held.SearchPath();
+    ASSERT_FALSE(path.empty()) << "no /proc here";
+    std::set<std::string> names;
+    for (auto const& entry : std::filesystem::directory_iterator(path)) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"sub"}));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(IdentityOf(st), IdentityAt("moved"));
+    std::filesystem::remove(At("held"));
+    std::filesystem::remove_all(At("moved"));
+  }
+  EXPECT_EQ(OpenFolder().SearchPath(), "");
 }
 
 TEST_F(Folders, AFolderIsInsideWhatItIsFoundBelowByDeviceAndInode) {
