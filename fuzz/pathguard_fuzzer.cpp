@@ -1,4 +1,4 @@
-// The path guard of the requests that delete from, change or copy into a tree, on a small
+// The path guard of the requests that delete from or change a tree, on a small
 // tree of its own: work/ with a link into a sibling outside/, a link inside the tree, a link
 // to a file and one that stands for the root, laid in a temporary folder at the start and
 // removed at the end. A relative input is taken inside that folder (the fuzzer keeps its own

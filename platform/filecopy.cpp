@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "kernel/core/nonblockingopen.h"
+#include "platform/moves.h"
 #include "platform/paths.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem {
@@ -89,7 +91,72 @@ bool CopyContents(int in, int out, off_t size) {
   return ::ftruncate(out, size) == 0;
 }
 
+// A new file of its own in folder, named ".copy-" and six random characters.
+int CreateTemporary(int folder, std::string& name) {
+  static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = ".copy-";
+    for (int i = 0; i < 6; ++i) name += Letters[random() % (sizeof Letters - 1)];
+    int const descriptor =
+        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  return -1;
+}
+
+// Opens name of folder to be copied: the descriptor, or -1 with errno.
+int OpenCopySource(int folder, char const* name) {
+  if (!name) {
+    errno = EINVAL;
+    return -1;
+  }
+  // Looked at before it is opened: the open of a pipe or a device could wait or act.
+  struct stat st;
+  if (::fstatat(folder, name, &st, 0) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  return OpenWithoutWaitingAt(folder, name, O_RDONLY | O_NOCTTY, 0, true);
+}
+
+// Copies the file open as source to name in folder.
+bool CopyOpenFile(int source, int folder, std::string const& name, bool failIfExists) {
+  struct stat from;
+  if (::fstat(source, &from) != 0) return false;
+  struct stat existing;
+  if (::fstatat(folder, name.c_str(), &existing, 0) == 0) {
+    if (failIfExists) {
+      errno = EEXIST;
+      return false;
+    }
+    if (existing.st_dev == from.st_dev && existing.st_ino == from.st_ino) {
+      errno = EINVAL;  // a file copied onto itself would be lost
+      return false;
+    }
+  }
+  std::string temporary;
+  Descriptor out(CreateTemporary(folder, temporary));
+  if (out.Get() < 0) return false;
+  // With failIfExists, a target that appeared meanwhile is refused instead of replaced.
+  bool const done = ::fchmod(out.Get(), from.st_mode & 07777) == 0 &&
+                    CopyContents(source, out.Get(), from.st_size) && out.Close() == 0 &&
+                    RenameEntry(folder, temporary.c_str(), folder, name.c_str(),
+                                failIfExists ? Existing::Keep : Existing::Replace) == 0;
+  if (!done) {
+    KeepErrno keep;
+    ::unlinkat(folder, temporary.c_str(), 0);
+  }
+  return done;
+}
+
 }  // namespace
+
+bool CopyFileAt(int fromFolder, char const* from, int toFolder, std::string const& to, bool failIfExists) {
+  Descriptor in(OpenCopySource(fromFolder, from));
+  return in.Get() >= 0 && CopyOpenFile(in.Get(), toFolder, to, failIfExists);
+}
 
 bool CopyWholeFile(char const* from, char const* to, bool failIfExists) {
   if (!from || !to || !*from || !*to) {
@@ -97,45 +164,20 @@ bool CopyWholeFile(char const* from, char const* to, bool failIfExists) {
     return false;
   }
   struct stat existing;
-  bool const targetExists = ::stat(to, &existing) == 0;
-  if (targetExists && failIfExists) {
+  if (failIfExists && ::stat(to, &existing) == 0) {
     errno = EEXIST;
     return false;
   }
-  // A pipe or a device as the source is refused at once, never waited for.
-  Descriptor in(OpenWithoutWaiting(from, O_RDONLY, 0, true));
-  if (in.Get() < 0) return false;
-  struct stat source;
-  if (::fstat(in.Get(), &source) != 0) return false;
-  if (targetExists && existing.st_dev == source.st_dev && existing.st_ino == source.st_ino) {
-    errno = EINVAL;  // a file copied onto itself would be lost
+  std::string const target(to);
+  std::string const name = target.substr(target.rfind('/') + 1);
+  if (name.empty()) {
+    errno = EISDIR;  // a folder's name, not a file's
     return false;
   }
-
-  std::string temporary = Paths::FolderOf(to) + "/.copy-XXXXXX";
-  Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (out.Get() < 0) return false;
-  bool done = ::fchmod(out.Get(), source.st_mode & 07777) == 0 &&
-              CopyContents(in.Get(), out.Get(), source.st_size) && out.Close() == 0;
-  if (done) {
-    if (failIfExists) {
-      // Refuses a target that appeared meanwhile instead of replacing it.
-      done = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, to, RENAME_NOREPLACE) == 0;
-      if (!done && errno == EINVAL) {  // a file system that cannot refuse by itself
-        if (::access(to, F_OK) == 0)
-          errno = EEXIST;
-        else
-          done = ::rename(temporary.c_str(), to) == 0;
-      }
-    } else {
-      done = ::rename(temporary.c_str(), to) == 0;
-    }
-  }
-  if (!done) {
-    KeepErrno keep;
-    ::unlink(temporary.c_str());
-  }
-  return done;
+  Descriptor in(OpenCopySource(AT_FDCWD, from));
+  if (in.Get() < 0) return false;
+  Descriptor folder(::open(Paths::FolderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return folder.Get() >= 0 && CopyOpenFile(in.Get(), folder.Get(), name, failIfExists);
 }
 
 }  // namespace Corvantis::Framework::Kernel::FileSystem

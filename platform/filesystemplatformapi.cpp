@@ -12,6 +12,7 @@
 #include "kernel/core/nonblockingopen.h"
 #include "platform/filecopy.h"
 #include "platform/handletable.h"
+#include "platform/moves.h"
 #include "platform/paths.h"
 #include "platform/search.h"
 
@@ -114,11 +115,7 @@ BOOL PlatformApi::SetFileAttributesA(char const* path, DWORD value) {
   if (!path || value == INVALID_FILE_ATTRIBUTES) return Fail(EINVAL, FALSE);
   struct stat st;
   if (::stat(path, &st) != 0) return FALSE;
-  mode_t mode = st.st_mode & 07777;
-  if (value & FILE_ATTRIBUTE_READONLY)
-    mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
-  else
-    mode |= S_IWUSR;
+  mode_t const mode = PermissionsWith(st.st_mode & 07777, value);
   if (mode == (st.st_mode & 07777)) return TRUE;
   return ::chmod(path, mode) == 0 ? TRUE : FALSE;
 }
@@ -143,15 +140,9 @@ BOOL PlatformApi::RemoveDirectoryA(char const* path) {
 }
 
 BOOL PlatformApi::MoveFileA(char const* from, char const* to) {
-  if (!from || !to) return Fail(EINVAL, FALSE);
-  if (::rename(from, to) == 0) return TRUE;
   // A file moves to another file system as a copy whose source is then removed; a folder
   // does not (EXDEV).
-  if (errno != EXDEV) return FALSE;
-  struct stat st;
-  if (::lstat(from, &st) != 0 || !S_ISREG(st.st_mode)) return Fail(EXDEV, FALSE);
-  if (!CopyWholeFile(from, to, false)) return FALSE;
-  return ::unlink(from) == 0 ? TRUE : FALSE;
+  return MoveEntry(from, to, Existing::Replace) ? TRUE : FALSE;
 }
 
 void* PlatformApi::CreateFileA(char const* path, DWORD access, DWORD, _SECURITY_ATTRIBUTES*,

@@ -53,14 +53,6 @@ Verdict CheckFolderToDelete(std::string const& folder) {
   return last == "." || last == ".." ? Verdict::DotName : Verdict::Allowed;
 }
 
-Verdict CheckTreeCopy(std::string const& source, std::string const& destination, std::string const& target) {
-  for (std::string const* tree : {&source, &destination}) {
-    Verdict const verdict = CheckTree(*tree);
-    if (verdict != Verdict::Allowed) return verdict;
-  }
-  return IsSameOrInside(target, source) ? Verdict::IntoItself : Verdict::Allowed;
-}
-
 std::string ResolvedPath(std::string const& path) {
   std::string const absolute = !path.empty() && path[0] == '/' ? path : WorkingDirectory() + "/" + path;
   // The longest prefix that exists is resolved by the system itself, links and all; what
@@ -130,13 +122,6 @@ bool ClimbsOutOfLink(std::string const& path) {
 
 std::string NamedPath(std::string const& path) {
   return Apply(path).named;
-}
-
-bool IsSameOrInside(std::string const& inner, std::string const& outer) {
-  std::string const in = ResolvedPath(inner), out = ResolvedPath(outer);
-  if (in == out) return true;
-  std::string const prefix = out == "/" ? out : out + "/";
-  return in.compare(0, prefix.size(), prefix) == 0;
 }
 
 bool PathIsPresent(std::string const& path) {

@@ -1,5 +1,6 @@
 #include "platform/search.h"
 
+#include <fcntl.h>
 #include <fnmatch.h>
 
 #include <cerrno>
@@ -49,6 +50,12 @@ DWORD AttributesOf(struct stat const& st) {
   return 0;
 }
 
+mode_t PermissionsWith(mode_t permissions, DWORD attributes) {
+  if (attributes & FILE_ATTRIBUTE_READONLY)
+    return permissions & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+  return permissions | S_IWUSR;
+}
+
 _FILETIME ToFileTime(long long secondsSince1970) {
   constexpr long long SecondsFrom1601To1970 = 11644473600LL;
   long long const seconds = secondsSince1970 + SecondsFrom1601To1970;
@@ -83,13 +90,11 @@ bool Search::Next(_WIN32_FIND_DATAA& data) {
     }
     std::string const path = folder + entry->d_name;
     if (::fnmatch(pattern.c_str(), path.c_str(), FNM_NOESCAPE) != 0) continue;
-    struct stat link;
-    if (::lstat(path.c_str(), &link) != 0) continue;  // gone since it was read
-    struct stat target;
-    bool const followed =
-        !S_ISLNK(link.st_mode) || (::stat(path.c_str(), &target) == 0 && !S_ISDIR(target.st_mode));
-    struct stat const& described = followed && S_ISLNK(link.st_mode) ? target : link;
-    Fill(data, entry->d_name, described, AttributesOf(described));
+    struct stat st;
+    if (::fstatat(::dirfd(stream), entry->d_name, &st, 0) != 0 &&
+        ::fstatat(::dirfd(stream), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+      continue;  // gone since it was read
+    Fill(data, entry->d_name, st, AttributesOf(st));
     matchedAny = true;
     return true;
   }

@@ -6,10 +6,10 @@
 // searches the working directory. Each entry's folder-and-name is matched against the whole
 // pattern ('*' and '?' also match a leading dot or a "/"; '\' is an ordinary character).
 //
-// A match is described by what it is, links followed, except a symbolic link that leads to a
-// folder or to nothing: it is described as the link itself (FILE_ATTRIBUTE_REPARSE_POINT),
-// so that a walk that copies or deletes does not enter the folder behind it, and a dangling
-// link does not end the search.
+// A match is described as stat describes it, links followed: a link to a folder is a folder,
+// a link to a file that file. A link that leads nowhere (or into a loop of links) is described
+// as the link itself (FILE_ATTRIBUTE_REPARSE_POINT), so that it does not end the search.
+// Entries are looked at relative to the open folder, never by their path again.
 //
 // Threading: one thread at a time per search.
 
@@ -49,6 +49,10 @@ class Search {
 
 // The attribute bits of the file type that st describes.
 DWORD AttributesOf(struct stat const& st);
+
+// The permission bits that the attribute bits make of permissions: READONLY removes every
+// write bit, its absence gives the owner write access back; the other bits change nothing.
+mode_t PermissionsWith(mode_t permissions, DWORD attributes);
 
 // Seconds since 1970 as ticks of 100 ns since 1601.
 _FILETIME ToFileTime(long long secondsSince1970);

@@ -5,15 +5,20 @@
 // bytes) and its permission bits. Links are never followed, so a change beside the folder
 // that a link reaches shows only in that folder's own snapshot.
 //
+// Changes(label, before, after) lists what a request changed: "+" made, "-" gone, "~" changed,
+// then label and the path, in byte order.
+//
 // Header-only. Threading: the calling thread's.
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Corvantis::Framework::Kernel::Testing {
 
@@ -35,6 +40,23 @@ inline std::map<std::string, std::string> FolderSnapshot(std::string const& fold
     }
   }
   return seen;
+}
+
+inline std::vector<std::string> Changes(std::string const& label,
+                                        std::map<std::string, std::string> const& before,
+                                        std::map<std::string, std::string> const& after) {
+  std::vector<std::string> changes;
+  for (auto const& [path, what] : after) {
+    auto const old = before.find(path);
+    if (old == before.end())
+      changes.push_back("+" + label + path);
+    else if (old->second != what)
+      changes.push_back("~" + label + path);
+  }
+  for (auto const& entry : before)
+    if (!after.count(entry.first)) changes.push_back("-" + label + entry.first);
+  std::sort(changes.begin(), changes.end());
+  return changes;
 }
 
 }  // namespace Corvantis::Framework::Kernel::Testing

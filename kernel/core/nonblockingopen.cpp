@@ -21,11 +21,15 @@ int Refuse(int descriptor, int error) {
 }  // namespace
 
 int OpenWithoutWaiting(char const* path, int flags, mode_t mode, bool regularOnly) {
-  if (!path) {
+  return OpenWithoutWaitingAt(AT_FDCWD, path, flags, mode, regularOnly);
+}
+
+int OpenWithoutWaitingAt(int folder, char const* name, int flags, mode_t mode, bool regularOnly) {
+  if (!name) {
     errno = EINVAL;
     return -1;
   }
-  int const descriptor = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, mode);
+  int const descriptor = ::openat(folder, name, flags | O_NONBLOCK | O_CLOEXEC, mode);
   if (descriptor < 0) return -1;
   struct stat st;
   if (::fstat(descriptor, &st) != 0) return Refuse(descriptor, errno);

@@ -27,6 +27,8 @@ namespace Corvantis::Framework::Kernel {
 // regularOnly anything but a regular file is closed again and refused. The descriptor, or -1
 // with errno.
 int OpenWithoutWaiting(char const* path, int flags, mode_t mode, bool regularOnly);
+// The same for name in the folder open as folder (openat; AT_FDCWD for the working folder).
+int OpenWithoutWaitingAt(int folder, char const* name, int flags, mode_t mode, bool regularOnly);
 
 // fopen(path, mode) on such a descriptor. A mode starting with "r" reads regular files alone;
 // "w" and "a" create a missing file (mode 0666 under the umask), "w" empties one; "+" opens

@@ -1,12 +1,11 @@
 #include "modules/file/pathoperations.h"
 
-#include <cerrno>
-#include <cstdio>
-
 #include <fcntl.h>
 
+#include <cerrno>
+
 #include "kernel/core/usablepath.h"
-#include "platform/pathguard.h"
+#include "platform/moves.h"
 #include "platform/wintypes.h"
 
 namespace Corvantis::Framework::File {
@@ -14,35 +13,21 @@ namespace Corvantis::Framework::File {
 using Kernel::_WIN32_FIND_DATAA;
 using Kernel::DWORD;
 using Kernel::FILE_ATTRIBUTE_DIRECTORY;
-using Kernel::FILE_ATTRIBUTE_NORMAL;
-using Kernel::FILE_ATTRIBUTE_REPARSE_POINT;
 using Kernel::INVALID_FILE_ATTRIBUTES;
 using Kernel::INVALID_HANDLE_VALUE;
 using Kernel::IsUsablePath;
 
 namespace {
 
-bool IsFolderLike(DWORD attributes) {
-  return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0;
+// A folder, or a link to one: a search describes an entry as what it leads to.
+bool IsFolder(DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // The path up to and including its last '/', or empty.
 std::string FolderOf(std::string const& path) {
   size_t const slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// Whether the path guard lets a pattern's work reach the folder of pattern: never the root,
-// a link, or a folder that the text names otherwise than the system does.
-bool IsGuardedFolder(std::string const& pattern) {
-  std::string const folder = FolderOf(pattern);
-  return Kernel::PathGuard::CheckTree(folder.empty() ? "." : folder) == Kernel::PathGuard::Verdict::Allowed;
-}
-
-// What a pattern copy takes: a regular file that is no link. A search describes a link to a
-// file as the file, so its name is asked apart.
-bool IsCopied(_WIN32_FIND_DATAA const& data, std::string const& path) {
-  return data.dwFileAttributes == FILE_ATTRIBUTE_NORMAL && !Kernel::PathGuard::IsSymbolicLink(path);
 }
 
 // A failure's code: the mapped platform error, OtherError when that maps to Success.
@@ -143,10 +128,6 @@ ResultCodes Copy(Platforms platform, std::string const& source, std::string dest
     return ResultCodes::Success;
   }
 
-  // A pattern's files are taken from, and put into, only folders that the guard allows.
-  if (!IsGuardedFolder(source) ||
-      Kernel::PathGuard::CheckTree(destination) != Kernel::PathGuard::Verdict::Allowed)
-    return ResultCodes::OtherError;
   errno = 0;
   Search search(platform.files, source);
   if (!search.Found()) return FailureCode(platform.common);
@@ -159,10 +140,11 @@ ResultCodes Copy(Platforms platform, std::string const& source, std::string dest
     if (first == ResultCodes::Success) first = FailureCode(platform.common);
   };
   do {
+    // Everything else is copied as what it leads to: a link to a file as the file; a pipe, a
+    // device or a link that leads nowhere fails and is reported.
+    if (IsFolder(search.Data().dwFileAttributes)) continue;
     std::string const name = search.Data().cFileName;
-    if (IsFolderLike(search.Data().dwFileAttributes) || name == "." || name == "..") continue;
     std::string const from = MakePath(folder, name);
-    if (!IsCopied(search.Data(), from)) continue;
     errno = 0;
     if (!platform.files.CopyFileA(from.c_str(), MakePath(destination, name).c_str(), failIfExists)) {
       fail();
@@ -180,13 +162,12 @@ ResultCodes Move(Platforms platform, std::string const& source, std::string cons
 
 bool Delete(FileSystemApi::IPlatformApi& files, std::string const& path) {
   if (!IsUsablePath(path)) return false;
-  if (IsPattern(path) && !IsGuardedFolder(path)) return false;
   Search search(files, path);
   if (!search.Found()) return true;
   std::string const folder = FolderOf(path);
   bool deleted = true;
   do {
-    if (IsFolderLike(search.Data().dwFileAttributes)) continue;
+    if (IsFolder(search.Data().dwFileAttributes)) continue;
     if (!files.DeleteFileA(MakePath(folder, search.Data().cFileName).c_str())) deleted = false;
   } while (search.Next());
   return deleted;
@@ -194,11 +175,10 @@ bool Delete(FileSystemApi::IPlatformApi& files, std::string const& path) {
 
 bool Rename(FileSystemApi::IPlatformApi& files, std::string const& oldName, std::string const& newName) {
   if (!IsUsablePath(newName) || !LiteralExists(files, oldName) || LiteralExists(files, newName)) return false;
-  // The test above leaves a moment in which another process may create newName; the C
-  // library refuses to replace it all the same where the file system can tell.
-  if (::renameat2(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  return std::rename(oldName.c_str(), newName.c_str()) == 0;
+  // The test above leaves a moment in which another process may create newName: the rename
+  // itself refuses to replace it all the same.
+  return Kernel::FileSystem::RenameEntry(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(),
+                                         Kernel::FileSystem::Existing::Keep) == 0;
 }
 
 }  // namespace Corvantis::Framework::File

@@ -8,13 +8,15 @@
 // expression).
 //
 // A path holding a zero byte names nothing (Kernel::IsUsablePath): it does not exist, and no
-// operation touches a file for it. A pattern works only in a folder that the path guard
-// allows (platform/pathguard.h): never the root, a folder that a link stands for, or one that
-// a ".." after a link reaches.
+// operation touches a file for it. Otherwise a path goes where the system takes it, through
+// links as through folders: a pattern in a folder named through a link copies, moves and
+// deletes the files of the folder that link leads to. A pattern reaches one folder only; a
+// file is deleted as itself (a link as the link), and a copy writes a new file in the
+// target's place, never through a link that has the target's name.
 //
 // Every file-system call goes through the platform objects given, so that a test can stand in
-// for the file system; only Rename renames with the C library itself, and the path guard and
-// the copies' link test ask the system directly.
+// for the file system; only Rename renames by the system itself (platform/moves.h), so that
+// it never replaces a file.
 //
 // Threading: no state of their own; the last platform error is the calling thread's, so each
 // operation reads it on the thread that made the failing call.
@@ -62,10 +64,10 @@ std::string MakePath(std::string const& folder, std::string const& name);
 ResultCodes MapError(unsigned int error);
 
 // Copies source onto destination (trailing '/' dropped), or into it when it is a folder, under
-// the source's own name. A source with '*' is a pattern: every regular file it matches goes
-// into the destination, which must be a folder (folders, links of every kind, pipes, devices,
-// "." and ".." are passed over); OtherError, nothing copied, when the guard refuses the
-// pattern's folder or the destination.
+// the source's own name. A source with '*' is a pattern: every entry it matches but folders
+// (and links to folders) goes into the destination, which must be a folder: a link to a file
+// as that file's content, while a pipe, a device or a link that leads nowhere is not copied
+// and fails.
 // Without force an existing target is not replaced. With move, each source copied is deleted.
 // Success only when every step succeeded; otherwise the first failure's mapped error, and
 // OtherError for a failure that left no error that maps to another code (a '*' in the
@@ -75,14 +77,14 @@ ResultCodes Copy(Platforms platform, std::string const& source, std::string dest
                  bool move);
 ResultCodes Move(Platforms platform, std::string const& source, std::string const& destination, bool force);
 
-// Deletes every file (no folder) that the path matches; a link goes as the link itself. True
-// also when nothing matched; false when a deletion failed, after trying the others, and when
-// the guard refuses a pattern's folder (nothing is deleted then).
+// Deletes every file (no folder, no link to a folder) that the path matches, in its one folder;
+// a link goes as the link itself. True also when nothing matched; false when a deletion
+// failed, after trying the others.
 bool Delete(FileSystemApi::IPlatformApi& files, std::string const& path);
 
 // Gives the file at oldName the name newName. False, with nothing changed, when nothing is at
-// oldName or something is at newName already (an existing file is never replaced), or when the
-// C library refuses.
+// oldName or something is at newName already (an existing file is never replaced, also when
+// it appears after the test), or when the system refuses.
 bool Rename(FileSystemApi::IPlatformApi& files, std::string const& oldName, std::string const& newName);
 
 }  // namespace Corvantis::Framework::File

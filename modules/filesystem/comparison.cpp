@@ -6,6 +6,7 @@
 
 #include "modules/filesystem/errors.h"
 #include "modules/filesystem/fileinfo.h"
+#include "platform/pathguard.h"
 #include "platform/platformpointers.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem {
@@ -18,7 +19,8 @@ bool SameTime(FILETIME const& a, FILETIME const& b) {
 }
 
 // The entries of a folder: names of files, names of real subfolders, names of links that
-// stand among the subfolders.
+// stand among the subfolders (or lead nowhere). The links are compared by name alone and
+// never entered, so a link back up cannot make a comparison endless.
 struct FolderListing {
   std::list<std::string> files;
   std::list<std::string> subfolders;
@@ -36,10 +38,14 @@ FolderListing List(std::string const& folder) {
   do {
     if (record->cFileName[0] == '.') continue;
     DWORD const attributes = record->dwFileAttributes;
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-      listing.subfolders.push_back(record->cFileName);
-    else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    // A search describes a link to a folder as the folder.
+    bool const linked = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+                        ((attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                         PathGuard::IsSymbolicLink(SimplePathApply(folder, record->cFileName)));
+    if (linked)
       listing.links.push_back(record->cFileName);
+    else if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+      listing.subfolders.push_back(record->cFileName);
     else
       listing.files.push_back(record->cFileName);
     ClearLastError();

@@ -1,42 +1,45 @@
 #include "modules/filesystem/folderwalks.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <memory>
+#include <vector>
 
 #include "kernel/core/exportable.h"
 #include "modules/filesystem/errors.h"
 #include "modules/filesystem/fileinfo.h"
-#include "platform/pathguard.h"
+#include "platform/filecopy.h"
+#include "platform/openfolder.h"
+#include "platform/paths.h"
 #include "platform/platformpointers.h"
+#include "platform/search.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem {
 namespace {
 
 constexpr char StartFailed[] = "Could not start directory enumeration";
 constexpr char EnumerationFailed[] = "Error enumerating directory";
+constexpr char RemoveFailed[] = "Could not remove directory";
+constexpr char MaskedCopyFailed[] = "Could not copy file";
+constexpr char TreeCopyFailed[] = "Could  not copy file";
+
+// How many folders a walk descends below the folder it starts from, each holding a descriptor
+// meanwhile; a deeper tree fails the walk rather than the process.
+constexpr std::size_t MaxDepth = 256;
 
 bool IsFolder(WIN32_FIND_DATAA const& record) {
   return (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
-bool IsLink(WIN32_FIND_DATAA const& record) {
-  return (record.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
 bool IsFolderLike(WIN32_FIND_DATAA const& record) {
-  return IsFolder(record) || IsLink(record);
+  return (record.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0;
 }
-bool IsDotName(WIN32_FIND_DATAA const& record) {
-  return record.cFileName[0] == '.';
-}
-// What a copy takes: a folder, or a regular file that is no link (a search describes a link
-// to a file as the file, so its name is asked apart). A pipe, a socket or a device is left
-// out like a link.
-bool IsCopied(WIN32_FIND_DATAA const& record, std::string const& path) {
-  if (IsLink(record)) return false;
-  if (!IsFolder(record) && record.dwFileAttributes != FILE_ATTRIBUTE_NORMAL) return false;
-  return !PathGuard::IsSymbolicLink(path);
+bool IsDotName(std::string const& name) {
+  return !name.empty() && name[0] == '.';
 }
 
-// One search of a pattern: the record lives on the heap, so that a deep tree does not spend
-// a kilobyte of stack per level; the handle is ended on every way out.
+// One search of a pattern through the platform object: the record lives on the heap, and the
+// handle is ended on every way out.
 class Walk {
  public:
   Walk(std::string const& pattern, _FINDEX_INFO_LEVELS level) : record(std::make_unique<WIN32_FIND_DATAA>()) {
@@ -46,7 +49,9 @@ class Walk {
   }
   Walk(Walk const&) = delete;
   Walk& operator=(Walk const&) = delete;
-  ~Walk() { Close(); }
+  ~Walk() {
+    if (search != INVALID_HANDLE_VALUE) FileSystem::Platform->FindClose(search);
+  }
 
   bool Started() const { return search != INVALID_HANDLE_VALUE; }
   WIN32_FIND_DATAA const& Entry() const { return *record; }
@@ -56,92 +61,318 @@ class Walk {
     ClearLastError();
     return FileSystem::Platform->FindNextFileA(search, record.get()) != FALSE;
   }
-  void Close() {
-    if (search != INVALID_HANDLE_VALUE) FileSystem::Platform->FindClose(search);
-    search = INVALID_HANDLE_VALUE;
-  }
 
  private:
   std::unique_ptr<WIN32_FIND_DATAA> record;
   void* search = INVALID_HANDLE_VALUE;
 };
 
+template <class Failure = CFileSystemFailureException>
+[[noreturn]] void Fail(char const* text) {
+  Validator::ThrowExceptionByLastError<Failure>(text);
+}
+
+// After the last name of a folder: a folder that could not be read to its end fails.
 void EndCheck() {
   Validator::ThrowExceptionIfLastErrorIsNot<CFileSystemFailureException>(ERROR_NO_MORE_FILES,
                                                                          EnumerationFailed);
 }
 
-// The folder's search did not start: a search that matched nothing is no failure.
+// A folder that did not open: one that is not there is no failure.
 void StartCheck() {
   Validator::ThrowExceptionIfLastErrorIsNot<CFileSystemFailureException>(ERROR_FILE_NOT_FOUND, StartFailed);
+}
+
+// Before a walk descends below depth folders.
+void CheckDepth(std::size_t depth) {
+  if (depth < MaxDepth) return;
+  errno = ENAMETOOLONG;
+  Fail(EnumerationFailed);
+}
+
+// The names of an open folder that match mask, in the platform's order: a search of the
+// platform object over the folder's own path (OpenFolder::SearchPath), so that they are that
+// folder's names whatever has its name meanwhile. Started() false: the search did not start,
+// the reason in the last error (ENOSYS where the system cannot name the folder).
+class FolderNames {
+ public:
+  FolderNames(OpenFolder const& folder, std::string const& mask) {
+    std::string const path = folder.SearchPath();
+    if (path.empty()) {
+      errno = folder.IsOpen() ? ENOSYS : EBADF;
+      return;
+    }
+    walk = std::make_unique<Walk>(SimplePathApply(path, mask), FindExInfoBasic);
+  }
+
+  bool Started() const { return walk && walk->Started(); }
+  // The next name; false at the end, after the end check (which throws when the folder could
+  // not be read to its end).
+  bool Next(std::string& name) {
+    if (!Started()) return false;
+    if (first)
+      first = false;
+    else if (!walk->Next()) {
+      EndCheck();
+      return false;
+    }
+    name = walk->Name();
+    return true;
+  }
+
+ private:
+  std::unique_ptr<Walk> walk;
+  bool first = true;
+};
+
+// -- the walks that delete --
+
+// Deletes what the folder holds that matches mask, depth first; with mask "*" every folder
+// goes after its content.
+void DeleteContent(OpenFolder top, std::string const& mask) {
+  struct Level {
+    OpenFolder folder;
+    FolderNames names;
+    std::string name;  // in the folder above
+  };
+  bool const removeFolders = mask == "*";
+  std::vector<Level> levels;
+  FolderNames names(top, mask);
+  if (!names.Started()) StartCheck();  // nothing matched: nothing to delete
+  levels.push_back({std::move(top), std::move(names), {}});
+  while (!levels.empty()) {
+    std::string name;
+    if (!levels.back().names.Next(name)) {
+      Level const done = std::move(levels.back());
+      levels.pop_back();
+      if (levels.empty() || !removeFolders) continue;
+      ClearLastError();
+      if (!levels.back().folder.RemoveFolder(done.name))
+        Validator::ThrowExceptionIfLastErrorIsNot<CFileSystemFailureException>(ERROR_FILE_NOT_FOUND,
+                                                                               RemoveFailed);
+      continue;
+    }
+    OpenFolder const& folder = levels.back().folder;
+    if (IsDotName(name)) continue;
+    struct stat st;
+    if (!folder.Look(name, st)) continue;  // gone since it was read
+    if (!S_ISDIR(st.st_mode)) {
+      folder.RemoveEntry(name);  // a link goes as the link itself; a failure shows at the folder's removal
+      continue;
+    }
+    ClearLastError();
+    OpenFolder sub = folder.Child(name);
+    if (!sub.IsOpen()) {
+      // A link or a file that took the folder's place since it was looked at goes as itself.
+      if (errno == ELOOP || errno == ENOTDIR)
+        folder.RemoveEntry(name);
+      else
+        StartCheck();
+      continue;
+    }
+    CheckDepth(levels.size());
+    FolderNames subNames(sub, mask);
+    if (!subNames.Started()) StartCheck();
+    levels.push_back({std::move(sub), std::move(subNames), name});
+  }
+}
+
+// Deletes the files of folder matching mask; the number deleted.
+int DeleteMatchingFiles(OpenFolder const& folder, std::string const& mask) {
+  int count = 0;
+  FolderNames names(folder, mask);
+  if (!names.Started()) StartCheck();  // nothing matched
+  for (std::string name; names.Next(name);) {
+    if (IsDotName(name)) continue;
+    struct stat st;
+    if (folder.Look(name, st) && !S_ISDIR(st.st_mode) && folder.RemoveEntry(name)) ++count;
+  }
+  return count;
+}
+
+// -- the tree copy --
+
+// A source folder, the target folder its copy goes to, and the source's names.
+struct CopyLevel {
+  OpenFolder from;
+  OpenFolder to;
+  FolderNames names;
+};
+
+// What a tree copy may not enter, so that it ends: a folder it has open already (through a
+// bind mount or a link back up), and through a link a folder of the source or the target
+// tree, or one above either.
+class CopyBounds {
+ public:
+  CopyBounds(OpenFolder const& source, OpenFolder const& target)
+      : roots{source.Identity(), target.Identity()}, above(source.WithAncestors()) {
+    std::vector<FileIdentity> const aboveTarget = target.WithAncestors();
+    above.insert(above.end(), aboveTarget.begin(), aboveTarget.end());
+  }
+
+  bool Refuses(OpenFolder const& folder, bool throughLink, std::vector<CopyLevel> const& levels) const {
+    FileIdentity const identity = folder.Identity();
+    for (CopyLevel const& level : levels)
+      if (level.from.Identity() == identity || level.to.Identity() == identity) return true;
+    if (!throughLink) return false;
+    for (FileIdentity const& folderAbove : above)
+      if (folderAbove == identity) return true;
+    return folder.IsInside(roots);
+  }
+
+  // A target folder that the copy reads from.
+  static bool IsRead(OpenFolder const& target, std::vector<CopyLevel> const& levels) {
+    for (CopyLevel const& level : levels)
+      if (level.from.Identity() == target.Identity()) return true;
+    return false;
+  }
+
+ private:
+  std::vector<FileIdentity> roots;
+  std::vector<FileIdentity> above;
+};
+
+// The target folder name of parent, made when missing; a link in its place is never entered.
+OpenFolder MakeTargetFolder(OpenFolder const& parent, std::string const& name) {
+  if (!parent.MakeFolder(name) && errno != EEXIST) throw CNotExistException();
+  ClearLastError();
+  OpenFolder folder = parent.Child(name);
+  if (folder.IsOpen()) return folder;
+  if (errno == ELOOP) throw InvalidArgumentException();  // it would take the copy where it leads
+  throw CNotExistException();
+}
+
+// The folder the copy of source goes to, opened as the target names it; never source itself
+// or a folder inside it, however it is reached.
+OpenFolder OpenCopyTarget(std::string target, OpenFolder const& source) {
+  while (target.size() > 1 && target.back() == '/') target.pop_back();
+  std::string const name = target.substr(target.rfind('/') + 1);
+  std::vector<FileIdentity> const sourceFolder{source.Identity()};
+  if (name.empty() || name == "." || name == "..") {
+    OpenFolder existing = OpenFolder::Following(target);
+    if (!existing.IsOpen()) throw CNotExistException();
+    if (existing.IsInside(sourceFolder)) throw InvalidArgumentException();
+    return existing;
+  }
+  OpenFolder const parent = OpenFolder::Following(Paths::FolderOf(target));
+  if (!parent.IsOpen()) throw CNotExistException();
+  if (parent.IsInside(sourceFolder)) throw InvalidArgumentException();
+  struct stat st;
+  if (parent.Look(name, st) && (S_ISLNK(st.st_mode) || IdentityOf(st) == source.Identity()))
+    throw InvalidArgumentException();
+  return MakeTargetFolder(parent, name);
+}
+
+// The folder name of from, a link followed, for the copy to descend into.
+OpenFolder OpenSourceFolder(OpenFolder const& from, std::string const& name, bool& throughLink) {
+  OpenFolder folder = from.Child(name);
+  throughLink = !folder.IsOpen() && errno == ELOOP;
+  if (throughLink) folder = from.ChildFollowing(name);
+  return folder;
 }
 
 }  // namespace
 
 void RecursiveAttributes(std::string const& folder, unsigned long attributes, std::string const& mask) {
-  Walk walk(folder + "/" + mask, FindExInfoBasic);
-  if (!walk.Started()) Validator::ThrowExceptionByLastError<CFileSystemFailureException>(StartFailed);
-  do {
-    if (IsDotName(walk.Entry()) || IsLink(walk.Entry())) continue;
-    std::string const path = folder + "/" + walk.Name();
-    // A link to a file is described as the file: its target may lie anywhere.
-    if (PathGuard::IsSymbolicLink(path)) continue;
+  struct Level {
+    OpenFolder folder;
+    FolderNames names;
+  };
+  ClearLastError();
+  OpenFolder top = OpenFolder::Named(folder);
+  if (!top.IsOpen()) Fail(StartFailed);
+  FolderNames names(top, mask);
+  if (!names.Started()) Fail(StartFailed);  // a search that matches nothing does not start
+  std::vector<Level> levels;
+  levels.push_back({std::move(top), std::move(names)});
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    std::string name;
+    if (!level.names.Next(name)) {
+      levels.pop_back();
+      continue;
+    }
+    if (IsDotName(name)) continue;
+    HeldEntry const entry(level.folder, name);
+    if (!entry.IsHeld()) {
+      if (errno == ENOENT) continue;  // gone since it was read
+      Fail(EnumerationFailed);
+    }
+    if (entry.IsLink()) continue;  // what it leads to lies outside the tree
+    mode_t const permissions = entry.Status().st_mode & 07777;
+    mode_t const wanted = PermissionsWith(permissions, static_cast<DWORD>(attributes));
     ClearLastError();
-    if (!FileSystem::Platform->SetFileAttributesA(path.c_str(), static_cast<DWORD>(attributes)))
-      Validator::ThrowExceptionByLastError<CFileSystemFailureException>(EnumerationFailed);
-    if (IsFolder(walk.Entry())) RecursiveAttributes(path, attributes, "*");
-  } while (walk.Next());
-  EndCheck();
+    if (wanted != permissions && !entry.SetPermissions(wanted)) Fail(EnumerationFailed);
+    if (!entry.IsFolder()) continue;
+    CheckDepth(levels.size());
+    OpenFolder sub = entry.AsFolder();
+    if (!sub.IsOpen()) Fail(StartFailed);
+    FolderNames subNames(sub, "*");
+    if (!subNames.Started()) Fail(StartFailed);
+    levels.push_back({std::move(sub), std::move(subNames)});
+  }
 }
 
 void RecursiveDeleteDirectory(std::string const& folder, bool removeSelf, std::string const& mask) {
-  {
-    Walk walk(SimplePathApply(folder, mask), FindExInfoStandard);
-    if (!walk.Started()) {
-      StartCheck();
-    } else {
-      do {
-        if (IsDotName(walk.Entry())) continue;
-        std::string const path = SimplePathApply(folder, walk.Name());
-        if (IsFolder(walk.Entry()))
-          RecursiveDeleteDirectory(path, mask == "*", mask);
-        else
-          FileSystem::Platform->DeleteFileA(path.c_str());  // a link goes as the link itself
-      } while (walk.Next());
-      EndCheck();
-    }
-  }
-  if (!removeSelf) return;
   ClearLastError();
-  if (!FileSystem::Platform->RemoveDirectoryA(folder.c_str()))
+  OpenFolder parent, top;
+  std::string self;
+  if (removeSelf) {
+    // Held by its parent, so that the folder removed at the end is the one emptied.
+    parent = OpenFolder::ParentOfNamed(folder, self);
+    if (parent.IsOpen()) top = parent.Child(self);
+  } else {
+    top = OpenFolder::Named(folder);
+  }
+  if (top.IsOpen())
+    DeleteContent(std::move(top), mask);
+  else
+    StartCheck();
+  if (!removeSelf || !parent.IsOpen()) return;
+  ClearLastError();
+  if (!parent.RemoveFolder(self))
     Validator::ThrowExceptionIfLastErrorIsNot<CFileSystemFailureException>(ERROR_FILE_NOT_FOUND,
-                                                                           "Could not remove directory");
+                                                                           RemoveFailed);
 }
 
 int RecursiveDeleteFilesByMask(std::string const& folder, std::string const& mask, bool recursive) {
-  int count = 0;
-  Walk files(SimplePathApply(folder, mask), FindExInfoStandard);
-  if (!files.Started()) {
+  struct Level {
+    OpenFolder folder;
+    FolderNames subfolders;
+  };
+  ClearLastError();
+  OpenFolder top = OpenFolder::Named(folder);
+  if (!top.IsOpen()) {
     StartCheck();
-  } else {
-    do {
-      if (IsDotName(files.Entry()) || IsFolder(files.Entry())) continue;
-      std::string const path = SimplePathApply(folder, files.Name());
-      if (FileSystem::Platform->DeleteFileA(path.c_str()) == TRUE) ++count;
-    } while (files.Next());
-    EndCheck();
+    return 0;
   }
+  int count = DeleteMatchingFiles(top, mask);
   if (!recursive) return count;
-  Walk folders(SimplePathApply(folder, "*"), FindExInfoStandard);
-  if (!folders.Started()) {
-    StartCheck();
-    return count;
+  std::vector<Level> levels;
+  FolderNames subfolders(top, "*");
+  if (!subfolders.Started()) Fail(StartFailed);
+  levels.push_back({std::move(top), std::move(subfolders)});
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    std::string name;
+    if (!level.subfolders.Next(name)) {
+      levels.pop_back();
+      continue;
+    }
+    struct stat st;
+    if (IsDotName(name) || !level.folder.Look(name, st) || !S_ISDIR(st.st_mode)) continue;
+    ClearLastError();
+    OpenFolder sub = level.folder.Child(name);
+    if (!sub.IsOpen()) {
+      if (errno != ELOOP && errno != ENOTDIR) StartCheck();  // a link in its place is left alone
+      continue;
+    }
+    CheckDepth(levels.size());
+    count += DeleteMatchingFiles(sub, mask);
+    FolderNames subNames(sub, "*");
+    if (!subNames.Started()) Fail(StartFailed);
+    levels.push_back({std::move(sub), std::move(subNames)});
   }
-  do {
-    if (IsDotName(folders.Entry()) || !IsFolder(folders.Entry())) continue;
-    count += RecursiveDeleteFilesByMask(SimplePathApply(folder, folders.Name()), mask, true);
-  } while (folders.Next());
-  EndCheck();
   return count;
 }
 
@@ -152,39 +383,69 @@ bool CopyFilesMasked(std::string const& source, std::string const& target, std::
   do {
     WIN32_FIND_DATAA const& entry = walk.Entry();
     if ((skipFiles && !IsFolder(entry)) || (skipFolders && IsFolder(entry)) ||
-        (!skipFolders && IsDotName(entry)))
+        (!skipFolders && IsDotName(walk.Name())))
       continue;
+    // What is no folder is copied as what it leads to; a pipe, a device or a link that leads
+    // nowhere fails the copy, after the files copied before it.
     std::string const from = SimplePathApply(source, walk.Name());
-    if (!IsCopied(entry, from)) continue;
     std::string const to = SimplePathApply(target, walk.Name());
     ClearLastError();
-    if (!FileSystem::Platform->CopyFileA(from.c_str(), to.c_str(), FALSE))
-      Validator::ThrowExceptionByLastError<CFileSystemFailureException>("Could not copy file");
+    if (!FileSystem::Platform->CopyFileA(from.c_str(), to.c_str(), FALSE)) Fail(MaskedCopyFailed);
   } while (walk.Next());
+  EndCheck();
   return true;
 }
 
 void RecursiveCopyDirectory(std::string const& source, std::string const& target) {
-  // A link of the folder's name would take the copy to wherever it leads.
-  if (PathGuard::IsSymbolicLink(target)) throw InvalidArgumentException();
-  if (!FileSystem::Platform->CreateDirectoryA(target.c_str(), nullptr) && !IsFileExists(target, true, false))
-    throw CNotExistException();
-  Walk walk(SimplePathApply(source, "*"), FindExInfoBasic);
-  if (!walk.Started()) Validator::ThrowExceptionByLastError<CFileSystemFailureException>(StartFailed);
-  do {
-    WIN32_FIND_DATAA const& entry = walk.Entry();
-    if (IsDotName(entry)) continue;
-    std::string const from = SimplePathApply(source, walk.Name());
-    if (!IsCopied(entry, from)) continue;
-    std::string const to = SimplePathApply(target, walk.Name());
-    if (IsFolder(entry)) {
-      RecursiveCopyDirectory(from, to);
+  ClearLastError();
+  OpenFolder from = OpenFolder::Following(source);
+  if (!from.IsOpen()) Fail(StartFailed);
+  OpenFolder to = OpenCopyTarget(target, from);
+  CopyBounds const bounds(from, to);
+  std::vector<CopyLevel> levels;
+  FolderNames names(from, "*");
+  if (!names.Started()) Fail(StartFailed);
+  levels.push_back({std::move(from), std::move(to), std::move(names)});
+  while (!levels.empty()) {
+    CopyLevel& level = levels.back();
+    std::string name;
+    if (!level.names.Next(name)) {
+      levels.pop_back();
+      continue;
+    }
+    if (IsDotName(name)) continue;
+    struct stat st;
+    ClearLastError();
+    if (!level.from.LookThrough(name, st)) {
+      int const reason = errno;
+      if (!level.from.Look(name, st)) continue;  // gone since it was read
+      errno = reason;                            // a link that leads nowhere: nothing to copy
+      Fail(TreeCopyFailed);
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      ClearLastError();
+      if (!CopyFileAt(level.from.Descriptor(), name.c_str(), level.to.Descriptor(), name, false))
+        Fail(TreeCopyFailed);
       continue;
     }
     ClearLastError();
-    if (!FileSystem::Platform->CopyFileA(from.c_str(), to.c_str(), FALSE))
-      Validator::ThrowExceptionByLastError<CFileSystemFailureException>("Could  not copy file");
-  } while (walk.Next());
+    bool throughLink = false;
+    OpenFolder sub = OpenSourceFolder(level.from, name, throughLink);
+    if (!sub.IsOpen()) Fail(StartFailed);
+    if (bounds.Refuses(sub, throughLink, levels)) {
+      errno = ELOOP;  // refused before anything of it is copied: the copy would never end
+      Fail(TreeCopyFailed);
+    }
+    CheckDepth(levels.size());
+    OpenFolder subTarget = MakeTargetFolder(level.to, name);
+    if (CopyBounds::IsRead(subTarget, levels)) {
+      errno = ELOOP;
+      Fail(TreeCopyFailed);
+    }
+    FolderNames subNames(sub, "*");
+    if (!subNames.Started()) Fail(StartFailed);
+    levels.push_back({std::move(sub), std::move(subTarget), std::move(subNames)});
+  }
 }
 
 std::list<std::string> FindObjectsInFolder(std::string const& folder, std::string const& mask, bool folders) {
@@ -195,7 +456,7 @@ std::list<std::string> FindObjectsInFolder(std::string const& folder, std::strin
     return found;
   }
   do {
-    if (IsDotName(walk.Entry()) || IsFolderLike(walk.Entry()) != folders) continue;
+    if (IsDotName(walk.Name()) || IsFolderLike(walk.Entry()) != folders) continue;
     found.push_back(SimplePathApply(folder, walk.Name()));
   } while (walk.Next());
   return found;

@@ -5,15 +5,27 @@
 // copying files by mask, copying a folder tree, listing a folder, and ordering files by
 // creation time.
 //
-// A walk searches its folder joined with a mask through the platform object, in the
-// platform's order, and skips every name that begins with a dot. A walk never goes through a
-// symbolic link: a link to a folder, or one that leads nowhere, is described by the search as
-// a reparse point (0x400) and is deleted as the link itself, never entered, never copied and
-// never given attributes; a link to a file is deleted as the link, never copied and never
-// given attributes, so nothing outside the walked folder is read or changed. The copies also
-// leave out pipes, sockets and devices, which have no content to copy (and an open of a pipe
-// could wait forever), and a tree copy never enters a link that stands where one of its
-// folders would go in the target. Work done before a failure stays done.
+// Every walk visits its folder's entries in the platform's order, matches their names against
+// the mask as the platform's searches do, and skips every name that begins with a dot (but a
+// copy by mask, which copies dot names too). Work done before a failure stays done.
+//
+// The walks that delete or change (attributes, the two deletions) cannot be raced: each opens
+// its folder once, its "." and ".." applied to the text first and the folder itself never
+// through a link (OpenFolder::Named), and goes on by descriptors, so a symbolic link is never
+// entered, whenever it appears: it is deleted as the link itself, or left alone by the
+// attribute walk and by a deletion by mask's descent. Each folder's names come from a search
+// of the platform object over that open folder's own path (OpenFolder::SearchPath), so they
+// are its names whatever has its name meanwhile. The walks are deep-first loops over a stack
+// of open folders, at most 256 deep.
+//
+// The copies read what the source names, links followed, as the platform's searches describe
+// entries: a link to a file is copied as the file's content, a link to a folder as that
+// folder. A tree copy writes its target by descriptors too, from the target folder opened as
+// named; a link that stands where one of its folders would go is never entered. It refuses,
+// before anything of it is copied, a folder that would take it back into a folder it has open
+// (a bind mount, a link back up) or, through a link, into the source or target tree or a
+// folder above either, so it always ends. A pipe, a socket, a device or a link that leads
+// nowhere is not opened; it fails the copy after what was copied before it.
 //
 // Failures are the exceptions of errors.h: "Could not start directory enumeration", "Error
 // enumerating directory", "Could not remove directory", "Could not copy file" (by mask) and
@@ -42,14 +54,16 @@ void RecursiveDeleteDirectory(std::string const& folder, bool removeSelf, std::s
 int RecursiveDeleteFilesByMask(std::string const& folder, std::string const& mask, bool recursive);
 
 // Copies the entries of source matching mask into target under their own names, overwriting:
-// with skipFolders the regular files only, dot names included; links never. False, nothing
-// copied, when the search did not start (the folder is missing or nothing matched).
+// with skipFolders every entry that is no folder (links followed), dot names included. False,
+// nothing copied, when the search did not start (the folder is missing or nothing matched).
 bool CopyFilesMasked(std::string const& source, std::string const& target, std::string const& mask,
                      bool skipFolders, bool skipFiles);
 
 // Copies the tree of source into target (created first; an existing target is reused and its
 // files overwritten). Throws CNotExistException when target cannot be made, and
-// InvalidArgumentException when target, or the place of one of its folders in it, is a link.
+// InvalidArgumentException when target is source or lies inside it (judged by device and
+// inode, so also through links and bind mounts), or when target, or the place of one of its
+// folders in it, is a link.
 void RecursiveCopyDirectory(std::string const& source, std::string const& target);
 
 // The full paths of the entries of folder matching mask that are folder-like (with folders)

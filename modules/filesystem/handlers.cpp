@@ -12,6 +12,7 @@
 #include "modules/filesystem/folderwalks.h"
 #include "modules/filesystem/machine.h"
 #include "modules/filesystem/pathchecks.h"
+#include "platform/moves.h"
 #include "platform/pathguard.h"
 #include "platform/paths.h"
 #include "platform/platformpointers.h"
@@ -77,9 +78,15 @@ std::string WithTrailingDivider(std::string const& path) {
   return !path.empty() && path.back() == '/' ? path : path + "/";
 }
 
-// The moved or renamed file never replaces what has the target's name.
-void RefuseExistingTarget(std::string const& target) {
-  if (PathGuard::PathIsPresent(target)) throw CAlreadyExistsException();
+// Moves or renames source to target, never replacing what has the target's name already,
+// also when it appears after any test (Error 2); a failure of another reason throws with
+// failure as its text, or the default text.
+void MoveWithoutReplacing(std::string const& source, std::string const& target,
+                          char const* failure = nullptr) {
+  ClearLastError();
+  if (MoveEntry(source.c_str(), target.c_str(), Existing::Keep)) return;
+  if (failure) Validator::ThrowExceptionByLastError<CFileSystemFailureException>(failure);
+  Validator::ThrowExceptionByLastError<CFileSystemFailureException>();
 }
 
 timestamp_t TimePoint(FILETIME const& time) {
@@ -261,7 +268,6 @@ void Machine::CopyFolderHandler(CopyFolder const& request) {
   std::string folder, name;
   ExtractPathEx(source, folder, name);
   std::string const target = CreatePath(destination, name);
-  Guard(PathGuard::CheckTreeCopy(source, destination, target));
   if (ProbeFolder(source) != Probe::Folder) throw CNotExistException();
   RecursiveCopyDirectory(source, target);
   answers.SendCopyFolderAnswer(request.GetSourceId());
@@ -296,8 +302,6 @@ void Machine::CopyFileHandler(CopyFile const& request) {
   ExtractPathEx(source, folder, name);
   if (source.find('*') != std::string::npos) {
     Validator::ValidateMask(name);
-    Guard(PathGuard::CheckTree(folder));
-    Guard(PathGuard::CheckTree(destination));
     if (!CopyFilesMasked(folder, destination, name, true, false)) throw CNotExistException();
   } else {
     bool const intoFolder = Utils::EndsWith(destination, "/") || IsFileExists(destination, true, false);
@@ -320,8 +324,6 @@ void Machine::CopyFileToFolderHandler(CopyFileToFolder const& request) {
   ExtractPathEx(source, folder, name);
   if (CheckPath(source, false) == -1 && HasWildcard(name)) {
     Validator::ValidateMask(name);
-    Guard(PathGuard::CheckTree(folder));
-    Guard(PathGuard::CheckTree(destination));
     if (!CopyFilesMasked(folder, destination, name, true, false)) throw CNotExistException();
   } else {
     ClearLastError();
@@ -342,11 +344,7 @@ void Machine::MoveFileHandler(MoveFile const& request) {
   }
   std::string folder, name;
   Utils::ExtractPath(source, folder, name);
-  std::string const target = CreatePath(destination, name);
-  RefuseExistingTarget(target);
-  ClearLastError();
-  if (!FileSystem::Platform->MoveFileA(source.c_str(), target.c_str()))
-    Validator::ThrowExceptionByLastError<CFileSystemFailureException>("Ошибка при перемещении файла");
+  MoveWithoutReplacing(source, CreatePath(destination, name), "Ошибка при перемещении файла");
   answers.SendMoveFileAnswer(request.GetSourceId());
 }
 
@@ -359,10 +357,7 @@ void Machine::RenameFileHandler(RenameFile const& request) {
     answers.SendError(request.GetSourceId(), Errors::NotExists);
     return;
   }
-  RefuseExistingTarget(destination);
-  ClearLastError();
-  if (!FileSystem::Platform->MoveFileA(source.c_str(), destination.c_str()))
-    Validator::ThrowExceptionByLastError<CFileSystemFailureException>();
+  MoveWithoutReplacing(source, destination);
   answers.SendRenameFileAnswer(request.GetSourceId(), true, true);
 }
 

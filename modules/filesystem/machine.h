@@ -11,7 +11,8 @@
 // It acts on the user's files, so bad input is refused before anything is touched: an empty
 // path or the root folder in a request that deletes or changes a tree, a mask that would
 // leave its folder, a folder copied into itself, a move or rename onto an existing name (the
-// destination is never replaced). Walks never go through symbolic links (folderwalks.h).
+// destination is never replaced, also when the name appears meanwhile). The walks that delete
+// or change never go through symbolic links; copies read through them (folderwalks.h).
 //
 // Handlers are of two kinds: an answer-filling handler fills the answer that its adapter
 // sends and returns true, or sends Error itself and returns false; a self-answering handler

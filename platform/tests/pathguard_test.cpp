@@ -15,8 +15,7 @@ namespace Corvantis::Framework::Kernel::PathGuard {
 
 // Found by the failure messages through the verdict's namespace.
 void PrintTo(Verdict verdict, std::ostream* out) {
-  static char const* const names[] = {"Allowed", "Unnamed", "ParentOfLink", "Link",
-                                      "Root",    "DotName", "IntoItself"};
+  static char const* const names[] = {"Allowed", "Unnamed", "ParentOfLink", "Link", "Root", "DotName"};
   *out << names[static_cast<int>(verdict)];
 }
 
@@ -128,33 +127,6 @@ TEST_F(Guard, RefusesEveryTreeWhoseTextAndSystemDisagreeOrThatIsTheRoot) {
   }
   EXPECT_EQ(CheckTree("../l/.."), Verdict::ParentOfLink);
   std::filesystem::current_path(previous);
-}
-
-TEST_F(Guard, ACopyNeverGoesIntoItsOwnSourceHoweverTheTargetIsNamed) {
-  struct Case {
-    char const* name;
-    char const* source;
-    char const* destination;
-    char const* target;
-    Verdict verdict;
-  } const cases[] = {
-      {"beside itself", "{r}/work/sub", "{r}/outside", "{r}/outside/sub", Verdict::Allowed},
-      {"into a part of itself", "{r}/work", "{r}/work/sub", "{r}/work/sub/work", Verdict::IntoItself},
-      {"onto itself", "{r}/work/sub", "{r}/work", "{r}/work/sub", Verdict::IntoItself},
-      {"into itself through a link", "{r}/work", "{r}/work/self/deeper", "{r}/work/self/deeper/work",
-       Verdict::IntoItself},
-      {"into itself through dots", "{r}/work/sub", "{r}/work/sub/deeper/../.", "{r}/work/sub/deeper/.././sub",
-       Verdict::IntoItself},
-      {"into the root", "{r}/work/sub", "/", "/sub", Verdict::Root},
-      {"into a link", "{r}/work/sub", "{r}/work/l", "{r}/work/l/sub", Verdict::Link},
-      {"from a link", "{r}/work/l/.", "{r}/work/sub", "{r}/work/sub/l", Verdict::Link},
-      {"up from a link", "{r}/work/sub", "{r}/work/l/inner/../..", "{r}/work/l/inner/../../sub",
-       Verdict::ParentOfLink},
-  };
-  for (auto const& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(CheckTreeCopy(Expand(c.source), Expand(c.destination), Expand(c.target)), c.verdict);
-  }
 }
 
 TEST(GuardTexts, APathNamesTheLastComponentStandingOnceItsDotsAreApplied) {

@@ -56,13 +56,15 @@ TEST_F(Search, PatternsFindTheirEntriesWithTheirAttributes) {
     std::string pattern;
     std::map<std::string, DWORD> expected;
   } const cases[] = {
+      // A link is described as what it leads to, as stat describes it; one that leads nowhere
+      // as the link itself.
       {At("*.txt"),
        {{"a.txt", 0x80},
         {"c.txt", 0x80},
         {".hidden.txt", 0x80},
         {"sub.txt", 0x10},
         {"tofile.txt", 0x80},
-        {"tofolder.txt", FILE_ATTRIBUTE_REPARSE_POINT},
+        {"tofolder.txt", 0x10},
         {"dangling.txt", FILE_ATTRIBUTE_REPARSE_POINT}}},
       // '?' and '*' match a dot too.
       {At("?.*"), {{"..", 0x10}, {"a.txt", 0x80}, {"b.log", 0x80}, {"c.txt", 0x80}}},
@@ -76,7 +78,7 @@ TEST_F(Search, PatternsFindTheirEntriesWithTheirAttributes) {
         {".hidden.txt", 0x80},
         {"sub.txt", 0x10},
         {"tofile.txt", 0x80},
-        {"tofolder.txt", FILE_ATTRIBUTE_REPARSE_POINT},
+        {"tofolder.txt", 0x10},
         {"dangling.txt", FILE_ATTRIBUTE_REPARSE_POINT}}},
   };
   for (Case const& c : cases) {

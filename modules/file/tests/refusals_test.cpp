@@ -137,7 +137,7 @@ TEST_F(FileModule, ANamedPipeIsNeitherReadNorCopiedNorWaitedFor) {
       {"copy it by pattern",
        G1::Codes::Copy,
        {V(Variant(true)), P("@/out"), P("@/pi*")},
-       Answer(G1::Codes::CopyAnswer, Code(0))},
+       Answer(G1::Codes::CopyAnswer, Code(9))},
       {"append to it",
        G1::Codes::AppendText,
        {V(Variant(false)), P("@/pipe"), V(Variant("x"))},

@@ -134,6 +134,11 @@ class FileSystemBus : public Kernel::Testing::ModuleBusTest {
   TemporaryTree files;
 };
 
+// A text argument; "{t}" and "{o}" in it stand for the tree's folders.
+inline Variant Text(std::string const& text) {
+  return Variant(text);
+}
+
 // The cases of one table: a name, a request and its one answer.
 struct Case {
   char const* name;

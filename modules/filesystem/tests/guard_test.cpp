@@ -1,21 +1,26 @@
 // The path guard of the folder requests, as a careless or hostile requester meets it: each
-// request named through links into the sibling {o}, and through dots, over a real bus. Every
-// row is refused before anything is touched, so after each one both {t} and {o} are exactly
-// as they were. (Paths that resolve to the root are only judged by the guard's own tests.)
+// request named through links into the sibling {o}, and through dots, over a real bus. What
+// deletes from, clears or changes a tree is refused when its path reaches past a link, before
+// anything is touched, so after each such row both {t} and {o} are exactly as they were; what
+// copies goes where the user named it, through links as through folders, and writes nothing
+// but its copy. (Paths that resolve to the root are only judged by the guard's own tests.)
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "modules/filesystem/tests/fsbus.h"
 #include "testing/foldersnapshot.h"
 #include "testing/namedpipe.h"
+#include "testing/ordinaryuser.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem::Testing {
 namespace {
 
-Variant Text(std::string const& text) {
-  return Variant(text);
-}
+using Kernel::Testing::Changes;
+using Kernel::Testing::FolderSnapshot;
+using Kernel::Testing::RerunAsOrdinaryUser;
+using Snapshot = std::map<std::string, std::string>;
 
 class Guarded : public FileSystemBus {
  protected:
@@ -31,16 +36,27 @@ class Guarded : public FileSystemBus {
   // The request is answered answer, and nothing in the tree or beside it changed.
   void ExpectUntouched(Case const& c) {
     SCOPED_TRACE(c.name);
-    using Kernel::Testing::FolderSnapshot;
     auto const tree = FolderSnapshot(files.tree), outside = FolderSnapshot(files.outside);
     EXPECT_EQ(Answer(c.request), c.answer);
     EXPECT_EQ(FolderSnapshot(files.tree), tree);
     EXPECT_EQ(FolderSnapshot(files.outside), outside);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.root), {}), 2) << "beside {t} and {o}";
   }
+
+  // What the request changed in {t} and {o}, content and modes.
+  std::vector<std::string> ChangesOf(Request const& request, std::string& answer) {
+    auto const tree = FolderSnapshot(files.tree), outside = FolderSnapshot(files.outside);
+    answer = Answer(request);
+    std::vector<std::string> changes = Changes("{t}", tree, FolderSnapshot(files.tree));
+    for (std::string& change : Changes("{o}", outside, FolderSnapshot(files.outside)))
+      changes.push_back(std::move(change));
+    std::sort(changes.begin(), changes.end());
+    return changes;
+  }
 };
 
-TEST_F(Guarded, RequestsThatReachPastALinkAreRefusedBeforeTheyTouchAnything) {
+TEST_F(Guarded, DeletionsAndChangesThatReachPastALinkAreRefusedBeforeTheyTouchAnything) {
+  RerunAsOrdinaryUser();
   Variant const all(true);
   Case const cases[] = {
       {"clear up from a link", {Codes::ClearFolder, {Text("*"), Text("{t}/intoInner/..")}}, "Error 4"},
@@ -50,6 +66,7 @@ TEST_F(Guarded, RequestsThatReachPastALinkAreRefusedBeforeTheyTouchAnything) {
       {"clear up from a link inside the tree",
        {Codes::ClearFolder, {Text("*"), Text("{t}/self/..")}},
        "Error 4"},
+      {"clear a link", {Codes::ClearFolder, {Text("*"), Text("{t}/intoInner")}}, "Error 4"},
       {"clear a link's dot", {Codes::ClearFolder, {Text("*"), Text("{t}/intoInner/.")}}, "Error 4"},
       {"clear a link's dot and divider",
        {Codes::ClearFolder, {Text("*"), Text("{t}/intoInner/./")}},
@@ -70,6 +87,7 @@ TEST_F(Guarded, RequestsThatReachPastALinkAreRefusedBeforeTheyTouchAnything) {
       {"delete files up from a link",
        {Codes::DeleteFiles, {Text("{t}/intoInner/.."), Text("*"), all}},
        "Error 4"},
+      {"delete files in a link", {Codes::DeleteFiles, {Text("{t}/intoInner"), Text("*"), all}}, "Error 4"},
       {"delete files in a link's dot",
        {Codes::DeleteFiles, {Text("{t}/intoInner/."), Text("*"), all}},
        "Error 4"},
@@ -91,47 +109,83 @@ TEST_F(Guarded, RequestsThatReachPastALinkAreRefusedBeforeTheyTouchAnything) {
       {"attributes in a link's folder, then up",
        {Codes::SetFolderContentAttributes, {Variant(1), Text("{t}/intoInner/deeper/../*")}},
        "Error 4"},
-      {"copy a folder up from a link",
-       {Codes::CopyFolder, {Text("{t}/intoInner/.."), Text("{t}/sub")}},
-       "Error 4"},
-      {"copy a folder into a link", {Codes::CopyFolder, {Text("{t}/intoInner"), Text("{t}/sub")}}, "Error 4"},
-      {"copy a folder into a link's dot",
-       {Codes::CopyFolder, {Text("{t}/intoInner/."), Text("{t}/sub")}},
-       "Error 4"},
-      {"copy a link's folder", {Codes::CopyFolder, {Text("{t}/sub"), Text("{t}/intoInner/.")}}, "Error 4"},
-      {"copy a folder into a link's folder, then up",
-       {Codes::CopyFolder, {Text("{t}/intoInner/deeper/.."), Text("{t}/sub")}},
-       "Error 4"},
-      {"copy a folder into itself through a link",
-       {Codes::CopyFolder, {Text("{t}/self/deeper"), Text("{t}")}},
-       "Error 4"},
-      {"copy a folder into itself through dots",
-       {Codes::CopyFolder, {Text("{t}/sub/deeper/../deeper"), Text("{t}/sub")}},
-       "Error 4"},
-      {"copy files up from a link",
-       {Codes::CopyFile, {Text("{t}/intoInner/.."), Text("{t}/*.txt")}},
-       "Error 4"},
-      {"copy files into a link", {Codes::CopyFile, {Text("{t}/intoInner"), Text("{t}/*.txt")}}, "Error 4"},
-      {"copy files out of a link",
-       {Codes::CopyFile, {Text("{t}/sub"), Text("{t}/intoInner/../*.txt")}},
-       "Error 4"},
-      {"copy files to a link's dot",
-       {Codes::CopyFileToFolder, {Text("{t}/intoInner/."), Text("{t}/*.txt")}},
-       "Error 4"},
-      {"copy files to a folder up from a link",
-       {Codes::CopyFileToFolder, {Text("{t}/intoInner/.."), Text("{t}/sub/*.txt")}},
-       "Error 4"},
-      {"copy files into a link's folder, then up",
-       {Codes::CopyFile, {Text("{t}/intoInner/deeper/.."), Text("{t}/*.txt")}},
-       "Error 4"},
-      {"copy files to a link's folder, then up",
-       {Codes::CopyFileToFolder, {Text("{t}/intoInner/deeper/.."), Text("{t}/sub/*.txt")}},
-       "Error 4"},
       {"clear a path with a zero byte",
        {Codes::ClearFolder, {Text("*"), Text(std::string("{t}/sub\0/x", 10))}},
        "Error 4"},
   };
   for (Case const& c : cases) ExpectUntouched(c);
+}
+
+TEST_F(Guarded, CopiesGoWhereTheUserNamedThemAndWriteNothingButTheCopy) {
+  RerunAsOrdinaryUser();
+  struct Row {
+    char const* name;
+    Request request;
+    char const* answer;
+    std::vector<std::string> changes;
+  } const rows[] = {
+      {"a folder into a link",
+       {Codes::CopyFolder, {Text("{t}/intoInner"), Text("{t}/sub")}},
+       "CopyFolderAnswer",
+       {"+{o}/inner/sub", "+{o}/inner/sub/c.txt", "+{o}/inner/sub/deeper", "+{o}/inner/sub/deeper/d.txt"}},
+      {"a folder up from a link",
+       {Codes::CopyFolder, {Text("{t}/intoInner/.."), Text("{t}/sub/deeper")}},
+       "CopyFolderAnswer",
+       {"+{o}/deeper", "+{o}/deeper/d.txt"}},
+      {"a folder into a link's dot",
+       {Codes::CopyFolder, {Text("{t}/intoInner/."), Text("{t}/sub/deeper")}},
+       "CopyFolderAnswer",
+       {"+{o}/inner/deeper/d.txt"}},
+      {"a link's folder",
+       {Codes::CopyFolder, {Text("{t}/sub"), Text("{t}/intoInner")}},
+       "CopyFolderAnswer",
+       {"+{t}/sub/intoInner", "+{t}/sub/intoInner/deeper", "+{t}/sub/intoInner/deeper/d.txt",
+        "+{t}/sub/intoInner/sub", "+{t}/sub/intoInner/sub/c.txt", "+{t}/sub/intoInner/sub/deeper",
+        "+{t}/sub/intoInner/sub/deeper/d.txt", "+{t}/sub/intoInner/x.txt"}},
+      {"files into a link",
+       {Codes::CopyFile, {Text("{t}/intoInner"), Text("{t}/*.txt")}},
+       "CopyFileAnswer",
+       {"+{o}/inner/a.txt", "+{o}/inner/ro.txt"}},
+      {"files out of a link",
+       {Codes::CopyFile, {Text("{t}/sub"), Text("{t}/intoInner/*.txt")}},
+       "CopyFileAnswer",
+       {"+{t}/sub/a.txt", "+{t}/sub/ro.txt", "+{t}/sub/x.txt"}},
+      {"files to a folder up from a link",
+       {Codes::CopyFileToFolder, {Text("{t}/intoInner/.."), Text("{t}/sub/c*")}},
+       "CopyFileToFolderAnswer",
+       {"+{o}/c.txt"}},
+      {"a link to a file by mask, as the file",
+       {Codes::CopyFileToFolder, {Text("{t}/sub/deeper"), Text("{t}/file*")}},
+       "CopyFileToFolderAnswer",
+       {"+{t}/sub/deeper/fileLink"}},
+      {"one file into a folder named through a link",
+       {Codes::CopyFile, {Text("{t}/toOutside/"), Text("{t}/b.log")}},
+       "CopyFileAnswer",
+       {"+{o}/b.log"}},
+      // Still refused: a folder copied into itself, however the target is named.
+      {"a folder into itself through a link",
+       {Codes::CopyFolder, {Text("{t}/self/deeper"), Text("{t}")}},
+       "Error 4",
+       {}},
+      {"a folder onto itself through dots",
+       {Codes::CopyFolder, {Text("{t}"), Text("{t}/sub/deeper/../../sub")}},
+       "Error 4",
+       {}},
+      {"a folder into itself through a link to it",
+       {Codes::CopyFolder, {Text("{t}/self"), Text("{t}/sub")}},
+       "Error 4",
+       {}},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string answer;
+    std::vector<std::string> const changes = ChangesOf(row.request, answer);
+    EXPECT_EQ(answer, row.answer);
+    EXPECT_EQ(changes, row.changes);
+  }
+  // Each copy is of the bytes: the link to a file became a file of its content.
+  EXPECT_EQ(TemporaryTree::Read(files.tree + "/sub/deeper/fileLink"), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(files.tree + "/sub/deeper/fileLink"));
 }
 
 // A folder of the copy's own name in the destination that is a link would take the copy to
@@ -144,9 +198,9 @@ TEST_F(Guarded, ACopyNeverGoesThroughALinkWhereOneOfItsFoldersWouldGo) {
 
   std::filesystem::create_directories(files.tree + "/nest/sub");
   std::filesystem::create_directory_symlink(files.outside + "/inner", files.tree + "/nest/sub/deeper");
-  auto const outside = Kernel::Testing::FolderSnapshot(files.outside);
+  auto const outside = FolderSnapshot(files.outside);
   EXPECT_EQ(Answer({Codes::CopyFolder, {Text("{t}/nest"), Text("{t}/sub")}}), "Error 4");
-  EXPECT_EQ(Kernel::Testing::FolderSnapshot(files.outside), outside);
+  EXPECT_EQ(FolderSnapshot(files.outside), outside);
   EXPECT_TRUE(std::filesystem::is_symlink(files.tree + "/nest/sub/deeper"));
 }
 
@@ -172,6 +226,17 @@ TEST_F(Guarded, AFolderNamedWithADividerBehindIsDeleted) {
   EXPECT_FALSE(TemporaryTree::Exists(files.outside + "/inner/x.txt"));
 }
 
+// "{t}/sub/.." is {t}: resolved once, before anything is deleted, so the walk does not lose
+// its way when it has deleted sub.
+TEST_F(Guarded, ATreeNamedThroughDotsIsClearedWhole) {
+  auto const outside = FolderSnapshot(files.outside);
+  EXPECT_EQ(Answer({Codes::ClearFolder, {Text("*"), Text("{t}/sub/deeper/../..")}}), "ClearFolderAnswer");
+  Snapshot const left = FolderSnapshot(files.tree);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left.begin()->first, "/.hidden");
+  EXPECT_EQ(FolderSnapshot(files.outside), outside);
+}
+
 TEST_F(Guarded, APipeIsNeitherReadNorCopiedNorWaitedFor) {
   Kernel::Testing::NamedPipe const pipe(files.tree + "/sub/pipe");
   Case const cases[] = {
@@ -179,14 +244,13 @@ TEST_F(Guarded, APipeIsNeitherReadNorCopiedNorWaitedFor) {
       {"compared", {Codes::CompareFiles, {Text("{t}/sub/pipe"), Text("{t}/a.txt")}}, "Error 5"},
       {"copied", {Codes::CopyFile, {Text("{t}/copied"), Text("{t}/sub/pipe")}}, "Error 3"},
       {"copied to a folder", {Codes::CopyFileToFolder, {Text("{t}"), Text("{t}/sub/pipe")}}, "Error 3"},
-      {"copied by mask", {Codes::CopyFile, {Text("{t}"), Text("{t}/sub/p*")}}, "CopyFileAnswer"},
-      {"copied with its folder", {Codes::CopyFolder, {Text("{t}/.."), Text("{t}/sub")}}, "CopyFolderAnswer"},
+      {"copied by mask", {Codes::CopyFile, {Text("{t}"), Text("{t}/sub/p*")}}, "Error 3"},
+      {"copied with its folder", {Codes::CopyFolder, {Text("{t}/.."), Text("{t}/sub")}}, "Error 3"},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Answer(c.request), c.answer);
   }
-  EXPECT_EQ(TemporaryTree::Read(files.root + "/sub/c.txt"), "charlie");
   EXPECT_FALSE(TemporaryTree::Exists(files.root + "/sub/pipe"));
   EXPECT_FALSE(TemporaryTree::Exists(files.tree + "/pipe"));
   EXPECT_FALSE(TemporaryTree::Exists(files.tree + "/copied"));

@@ -10,9 +10,6 @@
 namespace Corvantis::Framework::Kernel::FileSystem::Testing {
 namespace {
 
-Variant Text(char const* text) {
-  return Variant(text);
-}
 Variant Flag(bool value) {
   return Variant(value);
 }
@@ -170,14 +167,18 @@ TEST_F(FileSystemBus, FolderRequestsChangeOnlyTheNamedTree) {
   EXPECT_EQ(TemporaryTree::Read(files.outside + "/keep.txt"), "keep");
 }
 
-TEST_F(FileSystemBus, ACopiedTreeLeavesItsLinksBehindAndADeletedOneOnlyUnlinksThem) {
+TEST_F(FileSystemBus, ACopiedTreeTakesWhatItsLinksLeadToAndADeletedOneOnlyUnlinksThem) {
   EXPECT_EQ(Answer({Codes::CopyFolder, {Text("{o}/.."), Text("{t}")}}), "Error 4");
+  // The dangling link has nothing to copy: the copy fails on it (after what came before it).
   std::string const copy = files.root + "/copy";
+  EXPECT_EQ(Answer({Codes::CopyFolder, {Text("{t}/../copy"), Text("{t}/")}}), "Error 5");
+  std::filesystem::remove(files.tree + "/dangling");
   EXPECT_EQ(Answer({Codes::CopyFolder, {Text("{t}/../copy"), Text("{t}/")}}), "CopyFolderAnswer");
   EXPECT_EQ(TemporaryTree::Read(copy + "/sub/deeper/d.txt"), "delta");
-  EXPECT_FALSE(TemporaryTree::Exists(copy + "/fileLink"));  // never its target's bytes
-  EXPECT_FALSE(TemporaryTree::Exists(copy + "/toOutside"));
-  EXPECT_FALSE(TemporaryTree::Exists(copy + "/dangling"));
+  EXPECT_EQ(TemporaryTree::Read(copy + "/fileLink"), "keep");  // the bytes the link leads to
+  EXPECT_FALSE(std::filesystem::is_symlink(copy + "/fileLink"));
+  EXPECT_EQ(TemporaryTree::Read(copy + "/toOutside/keep.txt"), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(copy + "/toOutside"));
   EXPECT_FALSE(TemporaryTree::Exists(copy + "/.hidden"));
 
   // The walk passes over the dot file, so the tree stays with it and cannot be removed;
@@ -338,7 +339,9 @@ TEST_F(FileSystemBus, ListingsGiveFullPathsWithoutDotNames) {
        "GetDirectoriesAnswer {\"{t}/dangling\", \"{t}/empty\", \"{t}/sub\", \"{t}/toOutside\"}"},
       {"folders of a missing folder", {Codes::GetDirectories, {Text("{t}/missing")}}, "Error 4"},
       {"count", {Codes::GetFilesCount, {Text("*.txt"), Text("{t}")}}, "GetFilesCountAnswer 2"},
-      {"count through a link", {Codes::GetFilesCount, {Text("*"), Text("{t}/toOutside")}}, "Error 4"},
+      {"count through a link",
+       {Codes::GetFilesCount, {Text("*"), Text("{t}/toOutside")}},
+       "GetFilesCountAnswer 1"},
       {"count of a mask that matches nothing",
        {Codes::GetFilesCount, {Text("*.none"), Text("{t}")}},
        "GetFilesCountAnswer 0"},

@@ -124,7 +124,8 @@ TEST_F(Walks, AttributesStopAtLinks) {
   EXPECT_THROW(RecursiveAttributes(files.root + "/missing", 0, "*"), CNotExistException);
 }
 
-TEST_F(Walks, CopiesMergeOverwriteAndLeaveLinksOut) {
+TEST_F(Walks, CopiesMergeOverwriteAndReadThroughLinks) {
+  std::filesystem::remove(files.tree + "/dangling");
   std::string const copy = files.root + "/copy";
   std::filesystem::create_directory(copy);
   TemporaryTree::Write(copy + "/a.txt", "old");
@@ -133,9 +134,11 @@ TEST_F(Walks, CopiesMergeOverwriteAndLeaveLinksOut) {
   EXPECT_EQ(TemporaryTree::Read(copy + "/a.txt"), "alpha");
   EXPECT_EQ(TemporaryTree::Read(copy + "/own.txt"), "own");
   EXPECT_EQ(TemporaryTree::Read(copy + "/sub/deeper/d.txt"), "delta");
-  EXPECT_FALSE(TemporaryTree::Exists(copy + "/toOutside"));
-  EXPECT_FALSE(TemporaryTree::Exists(copy + "/fileLink"));
-  EXPECT_FALSE(TemporaryTree::Exists(copy + "/dangling"));
+  // Links are read as what they lead to: the copy holds folders and files, no links.
+  EXPECT_EQ(TemporaryTree::Read(copy + "/toOutside/keep.txt"), "keep");
+  EXPECT_EQ(TemporaryTree::Read(copy + "/fileLink"), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(copy + "/toOutside"));
+  EXPECT_FALSE(std::filesystem::is_symlink(copy + "/fileLink"));
   EXPECT_FALSE(TemporaryTree::Exists(copy + "/.hidden"));
   EXPECT_THROW(RecursiveCopyDirectory(files.tree, files.root + "/none/copy"), CNotExistException);
 
@@ -143,13 +146,19 @@ TEST_F(Walks, CopiesMergeOverwriteAndLeaveLinksOut) {
   std::filesystem::create_directory(masked);
   EXPECT_TRUE(CopyFilesMasked(files.tree, masked, "*", true, false));
   EXPECT_EQ(TemporaryTree::Read(masked + "/.hidden"), "h");  // dot names are files too here
-  EXPECT_FALSE(TemporaryTree::Exists(masked + "/fileLink"));
+  EXPECT_EQ(TemporaryTree::Read(masked + "/fileLink"), "keep");
   EXPECT_FALSE(TemporaryTree::Exists(masked + "/sub"));
   EXPECT_FALSE(TemporaryTree::Exists(masked + "/toOutside"));
   EXPECT_FALSE(CopyFilesMasked(files.root + "/missing", masked, "*", true, false));
   // Copied onto themselves the files are refused and kept.
   EXPECT_THROW(CopyFilesMasked(files.tree, files.tree, "a.txt", true, false), CFileSystemFailureException);
   EXPECT_EQ(TemporaryTree::Read(files.tree + "/a.txt"), "alpha");
+
+  // A link that leads nowhere has nothing to copy: both copies fail on it.
+  std::filesystem::create_symlink(files.tree + "/missing", files.tree + "/dangling");
+  EXPECT_THROW(RecursiveCopyDirectory(files.tree, files.root + "/again"), FileSystemException);
+  EXPECT_THROW(CopyFilesMasked(files.tree, masked, "dangling", true, false), FileSystemException);
+  EXPECT_FALSE(TemporaryTree::Exists(masked + "/dangling"));
 }
 
 TEST_F(Walks, ListingsAndTimeOrders) {
@@ -199,10 +208,9 @@ TEST_F(Walks, ContentComparesByteForByteAcrossTheReadChunks) {
 
 TEST_F(Walks, FoldersCompareByTheSelectedTestsWhateverTheListingOrder) {
   std::string const copy = files.root + "/copy";
-  RecursiveCopyDirectory(files.tree, copy);
-  std::filesystem::create_directory_symlink(files.outside, copy + "/toOutside");
-  std::filesystem::create_symlink(files.outside + "/keep.txt", copy + "/fileLink");
-  std::filesystem::create_symlink(files.tree + "/missing", copy + "/dangling");
+  std::filesystem::copy(
+      files.tree, copy,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
   // The copies are younger than the tree's files, so their times are left out.
   auto const all = CompareTests::Content | CompareTests::Size | CompareTests::SubFolders;
   EXPECT_TRUE(CFolderComprasion::Compare(files.tree, copy, all).GetEqual());
