@@ -102,7 +102,7 @@ struct MessageBuild {
   IMessage* message;
   IMessageInfo* info;
   int generation;
-  std::string protocol;
+  char const* protocol;         // info's own text, which info keeps while the message is built
   std::string const& name;      // the message's name
   std::string const& listName;  // the list's key, named as the handler
   IRequestDispatcher* dispatcher;
@@ -115,7 +115,7 @@ SmartPointer<Variant> ArgumentValue(StateMachine& machine, SectionCopy const& ar
   SmartPointer<Variant> value;
   value.Attach(new Variant(argument.value));
   if (value->GetType() == VariantType::String &&
-      machine.TryEvalVariable(value, build.protocol.c_str(), build.generation) != 0)
+      machine.TryEvalVariable(value, build.protocol, build.generation) != 0)
     value.Attach(new Variant());
   return value;
 }
