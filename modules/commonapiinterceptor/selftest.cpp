@@ -141,24 +141,17 @@ class Machine::SelfTestRun {
   }
 
   void SetEvent() {
-    void* const handle = api.CreateHandle("", "SetEvent test");
-    int const result = api.SetEvent(handle);
-    api.ReleaseHandle(handle);
-    machine.Report({}, result);
+    ReportCallOnNewHandle("SetEvent test", [this](void* handle) { return api.SetEvent(handle); });
   }
 
   void ResetEvent() {
-    void* const handle = api.CreateHandle("", "ResetEvent test");
-    int const result = api.ResetEvent(handle);
-    api.ReleaseHandle(handle);
-    machine.Report({}, result);
+    ReportCallOnNewHandle("ResetEvent test", [this](void* handle) { return api.ResetEvent(handle); });
   }
 
   void WaitForSingleObject() {
-    void* const handle = api.CreateHandle("", "WaitForSingleObject test");
-    int const result = static_cast<int>(api.WaitForSingleObject(handle, 1000));
-    api.ReleaseHandle(handle);
-    machine.Report({}, result);
+    ReportCallOnNewHandle("WaitForSingleObject test", [this](void* handle) {
+      return static_cast<int>(api.WaitForSingleObject(handle, 1000));
+    });
   }
 
   // A handle left unreleased, for the leak report.
@@ -185,6 +178,15 @@ class Machine::SelfTestRun {
     int const result = api.WriteFile(handle, "Test Data", 6, &written, nullptr);
     api.ReleaseHandle(handle);
     machine.Report({std::to_string(written)}, result);
+  }
+
+  // Makes a handle of that name, calls call with it, releases it and reports what call gave.
+  template <class Call>
+  void ReportCallOnNewHandle(char const* name, Call call) {
+    void* const handle = api.CreateHandle("", name);
+    int const result = call(handle);
+    api.ReleaseHandle(handle);
+    machine.Report({}, result);
   }
 
   // The line that says whether the completed test goes to the peer.
