@@ -317,6 +317,81 @@ bool SameArrays(Variant const& a, Variant const& b) {
   }
   return true;
 }
+
+// The value that a holder of type Holder keeps for v.
+template <class Holder>
+auto const& Held(Variant const& v) {
+  return static_cast<Holder*>(v.GetHolder())->GetValue();
+}
+
+bool SameObject(Variant const& a, Variant const& b) {
+  SmartPointer<IExportable> left;
+  left.Attach(a.ConvertTo<IExportable*>());
+  SmartPointer<IExportable> right;
+  right.Attach(b.ConvertTo<IExportable*>());
+  return left == right.operator->();
+}
+
+// Each below compares x, of the type that its name says, with y of type tb.
+
+bool Int32Equals(Variant const& x, Variant const& y, VariantType tb) {
+  switch (tb) {
+    case VariantType::Int32:
+      return Held<Variant::IntegerHolder>(x) == Held<Variant::IntegerHolder>(y);
+    case VariantType::TimePoint:
+      return SameTime(x, y);
+    case VariantType::Int64:
+      return RangeRule(x, y, y);
+    case VariantType::UInt32:
+      return SameUnsigned(x, y);
+    default:
+      return false;
+  }
+}
+
+bool Int64Equals(Variant const& x, Variant const& y, VariantType tb) {
+  switch (tb) {
+    case VariantType::Int32:
+      return SameLongLong(x, y);
+    case VariantType::TimePoint:
+      return SameTime(x, y);
+    case VariantType::Int64:
+      return Held<Variant::Int64Holder>(x) == Held<Variant::Int64Holder>(y);
+    case VariantType::UInt32:
+      return RangeRule(x, y, x);
+    default:
+      return false;
+  }
+}
+
+bool UInt32Equals(Variant const& x, Variant const& y, VariantType tb) {
+  switch (tb) {
+    case VariantType::Int32:
+      return SameUnsigned(x, y);
+    case VariantType::Int64:
+      return RangeRule(x, y, y);
+    case VariantType::UInt32:
+      return Held<Variant::UintHolder>(x) == Held<Variant::UintHolder>(y);
+    default:
+      return false;
+  }
+}
+
+// An array equals an array of equal items, and a byte vector of the bytes it converts to.
+bool ArrayEquals(Variant const& x, Variant const& y, VariantType tb) {
+  if (tb == VariantType::Array) return SameArrays(x, y);
+  if (tb == VariantType::ByteVector)
+    return x.ConvertTo<std::vector<unsigned char>>() == Held<Variant::ByteArrayHolder>(y);
+  return false;
+}
+
+bool ByteVectorEquals(Variant const& x, Variant const& y, VariantType tb) {
+  if (tb == VariantType::ByteVector)
+    return Held<Variant::ByteArrayHolder>(x) == Held<Variant::ByteArrayHolder>(y);
+  if (tb == VariantType::Array)
+    return Held<Variant::ByteArrayHolder>(x) == y.ConvertTo<std::vector<unsigned char>>();
+  return false;
+}
 }  // namespace
 
 bool Variant::IsEqual(IVariant* a, IVariant* b) {
@@ -334,77 +409,25 @@ bool Variant::IsEqual(IVariant* a, IVariant* b) {
     case VariantType::Empty:
       return tb == VariantType::Empty;
     case VariantType::Int32:
-      switch (tb) {
-        case VariantType::Int32:
-          return static_cast<IntegerHolder*>(x.GetHolder())->GetValue() ==
-                 static_cast<IntegerHolder*>(y.GetHolder())->GetValue();
-        case VariantType::TimePoint:
-          return SameTime(x, y);
-        case VariantType::Int64:
-          return RangeRule(x, y, y);
-        case VariantType::UInt32:
-          return SameUnsigned(x, y);
-        default:
-          return false;
-      }
+      return Int32Equals(x, y, tb);
     case VariantType::Boolean:
-      return tb == VariantType::Boolean && static_cast<BooleanHolder*>(x.GetHolder())->GetValue() ==
-                                               static_cast<BooleanHolder*>(y.GetHolder())->GetValue();
+      return tb == VariantType::Boolean && Held<BooleanHolder>(x) == Held<BooleanHolder>(y);
     case VariantType::String:
       return tb == VariantType::String &&
-             std::strcmp(static_cast<StringHolder*>(x.GetHolder())->GetValue().c_str(),
-                         static_cast<StringHolder*>(y.GetHolder())->GetValue().c_str()) == 0;
+             std::strcmp(Held<StringHolder>(x).c_str(), Held<StringHolder>(y).c_str()) == 0;
     case VariantType::Array:
-      if (tb == VariantType::Array) return SameArrays(x, y);
-      if (tb == VariantType::ByteVector)
-        return x.ConvertTo<std::vector<unsigned char>>() ==
-               static_cast<ByteArrayHolder*>(y.GetHolder())->GetValue();
-      return false;
-    case VariantType::Exportable: {
-      if (tb != VariantType::Exportable) return false;
-      SmartPointer<IExportable> left;
-      left.Attach(x.ConvertTo<IExportable*>());
-      SmartPointer<IExportable> right;
-      right.Attach(y.ConvertTo<IExportable*>());
-      return left == right.operator->();
-    }
+      return ArrayEquals(x, y, tb);
+    case VariantType::Exportable:
+      return tb == VariantType::Exportable && SameObject(x, y);
     case VariantType::TimePoint:
       return (tb == VariantType::Int32 || tb == VariantType::TimePoint || tb == VariantType::Int64) &&
              SameTime(x, y);
     case VariantType::Int64:
-      switch (tb) {
-        case VariantType::Int32:
-          return SameLongLong(x, y);
-        case VariantType::TimePoint:
-          return SameTime(x, y);
-        case VariantType::Int64:
-          return static_cast<Int64Holder*>(x.GetHolder())->GetValue() ==
-                 static_cast<Int64Holder*>(y.GetHolder())->GetValue();
-        case VariantType::UInt32:
-          return RangeRule(x, y, x);
-        default:
-          return false;
-      }
+      return Int64Equals(x, y, tb);
     case VariantType::UInt32:
-      switch (tb) {
-        case VariantType::Int32:
-          return SameUnsigned(x, y);
-        case VariantType::Int64:
-          return RangeRule(x, y, y);
-        case VariantType::UInt32:
-          return static_cast<UintHolder*>(x.GetHolder())->GetValue() ==
-                 static_cast<UintHolder*>(y.GetHolder())->GetValue();
-        default:
-          return false;
-      }
+      return UInt32Equals(x, y, tb);
     case VariantType::ByteVector:
-      if (tb == VariantType::ByteVector)
-        return static_cast<ByteArrayHolder*>(x.GetHolder())->GetValue() ==
-               static_cast<ByteArrayHolder*>(y.GetHolder())->GetValue();
-      if (tb == VariantType::Array)
-        return static_cast<ByteArrayHolder*>(x.GetHolder())->GetValue() ==
-               y.ConvertTo<std::vector<unsigned char>>();
-      return false;
+      return ByteVectorEquals(x, y, tb);
     default:
       return false;
   }

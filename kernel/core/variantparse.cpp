@@ -75,6 +75,48 @@ uint64_t ReadHex(std::string const& rest) {
   return overflow ? UINT64_MAX : value;
 }
 
+// rest starts with "0x": an Int32 when the number fits 32 bits (those above the signed range
+// wrap), an Int64 otherwise.
+void AssignHex(Variant& value, std::string const& rest) {
+  uint64_t const number = ReadHex(rest);
+  if (number >> 32)
+    value = static_cast<long long>(number);
+  else
+    value = static_cast<int>(static_cast<uint32_t>(number));
+}
+
+// rest starts with "-" or a digit. The whole text a number of the 32-bit range gives an Int32;
+// else a 64-bit reading gives an Int64 where its digits end at the end or at a byte below "!"
+// or above 127 and do not overflow, and the text stays a String where they do not.
+void AssignDecimal(Variant& value, std::string const& rest) {
+  char const* const begin = rest.c_str();
+  char const* const textEnd = begin + rest.size();
+  char* end = nullptr;
+  errno = 0;
+  long const narrow = std::strtol(begin, &end, 10);
+  bool overflow = errno == ERANGE;
+  // long is 64 bits here; report what a 32-bit strtol reports for a number outside its range.
+  if (narrow > INT32_MAX || narrow < INT32_MIN) {
+    overflow = true;
+    errno = ERANGE;
+  }
+  if (end != begin && end == textEnd && !overflow) {
+    value = static_cast<int>(narrow);
+    return;
+  }
+  // errno is kept from the first reading on purpose: an overflow there marks a maximal
+  // result here as an overflow too.
+  unsigned long long const wide = std::strtoull(begin, &end, 10);
+  if (end == begin)
+    value = rest;
+  else if (wide == ULLONG_MAX && (errno == ERANGE || errno == EINVAL))
+    value = rest;
+  else if (static_cast<signed char>(*end) < 33)
+    value = static_cast<long long>(wide);
+  else
+    value = rest;
+}
+
 }  // namespace
 
 bool Variant::Parse(std::string const& text) {
@@ -118,41 +160,12 @@ bool Variant::Parse(std::string const& text) {
   }
 
   if (first == '0' && rest.size() > 1 && rest[1] == 'x') {
-    uint64_t const value = ReadHex(rest);
-    if (value >> 32)
-      *this = static_cast<long long>(value);
-    else
-      *this = static_cast<int>(static_cast<uint32_t>(value));
+    AssignHex(*this, rest);
     return true;
   }
 
   if (first == '-' || (first >= '0' && first <= '9')) {
-    char const* const begin = rest.c_str();
-    char const* const textEnd = begin + rest.size();
-    char* end = nullptr;
-    errno = 0;
-    long const narrow = std::strtol(begin, &end, 10);
-    bool overflow = errno == ERANGE;
-    // long is 64 bits here; report what a 32-bit strtol reports for a number outside its range.
-    if (narrow > INT32_MAX || narrow < INT32_MIN) {
-      overflow = true;
-      errno = ERANGE;
-    }
-    if (end != begin && end == textEnd && !overflow) {
-      *this = static_cast<int>(narrow);
-      return true;
-    }
-    // errno is kept from the first reading on purpose: an overflow there marks a maximal
-    // result here as an overflow too.
-    unsigned long long const wide = std::strtoull(begin, &end, 10);
-    if (end == begin)
-      *this = rest;
-    else if (wide == ULLONG_MAX && (errno == ERANGE || errno == EINVAL))
-      *this = rest;
-    else if (static_cast<signed char>(*end) < 33)
-      *this = static_cast<long long>(wide);
-    else
-      *this = rest;
+    AssignDecimal(*this, rest);
     return true;
   }
 

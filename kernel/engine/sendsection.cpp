@@ -42,6 +42,123 @@ bool MayBeReference(std::string const& text) {
   return !text.empty() && (text[0] == '<' || text[0] == '?' || text[0] == '$');
 }
 
+// A list entry whose name refers to a received message: the message goes on as a copy with
+// a header of its own, since the received one may still be read by others (other receivers
+// of a broadcast, observers). False when a fault was reported.
+bool Forward(IVariant* evaluated, std::string const& written, std::string const& target,
+             IRequestDispatcher* dispatcher) {
+  SmartPointer<IExportable> object;
+  object.Attach(Variant::ConvertTo<IExportable*>(evaluated));
+  auto* received = dynamic_cast<IMessage*>(static_cast<IExportable*>(object));
+  if (!received) {
+    ReportMachineHandlerError(dispatcher, HandlerErrors::TargetNotFound, UnknownMessageText + written);
+    return false;
+  }
+  SmartPointer<IMessage> forwarded;
+  forwarded.Attach(CloneMessage(received));
+  forwarded->SetSourceId("");
+  if (!dispatcher->SendMessage(target.c_str(), forwarded)) {
+    ReportMachineHandlerError(dispatcher, HandlerErrors::TargetNotFound, MissingTargetText(target));
+    return false;
+  }
+  return true;
+}
+
+// The descriptor of the message that an entry names, or null. A name that an evaluation gave
+// is looked up each time; the name as written gives the same descriptor each time, so the
+// entry keeps it.
+SmartPointer<IMessageInfo> DescriptorOf(IProtocolReflection* reflector, SectionCopy const& entry,
+                                        std::string const& name, bool evaluated) {
+  SmartPointer<IMessageInfo> info;
+  if (evaluated) {
+    info.Attach(reflector->QueryMessageDescriptor(name.c_str()));
+  } else {
+    if (!entry.descriptor) entry.descriptor.Attach(reflector->QueryMessageDescriptor(name.c_str()));
+    info = entry.descriptor;
+  }
+  return info;
+}
+
+// Whether the entry's generation is one that info describes; the fault is reported when not.
+bool GenerationDescribed(IMessageInfo* info, int generation, std::string const& name,
+                         IRequestDispatcher* dispatcher) {
+  if (generation <= 0) {
+    ReportMachineHandlerError(dispatcher, HandlerErrors::BadGeneration,
+                              "Задано неверное значение поколения для сообщения " + name +
+                                  ". Несовместимость протоколов или опечатка?");
+    return false;
+  }
+  if (!info->HasGeneration(static_cast<unsigned int>(generation))) {
+    ReportMachineHandlerError(dispatcher, HandlerErrors::MessageNotDescribed,
+                              "Задано неверное значение поколения для сообщения: " + name +
+                                  ". Несовместимость протоколов или опечатка?");
+    return false;
+  }
+  return true;
+}
+
+// A message being built from one entry of a list, with what the texts of its faults name.
+struct MessageBuild {
+  IMessage* message;
+  IMessageInfo* info;
+  int generation;
+  char const* protocol;         // info's own text, which info keeps while the message is built
+  std::string const& name;      // the message's name
+  std::string const& listName;  // the list's key, named as the handler
+  IRequestDispatcher* dispatcher;
+};
+
+// An argument's value as written; a text is evaluated, and where that gives no value the
+// argument is Empty.
+SmartPointer<Variant> ArgumentValue(StateMachine& machine, SectionCopy const& argument,
+                                    MessageBuild const& build) {
+  SmartPointer<Variant> value;
+  value.Attach(new Variant(argument.value));
+  if (value->GetType() == VariantType::String &&
+      machine.TryEvalVariable(value, build.protocol, build.generation) != 0)
+    value.Attach(new Variant());
+  return value;
+}
+
+std::string TypeMismatchText(std::string const& argumentName, Variant* value, MessageBuild const& build) {
+  return "Инициализация аргумента (" + argumentName + ") сообщения " + build.name +
+         " значением несоответствующего типа (" + value->ConvertTo<std::string>() +
+         ", реальный тип: " + std::to_string(value->GetType()) +
+         ", допуск: " + std::to_string(VariantType::Int32) + " ), Обработчик: " + build.listName;
+}
+
+// Sets the arguments that the entry's children name, each stored also where its "SetTo"
+// says. False when a fault was reported.
+bool SetArguments(StateMachine& machine, SectionCopy const& entry, MessageBuild const& build) {
+  for (SectionCopy const& argument : entry.children) {
+    std::string const argumentName =
+        MayBeReference(argument.name) ? machine.EvalStr(argument.name) : argument.name;
+    IArgumentInfo* described =
+        build.info->PeekArgument(static_cast<unsigned int>(build.generation), argumentName.c_str());
+    if (!described) {
+      ReportMachineHandlerError(build.dispatcher, HandlerErrors::UnknownArgument,
+                                "Ошибка определения индекса аргумента по имени: " + argumentName +
+                                    ". Несовместимость протоколов или опечатка?");
+      return false;
+    }
+    SmartPointer<Variant> value = ArgumentValue(machine, argument, build);
+    VariantType const type = value->GetType();
+    if (described->GetType() == VariantType::Int32 && type != VariantType::Int32 &&
+        type != VariantType::UInt32) {
+      ReportMachineHandlerError(build.dispatcher, HandlerErrors::ArgumentTypeMismatch,
+                                TypeMismatchText(argumentName, value, build));
+      return false;
+    }
+    build.message->SetArgumentTo(static_cast<unsigned int>(described->GetIndex()), value);
+    SectionCopy const* setTo = argument.Child("SetTo");
+    if (setTo && !machine.SetVariable(setTo->Text(), value)) {
+      ReportMachineHandlerError(build.dispatcher, HandlerErrors::VariableNotSet, VariableNotSetText);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void StateMachine::ProcessSendSection(RegistryKeyWrapper const& section, IRequestDispatcher* dispatcher) {
@@ -110,98 +227,29 @@ void StateMachine::SendMessages(std::string const& target, SectionCopy const* li
                                 IRequestDispatcher* dispatcher) {
   // A Raise section that the handler's key lacks raises nothing.
   if (!list || !dispatcher) return;
-  std::string const& listName = list->name;
   for (SectionCopy const& entry : list->children) {
     std::string const& written = entry.name;
     if (written == ReceiveKey) continue;
 
-    std::string name = written;
     SmartPointer<IVariant> evaluated;
     if (MayBeReference(written)) evaluated.Attach(Eval2(written));
     if (evaluated && evaluated->GetType() == VariantType::Exportable) {
-      SmartPointer<IExportable> object;
-      object.Attach(Variant::ConvertTo<IExportable*>(evaluated));
-      auto* received = dynamic_cast<IMessage*>(static_cast<IExportable*>(object));
-      if (!received) {
-        ReportMachineHandlerError(dispatcher, HandlerErrors::TargetNotFound, UnknownMessageText + written);
-        return;
-      }
-      // The received message may still be read by others (other receivers of a broadcast,
-      // observers): what leaves is a copy with a header of its own.
-      SmartPointer<IMessage> forwarded;
-      forwarded.Attach(CloneMessage(received));
-      forwarded->SetSourceId("");
-      if (!dispatcher->SendMessage(target.c_str(), forwarded)) {
-        ReportMachineHandlerError(dispatcher, HandlerErrors::TargetNotFound, MissingTargetText(target));
-        return;
-      }
+      if (!Forward(evaluated, written, target, dispatcher)) return;
       continue;
     }
-    if (evaluated) name = Variant::ConvertTo<std::string>(evaluated);
-
-    SmartPointer<IMessageInfo> info;
-    if (evaluated) {
-      info.Attach(reflector->QueryMessageDescriptor(name.c_str()));
-    } else {
-      // The name as written: the same descriptor each time.
-      if (!entry.descriptor) entry.descriptor.Attach(reflector->QueryMessageDescriptor(name.c_str()));
-      info = entry.descriptor;
-    }
+    std::string const name = evaluated ? Variant::ConvertTo<std::string>(evaluated) : written;
+    SmartPointer<IMessageInfo> info = DescriptorOf(reflector, entry, name, evaluated != nullptr);
     if (!info) {
       ReportMachineHandlerError(dispatcher, HandlerErrors::MessageNotDescribed, UnknownMessageText + name);
       return;
     }
     int const generation = entry.ValueAs<int>();
-    if (generation <= 0) {
-      ReportMachineHandlerError(dispatcher, HandlerErrors::BadGeneration,
-                                "Задано неверное значение поколения для сообщения " + name +
-                                    ". Несовместимость протоколов или опечатка?");
-      return;
-    }
-    if (!info->HasGeneration(static_cast<unsigned int>(generation))) {
-      ReportMachineHandlerError(dispatcher, HandlerErrors::MessageNotDescribed,
-                                "Задано неверное значение поколения для сообщения: " + name +
-                                    ". Несовместимость протоколов или опечатка?");
-      return;
-    }
+    if (!GenerationDescribed(info, generation, name, dispatcher)) return;
     SmartPointer<IMessage> message;
     message.Attach(
         info->CreateMessage(static_cast<unsigned int>(generation), static_cast<int>(entry.children.size())));
-    std::string const protocol = info->GetProtocol();
-
-    for (SectionCopy const& argument : entry.children) {
-      std::string const argumentName = MayBeReference(argument.name) ? EvalStr(argument.name) : argument.name;
-      IArgumentInfo* described =
-          info->PeekArgument(static_cast<unsigned int>(generation), argumentName.c_str());
-      if (!described) {
-        ReportMachineHandlerError(dispatcher, HandlerErrors::UnknownArgument,
-                                  "Ошибка определения индекса аргумента по имени: " + argumentName +
-                                      ". Несовместимость протоколов или опечатка?");
-        return;
-      }
-      SmartPointer<Variant> value;
-      value.Attach(new Variant(argument.value));
-      if (value->GetType() == VariantType::String &&
-          TryEvalVariable(value, protocol.c_str(), generation) != 0)
-        value.Attach(new Variant());
-      VariantType const type = value->GetType();
-      if (described->GetType() == VariantType::Int32 && type != VariantType::Int32 &&
-          type != VariantType::UInt32) {
-        ReportMachineHandlerError(
-            dispatcher, HandlerErrors::ArgumentTypeMismatch,
-            "Инициализация аргумента (" + argumentName + ") сообщения " + name +
-                " значением несоответствующего типа (" + value->ConvertTo<std::string>() +
-                ", реальный тип: " + std::to_string(type) +
-                ", допуск: " + std::to_string(VariantType::Int32) + " ), Обработчик: " + listName);
-        return;
-      }
-      message->SetArgumentTo(static_cast<unsigned int>(described->GetIndex()), value);
-      SectionCopy const* setTo = argument.Child("SetTo");
-      if (setTo && !SetVariable(setTo->Text(), value)) {
-        ReportMachineHandlerError(dispatcher, HandlerErrors::VariableNotSet, VariableNotSetText);
-        return;
-      }
-    }
+    MessageBuild const build{message, info, generation, info->GetProtocol(), name, list->name, dispatcher};
+    if (!SetArguments(*this, entry, build)) return;
     if (!dispatcher->SendMessage(target.c_str(), message)) {
       ReportMachineHandlerError(dispatcher, HandlerErrors::TargetNotFound, MissingTargetText(target));
       return;

@@ -92,6 +92,111 @@ void NumberItems(RegistryKeyWrapper const& generation, uint32_t number, Advance 
   }
 }
 
+// What the arguments of one generation of a message are read against.
+struct GenerationSource {
+  ProtocolReflection& reflection;
+  IRegistryKey* protocol;
+  std::string const& protocolName;
+  int generation;
+};
+
+struct ArgumentShape {
+  VariantType type = VariantType::Empty;
+  SmartPointer<IVariant> value;
+};
+
+// The type and default value of an argument of the kind of its type name: the default given,
+// else the zero of that kind. An enumeration's or flag set's argument is an Int32, and its
+// given default, an item's name, reads as the item's code.
+ArgumentShape ShapeOf(GenerationSource const& source, std::string const& typeName, Types kind,
+                      SmartPointer<IVariant> const& given) {
+  ArgumentShape shape{VariantType::Empty, given};
+  SmartPointer<IVariant>& value = shape.value;
+  switch (kind) {
+    case Types::String:
+      if (!value) value = Shared(Variant_EmptyString());
+      break;
+    case Types::Int:
+      shape.type = VariantType::Int32;
+      if (!value) value = Shared(Variant_Zero());
+      break;
+    case Types::Byte:
+      if (!value) value = Shared(Variant_Zero());
+      break;
+    case Types::Bool:
+      shape.type = VariantType::Boolean;
+      if (!value) value = Shared(Variant_False());
+      break;
+    case Types::TimeStamp:
+      shape.type = VariantType::TimePoint;
+      if (!value) value = Shared(new Variant(std::chrono::system_clock::time_point()));
+      break;
+    case Types::Other:
+      if (source.protocol->IsKeyExists(("Enumerations/" + typeName).c_str()) ||
+          source.protocol->IsKeyExists(("Flags/" + typeName).c_str())) {
+        shape.type = VariantType::Int32;
+        int item = 0;
+        if (given && source.reflection.QueryEnumValueCode(source.protocolName.c_str(),
+                                                          Variant::ConvertTo<std::string>(given).c_str(),
+                                                          source.generation, item))
+          value = Shared(new Variant(item));
+      }
+      if (!value) value = Shared(Variant_Empty());
+      break;
+    case Types::None:
+      if (!value) value = Shared(Variant_Empty());
+      break;
+  }
+  return shape;
+}
+
+// An alias takes the index, type and default value of the argument it names, if that exists.
+// In the order met, so an alias may name an alias resolved before it.
+void AddAliases(IGenerationInfo* generation,
+                std::vector<std::pair<std::string, std::string>> const& aliases) {
+  for (auto const& [aliasName, targetName] : aliases) {
+    IArgumentInfo* const target = generation->PeekArgument(targetName.c_str());
+    if (!target) continue;
+    SmartPointer<ArgumentInfo> alias;
+    alias.Attach(new ArgumentInfo(target->GetIndex()));
+    alias->SetType(target->GetType());
+    SmartPointer<IVariant> shared = Shared(target->GetDefaultValue());
+    alias->SetDefaultValue(shared);
+    alias->SetName(aliasName.c_str());
+    generation->AddArgument(alias);
+  }
+}
+
+// The arguments of a generation, numbered in the order met, then its aliases: the arguments
+// of no type that have an "Alias" child.
+void ReadArguments(GenerationSource const& source, RegistryKeyWrapper const& generationKey,
+                   IGenerationInfo* generation) {
+  int index = 0;
+  std::vector<std::pair<std::string, std::string>> aliases;
+  for (RegistryKeyWrapper const& argumentKey : generationKey) {
+    IRegistryKey* const argument = argumentKey.Get();
+    std::string const typeName = ValueOf<std::string>(argument);
+    SmartPointer<IRegistryKey> defaultKey = SubKey(argument, "Default");
+    SmartPointer<IVariant> given;
+    if (defaultKey) given.Attach(defaultKey->GetValue());
+    Types const kind = RecognizeArgumentType(typeName);
+    if (kind == Types::None) {
+      if (SmartPointer<IRegistryKey> alias = SubKey(argument, "Alias")) {
+        aliases.emplace_back(argument->GetName(), ValueOf<std::string>(alias));
+        continue;
+      }
+    }
+    ArgumentShape const shape = ShapeOf(source, typeName, kind, given);
+    SmartPointer<ArgumentInfo> described;
+    described.Attach(new ArgumentInfo(index++));
+    described->SetType(shape.type);
+    described->SetDefaultValue(shape.value);
+    described->SetName(argument->GetName());
+    generation->AddArgument(described);
+  }
+  AddAliases(generation, aliases);
+}
+
 }  // namespace
 
 void FixEnum(RegistryKeyWrapper const& generation) {
@@ -468,75 +573,7 @@ void ProtocolReflection::LoadMessageInfo(RegistryKeyWrapper const& protocol,
     SmartPointer<IGenerationInfo> generation;
     generation.Attach(new GenerationInfo());
     info->AddGeneration(static_cast<unsigned int>(generationNumber), generation);
-
-    int index = 0;
-    std::vector<std::pair<std::string, std::string>> aliases;
-    for (RegistryKeyWrapper const& argumentKey : generationKey) {
-      IRegistryKey* const argument = argumentKey.Get();
-      std::string const typeName = ValueOf<std::string>(argument);
-      SmartPointer<IRegistryKey> defaultKey = SubKey(argument, "Default");
-      SmartPointer<IVariant> given;
-      if (defaultKey) given.Attach(defaultKey->GetValue());
-      SmartPointer<IVariant> value = given;
-      VariantType type = VariantType::Empty;
-      switch (RecognizeArgumentType(typeName)) {
-        case Types::String:
-          if (!value) value = Shared(Variant_EmptyString());
-          break;
-        case Types::Int:
-          type = VariantType::Int32;
-          if (!value) value = Shared(Variant_Zero());
-          break;
-        case Types::Byte:
-          if (!value) value = Shared(Variant_Zero());
-          break;
-        case Types::Bool:
-          type = VariantType::Boolean;
-          if (!value) value = Shared(Variant_False());
-          break;
-        case Types::TimeStamp:
-          type = VariantType::TimePoint;
-          if (!value) value = Shared(new Variant(std::chrono::system_clock::time_point()));
-          break;
-        case Types::Other:
-          if (protocol.Get()->IsKeyExists(("Enumerations/" + typeName).c_str()) ||
-              protocol.Get()->IsKeyExists(("Flags/" + typeName).c_str())) {
-            type = VariantType::Int32;
-            int item = 0;
-            if (given &&
-                QueryEnumValueCode(protocolName.c_str(), Variant::ConvertTo<std::string>(given).c_str(),
-                                   generationNumber, item))
-              value = Shared(new Variant(item));
-          }
-          if (!value) value = Shared(Variant_Empty());
-          break;
-        case Types::None:
-          if (SmartPointer<IRegistryKey> alias = SubKey(argument, "Alias")) {
-            aliases.emplace_back(argument->GetName(), ValueOf<std::string>(alias));
-            continue;
-          }
-          if (!value) value = Shared(Variant_Empty());
-          break;
-      }
-      SmartPointer<ArgumentInfo> described;
-      described.Attach(new ArgumentInfo(index++));
-      described->SetType(type);
-      described->SetDefaultValue(value);
-      described->SetName(argument->GetName());
-      generation->AddArgument(described);
-    }
-    // In the order met, so an alias may name an alias resolved before it.
-    for (auto const& [aliasName, targetName] : aliases) {
-      IArgumentInfo* const target = generation->PeekArgument(targetName.c_str());
-      if (!target) continue;
-      SmartPointer<ArgumentInfo> alias;
-      alias.Attach(new ArgumentInfo(target->GetIndex()));
-      alias->SetType(target->GetType());
-      SmartPointer<IVariant> shared = Shared(target->GetDefaultValue());
-      alias->SetDefaultValue(shared);
-      alias->SetName(aliasName.c_str());
-      generation->AddArgument(alias);
-    }
+    ReadArguments({*this, protocol.Get(), protocolName, generationNumber}, generationKey, generation);
   }
 }
 

@@ -96,6 +96,7 @@ class Machine : public Kernel::Interceptor<Machine, IPlatformInterceptor, CApiHa
   void Deinit();
 
   // The self test of one function, on a pool thread (selftest.cpp).
+  class SelfTestRun;
   void SelfTest(G1::InterceptedFunctions function);
   void RunSelfTest(G1::InterceptedFunctions function);
   // CompletedTest to the peer, unless stopping. The last report of a self test first tells
