@@ -7,11 +7,59 @@ namespace Corvantis::Framework::Kernel::Tester {
 
 namespace {
 
-constexpr char const* Sections[] = {"Intercept", "Emulate", "Load"};
+constexpr char const* EmulationSections[] = {"Intercept", "Emulate", "Load"};
+
+// An entry named in another section too: the two settings contradict each other.
+std::optional<Failure> Contradiction(RegistryKeyWrapper const& step, std::string const& own,
+                                     std::string const& name) {
+  for (char const* section : EmulationSections) {
+    if (own == section) continue;
+    RegistryKeyWrapper const other = step.QuerySubKey(section);
+    if (other && other.QuerySubKey(name.c_str()))
+      return Failure{TesterErrors::EmulationContradictory, "Противоречивая настройка для модуля " + name};
+  }
+  return std::nullopt;
+}
+
+// The generations an entry's value gives: one number, or (arrays) the numbers of an array.
+// The evaluated value replaces the written one. False when the value gives none.
+bool GenerationsOf(Evaluator& values, RegistryKeyWrapper const& entry, bool arrays,
+                   std::set<int>& generations) {
+  SmartPointer<IVariant> stored;
+  stored.Attach(entry->GetValue());
+  Variant value(stored.operator->());
+  values.TryEvalVariable(value, "", 0);
+  entry->SetValue(&value);
+  if (value.GetType() == VariantType::Int32) {
+    generations.insert(value.ConvertTo<int>());
+    return true;
+  }
+  if (!arrays || value.GetType() != VariantType::Array) return false;
+  ExportableEnumeration<IVariant> items = value.ConvertTo<ExportableEnumeration<IVariant>>();
+  for (int i = 0; i < items.GetCount(); ++i) {
+    SmartPointer<IVariant> item;
+    item.Attach(items.GetItem(i));
+    generations.insert(Variant::ConvertTo<int>(item));
+  }
+  return true;
+}
 
 }  // namespace
 
 Machine::StepResult Machine::ProcessEmulateMq(RegistryKeyWrapper const& step) {
+  // Each section of the step, in this order: its name, the failure text when it has no entry,
+  // and what one of its entries adds to the emulator.
+  struct Section {
+    char const* name;
+    char const* emptyText;
+    std::optional<Failure> (Machine::*add)(MqEmulator& emulator, RegistryKeyWrapper const& entry);
+  };
+  static constexpr Section Sections[] = {
+      {"Intercept", "Неверная секция Intercept", &Machine::AddInterceptedUnit},
+      {"Emulate", "Неверная секция Emulate", &Machine::AddEmulatedUnit},
+      {"Load", "Неверная секция Load", &Machine::AddUnitToLoad},
+  };
+
   Header("MQ Emulation for " + m_command.parameter, "TESTER", 7);
   std::string const module = m_values.EvalString(m_command.parameter, true);
   if (module.empty() || module == "*") {
@@ -24,7 +72,7 @@ Machine::StepResult Machine::ProcessEmulateMq(RegistryKeyWrapper const& step) {
     return StepResult::Handled;
   }
   bool present = false;
-  for (char const* section : Sections) present = present || step->IsSubKeyExists(section);
+  for (char const* section : EmulationSections) present = present || step->IsSubKeyExists(section);
   if (!present) {
     Fail(TesterErrors::MalformedStep, "Отсутствуют все секции Intercept, Emulate, Load.");
     return StepResult::Handled;
@@ -32,94 +80,21 @@ Machine::StepResult Machine::ProcessEmulateMq(RegistryKeyWrapper const& step) {
   size_t unaccounted = step->GetSubKeysCount();
   SmartPointer<MqEmulator> emulator;
   emulator.Attach(new MqEmulator());
-
-  // An entry named in another section too: the two settings contradict each other.
-  auto contradicts = [&](std::string const& own, std::string const& name) {
-    for (char const* section : Sections) {
-      if (own == section) continue;
-      RegistryKeyWrapper const other = step.QuerySubKey(section);
-      if (other && other.QuerySubKey(name.c_str())) {
-        Fail(TesterErrors::EmulationContradictory, "Противоречивая настройка для модуля " + name);
-        return true;
-      }
-    }
-    return false;
-  };
-  // The generations an entry's value gives: one number, or the numbers of an array.
-  auto generationsOf = [&](RegistryKeyWrapper const& entry, bool arrays, std::set<int>& generations) {
-    SmartPointer<IVariant> stored;
-    stored.Attach(entry->GetValue());
-    Variant value(stored.operator->());
-    m_values.TryEvalVariable(value, "", 0);
-    entry->SetValue(&value);
-    if (value.GetType() == VariantType::Int32) {
-      generations.insert(value.ConvertTo<int>());
-      return true;
-    }
-    if (!arrays || value.GetType() != VariantType::Array) return false;
-    ExportableEnumeration<IVariant> items = value.ConvertTo<ExportableEnumeration<IVariant>>();
-    for (int i = 0; i < items.GetCount(); ++i) {
-      SmartPointer<IVariant> item;
-      item.Attach(items.GetItem(i));
-      generations.insert(Variant::ConvertTo<int>(item));
-    }
-    return true;
-  };
-
-  if (RegistryKeyWrapper const section = step.QuerySubKey("Intercept")) {
-    if (section->GetSubKeysCount() == 0) {
-      Fail(TesterErrors::MalformedStep, "Неверная секция Intercept");
+  for (Section const& section : Sections) {
+    RegistryKeyWrapper const entries = step.QuerySubKey(section.name);
+    if (!entries) continue;
+    if (entries->GetSubKeysCount() == 0) {
+      Fail(TesterErrors::MalformedStep, section.emptyText);
       return StepResult::Handled;
     }
     --unaccounted;
-    for (RegistryKeyWrapper entry : section) {
-      std::string const name = entry->GetName();
-      if (contradicts("Intercept", name)) return StepResult::Handled;
-      TesterErrors error{};
-      SmartPointer<IMessageFilter> filter;
-      filter.Attach(LoadFilter(entry, error, false));
-      if (static_cast<int>(error) != 0) {
-        Fail(error, "Ошибка загрузки фильтра");
+    for (RegistryKeyWrapper entry : entries) {
+      std::optional<Failure> failure = Contradiction(step, section.name, entry->GetName());
+      if (!failure) failure = (this->*section.add)(*emulator, entry);
+      if (failure) {
+        Fail(*failure);
         return StepResult::Handled;
       }
-      std::string const type = m_values.EvalString(name, false);
-      m_console.WriteLine("Intercepting unit:" + type);
-      emulator->AddInterceptedModule(type.c_str(), filter);
-    }
-  }
-  if (RegistryKeyWrapper const section = step.QuerySubKey("Emulate")) {
-    if (section->GetSubKeysCount() == 0) {
-      Fail(TesterErrors::MalformedStep, "Неверная секция Emulate");
-      return StepResult::Handled;
-    }
-    --unaccounted;
-    for (RegistryKeyWrapper entry : section) {
-      std::string const name = entry->GetName();
-      if (contradicts("Emulate", name)) return StepResult::Handled;
-      std::set<int> generations;
-      if (!generationsOf(entry, false, generations)) {
-        Fail(TesterErrors::MalformedStep, "Отсутствует поколение при эмуляции модуля " + name);
-        return StepResult::Handled;
-      }
-      emulator->AddModule(m_values.EvalString(name, false).c_str(), *generations.begin());
-    }
-  }
-  if (RegistryKeyWrapper const section = step.QuerySubKey("Load")) {
-    if (section->GetSubKeysCount() == 0) {
-      Fail(TesterErrors::MalformedStep, "Неверная секция Load");
-      return StepResult::Handled;
-    }
-    --unaccounted;
-    for (RegistryKeyWrapper entry : section) {
-      std::string const name = entry->GetName();
-      if (contradicts("Load", name)) return StepResult::Handled;
-      std::set<int> generations;
-      if (!generationsOf(entry, true, generations)) {
-        Fail(TesterErrors::MalformedStep, "Отсутствует поколение в настройках загрузки модуля " + name);
-        return StepResult::Handled;
-      }
-      std::string const type = m_values.EvalString(name, false);
-      for (int generation : generations) emulator->AddModuleToLoad(type.c_str(), generation);
     }
   }
   if (unaccounted > 0) {
@@ -129,6 +104,36 @@ Machine::StepResult Machine::ProcessEmulateMq(RegistryKeyWrapper const& step) {
   emulator->SetRealBus(bus, OwnAddress().c_str(), module.c_str());
   bus->MqEmulation(module.c_str(), m_logicBusId.c_str(), emulator);
   return StepResult::Next;
+}
+
+std::optional<Failure> Machine::AddInterceptedUnit(MqEmulator& emulator, RegistryKeyWrapper const& entry) {
+  TesterErrors error{};
+  SmartPointer<IMessageFilter> filter;
+  filter.Attach(LoadFilter(entry, error, false));
+  if (static_cast<int>(error) != 0) return Failure{error, "Ошибка загрузки фильтра"};
+  std::string const type = m_values.EvalString(entry->GetName(), false);
+  m_console.WriteLine("Intercepting unit:" + type);
+  emulator.AddInterceptedModule(type.c_str(), filter);
+  return std::nullopt;
+}
+
+std::optional<Failure> Machine::AddEmulatedUnit(MqEmulator& emulator, RegistryKeyWrapper const& entry) {
+  std::string const name = entry->GetName();
+  std::set<int> generations;
+  if (!GenerationsOf(m_values, entry, false, generations))
+    return Failure{TesterErrors::MalformedStep, "Отсутствует поколение при эмуляции модуля " + name};
+  emulator.AddModule(m_values.EvalString(name, false).c_str(), *generations.begin());
+  return std::nullopt;
+}
+
+std::optional<Failure> Machine::AddUnitToLoad(MqEmulator& emulator, RegistryKeyWrapper const& entry) {
+  std::string const name = entry->GetName();
+  std::set<int> generations;
+  if (!GenerationsOf(m_values, entry, true, generations))
+    return Failure{TesterErrors::MalformedStep, "Отсутствует поколение в настройках загрузки модуля " + name};
+  std::string const type = m_values.EvalString(name, false);
+  for (int generation : generations) emulator.AddModuleToLoad(type.c_str(), generation);
+  return std::nullopt;
 }
 
 }  // namespace Corvantis::Framework::Kernel::Tester

@@ -42,6 +42,8 @@ namespace Corvantis::Framework::Kernel::Tester {
 
 inline constexpr char UnitName[] = "Corvantis.Framework.Kernel.Tester";
 
+class MqEmulator;
+
 // The name under which a unit takes a property or connection: the text of
 // "Connections/<name>/Variable" of its image, else of "Properties/<name>/Variable", else name.
 std::string QueryVariable(RegistryKeyWrapper const& image, std::string const& name);
@@ -218,6 +220,11 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
 
   // -- message-queue emulation (emulatemq.cpp) --
   StepResult ProcessEmulateMq(RegistryKeyWrapper const& step);
+  // Each adds the unit type of one entry of its section (Intercept, Emulate, Load) to the
+  // emulator, or gives the failure.
+  std::optional<Failure> AddInterceptedUnit(MqEmulator& emulator, RegistryKeyWrapper const& entry);
+  std::optional<Failure> AddEmulatedUnit(MqEmulator& emulator, RegistryKeyWrapper const& entry);
+  std::optional<Failure> AddUnitToLoad(MqEmulator& emulator, RegistryKeyWrapper const& entry);
 
   // -- unit activation and metadata loading (activation.cpp) --
   StepResult ProcessActivateUnit(RegistryKeyWrapper const& step);

@@ -106,6 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "[FAIL] Отсутствуют все секции Intercept, Emulate, Load."},
         ScriptCase{"AnEmptySection", "  S1 : \"EmulateMQ <o>\"\n    Load\n", 12,
                    "[FAIL] Неверная секция Load"},
+        ScriptCase{"AnEmptyEmulateSection", "  S1 : \"EmulateMQ <o>\"\n    Emulate\n", 12,
+                   "[FAIL] Неверная секция Emulate"},
+        // Intercept, Emulate, Load: the sections are read in this order, whatever the step's.
+        ScriptCase{"TheInterceptSectionIsReadFirst", "  S1 : \"EmulateMQ <o>\"\n    Emulate\n    Intercept\n",
+                   12, "[FAIL] Неверная секция Intercept"},
         ScriptCase{
             "ATypeInTwoSections",
             "  S1 : \"EmulateMQ <o>\"\n    Emulate\n      Test.Thing : 1\n    Load\n      Test.Thing : 1\n",
