@@ -33,6 +33,15 @@ char const* MissingBodyText(CommandKind kind) {
   }
 }
 
+// The failure of a step whose command the interpreter does not run: a kind beyond the
+// commands there are is not supported; one that this tester does not run yet (Unknown) reads
+// as a step it cannot parse.
+Failure CommandNotRun(CommandKind kind, std::string const& text) {
+  if (static_cast<int>(kind) < 0 || static_cast<int>(kind) > static_cast<int>(CommandKind::CreateInstance))
+    return {TesterErrors::CommandNotSupported, NotSupported};
+  return {TesterErrors::MalformedStep, NotParsed + text};
+}
+
 }  // namespace
 
 void Machine::CheckNextCommand() {
@@ -131,28 +140,25 @@ Machine::StepResult Machine::ExecuteStep(RegistryKeyWrapper const& step, std::st
     case CommandKind::ReceiveAsync:
       m_events.RaiseReceiveAsync();
       return StepResult::Handled;
-    case CommandKind::Skip: {
-      // A count of 0 is done at once, here, rather than inside the transition into
-      // WaitEvent, where the next step's event would be taken for a received message.
-      int const count = m_values.EvalTimeOut(m_command.parameter);
-      if (count < 0) {
-        Fail(TesterErrors::MalformedStep,
-             "Number of messages to skip must be positive value! Aborting operation at command: " + text);
-        return StepResult::Handled;
-      }
-      if (count == 0) return StepResult::Next;
-      m_events.RaiseSkip();
-      return StepResult::Handled;
-    }
+    case CommandKind::Skip:
+      return SkipHandler(text);
     default:
-      break;
+      Fail(CommandNotRun(kind, text));
+      return StepResult::Handled;
   }
-  if (static_cast<int>(kind) < 0 || static_cast<int>(kind) > static_cast<int>(CommandKind::CreateInstance)) {
-    Fail(TesterErrors::CommandNotSupported, NotSupported);
+}
+
+Machine::StepResult Machine::SkipHandler(std::string const& text) {
+  // A count of 0 is done at once, here, rather than inside the transition into WaitEvent,
+  // where the next step's event would be taken for a received message.
+  int const count = m_values.EvalTimeOut(m_command.parameter);
+  if (count < 0) {
+    Fail(TesterErrors::MalformedStep,
+         "Number of messages to skip must be positive value! Aborting operation at command: " + text);
     return StepResult::Handled;
   }
-  // A command that this tester does not run yet reads as a step it cannot parse.
-  Fail(TesterErrors::MalformedStep, NotParsed + text);
+  if (count == 0) return StepResult::Next;
+  m_events.RaiseSkip();
   return StepResult::Handled;
 }
 

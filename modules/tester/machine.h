@@ -150,6 +150,8 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   // -- step interpreter (interpreter.cpp) --
   void CheckNextCommand();
   StepResult ExecuteStep(RegistryKeyWrapper const& step, std::string const& text);
+  // Skips the number of messages that the step's parameter gives; none at once.
+  StepResult SkipHandler(std::string const& text);
   void MoveToNextStep();
   // Moves to the next step and drops the one that has run from the script.
   void AdvanceStep();
