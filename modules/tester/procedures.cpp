@@ -3,6 +3,8 @@
 // substituted into a fresh copy of its body, and the body's steps are inserted after the call
 // step, which becomes a DumpCall step. The expansion goes on in a loop until no call is left;
 // a procedure that calls itself, directly or through others, ends the run.
+#include <algorithm>
+
 #include "kernel/registry/registryhive.h"
 #include "modules/tester/machine.h"
 #include "modules/tester/procedurebody.h"
@@ -14,6 +16,38 @@ namespace Corvantis::Framework::Kernel::Tester {
 namespace {
 
 constexpr char WrongDefinition[] = "Wrong procedure definition";
+
+// A call that would never end: one of a procedure that the call lies in (enclosing, outermost
+// first), or one more than a run's expansions allow. Counts the expansion otherwise.
+std::optional<Failure> EndlessExpansion(ProcedureCalls& calls, std::vector<std::string> const& enclosing,
+                                        std::string const& path) {
+  std::string const& name = calls.CallName();
+  if (std::find(enclosing.begin(), enclosing.end(), name) != enclosing.end())
+    return Failure{
+        TesterErrors::ProcedureDefinitionInvalid,
+        std::string(WrongDefinition) + ": " + name + " calls itself. Step in parent script : " + path};
+  if (!calls.CountExpansion())
+    return Failure{TesterErrors::ProcedureDefinitionInvalid,
+                   std::string(WrongDefinition) + ": more than " +
+                       std::to_string(ProcedureCalls::MaxExpansions) +
+                       " procedure calls. Step in parent script : " + path};
+  return std::nullopt;
+}
+
+// Moves the body's steps beside the call step at path, each named "<call>-<procedure>-<step>",
+// and notes the procedures that each then lies in (chain, outermost first).
+void EmbedBody(RegistryKeyWrapper const& script, ProcedureCalls& calls, std::string const& path,
+               std::string const& declared, RegistryKeyWrapper const& body,
+               std::vector<std::string> const& chain) {
+  size_t const separator = path.rfind('\\');
+  bool const topLevel = separator == std::string::npos;
+  std::string const callName = topLevel ? path : path.substr(separator + 1);
+  RegistryKeyWrapper const parent = topLevel ? script : script[path.substr(0, separator)];
+  std::string const prefix = callName + "-" + declared + "-";
+  std::string const parentPath = topLevel ? std::string() : path.substr(0, separator + 1);
+  for (RegistryKeyWrapper step : body) calls.Inserted(parentPath + prefix + step->GetName(), chain);
+  MoveSubKeys(body, parent, prefix);
+}
 
 }  // namespace
 
@@ -95,16 +129,17 @@ bool Machine::InstrumentProcedure(bool justRead) {
   }
   std::string const declared = KeyText(definition);
   RegistryKeyWrapper const body = procedure.QuerySubKey("Script");
+  // The name is checked where the procedure was just read: a copy read before had one.
+  if (justRead && declared.empty()) {
+    Fail(TesterErrors::ProcedureDefinitionInvalid, WrongDefinition);
+    return false;
+  }
+  if (!body) {
+    Fail(TesterErrors::EvaluationError,
+         "Procedure file format error! Procedure have not body. Step in parent script : " + path);
+    return false;
+  }
   if (justRead) {
-    if (declared.empty()) {
-      Fail(TesterErrors::ProcedureDefinitionInvalid, WrongDefinition);
-      return false;
-    }
-    if (!body) {
-      Fail(TesterErrors::EvaluationError,
-           "Procedure file format error! Procedure have not body. Step in parent script : " + path);
-      return false;
-    }
     m_procedureCalls.Remember(declared, procedure);
     if (!AssignsOutputs(body, definition)) {
       Fail(TesterErrors::OutputParameterNotAssigned,
@@ -112,26 +147,9 @@ bool Machine::InstrumentProcedure(bool justRead) {
       return false;
     }
   }
-  if (!body) {
-    Fail(TesterErrors::EvaluationError,
-         "Procedure file format error! Procedure have not body. Step in parent script : " + path);
-    return false;
-  }
-
-  // The procedures this call is nested in, outermost first: a call of one of them again would
-  // never end.
   std::vector<std::string> chain = m_procedureCalls.EnclosingProcedures(path);
-  std::string const& name = m_procedureCalls.CallName();
-  for (std::string const& caller : chain) {
-    if (caller != name) continue;
-    Fail(TesterErrors::ProcedureDefinitionInvalid,
-         std::string(WrongDefinition) + ": " + name + " calls itself. Step in parent script : " + path);
-    return false;
-  }
-  if (!m_procedureCalls.CountExpansion()) {
-    Fail(TesterErrors::ProcedureDefinitionInvalid, std::string(WrongDefinition) + ": more than " +
-                                                       std::to_string(ProcedureCalls::MaxExpansions) +
-                                                       " procedure calls. Step in parent script : " + path);
+  if (auto failure = EndlessExpansion(m_procedureCalls, chain, path)) {
+    Fail(*failure);
     return false;
   }
 
@@ -145,26 +163,14 @@ bool Machine::InstrumentProcedure(bool justRead) {
     m_values.SetVariable(local, empty);
     return local;
   };
-  if (auto failure = BindArguments(call, definition, body, justRead, path, newLocal)) {
+  std::optional<Failure> failure = BindArguments(call, definition, body, justRead, path, newLocal);
+  if (!failure) failure = SubstituteParameters(definition, body);
+  if (failure) {
     Fail(*failure);
     return false;
   }
-  if (auto failure = SubstituteParameters(definition, body)) {
-    Fail(*failure);
-    return false;
-  }
-
-  size_t const separator = path.rfind('\\');
-  std::string const callName = separator == std::string::npos ? path : path.substr(separator + 1);
-  RegistryKeyWrapper const parent =
-      separator == std::string::npos ? m_scriptKey : m_scriptKey[path.substr(0, separator)];
-  chain.push_back(name);
-  std::string const prefix = callName + "-" + declared + "-";
-  std::string const parentPath =
-      separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-  for (RegistryKeyWrapper step : body)
-    m_procedureCalls.Inserted(parentPath + prefix + step->GetName(), chain);
-  MoveSubKeys(body, parent, prefix);
+  chain.push_back(m_procedureCalls.CallName());
+  EmbedBody(m_scriptKey, m_procedureCalls, path, declared, body, chain);
   call.SetValue<std::string>("Dump" + KeyText(call));
   m_step = m_scriptKey.begin();
   m_stepsEnd = m_scriptKey.end();
