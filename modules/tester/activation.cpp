@@ -78,30 +78,9 @@ Machine::StepResult Machine::ProcessActivateUnit(RegistryKeyWrapper const& step)
     Fail(TesterErrors::MalformedStep, "Модуль не является модулем второго поколения");
     return StepResult::Handled;
   }
-  auto valueOf = [&](char const* name) {
-    SmartPointer<IVariant> value;
-    if (RegistryKeyWrapper const key = step.QuerySubKey(name)) value.Attach(key->GetValue());
-    return value;
-  };
-  SmartPointer<IVariant> const properties = valueOf("Properties"), values = valueOf("Values"),
-                               roles = valueOf("Roles"), addresses = valueOf("Addresses");
   VariantVector list;
   try {
-    for (auto const& [names, given] : {std::pair{properties, values}, std::pair{roles, addresses}}) {
-      if (!names || !given) continue;
-      ExportableEnumeration<IVariant> const keys = EvaluatedItems(m_values, names);
-      ExportableEnumeration<IVariant> const items = EvaluatedItems(m_values, given);
-      if (keys.GetCount() != items.GetCount()) continue;
-      for (int i = 0; i < keys.GetCount(); ++i) {
-        SmartPointer<IVariant> key, item;
-        key.Attach(const_cast<ExportableEnumeration<IVariant>&>(keys).GetItem(i));
-        item.Attach(const_cast<ExportableEnumeration<IVariant>&>(items).GetItem(i));
-        SmartPointer<IVariant> name;
-        name.Attach(new Variant(QueryVariable(image, Variant::ConvertTo<std::string>(key))));
-        list.Add(name);
-        list.Add(PreparedValue(item));
-      }
-    }
+    list = ActivationList(step, image);
   } catch (BadCastException const& failure) {
     Fail(TesterErrors::EvaluationError,
          std::string("Конверсия не определена! Неверные значения параметров для активации. ") +
@@ -111,26 +90,55 @@ Machine::StepResult Machine::ProcessActivateUnit(RegistryKeyWrapper const& step)
   Kernel::Protocol::G1::Activate activate;
   activate.SetProperties(list);
   IMessage* message = activate.GetMessage();
-  std::string const& sender = m_command.address;
-  if (!sender.empty()) {
-    if (!SendMessageToControlledBus(address.c_str(), sender.c_str(), message)) {
-      Fail(TesterErrors::ModuleNotFound,
-           "Попытка отправки сообщения от имени модуля (" + sender +
-               "), который не был должным образом перехвачен или адрес-приемник (" + address +
-               ") не существует!");
-      return StepResult::Handled;
-    }
-  } else {
-    int const sent = address == OwnAddress() ? SendMessage(address.c_str(), message)
-                                             : SendMessageToControlledBus(address.c_str(), message);
-    if (!sent) {
-      Fail(TesterErrors::ModuleNotFound,
-           "Попытка отправки сообщения модулю (" + address + "), который не существует!");
-      return StepResult::Handled;
-    }
+  if (auto failure = SendActivation(address, message)) {
+    Fail(*failure);
+    return StepResult::Handled;
   }
   DumpMessage("", message);
   return StepResult::Next;
+}
+
+VariantVector Machine::ActivationList(RegistryKeyWrapper const& step, RegistryKeyWrapper const& image) {
+  auto valueOf = [&](char const* name) {
+    SmartPointer<IVariant> value;
+    if (RegistryKeyWrapper const key = step.QuerySubKey(name)) value.Attach(key->GetValue());
+    return value;
+  };
+  SmartPointer<IVariant> const properties = valueOf("Properties"), values = valueOf("Values"),
+                               roles = valueOf("Roles"), addresses = valueOf("Addresses");
+  VariantVector list;
+  for (auto const& [names, given] : {std::pair{properties, values}, std::pair{roles, addresses}}) {
+    if (!names || !given) continue;
+    ExportableEnumeration<IVariant> const keys = EvaluatedItems(m_values, names);
+    ExportableEnumeration<IVariant> const items = EvaluatedItems(m_values, given);
+    if (keys.GetCount() != items.GetCount()) continue;
+    for (int i = 0; i < keys.GetCount(); ++i) {
+      SmartPointer<IVariant> key, item;
+      key.Attach(const_cast<ExportableEnumeration<IVariant>&>(keys).GetItem(i));
+      item.Attach(const_cast<ExportableEnumeration<IVariant>&>(items).GetItem(i));
+      SmartPointer<IVariant> name;
+      name.Attach(new Variant(QueryVariable(image, Variant::ConvertTo<std::string>(key))));
+      list.Add(name);
+      list.Add(PreparedValue(item));
+    }
+  }
+  return list;
+}
+
+std::optional<Failure> Machine::SendActivation(std::string const& address, IMessage* message) {
+  std::string const& sender = m_command.address;
+  if (!sender.empty()) {
+    if (SendMessageToControlledBus(address.c_str(), sender.c_str(), message)) return std::nullopt;
+    return Failure{TesterErrors::ModuleNotFound,
+                   "Попытка отправки сообщения от имени модуля (" + sender +
+                       "), который не был должным образом перехвачен или адрес-приемник (" + address +
+                       ") не существует!"};
+  }
+  int const sent = address == OwnAddress() ? SendMessage(address.c_str(), message)
+                                           : SendMessageToControlledBus(address.c_str(), message);
+  if (sent) return std::nullopt;
+  return Failure{TesterErrors::ModuleNotFound,
+                 "Попытка отправки сообщения модулю (" + address + "), который не существует!"};
 }
 
 Machine::StepResult Machine::ProcessLoadMetadata(RegistryKeyWrapper const&) {

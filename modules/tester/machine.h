@@ -233,6 +233,14 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   StepResult ProcessLoadMetadata(RegistryKeyWrapper const& step);
   // A value of the Activate list: a text evaluated, anything else as it is.
   SmartPointer<IVariant> PreparedValue(IVariant* item);
+  // The Activate list of the step: the names of Properties with the values of Values, then
+  // those of Roles with the addresses of Addresses, each name as the unit's image gives it; a
+  // pair of lists of different lengths gives nothing. Throws BadCastException for a value that
+  // does not convert.
+  VariantVector ActivationList(RegistryKeyWrapper const& step, RegistryKeyWrapper const& image);
+  // Sends Activate to address in the name of the step's sender, or from the tester; gives the
+  // failure when it cannot be sent.
+  std::optional<Failure> SendActivation(std::string const& address, IMessage* message);
 
   // -- ReceiveAsync (receiveasync.cpp) --
   void ReceiveAsyncHandler();
