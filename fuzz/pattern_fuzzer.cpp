@@ -3,13 +3,20 @@
 // the same answer, or both refuse the pattern; a difference ends the run. Not compared:
 // - patterns that the matcher refuses as the constructs of other grammars (the standard
 //   library reads them as letters), patterns either gives up on for their size, and
-//   patterns of more than three quantifiers or of a quantifier of a quantifier (the standard
-//   library's backtracking over them grows exponentially);
+//   patterns of more than three quantifiers, of a quantifier of a quantifier (or of a group
+//   that holds one), or of counts
+//   that give more than a million ways through their copies (the standard library's
+//   backtracking over them grows exponentially: it copies what a count repeats, alternatives
+//   and all);
 // - where the standard library's reading is a fault of its own and the matcher keeps the
 //   grammar's meaning: "\c" (it takes the letter for itself), "^", "\b" and "\B" inside a
 //   look-ahead (it matches the look-ahead as a text of its own that starts there), and a
-//   range refused by one of the two for bytes above 0x7F (it compares them signed).
+//   range refused by one of the two for bytes above 0x7F (it compares them signed), and a
+//   number of more than nine digits (a back reference or a count: it overflows a long as it
+//   reads it).
 
+#include <algorithm>
+#include <cmath>
 #include <regex>
 
 #include "fuzz/fuzzsupport.h"
@@ -25,16 +32,26 @@ namespace {
 constexpr size_t MaxPatternLength = 32;
 constexpr size_t MaxTextLength = 8;
 constexpr int MaxQuantifiers = 3;
+// Ways through the copies that counts make: one more than the alternatives and quantifiers
+// (each a choice) to the power of the counts' product.
+constexpr double MaxCountedWays = 1e6;
 
 struct Features {
-  // Quantifiers, and whether one repeats another (a lazy mark aside): the standard library's
-  // backtracking over nested and stacked repetitions grows exponentially.
+  // Quantifiers, and whether one repeats another or a group holding one (a lazy mark aside):
+  // the standard library's backtracking over nested and stacked repetitions grows exponentially.
   int quantifiers = 0;
   bool stackedQuantifiers = false;
   bool controlEscape = false;
   bool startInsideLookahead = false;
   bool highByte = false;
+  bool longNumber = false;
+  // The product of the largest numbers of the counts ("{n}", "{n,}", "{n,m}").
+  unsigned long counted = 1;
+  int alternatives = 0;
 };
+
+// Digits in a row that the standard library reads into a long without overflowing it.
+constexpr size_t MaxDigits = 9;
 
 // What the pattern uses of the constructs the two read apart, as far as a rough scan tells.
 Features Scan(std::string const& pattern) {
@@ -43,7 +60,15 @@ Features Scan(std::string const& pattern) {
   int lookaheads = 0;
   bool inClass = false;
   bool afterQuantifier = false;
+  // Per open group: does it hold a quantifier; and was the group just closed one that does.
+  std::vector<bool> quantifiedGroup;
+  bool afterQuantifiedGroup = false;
   bool lazy = false;
+  size_t digits = 0;
+  for (char const c : pattern) {
+    digits = c >= '0' && c <= '9' ? digits + 1 : 0;
+    features.longNumber = features.longNumber || digits > MaxDigits;
+  }
   for (size_t i = 0; i < pattern.size(); ++i) {
     unsigned char const c = static_cast<unsigned char>(pattern[i]);
     if (c >= 0x80) features.highByte = true;
@@ -52,15 +77,26 @@ Features Scan(std::string const& pattern) {
         lazy = true;
         continue;
       }
-      features.stackedQuantifiers = features.stackedQuantifiers || afterQuantifier;
+      features.stackedQuantifiers = features.stackedQuantifiers || afterQuantifier || afterQuantifiedGroup;
+      if (!quantifiedGroup.empty()) quantifiedGroup.back() = true;
       ++features.quantifiers;
       afterQuantifier = true;
       lazy = false;
-      if (c == '{')
-        while (i + 1 < pattern.size() && pattern[i] != '}') ++i;
+      if (c == '{') {
+        unsigned long number = 0;
+        unsigned long largest = 0;
+        while (i + 1 < pattern.size() && pattern[i] != '}') {
+          char const d = pattern[++i];
+          number =
+              d >= '0' && d <= '9' ? std::min(number * 10 + static_cast<unsigned long>(d - '0'), 1000ul) : 0;
+          largest = std::max(largest, number);
+        }
+        features.counted = std::min(features.counted * std::max(largest, 1ul), 1000ul * 1000ul);
+      }
       continue;
     }
     afterQuantifier = false;
+    afterQuantifiedGroup = false;
     if (c == '\\' && i + 1 < pattern.size()) {
       char const next = pattern[++i];
       if (static_cast<unsigned char>(next) >= 0x80) features.highByte = true;
@@ -84,10 +120,16 @@ Features Scan(std::string const& pattern) {
       bool const ahead =
           i + 2 < pattern.size() && pattern[i + 1] == '?' && (pattern[i + 2] == '=' || pattern[i + 2] == '!');
       lookahead.push_back(ahead);
+      quantifiedGroup.push_back(false);
       lookaheads += ahead;
     } else if (c == ')' && !lookahead.empty()) {
       lookaheads -= lookahead.back();
       lookahead.pop_back();
+      afterQuantifiedGroup = quantifiedGroup.back();
+      quantifiedGroup.pop_back();
+      if (!quantifiedGroup.empty()) quantifiedGroup.back() = quantifiedGroup.back() || afterQuantifiedGroup;
+    } else if (c == '|') {
+      ++features.alternatives;
     } else if (c == '^' && lookaheads > 0) {
       features.startInsideLookahead = true;
     }
@@ -134,7 +176,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
 
   Features const features = Scan(pattern);
   if (features.controlEscape || features.startInsideLookahead || features.stackedQuantifiers ||
-      features.quantifiers > MaxQuantifiers)
+      features.longNumber || features.quantifiers > MaxQuantifiers ||
+      std::pow(1.0 + features.alternatives + features.quantifiers, static_cast<double>(features.counted)) >
+          MaxCountedWays)
     return 0;
   Answer const standard = StandardAnswer(pattern, text);
   if (standard == Answer::GaveUp) return 0;

@@ -80,8 +80,10 @@ expect_missing(gxx release bin/g++
   "Missing g++, the C++ compiler of the presets (Debian: g++). Run: tools/install-deps.sh release")
 expect_missing(lld tsan bin/ld.lld
   "Missing ld.lld, the linker of the sanitized presets (Debian: lld). Run: tools/install-deps.sh tsan")
-expect_missing(clang clang bin/clang++
-  "Missing clang++, the compiler of the lock-contract check and of the fuzzers (Debian: clang). Run: tools/install-deps.sh clang")
+# Both compilers are hidden, for a machine without clang lacks both, and the C compiler is
+# looked for first.
+expect_missing(clang clang "bin/clang;bin/clang++"
+  "Missing clang, the compiler of the lock-contract check and of the fuzzers (Debian: clang). Run: tools/install-deps.sh clang")
 # After it: the libraries.
 expect_missing(pkgconfig dev "bin/pkg-config;bin/pkgconf"
   "Missing pkg-config, finds PCRE2 (Debian: pkg-config). Run: tools/install-deps.sh dev")

@@ -12,9 +12,11 @@ namespace Corvantis::Framework::Kernel {
 namespace {
 
 // The translated pattern spells out every meaning (ecmascriptpattern.h); these only keep the
-// engine from any mode the text could otherwise switch on.
-constexpr std::uint32_t CompileOptions =
-    PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C | PCRE2_AUTO_CALLOUT;
+// engine from any mode the text could otherwise switch on, and make every match one of the
+// whole text. Anchoring is compiled in, not asked at match time: the compiled machine code
+// takes no anchoring options of a match.
+constexpr std::uint32_t CompileOptions = PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C |
+                                         PCRE2_AUTO_CALLOUT | PCRE2_ANCHORED | PCRE2_ENDANCHORED;
 
 struct CodeFree {
   void operator()(pcre2_code* code) const { pcre2_code_free(code); }
@@ -24,6 +26,9 @@ struct MatchContextFree {
 };
 struct MatchDataFree {
   void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
+};
+struct JitStackFree {
+  void operator()(pcre2_jit_stack* stack) const { pcre2_jit_stack_free(stack); }
 };
 
 std::string LibraryMessage(int code) {
@@ -76,7 +81,8 @@ MatchOutcome Verdict(int result, WorkWatch const& watch) {
   if (result == PCRE2_ERROR_MATCHLIMIT || result == PCRE2_ERROR_DEPTHLIMIT)
     return Outcome(MatchVerdict::OverLimit,
                    TooMuchWork(std::to_string(MatchStepLimit) + " backtracking steps"));
-  if (result == PCRE2_ERROR_HEAPLIMIT || result == PCRE2_ERROR_NOMEMORY)
+  if (result == PCRE2_ERROR_HEAPLIMIT || result == PCRE2_ERROR_JIT_STACKLIMIT ||
+      result == PCRE2_ERROR_NOMEMORY)
     return Outcome(MatchVerdict::OverLimit,
                    TooMuchWork(std::to_string(MatchMemoryLimitKiB / 1024) + " MiB of backtracking memory"));
   return Outcome(MatchVerdict::Error, LibraryMessage(result));
@@ -95,6 +101,10 @@ MatchOutcome MatchWhole(std::string_view pattern, std::string_view text) {
   // The translation is well formed; what the engine may still refuse is a limit of its own,
   // such as the depth of nested groups. Its offset would be one in the translated pattern.
   if (!code) return Outcome(MatchVerdict::Error, LibraryMessage(errorCode));
+  // Machine code where the platform allows it: the interpreter copies its whole backtracking
+  // state at every step and takes seconds and hundreds of MiB for a repeated group over a
+  // megabyte, where the compiled code takes tens of milliseconds and a few tens of MiB.
+  bool const compiled = pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE) == 0;
 
   std::unique_ptr<pcre2_match_context, MatchContextFree> const matchContext(
       pcre2_match_context_create(nullptr));
@@ -106,8 +116,22 @@ MatchOutcome MatchWhole(std::string_view pattern, std::string_view text) {
   WorkWatch watch;
   pcre2_set_callout(matchContext.get(), &WatchWork, &watch);
 
-  int const result = pcre2_match(code.get(), LibraryText(text), text.size(), 0,
-                                 PCRE2_ANCHORED | PCRE2_ENDANCHORED, data.get(), matchContext.get());
+  auto match = [&] {
+    return pcre2_match(code.get(), LibraryText(text), text.size(), 0, 0, data.get(), matchContext.get());
+  };
+  // The compiled code first runs on 32 KiB of the calling thread's stack, which is all a short
+  // text needs; only a match that outgrows it runs again, on a stack of its own of up to the
+  // memory limit (which costs a few hundred microseconds to set up). The work done so far
+  // counts against the second run too.
+  int result = match();
+  if (compiled && result == PCRE2_ERROR_JIT_STACKLIMIT) {
+    std::unique_ptr<pcre2_jit_stack, JitStackFree> const stack(
+        pcre2_jit_stack_create(32 * 1024, std::size_t{MatchMemoryLimitKiB} * 1024, nullptr));
+    if (!stack) return Outcome(MatchVerdict::OverLimit, TooMuchWork("the memory at hand"));
+    pcre2_jit_stack_assign(matchContext.get(), nullptr, stack.get());
+    watch.lastPosition = 0;
+    result = match();
+  }
   return Verdict(result, watch);
 }
 

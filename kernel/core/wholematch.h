@@ -9,12 +9,16 @@
 // for themselves (the system's Windows-1251 texts included); there is no Unicode mode.
 //
 // A pattern comes from a user and the text from a message, so neither may bring the process
-// down or keep it busy: the engine keeps its backtracking state on the heap, never on the
-// thread's stack, and every match is bounded by the work it does, never by the clock: the
-// steps it backtracks, the memory that backtracking takes, and the bytes of the text it passes
-// over (a look-ahead that scans the rest of the text at every step of a repetition is
-// quadratic without backtracking at all). The limits let any ordinary pattern through over a
-// text of a megabyte and stop a runaway one within about a second.
+// down or keep it busy. The engine runs the pattern as machine code where the platform allows
+// it (its interpreter otherwise); its backtracking state lives in a stack of its own, 32 KiB of
+// the calling thread's stack for a short text and a mapping of at most MatchMemoryLimitKiB for a
+// long one, never in frames of the thread's stack that the input deepens. Every match is
+// bounded by the work it does, never by the clock: the steps it backtracks, the memory that
+// backtracking takes, and the bytes of the text it passes over (a look-ahead that scans the
+// rest of the text at every step of a repetition is quadratic without backtracking at all).
+// Measured on an 8-CPU machine: ordinary patterns over a megabyte answer within a few tenths of
+// a second of CPU time, a repeated group over two megabytes still fits the memory limit, and a
+// runaway pattern meets a limit within a second.
 //
 // Threading: the functions keep no state; any number of threads may call them at once.
 
@@ -29,13 +33,13 @@ namespace Corvantis::Framework::Kernel {
 // exponentially.
 inline constexpr std::uint32_t MatchStepLimit = 20'000'000;
 // Memory one match may take for its backtracking state, in KiB: enough for a repeated group
-// over a megabyte of text.
+// over two megabytes of text (some 40 bytes an iteration).
 inline constexpr std::uint32_t MatchMemoryLimitKiB = 96 * 1024;
 // Work one match may do, in bytes of the text passed over (each item of the pattern entered
-// counts as MatchItemWork bytes): some hundred times what a linear pattern does over a
-// megabyte.
+// counts as MatchItemWork bytes): some thirty times what a repeated group does over a
+// megabyte, and reached by a scan of the rest of the text at every step within a second.
 inline constexpr std::uint64_t MatchWorkLimit = 2'000'000'000;
-inline constexpr std::uint64_t MatchItemWork = 128;
+inline constexpr std::uint64_t MatchItemWork = 32;
 
 enum class MatchVerdict {
   Match,

@@ -39,23 +39,60 @@ constexpr char const* TakenParameterNames[] = {"target", "cmd", "m_sModuleId", "
 // message codes, the client and server classes), and the names of the framework that the
 // generated text uses there without qualifying them: a type or message of such a name would be
 // declared twice or stand where the framework's is meant, and the header would not compile.
-constexpr char const* FrameNames[] = {"ModuleId",      "DefaultId",    "ProtocolGeneration",
-                                      "Codes",         "Wrapper",      "Implementation",
-                                      "string",        "StringList",   "StringSet",
-                                      "IntList",       "IntSet",       "ByteVector",
-                                      "StringMap",     "timestamp_t",  "message",
-                                      "variant",       "byte",         "address",
-                                      "VariantVector", "SmartPointer", "Variant",
-                                      "IVariant",      "IMessage",     "KernelException",
-                                      "size_t",        "std"};
+constexpr char const* FrameNames[] = {"ModuleId",
+                                      "DefaultId",
+                                      "ProtocolGeneration",
+                                      "Codes",
+                                      "Wrapper",
+                                      "Implementation",
+                                      "string",
+                                      "StringList",
+                                      "StringSet",
+                                      "IntList",
+                                      "IntSet",
+                                      "ByteVector",
+                                      "StringMap",
+                                      "timestamp_t",
+                                      "message",
+                                      "variant",
+                                      "byte",
+                                      "address",
+                                      "VariantVector",
+                                      "SmartPointer",
+                                      "Variant",
+                                      "IVariant",
+                                      "IMessage",
+                                      "KernelException",
+                                      "BadCastException",
+                                      "size_t",
+                                      "std"};
 // The members of the client class's base: a client method of a message of that name would hide
 // what binds the class, or the member its bodies use.
 constexpr char const* WrapperMemberNames[] = {"SetModuleId", "GetModuleId", "GetEndPoint", "m_sModuleId",
                                               "m_RequestDispatcher"};
-// The accessors of the message class's base that an argument's Get and Set would hide: the
-// typed argument accessors the generated accessors call, the sender's address and the priority
+// The members of the message class's base other than its typed accessors: a type of that name
+// used in a message class would stand for the member there.
+constexpr char const* MessageBaseNames[] = {"MessageWrapper", "GetSourceId", "GetMessage", "SetPriority",
+                                            "Held",           "Set",         "Get",        "p"};
+// The types of the base's typed accessors, SetArgument_<type> and GetArgument_<type>, which the
+// accessors of an argument call.
+constexpr char const* AccessorTypes[] = {"int",         "bool",       "byte",       "string",
+                                         "timestamp_t", "StringList", "ByteVector", "VariantVector",
+                                         "message",     "variant"};
+// The members of the client and server classes' base: a type of that name used by a method
+// would stand for the member there.
+constexpr char const* SenderBaseNames[] = {"ProtocolWrapper", "SetModuleId", "GetModuleId",
+                                           "GetEndPoint",     "m_sModuleId", "m_RequestDispatcher"};
+// The parameters of a flag set's operator| and IsFlagSet, and of an enumeration's conversion,
+// that come before a use of the type: a type of that name would be the parameter there.
+constexpr char const* FlagHelperParameterNames[] = {"a", "b", "variable"};
+constexpr char const* EnumerationHelperParameterNames[] = {"value"};
+// The fixed members of a structure's class.
+constexpr char const* StructureMemberNames[] = {"InitializeStructure", "GetFields", "ParseFields"};
+
+// The accessors of the message class's base that an argument's Get and Set would replace
+// though they still compile: the sender's address that the framework reads and the priority
 // the constructor sets.
-constexpr char const* TakenAccessorPrefix = "Argument_";
 constexpr char const* TakenAccessorNames[] = {"SourceId", "Priority"};
 
 template <std::size_t N>
@@ -70,8 +107,10 @@ bool IsGenerationName(std::string const& name) {
   return name.size() > 1 && name[0] == 'G' && name.find_first_not_of("0123456789", 1) == std::string::npos;
 }
 
-// Where an empty part of a dotted name (between doubled dots or at either end) may stand.
-enum class EmptyParts { Refused, Dropped, FirstOnly };
+// Where an empty part of a dotted name (between doubled dots or at either end) may stand, and
+// is dropped: anywhere but in front (a namespace in front of which a dot would make the header
+// a hidden file), or only in front (a used protocol's name, a leading "::").
+enum class EmptyParts { NotFirst, FirstOnly };
 
 // True when every part of the dotted name that the header writes is a C++ name (cppnames.h)
 // that the generated code does not use for its own, and at least one part is written.
@@ -81,13 +120,19 @@ bool PartsAreNamespaces(std::string const& dotted, EmptyParts empty) {
   for (;;) {
     std::size_t const dot = dotted.find('.', start);
     std::string const part = dotted.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    bool const skipped =
-        part.empty() && (empty == EmptyParts::Dropped || (empty == EmptyParts::FirstOnly && start == 0));
+    bool const skipped = part.empty() && (empty == EmptyParts::NotFirst) != (start == 0);
     if (!skipped && (!IsCppName(part) || IsOneOf(part, FrameNames) || IsGenerationName(part))) return false;
     named = named || !part.empty();
     if (dot == std::string::npos) return named;
     start = dot + 1;
   }
+}
+
+// Whether "USE_" + the dotted name, its dots made "_", + "_HELPERS" is a name the preprocessor
+// reads as one: the guard of the macro block of a protocol with a Fail message.
+bool NamesAMacro(std::string const& dotted) {
+  return dotted.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_.") ==
+         std::string::npos;
 }
 
 // Description texts are UTF-8 (DescriptionAsUtf8); the console shows the system's code page.
@@ -177,6 +222,8 @@ class ProtocolCheck {
       if (Sound()) CheckTypes(kind);
     if (Sound()) CheckNamesAreDistinct();
     if (Sound()) CheckMessages();
+    for (int generation : written)
+      if (Sound()) CheckClassScopes(generation);
     return failure;
   }
 
@@ -224,8 +271,8 @@ class ProtocolCheck {
   void CheckHead() {
     int number = 0;
     if (!ReadNumber(protocol, "Номер протокола " + Shown(NameOf(protocol)), number, 0, LargestNumber)) return;
-    // The name of a protocol with a Fail message names the macros of its helper block.
-    if (protocol.IsKeyExists("Messages/Fail") && !PartsAreNamespaces(NameOf(protocol), EmptyParts::Refused))
+    // The name of a protocol with a Fail message names the macro that guards its helper block.
+    if (protocol.IsKeyExists("Messages/Fail") && !NamesAMacro(NameOf(protocol)))
       return Refuse("Имя протокола " + Shown(NameOf(protocol)) +
                     " с сообщением Fail не является именем C++.");
     RegistryKeyWrapper const generations = protocol.QuerySubKey("Generations");
@@ -326,6 +373,8 @@ class ProtocolCheck {
     for (char const* kind : {"Enumerations", "Flags"})
       protocol.QuerySubKey(kind).VisitChildren(
           [&](RegistryKeyWrapper const& declared) { AddHelperNames(kind, NameOf(declared)); });
+    // The test of a mask, declared beside every flag set of the protocol's own.
+    if (ChildCount(protocol.QuerySubKey("Flags")) != 0) helperNames.insert("IsFlagSet");
     std::set<std::string> names = importedNames;
     for (char const* kind : {"Enumerations", "Flags", "Structures", "Messages"})
       protocol.QuerySubKey(kind).VisitChildren([&](RegistryKeyWrapper const& declared) {
@@ -358,40 +407,215 @@ class ProtocolCheck {
 
   void CheckArguments(std::string const& message, RegistryKeyWrapper const& generationKey) {
     int const generation = GenerationOf(generationKey);
-    std::map<std::string, std::string> byParameter;
     generationKey.VisitChildren([&](RegistryKeyWrapper const& argument) {
       if (!Sound()) return;
       std::string const name = Shown(NameOf(argument));
       std::string const where = " аргумента " + name + " сообщения " + message;
       RequireName(NameOf(argument), where.substr(1));
-      if (NameOf(argument).rfind(TakenAccessorPrefix, 0) == 0 ||
-          IsOneOf(NameOf(argument), TakenAccessorNames))
+      if (IsOneOf(NameOf(argument), TakenAccessorNames))
         Refuse("Аргумент " + name + " сообщения " + message +
                " дает методы доступа, имена которых заняты классом сообщения.");
-      std::string const parameter = DecapitalizeFirstLetter(NameOf(argument));
-      if (IsOneOf(parameter, TakenParameterNames))
-        Refuse("Аргумент " + name + " сообщения " + message + " дает параметр " + parameter +
-               ", имя которого занято сгенерированным кодом.");
-      if (!IsCppName(parameter))
-        Refuse("Аргумент " + name + " сообщения " + message + " дает параметр " + Shown(parameter) +
-               ", который не является допустимым именем C++.");
-      auto const [other, added] = byParameter.emplace(parameter, name);
-      if (!added)
-        Refuse("Аргументы " + other->second + " и " + name + " сообщения " + message +
-               " дают один параметр " + Shown(parameter) + ".");
-      // A parameter named as the type of another one of the method would stand for that type
-      // wherever the other is declared behind it.
-      generationKey.VisitChildren([&](RegistryKeyWrapper const& another) {
-        if (Sound() && NameOf(another) != NameOf(argument) &&
-            UpdateArgumentType(TextOf(another)) == parameter)
-          Refuse("Аргумент " + name + " сообщения " + message + " дает параметр " + Shown(parameter) +
-                 ", имя которого носит тип аргумента " + Shown(NameOf(another)) + ".");
-      });
       if (!Sound()) return;
       std::string const type = TextOf(argument);
       if (type.empty()) return RequireAliasTarget(argument, generationKey, where);
       RequireArgumentType(type, generation, where);
       if (Sound()) RequireDefault(type, argument.QuerySubKey("Default"), where, generation);
+    });
+    if (Sound()) CheckParameters(message, ParametersOf(generationKey, false));
+    if (Sound()) CheckParameters(message, ParametersOf(generationKey, true));
+  }
+
+  // One parameter of the client's or the server's method of a message.
+  struct Parameter {
+    std::string name, argument, type;
+    bool defaulted;
+  };
+
+  // The parameters of the client's or the server's method of a message in their order: one per
+  // typed argument (an alias has none), those without a default first, then those with one,
+  // each group in key order. A byte vector takes no default and stands with the first; the
+  // server knows it by its description spelling only.
+  static std::vector<Parameter> ParametersOf(RegistryKeyWrapper const& generationKey, bool server) {
+    std::vector<Parameter> parameters;
+    for (bool withDefault : {false, true})
+      generationKey.VisitChildren([&](RegistryKeyWrapper const& argument) {
+        std::string const written = TextOf(argument);
+        std::string const type = UpdateArgumentType(written);
+        bool const defaulted = argument->IsSubKeyExists("Default") &&
+                               (server ? written != "vector<byte>" : type != "ByteVector");
+        if (!written.empty() && defaulted == withDefault)
+          parameters.push_back(
+              {DecapitalizeFirstLetter(NameOf(argument)), NameOf(argument), type, defaulted});
+      });
+    return parameters;
+  }
+
+  // The names that a parameter's declaration uses: its type's, and in its default value the
+  // type of a cast and the "std" of a time.
+  static std::set<std::string> NamesUsedBy(Parameter const& parameter, bool withType) {
+    std::set<std::string> names;
+    if (withType) names.insert(parameter.type);
+    if (!parameter.defaulted) return names;
+    if (parameter.type == "timestamp_t")
+      names.insert("std");
+    else if (parameter.type != "int" && parameter.type != "bool" && parameter.type != "string")
+      names.insert(parameter.type);
+    return names;
+  }
+
+  // A parameter's name is declared from its own default value on: one named as a type, or as
+  // "std", that its default or a parameter behind it uses would stand for that there. The
+  // methods' bodies declare "cmd", the server's first parameter is "target", and both use the
+  // members of the wrapper base.
+  void CheckParameters(std::string const& message, std::vector<Parameter> const& parameters) {
+    std::map<std::string, std::string> byParameter;
+    for (std::size_t at = 0; at < parameters.size() && Sound(); ++at) {
+      Parameter const& parameter = parameters[at];
+      std::string const gives = "Аргумент " + Shown(parameter.argument) + " сообщения " + message +
+                                " дает параметр " + Shown(parameter.name);
+      if (IsOneOf(parameter.name, TakenParameterNames))
+        Refuse(gives + ", имя которого занято сгенерированным кодом.");
+      if (!IsCppName(parameter.name)) Refuse(gives + ", который не является допустимым именем C++.");
+      auto const [other, added] = byParameter.emplace(parameter.name, parameter.argument);
+      if (!added)
+        Refuse("Аргументы " + Shown(other->second) + " и " + Shown(parameter.argument) + " сообщения " +
+               message + " дают один параметр " + Shown(parameter.name) + ".");
+      for (std::size_t behind = at; behind < parameters.size() && Sound(); ++behind)
+        if (NamesUsedBy(parameters[behind], behind != at).count(parameter.name) != 0)
+          Refuse(gives + ", имя которого носит тип или значение по умолчанию аргумента " +
+                 Shown(parameters[behind].argument) + ".");
+    }
+  }
+
+  // The classes of a generation block: each message's, the client's, the server's and each
+  // structure's. A class must not be named like a member it declares or calls; a type used in a
+  // class must not be named like a member of the class or its base, nor like a parameter or a
+  // local declared before the use, as it would stand for that there.
+  void CheckClassScopes(int generation) {
+    std::set<std::string> clientScope(std::begin(SenderBaseNames), std::end(SenderBaseNames));
+    std::set<std::string> serverScope = clientScope;
+    clientScope.insert("Wrapper");
+    serverScope.insert({"Implementation", "target"});
+    // Each argument of an own or imported type, with the class it is used in.
+    struct TypedArgument {
+      std::string type, argument, message;
+      bool answer;
+    };
+    std::vector<TypedArgument> typed;
+    protocol.QuerySubKey("Messages").VisitChildren([&](RegistryKeyWrapper const& message) {
+      std::string const name = NameOf(message);
+      bool const answer = Utils::EndsWith(name, "Answer");
+      message.VisitChildren([&](RegistryKeyWrapper const& generationKey) {
+        if (!Sound() || GenerationOf(generationKey) != generation) return;
+        if (!answer) clientScope.insert(name);
+        serverScope.insert("Send" + name);
+        serverScope.insert("Raise" + name);
+        CheckMessageClass(name, message->IsSubKeyExists("Priority"), generationKey);
+        generationKey.VisitChildren([&](RegistryKeyWrapper const& argument) {
+          std::string const type = UpdateArgumentType(TextOf(argument));
+          if (IsDeclaredType(type)) typed.push_back({type, NameOf(argument), name, answer});
+        });
+      });
+    });
+    for (TypedArgument const& use : typed) {
+      if (!use.answer && clientScope.count(use.type) != 0)
+        RefuseTypeInClass(use.type, use.argument, use.message, "Wrapper");
+      if (serverScope.count(use.type) != 0)
+        RefuseTypeInClass(use.type, use.argument, use.message, "Implementation");
+    }
+    if (Sound()) CheckTypeClasses(generation);
+  }
+
+  // A message's class declares the accessors of its arguments and InitializeMessage, and calls
+  // the typed accessors of its base that carry its arguments (and SetPriority for a priority).
+  // InitializeMessage declares a local tmp<argument> for a byte vector's default before the
+  // defaults behind it, which cast to their types.
+  void CheckMessageClass(std::string const& name, bool prioritized, RegistryKeyWrapper const& generationKey) {
+    std::set<std::string> declared = {"InitializeMessage"};
+    std::set<std::string> called;
+    if (prioritized) called.insert("SetPriority");
+    generationKey.VisitChildren([&](RegistryKeyWrapper const& argument) {
+      std::string const argumentName = NameOf(argument);
+      std::string const type = UpdateArgumentType(TextOf(argument));
+      bool const structure = ProtocolExporter::IsStructure(protocol, type);
+      bool const numbered = !structure && (ProtocolExporter::IsEnumeration(protocol, type) ||
+                                           ProtocolExporter::IsFlag(protocol, type));
+      declared.insert({"Set" + argumentName, "Get" + argumentName});
+      if (type == "variant") declared.insert("Cast" + argumentName);
+      if (numbered) declared.insert("Is" + argumentName + "Valid");
+      if (type.empty()) return;
+      std::string const carried = structure ? "VariantVector" : numbered ? "int" : type;
+      called.insert({"SetArgument_" + carried, "GetArgument_" + carried});
+    });
+    if (declared.count(name) != 0 || called.count(name) != 0)
+      return Refuse("Сообщение " + Shown(name) + " названо так же, как член своего класса в поколении " +
+                    std::to_string(GenerationOf(generationKey)) + ".");
+    std::set<std::string> members = declared;
+    members.insert(std::begin(MessageBaseNames), std::end(MessageBaseNames));
+    for (char const* type : AccessorTypes)
+      members.insert({std::string("SetArgument_") + type, std::string("GetArgument_") + type});
+    std::set<std::string> locals;
+    generationKey.VisitChildren([&](RegistryKeyWrapper const& argument) {
+      if (!Sound()) return;
+      std::string const argumentName = NameOf(argument);
+      if (called.count("Set" + argumentName) != 0 || called.count("Get" + argumentName) != 0)
+        return Refuse("Аргумент " + Shown(argumentName) + " сообщения " + Shown(name) +
+                      " дает методы доступа, имена которых заняты классом сообщения.");
+      std::string const written = TextOf(argument);
+      std::string const type = UpdateArgumentType(written);
+      RegistryKeyWrapper const initial = argument.QuerySubKey("Default");
+      if (written == "vector<byte>" && initial && TextOf(initial) != "{}")
+        locals.insert("tmp" + argumentName);
+      if (!IsDeclaredType(type)) return;
+      // A structure's accessors name the type behind their parameter "value".
+      bool const afterValue = type == "value" && ProtocolExporter::IsStructure(protocol, type);
+      if (members.count(type) != 0 || afterValue || (initial && locals.count(type) != 0))
+        RefuseTypeInClass(type, argumentName, name, "сообщения " + Shown(name));
+    });
+  }
+
+  void RefuseTypeInClass(std::string const& type, std::string const& argument, std::string const& message,
+                         std::string const& where) {
+    Refuse("Тип " + Shown(type) + " аргумента " + Shown(argument) + " сообщения " + Shown(message) +
+           " назван так же, как член, параметр или переменная класса " + where +
+           " сгенерированного кода, который его использует.");
+  }
+
+  // Whether the type is an enumeration, flag set or structure that the header names.
+  bool IsDeclaredType(std::string const& type) const {
+    return ProtocolExporter::IsEnumeration(protocol, type) || ProtocolExporter::IsFlag(protocol, type) ||
+           ProtocolExporter::IsStructure(protocol, type);
+  }
+
+  // The helpers of the protocol's own enumerations and flag sets name the type after their
+  // parameters; a structure's class must not be named like one of its members.
+  void CheckTypeClasses(int generation) {
+    auto refuseNamed = [&](RegistryKeyWrapper const& type, char const* what) {
+      Refuse("Имя " + Shown(NameOf(type)) + " " + what +
+             " совпадает с именем параметра или члена, который сгенерированный код объявляет для него.");
+    };
+    protocol.QuerySubKey("Enumerations").VisitChildren([&](RegistryKeyWrapper const& type) {
+      if (Sound() && MembersFor(type, generation) && IsOneOf(NameOf(type), EnumerationHelperParameterNames))
+        refuseNamed(type, "перечисления");
+    });
+    protocol.QuerySubKey("Flags").VisitChildren([&](RegistryKeyWrapper const& type) {
+      if (Sound() && MembersFor(type, generation) && IsOneOf(NameOf(type), FlagHelperParameterNames))
+        refuseNamed(type, "набора флагов");
+    });
+    protocol.QuerySubKey("Structures").VisitChildren([&](RegistryKeyWrapper const& type) {
+      RegistryKeyWrapper const fields = MembersFor(type, generation);
+      if (!Sound() || !fields) return;
+      std::set<std::string> members(std::begin(StructureMemberNames), std::end(StructureMemberNames));
+      fields.VisitChildren([&](RegistryKeyWrapper const& field) {
+        for (char const* made : {"m_", "Get", "Set"}) {
+          std::string const member = made + NameOf(field);
+          if (Sound() && IsOneOf(member, StructureMemberNames))
+            Refuse("Поле " + Shown(NameOf(field)) + " структуры " + Shown(NameOf(type)) + " дает член " +
+                   member + ", который класс структуры уже объявляет.");
+          members.insert(member);
+        }
+      });
+      if (Sound() && members.count(NameOf(type)) != 0) refuseNamed(type, "структуры");
     });
   }
 
@@ -534,7 +758,7 @@ class ProtocolCheck {
 }  // namespace
 
 bool IsValidNamespace(std::string const& dottedNamespace) {
-  return PartsAreNamespaces(dottedNamespace, EmptyParts::Dropped);
+  return PartsAreNamespaces(dottedNamespace, EmptyParts::NotFirst);
 }
 
 bool IsValidUsedNamespace(std::string const& dottedNamespace) {

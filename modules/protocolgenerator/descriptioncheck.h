@@ -2,14 +2,18 @@
 
 // The check that a protocol's description can become a header that compiles and means what
 // the description says, made before anything of the header is written; nothing else is
-// refused. A namespace of C++ names (empty parts are dropped); protocol and message numbers that are whole
-// numbers of 16 bits (the two halves of a message code); generations from 0 up; names of messages, arguments,
-// types and their values that C++ takes and that neither the generated code, the framework's header nor the
-// headers it includes (their macros) use already; argument and field types that the generated code knows in
-// the generation that uses them; aliases that name a typed argument; string defaults that the system's code
-// page can hold; and numbers and defaults that are whole numbers fitting their field, never rewritten into
-// some other. Only the generations the header has blocks of are checked. Across the protocols of one file: no
-// two write the same header.
+// refused. A namespace of C++ names (empty parts are dropped, except in front); protocol and
+// message numbers that are whole numbers of 16 bits (the two halves of a message code);
+// generations from 0 up; names of messages, arguments, types and their values that C++ takes,
+// that are no macro of the framework's header or of the headers it includes, and that do not
+// stand where the generated code means one of its own names: the framework's types it names
+// unqualified, the members and helpers it declares beside them, the members of the generated
+// classes and of their bases, and the parameters and locals declared before a use of a type;
+// argument and field types that the generated code knows in the generation that uses them;
+// aliases that name a typed argument; string defaults that the system's code page can hold;
+// and numbers and defaults that are whole numbers fitting their field, never rewritten into
+// some other. Only the generations the header has blocks of are checked. Across the protocols
+// of one file: no two write the same header.
 //
 // The description's texts are UTF-8 (DescriptionAsUtf8, sourcetext.h); the failure texts are
 // the system's (Windows-1251), the description's names in them converted.
@@ -24,8 +28,9 @@ namespace Corvantis::Framework::Kernel::ProtocolGenerator {
 
 // True when the dotted namespace of a protocol opens at least one namespace and every part it
 // opens is a C++ name (cppnames.h) that the generated code does not use for its own (string,
-// size_t, timestamp_t, ...). An empty part, between doubled dots or at either end, opens none
-// and is dropped, as the header's frame drops it ("A..B." opens A and B).
+// size_t, timestamp_t, ...). An empty part, between doubled dots or at the end, opens none and
+// is dropped, as the header's frame drops it ("A..B." opens A and B); one in front is refused,
+// as it would make the header a hidden file (".A.h").
 bool IsValidNamespace(std::string const& dottedNamespace);
 
 // True when the dotted name of a used protocol, each dot becoming "::" in its import lines,

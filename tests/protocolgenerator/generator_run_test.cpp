@@ -458,6 +458,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "Пространство имен Demo.string не является именем C++."},
         EdgeCase{"NamespaceOfNoPart", "Demo.Edge : 70\n  Namespace : \".\"\n",
                  "Пространство имен . не является именем C++."},
+        // The header of a namespace with a dot in front would be a hidden file, ".Adv.h".
+        EdgeCase{"NamespaceWithADotInFront", "Demo.Edge : 70\n  Namespace : \".Adv\"\n",
+                 "Пространство имен .Adv не является именем C++."},
         // Numbers are refused, never rewritten.
         EdgeCase{"ProtocolNumberWithAnExponent", Edge("", "1e3"),
                  "Номер протокола Demo.Edge (1e3) не является"},

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,20 +16,20 @@ namespace GeneratorRun {
 
 // The headers compiled together, as a module that includes them would compile them: with the
 // framework and the committed protocol headers on the include path, and the headers of the
-// protocols they use beside them in their own folder.
+// protocols they use beside them in their own folder. One translation unit includes them all,
+// however many they are.
 inline ProgramRun CompileHeaders(std::string const& folder, std::vector<std::string> const& headers) {
-  std::vector<std::string> args = {"-std=c++20",
-                                   "-fsyntax-only",
-                                   "-fexec-charset=CP1251",
-                                   "-I",
-                                   CORVANTIS_SOURCE_DIR,
-                                   "-I",
-                                   std::string(CORVANTIS_SOURCE_DIR) + "/kernel/protocols",
-                                   "-I",
-                                   folder};
-  for (std::string const& header : headers) args.insert(args.end(), {"-include", folder + "/" + header});
-  args.insert(args.end(), {"-x", "c++", "/dev/null"});
-  return RunProgram({CORVANTIS_HEADER_COMPILER, args, "", ""});
+  Corvantis::Framework::Kernel::Testing::TemporaryFolder const unit("protocolgenerator-headers");
+  std::string const source = unit.Path() + "/headers.cpp";
+  {
+    std::ofstream includes(source, std::ios::binary);
+    for (std::string const& header : headers) includes << "#include \"" << header << "\"\n";
+  }
+  return RunProgram({CORVANTIS_HEADER_COMPILER,
+                     {"-std=c++20", "-fsyntax-only", "-fexec-charset=CP1251", "-I", CORVANTIS_SOURCE_DIR,
+                      "-I", std::string(CORVANTIS_SOURCE_DIR) + "/kernel/protocols", "-I", folder, source},
+                     "",
+                     ""});
 }
 
 inline ProgramRun Run(std::vector<std::string> const& options) {

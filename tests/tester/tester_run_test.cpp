@@ -533,7 +533,7 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCheck{"NestedRepeatBacktrackingWithoutEnd", "(a+)+(b|c)", std::string(40, 'a'), 7,
                      "Assertion failed. Argument Data (value:",
                      ") does not match to regular expression ((a+)+(b|c)): the pattern needs too much "
-                     "work on this text (it reached the limit of 2000000000 units of work)"},
+                     "work on this text (it reached the limit of 20000000 backtracking steps)"},
         PatternCheck{"LookaheadScanningTheRestOfALongText", "(?:(?=[^!]*!)[a-z])*!",
                      std::string(600000, 'a') + "!x", 7, "Assertion failed. Argument Data (value:",
                      "): the pattern needs too much work on this text (it reached the limit of "
@@ -549,7 +549,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A Receive's time-out bounds the wait, not the check of a message in hand: with a time-out of
 // 1 ms the answer comes in time and passes, or comes late and times out, but never fails as a
-// bad pattern.
+// bad pattern; an answer that does not come in time times out with its own code.
 TEST_F(TesterRun, AShortTimeOutBoundsTheWaitNotTheMatch) {
   std::string hex;
   for (int i = 0; i < 6000; ++i) hex += "0123456789ABCDEF"[i % 16];
@@ -568,6 +568,15 @@ TEST_F(TesterRun, AShortTimeOutBoundsTheWaitNotTheMatch) {
       EXPECT_TRUE(Shows("[FAIL] Message not received! Timed out!")) << Show(lines);
     }
   }
+  // Nothing asked, nothing answers: the wait ends at its millisecond.
+  std::ofstream(folder + "/late.ytx", std::ios::binary)
+      << "Modules\n  files : \"Corvantis.Framework.Kernel.System.Io\"\n    Filter : \"Exclude\"\n"
+         "      Kernel.StateChanged\nScript\n  020 : \"Receive <files>, 1\"\n    "
+         "Kernel.System.Io.GetTextFileContentAnswer : 1\n      Data : "
+         "\"<regexp:(?:[0-9A-Fa-f][0-9A-Fa-f])*>\"\n";
+  ProgramRun const late = Run({"-script", "late.ytx"});
+  EXPECT_EQ(late.exitStatus, 9) << Show(lines);
+  EXPECT_TRUE(Shows("[FAIL] Message not received! Timed out!")) << Show(lines);
 }
 
 }  // namespace

@@ -264,20 +264,32 @@ std::string Hex(std::size_t length) {
   return text;
 }
 
+std::string Words(std::size_t length) {
+  std::string text;
+  while (text.size() < length) text += "lorem ipsum dolor sit amet, ";
+  text.resize(length);
+  return text;
+}
+
 // What once took the thread's stack or ran for minutes: each ends with an answer, ordinary
 // patterns over a megabyte included, or at a limit.
 INSTANTIATE_TEST_SUITE_P(
     HostileInput, WorkLimitTest,
     testing::Values(LimitCase{"AnyCharacterOverAMegabyte", ".*", std::string(1 << 20, 'x'), V::Match},
                     LimitCase{"HexPairsOverAMegabyte", "(?:[0-9A-Fa-f][0-9A-Fa-f])*", Hex(1 << 20), V::Match},
-                    LimitCase{"RepeatedGroupOverALongText", "(a|b)*", std::string(30000, 'a'), V::Match},
-                    LimitCase{"RepeatedGroupMissingAtTheEnd", "(a|b)*", std::string(30000, 'a') + "c",
-                              V::Mismatch},
+                    LimitCase{"RepeatedGroupOverAMegabyte", "(a|b)*", std::string(1 << 20, 'a'), V::Match},
+                    LimitCase{"RepeatedGroupMissingAtTheEndOfAMegabyte", "(a|b)*",
+                              std::string(1 << 20, 'a') + "c", V::Mismatch},
+                    LimitCase{"RepeatedAnyCharacterOverAMegabyte", "(.)*", std::string(1 << 20, 'a'),
+                              V::Match},
+                    LimitCase{"RepeatedWordsOverAMegabyte", "(?:[a-z]+[ ,]*)*", Words(1 << 20), V::Match},
+                    LimitCase{"LookaheadAtEveryStepOfAShortText", "(?:(?=[^!]*!)[a-z])*!",
+                              std::string(20000, 'a') + "!", V::Match},
                     LimitCase{"BackReferenceOverALongText", "(h)\\1*", std::string(100000, 'h'), V::Match},
                     LimitCase{"NestedRepeatWithoutItsLetter", "(a+)+b", std::string(40, 'a'), V::Mismatch},
                     // Each backtracking step enters items of the pattern: one limit or the other stops it.
                     LimitCase{"NestedRepeatBacktracking", "(a+)+(b|c)", std::string(40, 'a'), V::OverLimit},
-                    LimitCase{"RepeatedGroupBeyondTheMemoryLimit", "(a|b)*", std::string(2000000, 'a'),
+                    LimitCase{"RepeatedGroupBeyondTheMemoryLimit", "(a|b)*", std::string(4 << 20, 'a'),
                               V::OverLimit, "MiB of backtracking memory"},
                     LimitCase{"LookaheadScanningTheRestAtEveryStep", "(?:(?=[^!]*!)[a-z])*!",
                               std::string(600000, 'a') + "!x", V::OverLimit, "units of work"}),

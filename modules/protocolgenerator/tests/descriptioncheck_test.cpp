@@ -18,7 +18,8 @@ TEST(DescriptionCheck, NamespacesMustBeCppNames) {
   } const cases[] = {
       {"Corvantis.Framework.Kernel", true, true},
       {"A..B.", true, false},
-      {".Adv", true, true},
+      // In front, a dot would make the header a hidden file.
+      {".Adv", false, true},
       {"Demo..Adv", true, false},
       {"Demo.", true, false},
       {"Ab_9._x", true, true},
@@ -153,6 +154,9 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
       {"ArgumentWhoseAccessorsHideTheTypedOnes",
        "P : 3\n  Messages\n    M : 1\n      1\n        Argument_int : int\n",
        "Аргумент Argument_int сообщения M дает методы доступа, имена которых заняты классом сообщения"},
+      {"ArgumentWhoseAccessorsHideTypedOnesNotCalled",
+       "P : 3\n  Messages\n    M : 1\n      1\n        Argument_int : string\n        Argument_x : string\n",
+       ""},
       {"ArgumentWhoseAccessorHidesTheSender",
        "P : 3\n  Messages\n    M : 1\n      1\n        SourceId : string\n",
        "Аргумент SourceId сообщения M дает методы доступа"},
@@ -161,7 +165,32 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
        "дает параметр m_RequestDispatcher, имя которого занято"},
       {"ArgumentWhoseParameterIsTheTypeOfAnother",
        "P : 3\n  Messages\n    M : 1\n      1\n        String : int\n        Text : string\n",
-       "Аргумент String сообщения M дает параметр string, имя которого носит тип аргумента Text"},
+       "Аргумент String сообщения M дает параметр string, имя которого носит тип или значение по умолчанию "
+       "аргумента Text"},
+      // A parameter is declared from its own default on: behind the parameter that uses its
+      // name's type, it hides nothing.
+      {"ParameterNamedAsTheTypeOfOneBeforeIt",
+       "P : 3\n  Messages\n    M : 1\n      1\n        String : int\n          Default : 1\n"
+       "        Text : string\n",
+       ""},
+      {"ParameterNamedAsTheStdOfATimesDefault",
+       "P : 3\n  Messages\n    M : 1\n      1\n        Std : int\n        When : timestamp_t\n"
+       "          Default : Now\n",
+       "Аргумент Std сообщения M дает параметр std, имя которого носит тип или значение по умолчанию "
+       "аргумента When"},
+      {"ParameterNamedAsItsOwnTypeWithADefault",
+       "P : 3\n  Enumerations\n    tone\n      1\n        A\n  Messages\n    M : 1\n      1\n"
+       "        Tone : tone\n          Default : tone.A\n",
+       "Аргумент Tone сообщения M дает параметр tone, имя которого носит тип или значение по умолчанию "
+       "аргумента Tone"},
+      {"ParameterNamedAsItsOwnTypeWithoutADefault",
+       "P : 3\n  Enumerations\n    tone\n      1\n        A\n  Messages\n    M : 1\n      1\n"
+       "        Tone : tone\n",
+       ""},
+      {"AliasGivesNoParameter",
+       "P : 3\n  Messages\n    M : 1\n      1\n        Text : string\n        text : \"\"\n"
+       "          Alias : Text\n        cmd : \"\"\n          Alias : Text\n",
+       ""},
       {"ArgumentWhoseParameterIsItsOwnType",
        "P : 3\n  Messages\n    M : 1\n      1\n        Message : message\n"
        "        ModuleId : string\n",
@@ -169,6 +198,74 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
       {"TwoArgumentsOneParameter",
        "P : 3\n  Messages\n    M : 1\n      1\n        Name : string\n        name : string\n",
        "Аргументы Name и name сообщения M дают один параметр name"},
+      // Inside a class of the header, a name that the class declares or calls, or that is
+      // declared before a type's use, stands for that there.
+      {"MessageNamedAsAnAccessorOfItsOwn",
+       "P : 3\n  Messages\n    SetCount : 1\n      1\n        Count : int\n",
+       "Сообщение SetCount названо так же, как член своего класса в поколении 1"},
+      {"MessageNamedAsATypedAccessorItCalls",
+       "P : 3\n  Messages\n    GetArgument_int : 1\n      1\n        Count : int\n",
+       "Сообщение GetArgument_int названо так же, как член своего класса"},
+      {"MessageNamedAsTheSetterOfThePriorityItSets",
+       "P : 3\n  Messages\n    SetPriority : 1\n      Priority : 2\n      1\n",
+       "Сообщение SetPriority названо"},
+      {"MessageNamedAsMembersItNeitherDeclaresNorCalls",
+       "P : 3\n  Messages\n    SetPriority : 1\n      1\n        Count : int\n    SetArgument_ByteVector : "
+       "2\n"
+       "      1\n        Count : int\n    MessageWrapper : 3\n",
+       ""},
+      {"TypeNamedAsAnAccessorOfTheMessageUsingIt",
+       "P : 3\n  Enumerations\n    SetCount\n      1\n        A\n  Messages\n    M : 1\n      1\n"
+       "        Count : int\n        Mode : SetCount\n",
+       "Тип SetCount аргумента Mode сообщения M назван так же, как член, параметр или переменная класса "
+       "сообщения M"},
+      {"TypeNamedAsAMemberOfTheMessageBase",
+       "P : 3\n  Flags\n    Held\n      1\n        A\n  Messages\n    M : 1\n      1\n        Mode : Held\n",
+       "Тип Held аргумента Mode сообщения M назван так же"},
+      {"TypeNamedAsTheLocalOfAByteDefaultBeforeIt",
+       "P : 3\n  Enumerations\n    tmpData\n      1\n        A\n  Messages\n    M : 1\n      1\n"
+       "        Data : vector<byte>\n          Default : {1, 2}\n        Mode : tmpData\n          Default : "
+       "0\n",
+       "Тип tmpData аргумента Mode сообщения M назван так же"},
+      {"StructureNamedAsTheParameterOfItsAccessors",
+       "P : 3\n  Structures\n    value\n      1\n        X : int\n  Messages\n    M : 1\n      1\n"
+       "        Where : value\n",
+       "Тип value аргумента Where сообщения M назван так же"},
+      {"TypesNamedAsLocalsDeclaredBehindTheirUses",
+       "P : 3\n  Structures\n    copy\n      1\n        X : int\n    result\n      1\n        X : int\n"
+       "  Flags\n    cmd\n      1\n        A\n    mask\n      1\n        A\n    value\n      1\n        A\n"
+       "  Enumerations\n    tmpData\n      1\n        A\n  Messages\n    M : 1\n      1\n        A : copy\n"
+       "        B : result\n        C : cmd\n          Default : cmd.A\n        D : mask\n        E : value\n"
+       "        F : tmpData\n        Data : vector<byte>\n          Default : {1}\n",
+       ""},
+      {"TypeNamedAsAClientMethod",
+       "P : 3\n  Enumerations\n    Other\n      1\n        A\n  Messages\n    M : 1\n      1\n"
+       "        Mode : Other\n    Other2 : 2\n",
+       ""},
+      {"TypeNamedAsAServerMethod",
+       "P : 3\n  Enumerations\n    RaiseM\n      1\n        A\n  Messages\n    M : 1\n      1\n"
+       "        Mode : RaiseM\n",
+       "Тип RaiseM аргумента Mode сообщения M назван так же, как член, параметр или переменная класса "
+       "Implementation"},
+      {"TypeNamedAsTheServersTarget",
+       "P : 3\n  Enumerations\n    target\n      1\n        A\n  Messages\n    MAnswer : 1\n      1\n"
+       "        Mode : target\n",
+       "Тип target аргумента Mode сообщения MAnswer назван так же, как член, параметр или переменная класса "
+       "Implementation"},
+      {"TypeNamedAsAMemberOfTheClientBase",
+       "P : 3\n  Flags\n    GetEndPoint\n      1\n        A\n  Messages\n    M : 1\n      1\n"
+       "        Mode : GetEndPoint\n",
+       "Тип GetEndPoint аргумента Mode сообщения M назван так же, как член, параметр или переменная класса "
+       "Wrapper"},
+      {"EnumerationNamedAsItsConversionsParameter", "P : 3\n  Enumerations\n    value\n      1\n        A\n",
+       "Имя value перечисления совпадает с именем параметра"},
+      {"FlagSetNamedAsAParameterOfItsHelpers", "P : 3\n  Flags\n    variable\n      1\n        A\n",
+       "Имя variable набора флагов совпадает с именем параметра"},
+      {"StructureNamedAsAMemberOfItsOwn", "P : 3\n  Structures\n    GetX\n      1\n        X : int\n",
+       "Имя GetX структуры совпадает с именем параметра или члена"},
+      {"FieldGivingAMemberTheStructureDeclares",
+       "P : 3\n  Structures\n    S\n      1\n        Fields : int\n",
+       "Поле Fields структуры S дает член GetFields, который класс структуры уже объявляет"},
       // Macros of the headers the generated header includes.
       {"EnumerationValueNamedAfterAMacro", "P : 3\n  Enumerations\n    E\n      1\n        EOF\n",
        "Имя значения EOF перечисления E не является допустимым именем C++"},
@@ -198,6 +295,8 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
       {"UsedProtocolWithAnEmptyFirstPart", "P : 3\n  Using\n    .B : 1\n", ""},
       {"ProtocolWithAFailMessageAndNoCppName", "P-1 : 3\n  Messages\n    Fail : 1\n",
        "Имя протокола P-1 с сообщением Fail не является именем C++"},
+      {"ProtocolWithAFailMessageNamedAfterKeywordsAndFrameNames",
+       "class.string..G1 : 3\n  Messages\n    Fail : 1\n", ""},
       // Types and messages share each generation's namespace with the imported types.
       {"EnumerationAndMessageOfOneName", "P : 3\n  Enumerations\n    Shade\n  Messages\n    Shade : 1\n",
        "Имя Shade дано двум типам или сообщениям протокола"},
