@@ -246,7 +246,8 @@ TEST_F(Files, DeleteMoveAndWorkingDirectory) {
 TEST_F(Files, AFileMovesToAnotherFileSystem) {
   struct stat here {
   }, there{};
-  if (::stat(root.c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
+  if (::stat(root.c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev ||
+      ::access("/dev/shm", W_OK) != 0)
     GTEST_SKIP() << "no second file system to move to";
   std::string const away = "/dev/shm/" + root.filename().string();
   Write("f", "moved", 0640);
