@@ -12,6 +12,8 @@
 #   objects    the bus object driven by its state machine, which the kernel's player and the
 #              module base build on (headers)
 #   engine     the state-machine engine and its declarative handlers
+#   inbox      the rooms of an object's inbox: the senders' arrival list, the worker's priority
+#              inbox with its filters' memories, the worker's parking, the inbox filter value
 #   runtime    buses, receiver threads, the factory, the application host, the kernel object
 #
 # Two builds read this list, each with a corvantis_kernel_layer of its own: the project's
@@ -35,4 +37,5 @@ corvantis_kernel_layer(api DEPENDS core)
 corvantis_kernel_layer(unit DEPENDS core registry formats api)
 corvantis_kernel_layer(objects DEPENDS core registry messages api unit)
 corvantis_kernel_layer(engine DEPENDS core registry messages expressions api)
-corvantis_kernel_layer(runtime DEPENDS core registry formats messages api unit objects engine)
+corvantis_kernel_layer(inbox DEPENDS core messages)
+corvantis_kernel_layer(runtime DEPENDS core registry formats messages api unit objects engine inbox)

@@ -5,10 +5,9 @@
 // it with the filter of the state it enters. The module's receiver thread reads the filter
 // only between two messages, so while it runs one message through the machine the gate only
 // remembers what is set (Hold) and hands the handle the last of it once the message is done
-// (Release): the worker sees exactly the filter it would have seen. When that filter and its
-// postpone flag are what the handle already holds from this gate, nothing is handed on, and
-// the worker, which fetches the filter again only after a change, keeps the one it has. A
-// state that comes back to itself thus costs the bus nothing.
+// (Release): the worker sees exactly the filter it would have seen. A handle that holds that
+// filter and postpone flag already changes nothing (kernel/inbox/inboxfilter.h), so a state
+// that comes back to itself costs the bus nothing.
 //
 // Threading: the module calls it under its own mutex (while it processes a message, or while
 // its machine starts), never from two threads at once. Outside Hold and Release every Set is
@@ -17,7 +16,7 @@
 #include "kernel/api/irequestdispatcher.h"
 #include "kernel/core/exceptions.h"
 #include "kernel/core/exportable.h"
-#include "kernel/messages/messagefilter.h"
+#include "kernel/messages/imessagefilter.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -26,18 +25,16 @@ class InboxFilterGate {
   // Remembers from now on instead of handing on.
   void Hold() { holding = true; }
 
-  // Stops remembering and hands the handle the last filter remembered, unless the handle holds
-  // it already. Without a handle what was remembered is dropped. What the handle throws
-  // passes on; the gate is then no longer holding.
+  // Stops remembering and hands the handle the last filter remembered. Without a handle what
+  // was remembered is dropped. What the handle throws passes on; the gate is then no longer
+  // holding.
   void Release(IRequestDispatcher* handle) {
     holding = false;
     if (!pending) return;
     pending = false;
     SmartPointer<IMessageFilter> filter;
     filter.Swap(pendingFilter);
-    if (!handle) return;
-    if (handle == appliedTo && filter == appliedFilter && pendingPostpone == appliedPostpone) return;
-    HandOn(handle, pendingPostpone, filter);
+    if (handle) HandOn(handle, pendingPostpone, filter);
   }
 
   // The state machine's SetFilter. Throws NullReferenceException without a handle.
@@ -52,33 +49,17 @@ class InboxFilterGate {
     pendingFilter = filter;
   }
 
-  // The handle was replaced or has dropped its filter: the next filter is handed on whatever
-  // it is.
-  void Forget() {
-    appliedTo = nullptr;
-    appliedFilter = nullptr;
-  }
-
  private:
   // The flag before the filter, so that the worker never sees the new filter with the old flag.
-  void HandOn(IRequestDispatcher* handle, bool postpone, IMessageFilter* filter) {
-    Forget();
+  static void HandOn(IRequestDispatcher* handle, bool postpone, IMessageFilter* filter) {
     handle->SetIsPostponeFilter(postpone);
     handle->SetFilter(filter);
-    appliedTo = handle;
-    appliedFilter = filter;
-    appliedPostpone = postpone;
   }
 
   bool holding = false;
   bool pending = false;
   bool pendingPostpone = false;
   SmartPointer<IMessageFilter> pendingFilter;
-  // What the handle holds since this gate last handed it on. The handle keeps a reference to
-  // that filter, so no other filter can take its address meanwhile.
-  IRequestDispatcher* appliedTo = nullptr;
-  IMessageFilter* appliedFilter = nullptr;
-  bool appliedPostpone = false;
 };
 
 }  // namespace Corvantis::Framework::Kernel

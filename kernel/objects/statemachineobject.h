@@ -74,7 +74,6 @@ class alignas(CacheLineSize) StateMachineObject : public ObjectBase<I>, public E
       inboxFilter.Release(this->GetRD());
     }
     if (!isStopped) return false;
-    inboxFilter.Forget();
     this->ReleaseRD();
     kernelApi.Release();
     outboxFilter.Release();
@@ -129,7 +128,6 @@ class alignas(CacheLineSize) StateMachineObject : public ObjectBase<I>, public E
     isStopped = true;
     inboxFilter.Release(this->GetRD());
     this->Disconnect();
-    inboxFilter.Forget();
   }
 
   // StateChanged to "master", with the values of the names and the code built once.
@@ -144,8 +142,6 @@ class alignas(CacheLineSize) StateMachineObject : public ObjectBase<I>, public E
   // Loads the machine, lets the object register its handlers, then starts the machine.
   // Objects that override it call this one first.
   void OnConnected() override {
-    // A new own handle holds none of the filters handed to the old one.
-    inboxFilter.Forget();
     if (isConnected) return;
     if (!kernelApi) throw NullReferenceException("kernelApi");
     stateMachine.Attach(kernelApi->LoadStateMachine(machineName.c_str()));

@@ -1,6 +1,5 @@
 #include "kernel/runtime/requestdispatcher.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "kernel/messages/message.h"
@@ -10,7 +9,6 @@ namespace Corvantis::Framework::Kernel {
 RequestDispatcher::~RequestDispatcher() {
   RemoveCaches();
   bus.Release();
-  filter.Release();
 }
 
 AddressCache& RequestDispatcher::CacheFor(char const* target) {
@@ -67,7 +65,6 @@ bool RequestDispatcher::SendEvent(char const* target, unsigned int code, int gen
 
 void RequestDispatcher::Disconnect() {
   SmartPointer<IMessageBus> leaving;
-  SmartPointer<IMessageFilter> dropped;
   {
     MutexLock guard(lock);
     if (!bus) return;
@@ -76,37 +73,24 @@ void RequestDispatcher::Disconnect() {
     RemoveCaches();
     routes = nullptr;
   }
-  MutexLock guard(filterLock);
-  dropped.Swap(filter);
+  inboxFilter.Drop();
 }
 
 void RequestDispatcher::SetFilter(IMessageFilter* newFilter) {
-  {
-    SmartPointer<IMessageFilter> old;
-    MutexLock guard(filterLock);
-    valid.store(false);
-    if (filter == newFilter) {
-      // The same filter again still restarts a scan in progress.
-    } else {
-      old = filter;
-      filter = newFilter;
-    }
-  }
-  MutexLock guard(listenerLock);
-  for (IFilterChangeListener* listener : listeners) listener->OnFilterChanged();
+  valid.store(false);
+  inboxFilter.SetFilter(newFilter);
 }
 
 IMessageFilter* RequestDispatcher::GetFilter() {
-  MutexLock guard(filterLock);
-  return filter.Copy();
+  return inboxFilter.GetFilter();
 }
 
 bool RequestDispatcher::GetIsPostponeFilter() const {
-  return postpone.load();
+  return inboxFilter.GetPostpone();
 }
 
 void RequestDispatcher::SetIsPostponeFilter(bool const& value) {
-  postpone.store(value);
+  inboxFilter.SetPostpone(value);
 }
 
 char const* RequestDispatcher::GetAddress() const {
@@ -130,16 +114,6 @@ void RequestDispatcher::Reset() {
 
 bool RequestDispatcher::IsValid() const {
   return valid.load();
-}
-
-void RequestDispatcher::AddFilterListener(IFilterChangeListener* listener) {
-  MutexLock guard(listenerLock);
-  listeners.push_back(listener);
-}
-
-void RequestDispatcher::RemoveFilterListener(IFilterChangeListener* listener) {
-  MutexLock guard(listenerLock);
-  listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
 }
 
 }  // namespace Corvantis::Framework::Kernel

@@ -125,23 +125,5 @@ TEST(RequestDispatcher, SameFilterTwiceAddsOneReferenceAndClearsValidityEachTime
   EXPECT_EQ(h.handle->GetFilter(), nullptr);
 }
 
-class CountingListener : public IFilterChangeListener {
- public:
-  int calls = 0;
-  void OnFilterChanged() override { ++calls; }
-};
-
-TEST(RequestDispatcher, ListenersHearEveryFilterChangeUntilRemoved) {
-  Handle h;
-  CountingListener listener;
-  h.handle->AddFilterListener(&listener);
-  auto filter = NewFilter({1});
-  h.handle->SetFilter(filter);
-  h.handle->SetFilter(filter);
-  h.handle->RemoveFilterListener(&listener);
-  h.handle->SetFilter(nullptr);
-  EXPECT_EQ(listener.calls, 2);
-}
-
 }  // namespace
 }  // namespace Corvantis::Framework::Kernel

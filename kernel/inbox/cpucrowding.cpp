@@ -1,4 +1,4 @@
-#include "kernel/runtime/cpucrowding.h"
+#include "kernel/inbox/cpucrowding.h"
 
 #include <fcntl.h>
 #include <unistd.h>
