@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzzers of the parsers a user's text reaches in build/fuzz and runs each for a
-# bounded time (FUZZ_SECONDS, 60 by default). Fails when a fuzzer finds a crash, a sanitizer
-# report, a hang or a memory blow-up; the input that did it is left in
+# Builds the fuzzers of the parsers a user's text reaches, and of the inbox, in build/fuzz and
+# runs each for a bounded time (FUZZ_SECONDS, 60 by default). Fails when a fuzzer finds a
+# crash, a sanitizer report, a hang or a memory blow-up; the input that did it is left in
 # build/fuzz/artifacts/<name>.
 #
 #   fuzz/run.sh [name...]   only the fuzzers named (treetext, tester, ...); all by default
@@ -32,7 +32,7 @@ run() {
 }
 
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(treetext ybc literal tester pattern expressions conditions properties description paths pathguard dates hex template)
+[ ${#names[@]} -gt 0 ] || names=(treetext ybc literal tester pattern expressions conditions properties description paths pathguard dates hex template inbox)
 for name in "${names[@]}"; do
   run "$name"
 done
