@@ -2,7 +2,8 @@
 
 // A plain model of an object's priority inbox (kernel/inbox/priorityinbox.h), and a drive that
 // runs one script of steps on the model and on a PriorityInbox and tells where they part. The
-// inbox's unit tests and its fuzzer (fuzz/inbox_fuzzer.cpp) share both.
+// inbox's unit tests and its fuzzer (fuzz/inbox_fuzzer.cpp) share both; the receiver thread's
+// tests use PlainFilter too.
 //
 // The model is a list in inbox order scanned from the front: a state that postpones takes the
 // first message its filter accepts, one that does not takes or drops the first message; a

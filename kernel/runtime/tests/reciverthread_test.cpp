@@ -25,6 +25,7 @@
 #include "kernel/runtime/stopbound.h"
 #include "kernel/tests/roadfakes.h"
 #include "testing/basics.h"
+#include "testing/inboxmodel.h"
 #include "testing/recordingobject.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -33,6 +34,7 @@ namespace {
 using Testing::CaptureBus;
 using Testing::NewFilter;
 using Testing::NewMessage;
+using Testing::PlainFilter;
 using Testing::RecordingObject;
 using Testing::RefCount;
 
@@ -198,26 +200,6 @@ TEST(ReciverThread, PostponingScanKeepsInboxOrderAcrossMarksAndNewArrivals) {
   EXPECT_EQ(std::vector<unsigned int>(codes.begin() + 8, codes.end()),
             (std::vector<unsigned int>{0x30009, 0x30008, 0x30005}));
 }
-
-// A filter over whole protocols that is no MessageFilter: it tells nobody when it changes.
-class PlainFilter : public Exportable<IMessageFilter> {
- public:
-  int32_t GetCount() const override { return static_cast<int32_t>(protocols.size()); }
-  int GetItem(int position) override { return static_cast<int>(protocols.at(static_cast<size_t>(position))); }
-  void Clear() override { protocols.clear(); }
-  void Add(int const& code) override { protocols.push_back(static_cast<unsigned int>(code) >> 16); }
-  int32_t IndexOf(int const&, int) override { return -1; }
-  bool Contains(int const& code) override { return Check(code); }
-  bool GetIsExclusive() const override { return false; }
-  void SetIsExclusive(bool const&) override {}
-  bool Check(int code) override {
-    return std::find(protocols.begin(), protocols.end(), static_cast<unsigned int>(code) >> 16) !=
-           protocols.end();
-  }
-
- private:
-  std::vector<unsigned int> protocols;  // touched by the worker alone in these tests
-};
 
 // The object moves between postponing filters as a state machine does, queueing on the way,
 // and sometimes changes a filter while another one is in force; every step is checked
