@@ -60,6 +60,13 @@ class PlainFilter : public Exportable<IMessageFilter> {
   std::vector<unsigned int> protocols;
 };
 
+// An empty filter that tells its changes (a MessageFilter) or one that does not (PlainFilter),
+// with one reference for the caller.
+inline IMessageFilter* NewInboxTestFilter(bool tellsChanges) {
+  if (tellsChanges) return new MessageFilter();
+  return new PlainFilter();
+}
+
 // What a look found, as the model and the inbox both tell it.
 struct Found {
   PriorityInbox::Found found;
@@ -153,10 +160,7 @@ class InboxDrive {
   InboxDrive() {
     for (int i = 0; i < Filters; ++i) {
       SmartPointer<IMessageFilter> filter;
-      if (i < 4)
-        filter.Attach(new MessageFilter());
-      else
-        filter.Attach(new PlainFilter());
+      filter.Attach(NewInboxTestFilter(i < 4));
       filter->Add(static_cast<int>((FirstProtocol + static_cast<unsigned int>(i)) << 16));
       filters.push_back(filter);
     }

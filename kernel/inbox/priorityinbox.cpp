@@ -2,22 +2,46 @@
 
 namespace Corvantis::Framework::Kernel {
 
-void PriorityInbox::Enter(InboxNode* node) {
-  node->listed = 0;
-  // Behind the last message of the same or a higher priority: from the back this is one step
-  // for a run of equal priorities.
+namespace {
+
+// The inbox and its untested list are both lists in inbox order, each through links of its own.
+using Link = InboxNode* InboxNode::*;
+
+// Puts node behind the last node of the same or a higher priority: from the back this is one
+// step for a run of equal priorities.
+template <Link Previous, Link Next>
+void LinkByPriority(InboxNode*& first, InboxNode*& last, InboxNode* node) {
   InboxNode* after = last;
-  while (after && after->priority < node->priority) after = after->previous;
-  node->previous = after;
-  node->next = after ? after->next : first;
-  if (node->next)
-    node->next->previous = node;
+  while (after && after->priority < node->priority) after = after->*Previous;
+  node->*Previous = after;
+  node->*Next = after ? after->*Next : first;
+  if (node->*Next)
+    (node->*Next)->*Previous = node;
   else
     last = node;
   if (after)
-    after->next = node;
+    after->*Next = node;
   else
     first = node;
+}
+
+template <Link Previous, Link Next>
+void UnlinkFrom(InboxNode*& first, InboxNode*& last, InboxNode* node) {
+  if (node->*Previous)
+    (node->*Previous)->*Next = node->*Next;
+  else
+    first = node->*Next;
+  if (node->*Next)
+    (node->*Next)->*Previous = node->*Previous;
+  else
+    last = node->*Previous;
+}
+
+}  // namespace
+
+void PriorityInbox::Enter(InboxNode* node) {
+  node->listed = 0;
+  LinkByPriority<&InboxNode::previous, &InboxNode::next>(first, last, node);
   // Ahead of a frontier the node is untested by that filter: the filter in use lists it, the
   // others take their frontier back to it (the refused nodes between are looked at again, with
   // the same verdict). Right ahead of the frontier it becomes the frontier.
@@ -35,43 +59,18 @@ void PriorityInbox::Unlink(InboxNode* node) {
   UnlinkUntested(node);
   for (int i = 0; i < memoryCount; ++i)
     if (memories[i].frontier == node) memories[i].frontier = node->next;
-  if (node->previous)
-    node->previous->next = node->next;
-  else
-    first = node->next;
-  if (node->next)
-    node->next->previous = node->previous;
-  else
-    last = node->previous;
+  UnlinkFrom<&InboxNode::previous, &InboxNode::next>(first, last, node);
 }
 
 void PriorityInbox::LinkUntested(InboxNode* node) {
-  // Same place as in the inbox: behind the last untested node of no lower priority.
-  InboxNode* after = lastUntested;
-  while (after && after->priority < node->priority) after = after->previousUntested;
-  node->previousUntested = after;
-  node->nextUntested = after ? after->nextUntested : firstUntested;
-  if (node->nextUntested)
-    node->nextUntested->previousUntested = node;
-  else
-    lastUntested = node;
-  if (after)
-    after->nextUntested = node;
-  else
-    firstUntested = node;
+  // Same place as in the inbox.
+  LinkByPriority<&InboxNode::previousUntested, &InboxNode::nextUntested>(firstUntested, lastUntested, node);
   node->listed = untestedEpoch;
 }
 
 void PriorityInbox::UnlinkUntested(InboxNode* node) {
   if (node->listed != untestedEpoch) return;
-  if (node->previousUntested)
-    node->previousUntested->nextUntested = node->nextUntested;
-  else
-    firstUntested = node->nextUntested;
-  if (node->nextUntested)
-    node->nextUntested->previousUntested = node->previousUntested;
-  else
-    lastUntested = node->previousUntested;
+  UnlinkFrom<&InboxNode::previousUntested, &InboxNode::nextUntested>(firstUntested, lastUntested, node);
   node->listed = 0;
   node->previousUntested = node->nextUntested = nullptr;
 }

@@ -34,7 +34,6 @@ namespace {
 using Testing::CaptureBus;
 using Testing::NewFilter;
 using Testing::NewMessage;
-using Testing::PlainFilter;
 using Testing::RecordingObject;
 using Testing::RefCount;
 
@@ -212,10 +211,7 @@ TEST(ReciverThread, PostponingFiltersTakenInTurnDeliverAsAWholeInboxScanWould) {
   std::vector<SmartPointer<IMessageFilter>> filters;
   for (int i = 0; i < Filters; ++i) {
     SmartPointer<IMessageFilter> filter;
-    if (i < 4)
-      filter.Attach(new MessageFilter());
-    else
-      filter.Attach(new PlainFilter());
+    filter.Attach(Testing::NewInboxTestFilter(i < 4));
     filter->Add(static_cast<int>((ControlProtocol + i) << 16));  // its own control messages
     filter->Add(static_cast<int>((WorkProtocol + random() % WorkProtocols) << 16));
     filters.push_back(filter);
