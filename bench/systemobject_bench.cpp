@@ -17,7 +17,6 @@
 
 #include "bench/pairratioreporter.h"
 #include "kernel/api/objectbase.h"
-#include "kernel/engine/timerspool.h"
 #include "kernel/formats/treetextdatasource.h"
 #include "kernel/messages/message.h"
 #include "kernel/messages/messagefilter.h"
@@ -138,7 +137,6 @@ class CompiledModule : public SystemObject<CompiledModule, ISystemObject, void (
  public:
   CompiledModule(IKernelApi* api, Rally& rally, char const* other)
       : SystemObject("Bench.Compiled", api), rally(rally), other(other) {}
-  ~CompiledModule() override { g_Timers.RemoveTimerAndWait(static_cast<IStateMachineContext*>(this)); }
 
   void LoadHandlers() override {
     AddEventHandler("Idle", "Idle", Ping, &CompiledModule::OnBall);

@@ -72,26 +72,70 @@ function(corvantis_library target)
   endif()
 endfunction()
 
+# What must be one per process (kernel/core/visibility.h) lives in the kernel library, and the
+# sources that define it are kept apart from the libraries that units compile in.
+#
+#   corvantis_process_wide_library(<target> SOURCES <source>... [LINK <library>...])
+#
+# makes the static library <target> of those sources, linking the LINK libraries. The kernel
+# library takes every object of it and exports what it marks; a program that runs without the
+# kernel library (the console host, the metadata build tool, a stand-in kernel) links it through
+# corvantis_process_local and has a state of its own; every other target reaches the kernel's
+# through corvantis_framework.
+add_library(corvantis_process_local INTERFACE)
+function(corvantis_process_wide_library target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LINK")
+  if(ARG_UNPARSED_ARGUMENTS OR NOT ARG_SOURCES)
+    message(FATAL_ERROR "corvantis_process_wide_library(${target}): SOURCES expected, not ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  add_library(${target} STATIC ${ARG_SOURCES})
+  corvantis_defaults(${target})
+  target_link_libraries(${target} PUBLIC ${ARG_LINK})
+  set_property(GLOBAL APPEND PROPERTY CORVANTIS_PROCESS_WIDE_LIBRARIES ${target})
+  # Every object: the libraries it serves call it from objects that may come later on the line.
+  set_property(TARGET corvantis_process_local APPEND PROPERTY INTERFACE_LINK_LIBRARIES
+    "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
+  if(TARGET corvantis_kernel)
+    corvantis_kernel_takes(${target})
+  endif()
+endfunction()
+
+# The kernel library takes every object of <library> (made before the kernel or after).
+function(corvantis_kernel_takes library)
+  target_link_libraries(corvantis_kernel PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+endfunction()
+
+# Called once the kernel library is made: it takes the process-wide libraries made so far.
+function(corvantis_kernel_takes_process_wide)
+  get_property(libraries GLOBAL PROPERTY CORVANTIS_PROCESS_WIDE_LIBRARIES)
+  foreach(library ${libraries})
+    corvantis_kernel_takes(${library})
+  endforeach()
+endfunction()
+
 # One layer of the kernel: a folder of kernel/ built as a library of its own.
 #
 #   corvantis_kernel_layer(<folder> [DEPENDS <layer>...] [LINK <library>...]
 #                          [PRIVATE_LINK <library>...] [SYSTEM_INCLUDE <folder>...]
-#                          [SOURCE_DIR <dir>] [EXCLUDE_FROM_ALL])
+#                          [PROCESS_WIDE <source>...] [SOURCE_DIR <dir>] [EXCLUDE_FROM_ALL])
 #
 # The library corvantis_<folder> is made of the folder's sources (corvantis_library) and links
 # the layers it DEPENDS on (their corvantis_<layer>) and the LINK libraries, and nothing else
 # of the kernel. SYSTEM_INCLUDE folders (relative to the layer's folder's parent) are given to
 # its users as system paths. The folder lies below the calling folder unless SOURCE_DIR names
-# its parent. The list of layers is kernel/layers.cmake; their tests join kernel_tests.
+# its parent. PROCESS_WIDE sources of the folder define what is one per process: they make
+# corvantis_<folder>_processwide (corvantis_process_wide_library) instead. The list of layers is
+# kernel/layers.cmake; their tests join kernel_tests.
 #
 # The layers are held by the linker: the shared library corvantis_<folder>_layercheck takes
-# every object of the layer and may take no symbol that neither the layer nor what it links
-# defines (-Wl,--no-undefined), so a source that calls into a layer it does not depend on (an
-# include of the wrong way) fails the build. EXCLUDE_FROM_ALL keeps both targets out of the
-# build of everything (for a layer that a test builds).
+# every object of the layer, and of the process-wide sources of the layer and of those it builds
+# on, and may take no symbol that neither these nor what the layer links define
+# (-Wl,--no-undefined), so a source that calls into a layer it does not depend on (an include of
+# the wrong way) fails the build. EXCLUDE_FROM_ALL keeps both targets out of the build of everything (for a layer
+# that a test builds).
 function(corvantis_kernel_layer folder)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "EXCLUDE_FROM_ALL" "SOURCE_DIR"
-    "DEPENDS;LINK;PRIVATE_LINK;SYSTEM_INCLUDE")
+    "DEPENDS;LINK;PRIVATE_LINK;SYSTEM_INCLUDE;PROCESS_WIDE")
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "corvantis_kernel_layer(${folder}): unexpected arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -101,23 +145,35 @@ function(corvantis_kernel_layer folder)
     set(parent ${ARG_SOURCE_DIR})
   endif()
   set(layers)
+  # The objects of the process-wide sources of this layer and of those below it.
+  set(process_wide_objects)
   foreach(layer ${ARG_DEPENDS})
     if(NOT TARGET corvantis_${layer})
       message(FATAL_ERROR "corvantis_kernel_layer(${folder}): the layer ${layer} it builds on comes later")
     endif()
     list(APPEND layers corvantis_${layer})
+    get_target_property(objects corvantis_${layer} CORVANTIS_PROCESS_WIDE_OBJECTS)
+    list(APPEND process_wide_objects ${objects})
   endforeach()
-  corvantis_library(${target} FOLDERS ${parent}/${folder} LINK ${layers} ${ARG_LINK}
+  set(process_wide)
+  foreach(source ${ARG_PROCESS_WIDE})
+    list(APPEND process_wide ${parent}/${folder}/${source})
+  endforeach()
+  corvantis_library(${target} FOLDERS ${parent}/${folder} EXCLUDE ${process_wide} LINK ${layers} ${ARG_LINK}
     PRIVATE_LINK ${ARG_PRIVATE_LINK} NO_TESTS)
   foreach(include ${ARG_SYSTEM_INCLUDE})
     target_include_directories(${target} SYSTEM PUBLIC ${parent}/${include})
   endforeach()
+  if(process_wide)
+    corvantis_process_wide_library(${target}_processwide SOURCES ${process_wide} LINK ${target})
+    list(APPEND process_wide_objects $<TARGET_OBJECTS:${target}_processwide>)
+  endif()
+  list(REMOVE_DUPLICATES process_wide_objects)
+  set_target_properties(${target} PROPERTIES CORVANTIS_PROCESS_WIDE_OBJECTS "${process_wide_objects}")
 
   set(check ${target}_layercheck)
-  set(empty ${CMAKE_CURRENT_BINARY_DIR}/layercheck/empty.cpp)
-  file(CONFIGURE OUTPUT ${empty} CONTENT "")
-  add_library(${check} SHARED ${empty})
-  target_link_libraries(${check} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
+  add_library(${check} SHARED $<TARGET_OBJECTS:${target}> ${process_wide_objects})
+  target_link_libraries(${check} PRIVATE ${target})
   target_link_options(${check} PRIVATE -Wl,--no-undefined)
   set_target_properties(${check} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/layercheck)
   if(ARG_EXCLUDE_FROM_ALL)

@@ -8,6 +8,7 @@
 # only UTF-8 as the execution character set, so what it builds is not run. The fuzzers'
 # project (fuzz/) builds with these settings too.
 get_filename_component(CORVANTIS_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+include(${CMAKE_CURRENT_LIST_DIR}/CorvantisUnitExports.cmake)
 function(corvantis_defaults target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Werror -Wformat=2 -Wformat-security
@@ -22,6 +23,10 @@ function(corvantis_defaults target)
     # (a known false positive of its -Wrestrict analysis).
     $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
   target_include_directories(${target} PUBLIC ${CORVANTIS_SOURCE_ROOT})
+  # A library shows the other libraries of the process only what kernel/core/visibility.h
+  # marks: the framework code that each unit compiles in stays its own.
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
   # File sizes and offsets above 2 GiB on 32-bit builds too, alike in every target, so that
   # no two of them disagree on the size of off_t.
   target_compile_definitions(${target} PRIVATE _FILE_OFFSET_BITS=64)
@@ -56,9 +61,33 @@ function(corvantis_precompiled_headers target donor)
 endfunction()
 
 # A shared library named exactly as the system names its units: no "lib" prefix, ".so".
+#
+#   corvantis_unit_library(<target> <output_name> <source>... [KERNEL] [EXPORTS <pattern>...])
+#
+# Every name it uses is bound at its link (the kernel's process-wide state to the kernel
+# library, which lies beside it), so that a unit never loads with a name left for whatever else
+# the process holds. It exports the names that cmake/CorvantisUnitExports.cmake gives a unit (or,
+# with KERNEL, the kernel library) and those of the EXPORTS patterns (a fixture's own), no other,
+# and its own uses of them stay its own: every unit exports a `metadata`, and a unit must read
+# its own, not the first that the process happens to hold (-Bsymbolic). The kernel library binds
+# only its calls so (-Bsymbolic-functions): a program linked to it may copy the type information
+# of the exception classes into itself, and the kernel must then use that copy as every unit
+# does, or a unit's throw would carry another type information than the program's catch. A
+# kernel library holds the state of the whole process, so it stays loaded until the process ends
+# (-z nodelete).
 function(corvantis_unit_library target output_name)
-  add_library(${target} SHARED ${ARGN})
-  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${output_name} SUFFIX ".so")
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "KERNEL" "" "EXPORTS")
+  add_library(${target} SHARED ${ARG_UNPARSED_ARGUMENTS})
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${output_name} SUFFIX ".so"
+    BUILD_RPATH "$ORIGIN")
+  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  if(ARG_KERNEL)
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions -Wl,-z,nodelete)
+    corvantis_unit_exports(${target} KERNEL ${ARG_EXPORTS})
+  else()
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
+    corvantis_unit_exports(${target} UNIT ${ARG_EXPORTS})
+  endif()
   corvantis_defaults(${target})
 endfunction()
 

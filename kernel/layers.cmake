@@ -18,20 +18,23 @@
 #
 # Two builds read this list, each with a corvantis_kernel_layer of its own: the project's
 # (cmake/CorvantisLibrary.cmake, which also has the linker hold each layer to what it names)
-# and the fuzzers' (fuzz/CMakeLists.txt). The regular-expression engine behind
+# and the fuzzers' (fuzz/CMakeLists.txt). A layer's PROCESS_WIDE sources define what is one per
+# process (kernel/core/visibility.h): the project builds them into the kernel library alone,
+# the fuzzers, programs of their own, into each fuzzer. The regular-expression engine behind
 # kernel/core/wholematch.h keeps its matcher's backtracking state on the heap and stops at the
 # limits it is given.
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 
-corvantis_kernel_layer(core LINK Threads::Threads ${CMAKE_DL_LIBS} PRIVATE_LINK PkgConfig::PCRE2)
-corvantis_kernel_layer(registry DEPENDS core)
-corvantis_kernel_layer(formats DEPENDS core registry)
+corvantis_kernel_layer(core LINK Threads::Threads ${CMAKE_DL_LIBS} PRIVATE_LINK PkgConfig::PCRE2
+  PROCESS_WIDE exceptions.cpp sharedholders.cpp)
+corvantis_kernel_layer(registry DEPENDS core PROCESS_WIDE registrylock.cpp registrychanges.cpp)
+corvantis_kernel_layer(formats DEPENDS core registry PROCESS_WIDE sharedvalues.cpp)
 # The protocol headers, in the form the protocol header generator writes them: included by
 # their bare names (as they include each other) from a system path, since their text is the
 # generator's and not held to this repository's warnings.
-corvantis_kernel_layer(messages DEPENDS core SYSTEM_INCLUDE protocols)
+corvantis_kernel_layer(messages DEPENDS core SYSTEM_INCLUDE protocols PROCESS_WIDE messageblocks.cpp)
 corvantis_kernel_layer(expressions DEPENDS core messages)
 corvantis_kernel_layer(api DEPENDS core)
 corvantis_kernel_layer(unit DEPENDS core registry formats api)

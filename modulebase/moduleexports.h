@@ -24,11 +24,12 @@
 
 #include "kernel/api/ikernelapi.h"
 #include "kernel/api/objectbase.h"
+#include "kernel/core/visibility.h"
 #include "kernel/unit/embeddedmetadata.h"
 #include "kernel/unit/unitmetadata.h"
 #include "kernel/unit/watermark.h"
 
-#define CORVANTIS_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
+#define CORVANTIS_MODULE_EXPORT extern "C" CORVANTIS_EXPORT
 
 // The watermark of the module named `name` (its unit name as a literal) with its build-target
 // id: the object g_<stem>_Watermark and the function <stem>_Watermark, where stem is the name
@@ -40,8 +41,8 @@
       ::Corvantis::Framework::Kernel::Watermark::Make(name, CORVANTIS_MODULE_TARGET_ID, __DATE__, __TIME__); \
   }                                                                                                          \
   extern "C" {                                                                                               \
-  __attribute__((visibility("default"))) char const* g_##stem##_Watermark = stem##_WatermarkText.text;       \
-  __attribute__((visibility("default"))) char const* stem##_Watermark() {                                    \
+  CORVANTIS_EXPORT char const* g_##stem##_Watermark = stem##_WatermarkText.text;                             \
+  CORVANTIS_EXPORT char const* stem##_Watermark() {                                                          \
     return g_##stem##_Watermark;                                                                             \
   }                                                                                                          \
   }

@@ -98,8 +98,10 @@ class NativeLibrary : public ObjectBase<I>, public EndPoint {
     return ModuleImage::SupportsProtocol(kernelApi, machineName.c_str(), protocol, generation);
   }
 
-  // Called from the timers pool's thread; nothing in this base arms a time-out, but a module
-  // may. A stopped object has nothing left to do.
+  // Called from the timers pool's thread. Nothing in this base arms a time-out: only a state
+  // machine that the module starts with the object as its context can, and the pool then
+  // enters the object until that machine is gone (kernel/api/istatemachine.h), which the
+  // module lets go outside ProcessMessage. A stopped object has nothing left to do.
   void RaiseTimeOut() override CORVANTIS_EXCLUDES(machineMutex) {
     MutexLock guard(machineMutex);
     if (isStopped || !this->GetRD()) return;

@@ -15,7 +15,7 @@
 // CreatePipe and PeekNamedPipe are not emulated (FALSE, ENOSYS, outputs untouched);
 // ValidateHandle and ReleaseHandle do nothing.
 //
-// Threading: safe for concurrent calls; the events live in the deliverable's handle table
+// Threading: safe for concurrent calls; the events live in the process's handle table
 // (platform/handletable.h), the handle counter is atomic, streamsLock guards the streams
 // taken.
 

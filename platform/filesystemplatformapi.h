@@ -14,8 +14,8 @@
 // functions refuse a null stream (EBADF) instead of crashing, as CStreamCalls says; the share
 // mode and template of CreateFileA are ignored.
 //
-// Threading: no state of its own; searches and open files live in tables of the deliverable
-// that are safe for concurrent calls.
+// Threading: no state of its own; searches and open files live in the process's handle table
+// (platform/handletable.h), which is safe for concurrent calls.
 
 #include "kernel/registry/cstreamcalls.h"
 #include "platform/ifilesystemplatformapi.h"

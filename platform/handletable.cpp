@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <variant>
 
 #include "kernel/core/mutex.h"
@@ -36,7 +37,7 @@ using Entry = std::variant<std::shared_ptr<Event>, File>;
 class Table {
  public:
   ~Table() {
-    // The deliverable is unloading: descriptors still open would leak with it.
+    // The process is ending: descriptors still open would leak with it.
     for (auto& [handle, entry] : entries)
       if (auto* file = std::get_if<File>(&entry)) ::close(file->descriptor);
   }
@@ -184,6 +185,29 @@ int CloseFile(void* handle) {
     return -1;
   }
   return ::close(descriptor);
+}
+
+namespace {
+Mutex g_SearchesLock;
+std::set<void*>& OpenSearches() CORVANTIS_REQUIRES(g_SearchesLock) {
+  static std::set<void*> searches;
+  return searches;
+}
+}  // namespace
+
+void AddSearch(void* search) {
+  MutexLock guard(g_SearchesLock);
+  OpenSearches().insert(search);
+}
+
+bool IsSearch(void* handle) {
+  MutexLock guard(g_SearchesLock);
+  return OpenSearches().count(handle) != 0;
+}
+
+bool RemoveSearch(void* handle) {
+  MutexLock guard(g_SearchesLock);
+  return OpenSearches().erase(handle) != 0;
 }
 
 }  // namespace Corvantis::Framework::Kernel::PlatformHandles

@@ -19,6 +19,7 @@
 // concurrent calls (each event is guarded; a stream is used by one thread at a time).
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/visibility.h"
 #include "platform/wintypes.h"
 
 namespace Corvantis::Framework::Kernel::CommonApi {
@@ -26,7 +27,7 @@ namespace Corvantis::Framework::Kernel::CommonApi {
 // The API id under which ApiEndpoint swaps the object.
 inline constexpr char ApiId[] = "CommonApi";
 
-class IPlatformApi : public IExportable {
+class CORVANTIS_SHARED_TYPE IPlatformApi : public IExportable {
  public:
   // The calling thread's error number of the last failed call (errno).
   virtual DWORD GetLastError() = 0;

@@ -14,6 +14,7 @@
 // thread at a time; GetCurrentDirectoryA, SetCurrentDirectoryA and _chdir act on the process's
 // one working directory.
 
+#include "kernel/core/visibility.h"
 #include "kernel/registry/ioplatformapi.h"
 #include "platform/wintypes.h"
 
@@ -23,7 +24,7 @@ namespace Corvantis::Framework::Kernel::FileSystem {
 // interface extends the file-access one.
 inline constexpr char ApiId[] = "FileSystem";
 
-class IPlatformApi : public Io::IIoPlatformApi {
+class CORVANTIS_SHARED_TYPE IPlatformApi : public Io::IIoPlatformApi {
  public:
   // dst (MaxPathBuffer bytes) gets folder, a "/" unless folder is empty or ends in one, and
   // name. Returns dst, or null (dst emptied, errno ENAMETOOLONG) when the result does not fit.

@@ -5,20 +5,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <set>
 
-#include "kernel/core/mutex.h"
+#include "platform/handletable.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem {
 namespace {
-
-// The searches that are open in this deliverable, so that a stale or foreign handle is
-// refused rather than taken for a search.
-Mutex g_SearchesLock;
-std::set<void*>& OpenSearches() CORVANTIS_REQUIRES(g_SearchesLock) {
-  static std::set<void*> searches;
-  return searches;
-}
 
 std::string FolderOf(std::string const& pattern) {
   size_t const wild = pattern.find_first_of("*?");
@@ -101,21 +92,16 @@ bool Search::Next(_WIN32_FIND_DATAA& data) {
 }
 
 bool Search::IsOpen(void* handle) {
-  MutexLock guard(g_SearchesLock);
-  return OpenSearches().count(handle) != 0;
+  return PlatformHandles::IsSearch(handle);
 }
 
 void* Search::Open(Search* search) {
-  MutexLock guard(g_SearchesLock);
-  OpenSearches().insert(search);
+  PlatformHandles::AddSearch(search);
   return search;
 }
 
 bool Search::Close(void* handle) {
-  {
-    MutexLock guard(g_SearchesLock);
-    if (!OpenSearches().erase(handle)) return false;
-  }
+  if (!PlatformHandles::RemoveSearch(handle)) return false;
   delete static_cast<Search*>(handle);
   return true;
 }

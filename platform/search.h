@@ -33,7 +33,8 @@ class Search {
   // matched at all) or the reason the folder could not be read.
   bool Next(_WIN32_FIND_DATAA& data);
 
-  // Whether handle is a search that is still open (made by this deliverable and not closed).
+  // Whether handle is a search that is still open (made and not closed, in any unit of the
+  // process: platform/handletable.h).
   static bool IsOpen(void* handle);
   static void* Open(Search* search);
   // Forgets and frees a search; false for a handle that is none.

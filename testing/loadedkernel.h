@@ -33,10 +33,9 @@ class LoadedKernel {
   LoadedKernel() {
     char const* bin = std::getenv("CORVANTIS_BIN");
     std::string const path = std::string(bin ? bin : ".") + "/Corvantis.Framework.Kernel.so";
-    // Kept mapped after dlclose: every library that holds the framework keeps a few shared
-    // value holders for its whole life, which a leak checker counts as lost once the library
-    // is unmapped.
-    handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+    // The kernel library stays mapped after dlclose (it is linked so): it holds the state of
+    // the whole process.
+    handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle) throw std::runtime_error("cannot load " + path);
     load = reinterpret_cast<LoadFunction>(dlsym(handle, "LoadKernelApi"));
     unload = reinterpret_cast<UnloadFunction>(dlsym(handle, "UnloadKernelApi"));
@@ -58,9 +57,9 @@ class LoadedKernel {
   void* handle = nullptr;
 };
 
-// Keeps a unit library that the factory will load mapped when the factory closes it, for the
-// same reason as the kernel above. The factory's own loading is unchanged: it gets the same
-// library.
+// Keeps a unit library that the factory will load mapped when the factory closes it: a test
+// holds objects that the unit made (messages it sent, values it wrote) past the factory's
+// release of the unit. The factory's own loading is unchanged: it gets the same library.
 inline void KeepUnitMapped(std::string const& path) {
   if (void* unit = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) dlclose(unit);
 }

@@ -4,11 +4,12 @@
 
 #include "kernel/api/objectbase.h"
 #include "kernel/core/exportable.h"
+#include "kernel/core/visibility.h"
 
 namespace Corvantis::Framework::Kernel {
 
 // The order of the operations is the binary contract between the kernel and the modules.
-class IPlatformInterceptor : public ISystemObject {
+class CORVANTIS_SHARED_TYPE IPlatformInterceptor : public ISystemObject {
  public:
   // The replacement platform-function object with one new reference for the caller.
   virtual IExportable* GetApiEndpoint() = 0;

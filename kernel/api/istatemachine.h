@@ -18,6 +18,11 @@ class IVariant;
 
 // Start takes the owning object as the machine's context; the machine keeps a reference to
 // it until it stops. Every returned interface pointer carries one reference for the caller.
+//
+// The machine's last Release waits until a time-out that the kernel is raising into the
+// context (RaiseTimeOut, on the timers' thread) has returned, and no time-out of the machine is
+// raised afterwards: once it has returned, the context may go. So the last Release must not
+// come while the caller holds a mutex that the context's RaiseTimeOut takes.
 class IStateMachine : public IStartable<IStateMachineContext> {
  public:
   virtual void AddState(IState* state) = 0;

@@ -12,13 +12,14 @@
 #include "kernel/core/exceptions.h"
 #include "kernel/core/exportable.h"
 #include "kernel/core/mutex.h"
+#include "kernel/core/visibility.h"
 
 namespace Corvantis::Framework::Kernel {
 
 class IMessage;
 class IMessageFilter;
 
-class IObject : public IExportable {
+class CORVANTIS_SHARED_TYPE IObject : public IExportable {
  public:
   virtual char const* GetType() const = 0;
   virtual char const* GetUnicalId() const = 0;
@@ -26,7 +27,7 @@ class IObject : public IExportable {
   virtual bool ProcessMessage(IMessage* message) = 0;
 };
 
-class ICoreObject : public IObject {
+class CORVANTIS_SHARED_TYPE ICoreObject : public IObject {
  public:
   // For the object's own address the dispatcher becomes its own send handle; for any other
   // address it is kept as the handle the object is given for that address.
@@ -48,7 +49,7 @@ class ICoreObject : public IObject {
 // owner's receiver thread, inside the owner's ProcessMessage (or inside its OnConnected,
 // where the machine starts), so the owner needs no lock for them. Filters passed in are
 // shared: the owner keeps a reference, not a copy.
-class IStateMachineContext : public ICoreObject {
+class CORVANTIS_SHARED_TYPE IStateMachineContext : public ICoreObject {
  public:
   // The time-out of the current state has run out. Called on the timers pool's thread at
   // any time, with none of the pool's locks held; what it throws is dropped. The owner
@@ -88,7 +89,7 @@ class IStateMachineContext : public ICoreObject {
   virtual int GetTimeOutOvveride() = 0;
 };
 
-class ISystemObject : public IStateMachineContext {};
+class CORVANTIS_SHARED_TYPE ISystemObject : public IStateMachineContext {};
 
 // The bookkeeping of a bus object: type, address, own send handle, the handles given for
 // other addresses and the controller of the bus it owns. I is ICoreObject or ISystemObject.

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/visibility.h"
 
 namespace Corvantis::Framework::Kernel {
 
 template <class T>
-class IEnumeration : public IExportable {
+class CORVANTIS_SHARED_TYPE IEnumeration : public IExportable {
  public:
   virtual int32_t GetCount() const = 0;
   // An interface item comes with one added reference for the caller.

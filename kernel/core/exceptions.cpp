@@ -16,6 +16,13 @@ KernelException::KernelException(char const* format, ...) : std::runtime_error(s
 
 KernelException::KernelException(std::string const& text) : std::runtime_error(text) {}
 
+KernelException::~KernelException() = default;
+BadCastException::~BadCastException() = default;
+OutOfRangeException::~OutOfRangeException() = default;
+NullReferenceException::~NullReferenceException() = default;
+KeyNotFoundException::~KeyNotFoundException() = default;
+KeyAlreadyExistsException::~KeyAlreadyExistsException() = default;
+
 BadCastException::BadCastException() : KernelException("Конверсия не определена") {}
 
 BadCastException::BadCastException(std::string const& text) : KernelException(text) {}

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <utility>
 
+#include "kernel/core/visibility.h"
+
 namespace Corvantis::Framework::Kernel {
 
 // Base of every interface handed between libraries. The last Release deletes the object
 // through its own deleting destructor, so it is freed by the library that created it.
-class IExportable {
+class CORVANTIS_SHARED_TYPE IExportable {
  public:
   virtual ~IExportable() {}
   virtual int32_t AddRef() = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/visibility.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -24,7 +25,7 @@ enum class VariantType : uint8_t {
   Lambda = 10,
 };
 
-class IVariant : public IExportable {
+class CORVANTIS_SHARED_TYPE IVariant : public IExportable {
  public:
   virtual VariantType GetType() const = 0;
 };

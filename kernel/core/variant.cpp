@@ -7,50 +7,6 @@
 
 namespace Corvantis::Framework::Kernel {
 
-constinit Variant::HolderFactory Variant::g_Factory;
-
-namespace {
-// Makes the shared holders while the library loads, before any thread of the system runs.
-struct SharedHoldersAtLoad {
-  SharedHoldersAtLoad() {
-    Variant::g_Factory.Empty()->Release();
-    Variant::g_Factory.True()->Release();
-    Variant::g_Factory.False()->Release();
-  }
-} sharedHoldersAtLoad;
-}  // namespace
-
-namespace {
-// Makes the shared holder of type Holder in storage the first time and gives it with one
-// added reference. The holders live in the library's own static storage, not on the heap:
-// they are permanent holders, never freed, and they go with the library when it is
-// unloaded, leaving nothing behind. Every new key and list item starts Empty, so their
-// counts would otherwise be the most written words of a load.
-template <class Holder, class... Args>
-Variant::IValueHolder* Shared(Variant::IValueHolder*& holder, unsigned char* storage, Args... args) {
-  if (!holder) holder = new (storage) Variant::PermanentHolder<Holder>(args...);
-  holder->AddRef();
-  return holder;
-}
-}  // namespace
-
-Variant::IValueHolder* Variant::HolderFactory::Empty() {
-  alignas(PermanentHolder<EmptyHolder>) static unsigned char storage[sizeof(PermanentHolder<EmptyHolder>)];
-  return Shared<EmptyHolder>(empty, storage);
-}
-
-Variant::IValueHolder* Variant::HolderFactory::True() {
-  alignas(
-      PermanentHolder<BooleanHolder>) static unsigned char storage[sizeof(PermanentHolder<BooleanHolder>)];
-  return Shared<BooleanHolder>(trueHolder, storage, true);
-}
-
-Variant::IValueHolder* Variant::HolderFactory::False() {
-  alignas(
-      PermanentHolder<BooleanHolder>) static unsigned char storage[sizeof(PermanentHolder<BooleanHolder>)];
-  return Shared<BooleanHolder>(falseHolder, storage, false);
-}
-
 Variant::ArrayHolder::ArrayHolder(IEnumeration<IVariant*>* list) : list(list) {}
 
 namespace {
@@ -130,7 +86,7 @@ IEnumeration<IVariant*>* Variant::ArrayHolder::CopyVariantEnumeration(IEnumerati
 }
 
 Variant::Variant() {
-  holder.Attach(g_Factory.Empty());
+  holder.Attach(HolderFactory::Empty());
 }
 Variant::Variant(int value) {
   holder.Attach(new IntegerHolder(value));
@@ -142,7 +98,7 @@ Variant::Variant(long long value) {
   holder.Attach(new Int64Holder(value));
 }
 Variant::Variant(bool value) {
-  holder.Attach(value ? g_Factory.True() : g_Factory.False());
+  holder.Attach(value ? HolderFactory::True() : HolderFactory::False());
 }
 Variant::Variant(char const* value) {
   holder.Attach(new StringHolder(std::string(value)));
@@ -187,7 +143,7 @@ Variant::Variant(std::list<std::string> const& texts) {
 
 Variant::Variant(IVariant* other) {
   Variant* value = other ? dynamic_cast<Variant*>(other) : nullptr;
-  holder.Attach(value ? value->holder->Clone() : g_Factory.Empty());
+  holder.Attach(value ? value->holder->Clone() : HolderFactory::Empty());
 }
 
 Variant::Variant(Variant const& other) : Exportable<IVariant>(other) {
@@ -217,7 +173,7 @@ Variant& Variant::operator=(long long value) {
 }
 
 Variant& Variant::operator=(bool value) {
-  SetHolder(value ? g_Factory.True() : g_Factory.False());
+  SetHolder(value ? HolderFactory::True() : HolderFactory::False());
   return *this;
 }
 
@@ -259,7 +215,7 @@ Variant& Variant::operator=(ExportableEnumeration<IVariant> const& list) {
 
 Variant& Variant::operator=(IVariant const* other) {
   Variant const* value = other ? dynamic_cast<Variant const*>(other) : nullptr;
-  if (value != this) SetHolder(value ? value->holder->Clone() : g_Factory.Empty());
+  if (value != this) SetHolder(value ? value->holder->Clone() : HolderFactory::Empty());
   return *this;
 }
 
@@ -272,7 +228,7 @@ void Variant::TakeArray(IEnumeration<IVariant*>* list) {
 }
 
 void Variant::Clear() {
-  if (GetType() != VariantType::Empty) SetHolder(g_Factory.Empty());
+  if (GetType() != VariantType::Empty) SetHolder(HolderFactory::Empty());
 }
 
 VariantType Variant::GetType() const {

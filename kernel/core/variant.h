@@ -15,6 +15,7 @@
 #include "kernel/core/exportable.h"
 #include "kernel/core/ivariant.h"
 #include "kernel/core/loadarena.h"
+#include "kernel/core/visibility.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -25,7 +26,7 @@ struct EmptyValue {};
 // cells are listed in kernel/core/variantconversions.h; a pair without meaning throws
 // BadCastException.
 template <class T, class S>
-T CastTo(S const& value);
+CORVANTIS_LOCAL T CastTo(S const& value);
 
 // The class lives in variant.cpp, its literal parsing in variantparse.cpp and its conversions
 // in variantconversions.h and .cpp.
@@ -156,23 +157,15 @@ class Variant : public Exportable<IVariant> {
     static void operator delete(void* block) noexcept { LoadArena::Free(block); }
   };
 
-  // The process-wide shared holders of Empty, true and false (permanent holders).
-  class HolderFactory {
-   public:
-    // Constant-initialised, so that values made during static construction of other files
-    // find the factory usable; the holders are made on first use or when the library loads.
-    constexpr HolderFactory() : empty(nullptr), trueHolder(nullptr), falseHolder(nullptr) {}
+  // The shared holders of Empty, true and false (permanent holders), one each per process:
+  // made in the kernel library (kernel/core/sharedholders.cpp) and handed to every unit from
+  // there, so that no value outlives the code of its holder when a unit is unloaded.
+  struct HolderFactory {
     // Each returns the shared holder with one added reference.
-    IValueHolder* Empty();
-    IValueHolder* True();
-    IValueHolder* False();
-
-   private:
-    IValueHolder* empty;
-    IValueHolder* trueHolder;
-    IValueHolder* falseHolder;
+    CORVANTIS_PROCESS_WIDE static IValueHolder* Empty();
+    CORVANTIS_PROCESS_WIDE static IValueHolder* True();
+    CORVANTIS_PROCESS_WIDE static IValueHolder* False();
   };
-  static HolderFactory g_Factory;
 
   Variant();
   Variant(int value);

@@ -24,6 +24,7 @@ StateMachine::StateMachine(IProtocolReflection* reflector) : reflector(reflector
 
 StateMachine::~StateMachine() {
   Clear();
+  for (IState* state : clearedStates) state->Release();
   pendingReceive.Release();
   reflector.Release();
   context.Release();
@@ -140,7 +141,7 @@ void StateMachine::Clear() {
   order.swap(stateOrder);
   states.clear();
   for (IState* state : order) state->ClearTransitions();
-  for (IState* state : order) state->Release();
+  clearedStates.insert(clearedStates.end(), order.begin(), order.end());
   variables.ClearVariables();
   auto entries = std::move(handlers);
   handlers.clear();

@@ -26,7 +26,9 @@ class Variant;
 class RegistryKeyWrapper;
 
 // Runs on its owner's receiver thread under the owner's mutex and has no lock of its own.
-// Every transition writes its fields, so it lies on cache lines of its own.
+// Every transition writes its fields, so it lies on cache lines of its own. Its states go
+// only with the machine itself, whose destruction therefore waits for a time-out being raised
+// into the owner: the machine's last release must not come under the owner's mutex.
 //
 // The class spans the files of this folder; each group of members below names the file that
 // holds it.
@@ -231,6 +233,11 @@ class alignas(CacheLineSize) StateMachine : public Startable<IStateMachine, ISta
 
   std::unordered_map<std::string, IState*> states;  // one reference per state
   std::vector<IState*> stateOrder;                  // the same states, in the order added
+  // The states that Clear took out of the tables, one reference each, kept until the machine
+  // goes: Clear runs under the owner's mutex when the machine stops, and a state's destruction
+  // waits for a time-out being raised into the owner (kernel/engine/timerspool.h), which takes
+  // that mutex.
+  std::vector<IState*> clearedStates;
   // Held by states (or by a transition of one) while the tables stand; Clear keeps one
   // reference of its own in lastState, so that it stays readable afterwards.
   IState* currentState = nullptr;

@@ -115,13 +115,24 @@ void TimersPool::Unregister(Slot& slot) {
   if (!slot.registered.load(std::memory_order_acquire)) return;
   MutexLock guard(mutex);
   Withdraw(slot);
-  if (!slot.registered.load(std::memory_order_relaxed)) return;
-  auto const found = std::find(slots.begin(), slots.end(), &slot);
-  if (found != slots.end()) {
-    *found = slots.back();
-    slots.pop_back();
+  if (slot.registered.load(std::memory_order_relaxed)) {
+    auto const found = std::find(slots.begin(), slots.end(), &slot);
+    if (found != slots.end()) {
+      *found = slots.back();
+      slots.pop_back();
+    }
+    slot.registered.store(false, std::memory_order_relaxed);
   }
-  slot.registered.store(false, std::memory_order_relaxed);
+  // The thread takes a slot only under the mutex and only from the list: none is taken from
+  // here on, and one it took before may still be under way.
+  WaitForCall(nullptr, &slot, guard);
+}
+
+void TimersPool::WaitForCall(IStateMachineContext* owner, Slot* slot, MutexLock& guard) {
+  // On the pool's own thread the call under way is the caller itself.
+  std::thread::id const self = std::this_thread::get_id();
+  while (callingThread != self && ((owner && calling == owner) || (slot && callingSlot == slot)))
+    guard.Wait(callFinished);
 }
 
 bool TimersPool::FirstPending(IStateMachineContext* owner, Candidate& found) const {
@@ -174,9 +185,7 @@ void TimersPool::RemoveTimerAndWait(IStateMachineContext* owner) {
       if (Claim(*slot, word)) break;
     }
   }
-  // On the pool's own thread the call under way is the caller itself.
-  std::thread::id const self = std::this_thread::get_id();
-  while (calling == owner && callingThread != self) guard.Wait(callFinished);
+  WaitForCall(owner, nullptr, guard);
 }
 
 void TimersPool::Stop() {
@@ -268,6 +277,7 @@ void TimersPool::TimerProc(uint64_t myRun) {
       timers.erase(timers.begin() + static_cast<std::ptrdiff_t>(due.index));
     }
     calling = due.owner;
+    callingSlot = due.slot;
     callingThread = std::this_thread::get_id();
     guard.Unlock();
     try {
@@ -277,6 +287,7 @@ void TimersPool::TimerProc(uint64_t myRun) {
     }
     guard.Lock();
     calling = nullptr;
+    callingSlot = nullptr;
     callingThread = std::thread::id();
     callFinished.notify_all();
   }

@@ -28,6 +28,20 @@ class IStateMachineContext;
 // deadline earlier than the one it sleeps towards. Removal by owner (RemoveTimer,
 // RemoveTimerAndWait) and PendingCount see both kinds.
 //
+// When an owner may go. The pool holds no reference on an owner and calls its RaiseTimeOut
+// outside the pool's mutex, so a withdrawal alone would not keep a call from running into an
+// owner that has gone. Two withdrawals therefore wait:
+//   - Unregister, for a slot: once it returns, no call for the slot starts, and a call for it
+//     that the thread had already taken has returned;
+//   - RemoveTimerAndWait, for an owner: the same for every timer and slot of that owner.
+// Called on the pool's own thread from inside the very call they would wait for, they do not
+// wait for it (it is the caller's). Since they wait, their caller must not hold a mutex that
+// the owner's RaiseTimeOut takes. A state unregisters its slot when it is destroyed, so an
+// owner whose states are all destroyed is never entered again: every owner of a state machine
+// gets this from the machine, which keeps its states until it is destroyed itself. Withdraw and
+// RemoveTimer never wait: a timer that the thread has taken already may still be raised after
+// they return.
+//
 // Threading: every member may be called from any thread; a slot is armed and withdrawn by
 // one thread at a time (its state's owner's). One mutex guards the pool's lists; the pool
 // holds no reference on an owner and calls it outside that mutex, so the lock order is
@@ -37,7 +51,8 @@ class TimersPool {
   using Clock = std::chrono::steady_clock;
 
   // The time-out of one arming party. Register-free for the party: the first Arm files it
-  // with the pool, Unregister takes it out again before it goes.
+  // with the pool, Unregister takes it out again (and waits for a call under way) before it
+  // goes.
   class Slot {
    public:
     Slot() = default;
@@ -64,9 +79,8 @@ class TimersPool {
   void AddTimer(IStateMachineContext* owner, int milliseconds);
   // Removes the owner's first pending timer, if any; never waits.
   void RemoveTimer(IStateMachineContext* owner);
-  // For an owner that is about to be destroyed: removes all its timers and, unless called
-  // from the pool's own thread, waits until a call into the owner that is under way has
-  // returned. The caller must not hold a mutex that the owner's RaiseTimeOut takes.
+  // For an owner that is about to be destroyed: removes all its timers and slots' arms and
+  // waits for a call into the owner under way (see above).
   void RemoveTimerAndWait(IStateMachineContext* owner) CORVANTIS_EXCLUDES(mutex);
 
   // Arms slot, which is not armed, for owner (not null), due milliseconds from now; starts
@@ -75,8 +89,9 @@ class TimersPool {
   // Withdraws the slot's timer: true when it was pending, false when it had been raised or
   // removed already (or was never armed).
   bool Withdraw(Slot& slot);
-  // Withdraws the slot's timer and forgets the slot; to be called before the slot goes.
-  void Unregister(Slot& slot);
+  // Withdraws the slot's timer, forgets the slot and waits for a call for it under way (see
+  // above); to be called before the slot goes.
+  void Unregister(Slot& slot) CORVANTIS_EXCLUDES(mutex);
 
   // Clears the running flag, wakes the thread and joins it. Pending timers stay and are
   // served by the thread that the next AddTimer or Arm starts.
@@ -134,9 +149,13 @@ class TimersPool {
   // Numbers the runs, so that a thread still winding down after Stop never serves the
   // timers of the run that a later AddTimer began.
   uint64_t run CORVANTIS_GUARDED_BY(mutex) = 0;
-  // The owner whose RaiseTimeOut runs now, and the thread that runs it.
+  // The owner whose RaiseTimeOut runs now, the slot it was armed in (null for a timer of the
+  // list), and the thread that runs it.
   IStateMachineContext* calling CORVANTIS_GUARDED_BY(mutex) = nullptr;
+  Slot* callingSlot CORVANTIS_GUARDED_BY(mutex) = nullptr;
   std::thread::id callingThread CORVANTIS_GUARDED_BY(mutex);
+  // Waits until no call that one of the two names is under way on another thread.
+  void WaitForCall(IStateMachineContext* owner, Slot* slot, MutexLock& guard) CORVANTIS_REQUIRES(mutex);
   // The deadline the thread sleeps until (max: until woken); min while it is awake, when it
   // looks at every timer again before it sleeps. Only an earlier deadline wakes it. Written
   // under the mutex; Arm reads it without, after it has published its slot, and the thread

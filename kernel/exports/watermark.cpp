@@ -1,5 +1,6 @@
 // The kernel library's watermark: the build stamp, found in the library file as text.
 #include "kernel/unit/watermark.h"
+#include "kernel/core/visibility.h"
 
 namespace {
 constexpr auto KernelWatermark = Corvantis::Framework::Kernel::Watermark::Make(
@@ -8,10 +9,9 @@ constexpr auto KernelWatermark = Corvantis::Framework::Kernel::Watermark::Make(
 
 extern "C" {
 
-__attribute__((visibility("default"))) char const* g_Corvantis_Framework_Kernel_Watermark =
-    KernelWatermark.text;
+CORVANTIS_EXPORT char const* g_Corvantis_Framework_Kernel_Watermark = KernelWatermark.text;
 
-__attribute__((visibility("default"))) char const* Corvantis_Framework_Kernel_Watermark() {
+CORVANTIS_EXPORT char const* Corvantis_Framework_Kernel_Watermark() {
   return g_Corvantis_Framework_Kernel_Watermark;
 }
 }

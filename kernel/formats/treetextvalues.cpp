@@ -9,36 +9,11 @@
 
 #include "kernel/core/utils.h"
 #include "kernel/core/variantlist.h"
+#include "kernel/formats/sharedvalues.h"
 
 namespace Corvantis::Framework::Kernel {
 
 namespace {
-
-// The frequent values come from here without any allocation. Each is made once with a
-// reference that is never given up.
-struct SharedValues {
-  Variant* empty;
-  Variant* trueValue;
-  Variant* falseValue;
-  Variant* digits[10];
-  Variant* minus;
-};
-
-SharedValues const& Shared() {
-  static SharedValues const values = [] {
-    SharedValues v{};
-    v.empty = new Variant();
-    v.trueValue = new Variant(true);
-    v.falseValue = new Variant(false);
-    for (int i = 0; i < 10; ++i) v.digits[i] = new Variant(i);
-    v.minus = new Variant(std::string("-"));
-    return v;
-  }();
-  return values;
-}
-
-// Made when the library is loaded, before any text is read.
-[[maybe_unused]] SharedValues const& g_sharedAtLoad = Shared();
 
 TreeTextValue ValueRead() {
   TreeTextValue result;
@@ -119,7 +94,7 @@ void SetInt64(Variant& target, long long value) {
 // the 64-bit unsigned reading as Int64, else the text itself.
 void ReadNumber(std::string_view token, Variant& target) {
   if (token.size() == 1) {
-    target = token[0] == '-' ? *Shared().minus : *Shared().digits[token[0] - '0'];
+    target = token[0] == '-' ? *TreeTextSharedValues().minus : *TreeTextSharedValues().digits[token[0] - '0'];
     return;
   }
   size_t i = 0;
@@ -198,9 +173,9 @@ void ReadWord(char const*& p, Variant& target) {
   std::string_view const word = TrimEnd(begin, begin + scanned.size());
   ApplyLineEndRule(p);
   if (word == "True") {
-    target = *Shared().trueValue;
+    target = *TreeTextSharedValues().trueValue;
   } else if (word == "False") {
-    target = *Shared().falseValue;
+    target = *TreeTextSharedValues().falseValue;
   } else {
     SetString(target, word);
   }
@@ -492,16 +467,16 @@ std::string SelectQuotedText(char const*& p) {
 }
 
 IVariant* Variant_Empty() {
-  return Share(Shared().empty);
+  return Share(TreeTextSharedValues().empty);
 }
 IVariant* Variant_True() {
-  return Share(Shared().trueValue);
+  return Share(TreeTextSharedValues().trueValue);
 }
 IVariant* Variant_False() {
-  return Share(Shared().falseValue);
+  return Share(TreeTextSharedValues().falseValue);
 }
 IVariant* Variant_Zero() {
-  return Share(Shared().digits[0]);
+  return Share(TreeTextSharedValues().digits[0]);
 }
 
 }  // namespace Corvantis::Framework::Kernel

@@ -13,6 +13,7 @@
 #include "kernel/core/variant.h"
 #include "kernel/core/variantlist.h"
 #include "kernel/formats/littleendian.h"
+#include "kernel/formats/sharedvalues.h"
 #include "kernel/registry/ioplatformapi.h"
 #include "kernel/registry/registryhive.h"
 #include "kernel/registry/registrykey.h"
@@ -48,22 +49,6 @@ constexpr unsigned char Int8 = 11;
 
 // An exported object is never stored: its payload is a one-byte placeholder.
 constexpr unsigned char ExportablePayload[] = {0x01, 0x00, 0x00, 0x00, 0x00};
-
-// Small numbers are frequent in metadata (counts, generations, flags): their values share one
-// permanent holder each instead of a new one per key or item. Made once, never freed.
-constexpr int SharedIntegerMin = -128;
-constexpr int SharedIntegerMax = 255;
-
-Variant::IValueHolder* SharedInteger(int value) {
-  using Holder = Variant::PermanentHolder<Variant::IntegerHolder>;
-  static Variant::IValueHolder* const* const table = [] {
-    auto* holders = new Variant::IValueHolder*[SharedIntegerMax - SharedIntegerMin + 1];
-    for (int i = SharedIntegerMin; i <= SharedIntegerMax; ++i) holders[i - SharedIntegerMin] = new Holder(i);
-    return holders;
-  }();
-  if (value < SharedIntegerMin || value > SharedIntegerMax) return nullptr;
-  return table[value - SharedIntegerMin];
-}
 
 void SetSharedInteger(Variant& target, int value) {
   if (Variant::IValueHolder* shared = SharedInteger(value))

@@ -8,11 +8,12 @@
 
 #include "kernel/core/exportable.h"
 #include "kernel/core/ivariant.h"
+#include "kernel/core/visibility.h"
 
 namespace Corvantis::Framework::Kernel {
 
 // Crosses library boundaries: keep the order of the operations, it is the slot order.
-class IMessage : public IExportable {
+class CORVANTIS_SHARED_TYPE IMessage : public IExportable {
  public:
   virtual int GetGeneration() const = 0;
   // The message code: protocol number shifted left 16 bits plus the message number.

@@ -6,11 +6,12 @@
 #include <cstdint>
 
 #include "kernel/core/enumeration.h"
+#include "kernel/core/visibility.h"
 
 namespace Corvantis::Framework::Kernel {
 
 template <class T>
-class ICollection : public IEnumeration<T> {
+class CORVANTIS_SHARED_TYPE ICollection : public IEnumeration<T> {
  public:
   virtual void Clear() = 0;
   virtual void Add(T const& item) = 0;
@@ -18,14 +19,14 @@ class ICollection : public IEnumeration<T> {
 };
 
 template <class T>
-class ISet : public ICollection<T> {
+class CORVANTIS_SHARED_TYPE ISet : public ICollection<T> {
  public:
   virtual bool Contains(T const& item) = 0;
 };
 
 // Codes are protocol << 16 plus the message number. An entry with the low 16 bits clear
 // covers its whole protocol; the entry 0 covers every code unless the filter is exclusive.
-class IMessageFilter : public ISet<int> {
+class CORVANTIS_SHARED_TYPE IMessageFilter : public ISet<int> {
  public:
   virtual bool GetIsExclusive() const = 0;
   virtual void SetIsExclusive(bool const& value) = 0;

@@ -1,6 +1,5 @@
 #include "kernel/messages/message.h"
 
-#include "kernel/core/blockrecycler.h"
 #include "kernel/core/exceptions.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -10,25 +9,6 @@ namespace {
 constexpr char IndexOutOfRange[] = "Индекс выходит за границы массива";
 
 }  // namespace
-
-void* Message::operator new(std::size_t size) {
-  return BlockRecycler<sizeof(Message)>::Allocate(size);
-}
-
-void Message::operator delete(void* block) {
-  BlockRecycler<sizeof(Message)>::Free(block);
-}
-
-// Up to eight slots fit a pooled block; larger arrays are plain heap blocks.
-constexpr std::size_t PooledSlotBytes = 8 * sizeof(IVariant*);
-
-void* Message::Slots::Allocate(std::size_t bytes) {
-  return BlockRecycler<PooledSlotBytes>::Allocate(bytes);
-}
-
-void Message::Slots::Free(void* slots) noexcept {
-  BlockRecycler<PooledSlotBytes>::Free(slots);
-}
 
 Message::Message(int kind, int generation) : Message(kind, generation, 0) {}
 

@@ -12,6 +12,7 @@
 #include "kernel/core/exportable.h"
 #include "kernel/core/sourceallocator.h"
 #include "kernel/core/variant.h"
+#include "kernel/core/visibility.h"
 #include "kernel/messages/imessage.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -20,11 +21,13 @@ namespace Corvantis::Framework::Kernel {
 // before it is sent, and once delivered it is only read, by every thread that received it.
 // Nothing on its read paths writes to it. A message is mostly made on its sender's thread
 // and freed on a receiver's: its blocks go back to the thread that made them
-// (BlockRecycler) instead of through the allocator's shared arenas and their locks.
+// (BlockRecycler) instead of through the allocator's shared arenas and their locks. The pools
+// of those blocks are one per process, in the kernel library (messageblocks.cpp), whichever
+// unit makes or frees a message.
 class Message : public Exportable<IMessage> {
  public:
-  static void* operator new(std::size_t size);
-  static void operator delete(void* block);
+  CORVANTIS_PROCESS_WIDE static void* operator new(std::size_t size);
+  CORVANTIS_PROCESS_WIDE static void operator delete(void* block);
 
   // No argument slots, priority 0, empty addresses, send time now.
   Message(int kind, int generation);
@@ -70,8 +73,8 @@ class Message : public Exportable<IMessage> {
   // the allocator's shared arenas and their locks.
   struct Slots {
     static constexpr std::size_t BlockAlignment = alignof(std::max_align_t);
-    static void* Allocate(std::size_t bytes);
-    static void Free(void* slots) noexcept;
+    CORVANTIS_PROCESS_WIDE static void* Allocate(std::size_t bytes);
+    CORVANTIS_PROCESS_WIDE static void Free(void* slots) noexcept;
   };
 
   std::vector<IVariant*, SourceAllocator<IVariant*, Slots>>

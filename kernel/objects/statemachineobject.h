@@ -10,10 +10,13 @@
 //
 // Threading: the kernel delivers messages on the object's receiver thread, and the object runs
 // each through its machine under its own mutex (machineMutex); the timers pool raises the
-// time-out on its thread under the same mutex. The StateChanged report after each transition
-// carries argument values built once per state name and code (StateChangedReport), and the inbox
-// filters that a transition sets reach the send handle once the message is done
-// (InboxFilterGate).
+// time-out on its thread under the same mutex. The object holds the only reference to its
+// machine and lets it go outside the mutex, once the machine has stopped (or in the
+// destructor): as IStateMachine says, the machine's going waits for a time-out being raised
+// into the object, so the object is not freed while the pool is inside it. The StateChanged
+// report after each transition carries argument values built once per state name and code
+// (StateChangedReport), and the inbox filters that a transition sets reach the send handle
+// once the message is done (InboxFilterGate).
 
 #include <atomic>
 #include <cstdio>
@@ -59,8 +62,12 @@ class alignas(CacheLineSize) StateMachineObject : public ObjectBase<I>, public E
   }
 
   // Runs one message through the machine under the object's mutex. True once the machine
-  // has stopped: the object has then let go of every link it held.
+  // has stopped: the object has then let go of every link it held, the machine last, after
+  // the mutex, since the machine's going waits for a time-out being raised into the object,
+  // which takes the mutex. Once that has returned, nothing enters the object from the timers
+  // pool again.
   bool ProcessMessage(IMessage* message) override CORVANTIS_EXCLUDES(machineMutex) {
+    SmartPointer<IStateMachine> ended;  // released after guard
     MutexLock guard(machineMutex);
     if (!isStopped && stateMachine) {
       inboxFilter.Hold();
@@ -79,7 +86,7 @@ class alignas(CacheLineSize) StateMachineObject : public ObjectBase<I>, public E
     outboxFilter.Release();
     this->CleanUpIntercepted();
     this->CleanUpMqControllers();
-    stateMachine.Release();
+    ended.Attach(stateMachine.Detach());
     return true;
   }
 

@@ -12,6 +12,7 @@
 
 #include "kernel/core/exportable.h"
 #include "kernel/core/globalpointer.h"
+#include "kernel/core/visibility.h"
 #include "kernel/registry/cstreamcalls.h"
 
 namespace Corvantis::Framework::Kernel::Io {
@@ -22,7 +23,7 @@ inline constexpr char ApiId[] = "FileSystem";
 
 // A null stream fails with EBADF (fflush excepted: there it means every output stream), a
 // null path or mode with EINVAL; none of them crashes.
-class IIoPlatformApi : public IExportable {
+class CORVANTIS_SHARED_TYPE IIoPlatformApi : public IExportable {
  public:
   // 0 when a file was opened into *file, otherwise the error number (and *file null).
   virtual int fopen_s(FILE** file, char const* path, char const* mode) = 0;

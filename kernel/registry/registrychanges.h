@@ -14,19 +14,18 @@
 // before the read (in the sense of the memory model, for instance a change made before a
 // message that the reader is now handling was sent) has raised the count it reads.
 //
-// The counter is a function-local static of an inline function, for the reason given in
-// kernel/registry/registrylock.h: the kernel and every module share one.
+// The count is one per process, like the registry mutex: it lives in the kernel library
+// (registrychanges.cpp), and every unit raises and reads that one.
 
 #include <atomic>
 #include <cstdint>
 
+#include "kernel/core/visibility.h"
+
 namespace Corvantis::Framework::Kernel {
 
-inline std::atomic<uint64_t>& RegistryChanges() {
-  // Never destroyed, like the registry mutex: keys may change during static destruction.
-  static std::atomic<uint64_t>* const count = new std::atomic<uint64_t>(0);
-  return *count;
-}
+// Never destroyed, like the registry mutex: keys may change during static destruction.
+CORVANTIS_PROCESS_WIDE std::atomic<uint64_t>& RegistryChanges();
 
 // The count now.
 inline uint64_t RegistryChangeCount() {

@@ -4,22 +4,19 @@
 // hold the very same key objects), so a lock per key or per tree would not keep two threads
 // apart; every key operation and every registry operation takes this one recursive mutex.
 //
-// The mutex is a function-local static of an inline function: the compiler gives it a
-// process-unique symbol, so the kernel and every module library that compiles this header
-// share one mutex even when the libraries are loaded with local binding.
+// The mutex is one per process: it lives in the kernel library (registrylock.cpp), and the
+// code of every unit that works on keys takes that one (kernel/core/visibility.h).
 
 #include <mutex>
 
 #include "kernel/core/threadannotations.h"
+#include "kernel/core/visibility.h"
 
 namespace Corvantis::Framework::Kernel {
 
-inline std::recursive_mutex& RegistryMutex() {
-  // Never destroyed: keys held by static objects may be released after every other static
-  // object of the process is gone.
-  static std::recursive_mutex* const mutex = new std::recursive_mutex;
-  return *mutex;
-}
+// The registry's mutex, never destroyed: keys held by static objects may be released after
+// every other static object of the process is gone.
+CORVANTIS_PROCESS_WIDE std::recursive_mutex& RegistryMutex();
 
 // The name under which the lock-contract analysis (kernel/core/threadannotations.h) knows the
 // registry mutex: a function that needs the mutex held says CORVANTIS_REQUIRES(RegistryHeld).

@@ -27,10 +27,10 @@ int DeclarativeModuleBase::LoadSchemeLoader(std::string const& root, IKernelApi*
   // A file that is there but no loadable library leaves the unit to the player.
   if (!handle) return ReturnOkIfFileExists(path);
 
-  auto queryVendorMetaData = reinterpret_cast<UnitExports::QueryVendorMetaDataFunction>(
-      dlsym(handle, UnitExports::QueryVendorMetaData));
+  auto queryVendorMetaData =
+      UnitExports::Find<UnitExports::QueryVendorMetaDataFunction>(handle, UnitExports::QueryVendorMetaData);
   createInstanceEx =
-      reinterpret_cast<UnitExports::CreateInstanceExFunction>(dlsym(handle, UnitExports::CreateInstanceEx));
+      UnitExports::Find<UnitExports::CreateInstanceExFunction>(handle, UnitExports::CreateInstanceEx);
   if (!queryVendorMetaData || !createInstanceEx) return UnitUnusable;
 
   SmartPointer<IRegistryDataSource> source;

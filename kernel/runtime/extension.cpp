@@ -24,10 +24,10 @@ int Extension::Load(std::string const& systemRoot, IKernelApi* api) {
   handle = dlopen(path.c_str(), RTLD_LAZY);
   if (!handle) return UnitAbsent;
 
-  auto queryVendorMetaData = reinterpret_cast<UnitExports::QueryVendorMetaDataFunction>(
-      dlsym(handle, UnitExports::QueryVendorMetaData));
+  auto queryVendorMetaData =
+      UnitExports::Find<UnitExports::QueryVendorMetaDataFunction>(handle, UnitExports::QueryVendorMetaData);
   createInstance =
-      reinterpret_cast<UnitExports::CreateInstanceFunction>(dlsym(handle, UnitExports::CreateInstance));
+      UnitExports::Find<UnitExports::CreateInstanceFunction>(handle, UnitExports::CreateInstance);
   if (!queryVendorMetaData) return UnitUnusable;
 
   SmartPointer<IRegistryDataSource> source;

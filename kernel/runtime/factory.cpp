@@ -347,8 +347,7 @@ int StandardFactory::ConnectToApiEndpoint(char const* apiId, IExportable* replac
   std::string path = root + "/" + file;
   void* library = dlopen(path.c_str(), RTLD_LAZY);
   if (!library) return 3;
-  auto apiEndpoint =
-      reinterpret_cast<UnitExports::ApiEndpointFunction>(dlsym(library, UnitExports::ApiEndpoint));
+  auto apiEndpoint = UnitExports::Find<UnitExports::ApiEndpointFunction>(library, UnitExports::ApiEndpoint);
   if (!apiEndpoint) {
     // Nothing of the library is in use, so its reference goes.
     dlclose(library);

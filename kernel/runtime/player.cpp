@@ -2,15 +2,9 @@
 
 #include <string>
 
-#include "kernel/engine/timerspool.h"
-
 namespace Corvantis::Framework::Kernel {
 
 Player::Player(char const* unit, IKernelApi* api) : StateMachineObject(unit, api) {}
-
-Player::~Player() {
-  g_Timers.RemoveTimerAndWait(static_cast<IStateMachineContext*>(this));
-}
 
 void Player::OnConnected() {
   StateMachineObject::OnConnected();

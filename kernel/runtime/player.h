@@ -14,8 +14,6 @@ class Player : public StateMachineObject<ISystemObject, IProtocolEndPoint> {
  public:
   // unit: the player's type and the name of its state machine.
   Player(char const* unit, IKernelApi* api);
-  // Waits for a time-out that the timers pool is raising into the player right now.
-  ~Player() override;
 
   // Binds and starts the machine on the first call; every call sets the machine's context
   // variable "Self" to the address the player has now.

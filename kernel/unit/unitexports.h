@@ -1,7 +1,7 @@
 #pragma once
 
 // The C functions that the kernel binds by name in a unit library, with their types. A unit
-// library exports them with C linkage and default visibility.
+// library exports them with C linkage and default visibility; Find looks them up.
 
 #include "kernel/core/exportable.h"
 
@@ -35,6 +35,16 @@ using CreateInstanceExFunction = IObject* (*)(IKernelApi* api, char const* unit)
 // unknown apiId it returns null and changes nothing.
 inline constexpr char ApiEndpoint[] = "ApiEndpoint";
 using ApiEndpointFunction = IExportable* (*)(char const* apiId, IExportable* api);
+
+// The export name of library (a handle of dlopen) if the library defines it itself, else null.
+// dlsym alone also searches the libraries it depends on, and every unit depends on the kernel
+// library, which exports QueryVendorMetaData, ApiEndpoint and `metadata` of its own.
+void* FindOwn(void* library, char const* name);
+
+template <class Function>
+Function Find(void* library, char const* name) {
+  return reinterpret_cast<Function>(FindOwn(library, name));
+}
 
 }  // namespace UnitExports
 

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+#include "kernel/core/visibility.h"
+
 extern "C" {
-__attribute__((visibility("default"))) extern unsigned char const metadata[];
-__attribute__((visibility("default"))) extern std::uint32_t const metadata_size;
+CORVANTIS_EXPORT extern unsigned char const metadata[];
+CORVANTIS_EXPORT extern std::uint32_t const metadata_size;
 }

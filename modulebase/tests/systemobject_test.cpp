@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "kernel/engine/timerspool.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
 #include "modulebase/tests/reporttext.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "kernel/engine/timerspool.h"
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/messagewrapper.h"
 #include "modulebase/systemobject.h"
@@ -129,7 +128,6 @@ class TestModule
     : public SystemObject<TestModule, ISystemObject, void (TestModule::*)(IMessage*), IProtocolEndPoint> {
  public:
   explicit TestModule(IKernelApi* api) : SystemObject(ModuleType, api) {}
-  ~TestModule() override { g_Timers.RemoveTimerAndWait(static_cast<IStateMachineContext*>(this)); }
 
   void LoadHandlers() override {
     ++loadHandlersCalls;
@@ -208,7 +206,6 @@ class GatedModule
     : public SystemObject<GatedModule, ISystemObject, void (GatedModule::*)(IMessage*), IProtocolEndPoint> {
  public:
   explicit GatedModule(IKernelApi* api) : SystemObject(GatedType, api) {}
-  ~GatedModule() override { g_Timers.RemoveTimerAndWait(static_cast<IStateMachineContext*>(this)); }
 };
 
 }  // namespace Corvantis::Framework::Kernel::SystemObjectTesting

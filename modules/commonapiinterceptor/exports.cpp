@@ -14,9 +14,8 @@ using Corvantis::Framework::Kernel::CommonApi::Interceptor::Machine;
 
 namespace {
 Mutex g_InstanceLock;
+SmartPointer<Machine> g_Instance CORVANTIS_GUARDED_BY(g_InstanceLock);
 }  // namespace
-
-__attribute__((visibility("default"))) SmartPointer<Machine> g_Instance CORVANTIS_GUARDED_BY(g_InstanceLock);
 
 CORVANTIS_MODULE_WATERMARK(Corvantis_Framework_Kernel_CommonApi_Interceptor,
                            "Corvantis.Framework.Kernel.CommonApi.Interceptor")

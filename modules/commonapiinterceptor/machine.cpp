@@ -172,8 +172,7 @@ void Machine::Deinit() {
   SmartPointer<CApiHandler> handler = GetHandler();
   if (handler) handler->CheckMemoryLeaks();
   for (auto const& [path, library] : controlledLibraries) {
-    auto apiEndpoint =
-        reinterpret_cast<UnitExports::ApiEndpointFunction>(dlsym(library, UnitExports::ApiEndpoint));
+    auto apiEndpoint = UnitExports::Find<UnitExports::ApiEndpointFunction>(library, UnitExports::ApiEndpoint);
     if (!apiEndpoint) continue;
     IExportable* previous = apiEndpoint(CommonApi::ApiId, nullptr);
     if (previous) previous->Release();
@@ -326,8 +325,7 @@ void Machine::EnableLeaksControlHandler(G1::EnableLeaksControl const& request) {
     tester.SendInterceptorFailed(requester, InterceptorErrors::EndpointUnreachable, NotLoadedText);
     return;
   }
-  auto apiEndpoint =
-      reinterpret_cast<UnitExports::ApiEndpointFunction>(dlsym(library, UnitExports::ApiEndpoint));
+  auto apiEndpoint = UnitExports::Find<UnitExports::ApiEndpointFunction>(library, UnitExports::ApiEndpoint);
   if (!apiEndpoint) {
     dlclose(library);
     tester.SendInterceptorFailed(requester, InterceptorErrors::EndpointUnreachable, NoEndpointText);

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "kernel/core/exportable.h"
+#include "kernel/core/visibility.h"
 #include "platform/console/consoletypes.h"
 
 namespace Corvantis::Framework::Kernel::Console {
@@ -28,7 +29,7 @@ inline void* const InvalidHandle = reinterpret_cast<void*>(static_cast<std::intp
 inline constexpr std::uint16_t NormalAttribute = 7;
 
 // The slot order of the operations is a contract between libraries: do not reorder.
-class IPlatformApi : public IExportable {
+class CORVANTIS_SHARED_TYPE IPlatformApi : public IExportable {
  public:
   // The handle of a standard stream: STD_INPUT_HANDLE for input; any other id for output.
   virtual void* GetStdHandle(std::uint32_t standardHandle) = 0;

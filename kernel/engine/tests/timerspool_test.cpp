@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "kernel/tests/engine_testing.h"
 #include "testing/basics.h"
@@ -145,37 +147,110 @@ TEST(TimersPool, StopEndsTheThreadAndTheNextTimerStartsItWithThePendingOnes) {
   EXPECT_EQ(served, (std::vector<std::string>{"next", "waiting"}));
 }
 
-TEST(TimersPool, RemoveAndWaitReturnsOnlyAfterTheCallUnderWayHasEnded) {
-  Journal journal;
-  auto owner = Owner("owner", &journal);
-  std::atomic<bool> entered{false}, release{false}, returned{false};
-  TimersPool pool;
-  owner->before = [&] {
-    entered = true;
-    while (!release) std::this_thread::yield();
-  };
-  pool.AddTimer(owner, 0);
-  while (!entered) std::this_thread::yield();
+// The withdrawals after which an owner may go: removal by owner, of a timer added or of a
+// slot armed, and a slot's own Unregister.
+struct WaitingWithdrawal {
+  char const* name;
+  bool slotted;  // armed in a slot, else added to the list
+  void (*withdraw)(TimersPool& pool, TimersPool::Slot& slot, IStateMachineContext* owner);
+};
 
-  std::thread destroyer([&] {
-    pool.RemoveTimerAndWait(owner);
-    returned = true;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(returned);
-  release = true;
-  destroyer.join();
-  EXPECT_TRUE(returned);
-  EXPECT_EQ(journal.Names(), (std::vector<std::string>{"owner"}));
+void RemoveByOwner(TimersPool& pool, TimersPool::Slot&, IStateMachineContext* owner) {
+  pool.RemoveTimerAndWait(owner);
+}
+void UnregisterSlot(TimersPool& pool, TimersPool::Slot& slot, IStateMachineContext*) {
+  pool.Unregister(slot);
+}
+
+WaitingWithdrawal const WaitingWithdrawals[] = {
+    {"removal by owner of an added timer", false, RemoveByOwner},
+    {"removal by owner of a slot", true, RemoveByOwner},
+    {"unregistering the slot", true, UnregisterSlot},
+};
+
+void Arm(TimersPool& pool, WaitingWithdrawal const& withdrawal, TimersPool::Slot& slot,
+         IStateMachineContext* owner) {
+  if (withdrawal.slotted)
+    pool.Arm(slot, owner, 0);
+  else
+    pool.AddTimer(owner, 0);
+}
+
+TEST(TimersPool, AWithdrawalReturnsOnlyAfterTheCallUnderWayHasEnded) {
+  for (WaitingWithdrawal const& withdrawal : WaitingWithdrawals) {
+    SCOPED_TRACE(withdrawal.name);
+    Journal journal;
+    auto owner = Owner("owner", &journal);
+    std::atomic<bool> entered{false}, release{false}, returned{false};
+    TimersPool::Slot slot;
+    TimersPool pool;
+    owner->before = [&] {
+      entered = true;
+      while (!release) std::this_thread::yield();
+    };
+    Arm(pool, withdrawal, slot, owner);
+    while (!entered) std::this_thread::yield();
+
+    std::thread destroyer([&] {
+      withdrawal.withdraw(pool, slot, owner);
+      returned = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(returned);
+    release = true;
+    destroyer.join();
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(journal.Names(), (std::vector<std::string>{"owner"}));
+    pool.Unregister(slot);
+  }
 }
 
 TEST(TimersPool, AnOwnerMayWithdrawItselfFromInsideItsOwnTimeOut) {
-  Journal journal;
-  auto owner = Owner("owner", &journal);
-  TimersPool pool;
-  owner->before = [&] { pool.RemoveTimerAndWait(owner); };
-  pool.AddTimer(owner, 0);
-  ASSERT_TRUE(journal.WaitFor(1));
+  for (WaitingWithdrawal const& withdrawal : WaitingWithdrawals) {
+    SCOPED_TRACE(withdrawal.name);
+    Journal journal;
+    auto owner = Owner("owner", &journal);
+    TimersPool::Slot slot;
+    TimersPool pool;
+    owner->before = [&] { withdrawal.withdraw(pool, slot, owner); };
+    Arm(pool, withdrawal, slot, owner);
+    ASSERT_TRUE(journal.WaitFor(1));
+    pool.Unregister(slot);
+  }
+}
+
+TEST(TimersPool, NoTimeOutIsRaisedAfterAWithdrawalThatWaits) {
+  // Each arm is due at once and withdrawn at once, while the thread may be taking it: the
+  // withdrawal either comes first or waits for the call, which then cannot see the owner
+  // marked as withdrawn. The slot goes right after, so a look at it later shows too.
+  struct Marked : RecordingContext {
+    std::atomic<bool> withdrawn{false};
+    std::atomic<int>* late = nullptr;
+    void RaiseTimeOut() override {
+      if (withdrawn) ++*late;
+    }
+  };
+  constexpr int Arms = 1500;
+  for (WaitingWithdrawal const& withdrawal : WaitingWithdrawals) {
+    SCOPED_TRACE(withdrawal.name);
+    std::atomic<int> late{0};
+    std::vector<SmartPointer<Marked>> owners(Arms);
+    for (auto& owner : owners) {
+      owner.Attach(new Marked());
+      owner->late = &late;
+    }
+    TimersPool pool;
+    for (int i = 0; i < Arms; ++i) {
+      auto slot = std::make_unique<TimersPool::Slot>();
+      Arm(pool, withdrawal, *slot, owners[i]);
+      if (i % 3 == 0) std::this_thread::yield();
+      withdrawal.withdraw(pool, *slot, owners[i]);
+      owners[i]->withdrawn = true;
+      pool.Unregister(*slot);
+    }
+    pool.Stop();
+    EXPECT_EQ(late.load(), 0);
+  }
 }
 
 // Slots are the states' time-outs, armed and withdrawn in place. A slot is declared before

@@ -10,6 +10,7 @@
 #include "kernel/api/objectbase.h"
 #include "kernel/core/exceptions.h"
 #include "kernel/core/variant.h"
+#include "kernel/core/visibility.h"
 #include "kernel/messages/kernelprotocol.h"
 #include "kernel/messages/message.h"
 #include "kernel/messages/messagefilter.h"
@@ -79,14 +80,14 @@ inline IVendorDataSource* QueryOwnMetaData(IKernelApi* api) {
 }  // namespace Corvantis::Framework::Kernel::BusFixtures
 
 // The two exports of a fixture unit whose object is the class Object.
-#define CORVANTIS_BUS_FIXTURE_EXPORTS(Object)                                                   \
-  extern "C" {                                                                                  \
-  __attribute__((visibility("default"))) Corvantis::Framework::Kernel::IVendorDataSource*       \
-  QueryVendorMetaData(void*, Corvantis::Framework::Kernel::IKernelApi* api) {                   \
-    return Corvantis::Framework::Kernel::BusFixtures::QueryOwnMetaData(api);                    \
-  }                                                                                             \
-  __attribute__((visibility("default"))) Corvantis::Framework::Kernel::IObject* CreateInstance( \
-      Corvantis::Framework::Kernel::IKernelApi* api) {                                          \
-    return new Object(api);                                                                     \
-  }                                                                                             \
+#define CORVANTIS_BUS_FIXTURE_EXPORTS(Object)                                            \
+  extern "C" {                                                                           \
+  CORVANTIS_EXPORT Corvantis::Framework::Kernel::IVendorDataSource* QueryVendorMetaData( \
+      void*, Corvantis::Framework::Kernel::IKernelApi* api) {                            \
+    return Corvantis::Framework::Kernel::BusFixtures::QueryOwnMetaData(api);             \
+  }                                                                                      \
+  CORVANTIS_EXPORT Corvantis::Framework::Kernel::IObject* CreateInstance(                \
+      Corvantis::Framework::Kernel::IKernelApi* api) {                                   \
+    return new Object(api);                                                              \
+  }                                                                                      \
   }
