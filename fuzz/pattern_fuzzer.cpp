@@ -53,6 +53,29 @@ struct Features {
 // Digits in a row that the standard library reads into a long without overflowing it.
 constexpr size_t MaxDigits = 9;
 
+bool HasLongNumber(std::string const& pattern) {
+  size_t digits = 0;
+  for (char const c : pattern) {
+    digits = c >= '0' && c <= '9' ? digits + 1 : 0;
+    if (digits > MaxDigits) return true;
+  }
+  return false;
+}
+
+// The escape whose letter is at pattern[i].
+void ScanEscape(std::string const& pattern, size_t i, bool inClass, bool insideLookahead,
+                Features& features) {
+  char const next = pattern[i];
+  if (static_cast<unsigned char>(next) >= 0x80) features.highByte = true;
+  if (next == 'c') features.controlEscape = true;
+  if ((next == 'b' || next == 'B') && !inClass && insideLookahead) features.startInsideLookahead = true;
+  if ((next == 'x' && i + 1 < pattern.size()) || (next == 'u' && i + 3 < pattern.size())) {
+    char const high = pattern[i + (next == 'x' ? 1 : 3)];
+    if ((high >= '8' && high <= '9') || (high >= 'a' && high <= 'f') || (high >= 'A' && high <= 'F'))
+      features.highByte = true;
+  }
+}
+
 // What the pattern uses of the constructs the two read apart, as far as a rough scan tells.
 Features Scan(std::string const& pattern) {
   Features features;
@@ -64,11 +87,7 @@ Features Scan(std::string const& pattern) {
   std::vector<bool> quantifiedGroup;
   bool afterQuantifiedGroup = false;
   bool lazy = false;
-  size_t digits = 0;
-  for (char const c : pattern) {
-    digits = c >= '0' && c <= '9' ? digits + 1 : 0;
-    features.longNumber = features.longNumber || digits > MaxDigits;
-  }
+  features.longNumber = HasLongNumber(pattern);
   for (size_t i = 0; i < pattern.size(); ++i) {
     unsigned char const c = static_cast<unsigned char>(pattern[i]);
     if (c >= 0x80) features.highByte = true;
@@ -98,15 +117,7 @@ Features Scan(std::string const& pattern) {
     afterQuantifier = false;
     afterQuantifiedGroup = false;
     if (c == '\\' && i + 1 < pattern.size()) {
-      char const next = pattern[++i];
-      if (static_cast<unsigned char>(next) >= 0x80) features.highByte = true;
-      if (next == 'c') features.controlEscape = true;
-      if ((next == 'b' || next == 'B') && !inClass && lookaheads > 0) features.startInsideLookahead = true;
-      if ((next == 'x' && i + 1 < pattern.size()) || (next == 'u' && i + 3 < pattern.size())) {
-        char const high = pattern[i + (next == 'x' ? 1 : 3)];
-        if ((high >= '8' && high <= '9') || (high >= 'a' && high <= 'f') || (high >= 'A' && high <= 'F'))
-          features.highByte = true;
-      }
+      ScanEscape(pattern, ++i, inClass, lookaheads > 0, features);
       continue;
     }
     if (inClass) {

@@ -59,6 +59,83 @@ void WriteValue(HeaderScript& script, RegistryKeyWrapper const& value, int numbe
                    DocumentationOf(value));
 }
 
+// "enum class name { ... };" with the values of one generation, each numbered.
+void WriteEnumeration(HeaderScript& script, std::string const& name, RegistryKeyWrapper const& values) {
+  script.WriteLine("enum class " + name);
+  script.WriteLine("{");
+  script.IncreaseIndentation(IndentStep);
+  unsigned int const count = ChildCount(values);
+  int position = 0;
+  values.VisitChildren([&](RegistryKeyWrapper const& value) {
+    ++position;
+    RegistryKeyWrapper stored = value;
+    int const number = NumberEnumerationValue(stored, position);
+    WriteValue(script, value, number, static_cast<unsigned int>(position) >= count, " // ");
+  });
+  script.DecreaseIndentation(IndentStep);
+  script.WriteLine("};");
+  script.WriteLine("");
+}
+
+// IsValid<name>Value: true for the numbers of the values, tested as runs of consecutive numbers.
+void WriteValidator(HeaderScript& script, std::string const& name, RegistryKeyWrapper const& values) {
+  std::set<int> numbers;
+  int position = 0;
+  values.VisitChildren(
+      [&](RegistryKeyWrapper const& value) { numbers.insert(StoredNumber(value, ++position)); });
+
+  script.WriteLine("/// <summary>");
+  script.WriteLine(Utf8(u8"/// Валидатор корректности значения для перечислимого типа ") + name);
+  script.WriteLine("/// </summary>");
+  script.WriteLine("inline bool IsValid" + name + "Value(const int value)");
+  script.WriteLine("{");
+  script.Write("  return ");
+  script.IncreaseIndentation(IndentStep);
+  if (numbers.empty()) script.WriteLine("false;");
+  for (auto run = numbers.begin(); run != numbers.end();) {
+    long long const first = *run;
+    long long last = first;
+    for (++run; run != numbers.end() && *run == last + 1; ++run) last = *run;
+    script.Write("((value >= " + std::to_string(first) + ")&&(value < " + std::to_string(last + 1) + "))");
+    if (run != numbers.end())
+      script.Write(" || ");
+    else
+      script.WriteLine(";");
+  }
+  script.DecreaseIndentation(IndentStep);
+  script.WriteLine("}");
+  script.WriteLine("");
+}
+
+// ConvertTo<name>: a switch from each number to its value; any other number throws.
+void WriteConversion(HeaderScript& script, std::string const& name, RegistryKeyWrapper const& values) {
+  script.WriteLine("/// <summary>");
+  script.WriteLine(
+      Utf8(u8"/// Следует использовать для преобразования числовых значений к перечислимому типу ") + name);
+  script.WriteLine("/// </summary>");
+  script.WriteLine("inline " + name + " ConvertTo" + name + "(const int value)");
+  script.WriteLine("{");
+  script.WriteLine("  switch (value)");
+  script.WriteLine("  {");
+  script.IncreaseIndentation(IndentStep);
+  std::set<int> cased;
+  int position = 0;
+  values.VisitChildren([&](RegistryKeyWrapper const& value) {
+    int const number = StoredNumber(value, ++position);
+    // A number that two values share returns the first of them.
+    if (!cased.insert(number).second) return;
+    script.WriteLine("  case " + std::to_string(number) + ":");
+    script.WriteLine("    return " + name + "::" + NameOf(value) + ";");
+  });
+  script.WriteLine("  default: throw KernelException(" + std::string(1, Quote) +
+                   Utf8(u8"Невозможно преобразовать числовое значение %d к типу ") + name + Quote +
+                   ", value);");
+  script.WriteLine("  }");
+  script.DecreaseIndentation(IndentStep);
+  script.WriteLine("}");
+  script.WriteLine("");
+}
+
 }  // namespace
 
 void ProtocolExporter::ExportEnums(RegistryKeyWrapper const& protocol, int generation) {
@@ -66,25 +143,12 @@ void ProtocolExporter::ExportEnums(RegistryKeyWrapper const& protocol, int gener
   if (ChildCount(enumerations) == 0) return;
   script.WriteLine("#pragma region Enumerations");
 
+  // Every enumeration first, so that the functions below may name any of them.
   enumerations.VisitChildren([&](RegistryKeyWrapper const& enumeration) {
     std::string const name = NameOf(enumeration);
     WriteSummary(script, DocumentationOf(enumeration));
     enumeration.VisitChildren([&](RegistryKeyWrapper const& values) {
-      if (GenerationOf(values) != generation) return;
-      script.WriteLine("enum class " + name);
-      script.WriteLine("{");
-      script.IncreaseIndentation(IndentStep);
-      unsigned int const count = ChildCount(values);
-      int position = 0;
-      values.VisitChildren([&](RegistryKeyWrapper const& value) {
-        ++position;
-        RegistryKeyWrapper stored = value;
-        int const number = NumberEnumerationValue(stored, position);
-        WriteValue(script, value, number, static_cast<unsigned int>(position) >= count, " // ");
-      });
-      script.DecreaseIndentation(IndentStep);
-      script.WriteLine("};");
-      script.WriteLine("");
+      if (GenerationOf(values) == generation) WriteEnumeration(script, name, values);
     });
   });
 
@@ -92,60 +156,8 @@ void ProtocolExporter::ExportEnums(RegistryKeyWrapper const& protocol, int gener
     std::string const name = NameOf(enumeration);
     enumeration.VisitChildren([&](RegistryKeyWrapper const& values) {
       if (GenerationOf(values) != generation) return;
-      std::set<int> numbers;
-      int position = 0;
-      values.VisitChildren(
-          [&](RegistryKeyWrapper const& value) { numbers.insert(StoredNumber(value, ++position)); });
-
-      script.WriteLine("/// <summary>");
-      script.WriteLine(Utf8(u8"/// Валидатор корректности значения для перечислимого типа ") + name);
-      script.WriteLine("/// </summary>");
-      script.WriteLine("inline bool IsValid" + name + "Value(const int value)");
-      script.WriteLine("{");
-      script.Write("  return ");
-      script.IncreaseIndentation(IndentStep);
-      if (numbers.empty()) script.WriteLine("false;");
-      for (auto run = numbers.begin(); run != numbers.end();) {
-        long long const first = *run;
-        long long last = first;
-        for (++run; run != numbers.end() && *run == last + 1; ++run) last = *run;
-        script.Write("((value >= " + std::to_string(first) + ")&&(value < " + std::to_string(last + 1) +
-                     "))");
-        if (run != numbers.end())
-          script.Write(" || ");
-        else
-          script.WriteLine(";");
-      }
-      script.DecreaseIndentation(IndentStep);
-      script.WriteLine("}");
-      script.WriteLine("");
-
-      script.WriteLine("/// <summary>");
-      script.WriteLine(
-          Utf8(u8"/// Следует использовать для преобразования числовых значений к перечислимому типу ") +
-          name);
-      script.WriteLine("/// </summary>");
-      script.WriteLine("inline " + name + " ConvertTo" + name + "(const int value)");
-      script.WriteLine("{");
-      script.WriteLine("  switch (value)");
-      script.WriteLine("  {");
-      script.IncreaseIndentation(IndentStep);
-      std::set<int> cased;
-      position = 0;
-      values.VisitChildren([&](RegistryKeyWrapper const& value) {
-        int const number = StoredNumber(value, ++position);
-        // A number that two values share returns the first of them.
-        if (!cased.insert(number).second) return;
-        script.WriteLine("  case " + std::to_string(number) + ":");
-        script.WriteLine("    return " + name + "::" + NameOf(value) + ";");
-      });
-      script.WriteLine("  default: throw KernelException(" + std::string(1, Quote) +
-                       Utf8(u8"Невозможно преобразовать числовое значение %d к типу ") + name + Quote +
-                       ", value);");
-      script.WriteLine("  }");
-      script.DecreaseIndentation(IndentStep);
-      script.WriteLine("}");
-      script.WriteLine("");
+      WriteValidator(script, name, values);
+      WriteConversion(script, name, values);
     });
   });
 

@@ -87,6 +87,14 @@ class Properties {
   RegistryKeyWrapper const& GetImage() const { return image; }
 
  private:
+  // The checks of CheckConstraints. Each adds its error to the result; CheckTypedValue is
+  // false when the Allowed check is not to follow, the others when the value fails.
+  bool CheckTypedValue(RegistryKeyWrapper const& declaration, std::string const& name, IVariant* value,
+                       std::string const& path);
+  bool CheckPattern(RegistryKeyWrapper const& declaration, std::string const& name, IVariant* value);
+  bool CheckIntRange(RegistryKeyWrapper const& declaration, std::string const& name, IVariant* value);
+  void CheckAllowed(RegistryKeyWrapper const& declaration, std::string const& name, IVariant* value);
+
   void StoreLink(RegistryKeyWrapper const& declaration, std::string const& role,
                  std::string const& peerAddress);
 

@@ -90,89 +90,106 @@ ValidationResult Properties::CheckConstraints(std::string const& name, IVariant*
                                               std::string const& path) {
   RegistryKeyWrapper const declaration = image.QueryKey(path.c_str());
   if (!declaration || !value) return validation;
-  if (declaration->IsSubKeyExists("Type")) {
-    std::string const type = declaration.GetSubKeyValue<std::string>("Type");
-    if (!IsKnownType(type)) {
-      validation.AddErrorMessage("  - Тип свойства " + name + " неизвестен");
-      return validation;
-    }
-    VariantType const valueType = value->GetType();
-    if (!AcceptsValueType(type, valueType)) {
-      validation.AddErrorMessage("  - Значение свойства " + name +
-                                 " не соответствует заданному типу. Ожидается " + type);
-      return validation;
-    }
-    if (type == "vector<byte>" || type == "list<string>") {
-      if (type == "vector<byte>")
-        CheckArrayConstraints<std::vector<unsigned char>>(declaration, value, name);
-      else
-        CheckArrayConstraints<std::list<std::string>>(declaration, value, name);
-      if (!validation.IsValid()) return validation;
-    }
-    if (type == "string" && declaration->IsSubKeyExists("Pattern")) {
-      MatchOutcome const outcome = MatchWhole(declaration.GetSubKeyValue<std::string>("Pattern"),
-                                              Variant::ConvertTo<std::string>(value));
-      if (!outcome.Answered()) {
-        validation.AddErrorMessage("  - Ошибка вычисления шаблона для свойства " + name +
-                                   ". Exception: " + outcome.error);
-        return validation;
-      }
-      if (!outcome.Matches()) {
-        validation.AddErrorMessage("Значение свойства " + name + " не удовлетворяет шаблону");
-        return validation;
-      }
-    }
-    if (type == "int" && declaration->IsSubKeyExists("Range")) {
-      std::string lower, upper;
-      if (!SplitInterval(declaration.GetSubKeyValue<std::string>("Range"), lower, upper)) {
-        validation.AddErrorMessage("  - Диапазон значений свойства " + name + " задан некорректно");
-        return validation;
-      }
-      int const outcome = CheckRange(Variant::ConvertTo<int>(value), lower, upper);
-      if (outcome == 1)
-        validation.AddErrorMessage("  - Значение свойства " + name + " не попадает в диапазон");
-      if (outcome == 2)
-        validation.AddErrorMessage("  - Диапазон значений свойства " + name + " задан некорректно");
-      if (outcome != 0) return validation;
-    }
-    if (type == "numeric" && valueType == VariantType::String) {
-      std::string const text = Variant::ConvertTo<std::string>(value);
-      if (!Utils::IsNumber(text) && !Utils::IsNumber(Utils::ReplaceAll(text, ".", ""))) {
-        validation.AddErrorMessage("  - Значение свойства " + name + " не соответствует типу numeric");
-        return validation;
-      }
-    }
-    if (type == "bool" && valueType == VariantType::String) {
-      std::string const text = Variant::ConvertTo<std::string>(value);
-      if (text != "True" && text != "False") {
-        validation.AddErrorMessage("  - Значение свойства " + name + " не соответствует типу bool");
-        return validation;
-      }
-      if (path.rfind("Properties\\", 0) == 0) {
-        SmartPointer<IVariant> flag;
-        flag.Attach(new Variant(text == "True"));
-        SetProperty(name, flag);
-      }
-      return validation;
-    }
-  }
-  if (declaration->IsSubKeyExists("Allowed")) {
-    SmartPointer<IVariant> allowedValue;
-    allowedValue.Attach(declaration->GetSubKeyValue("Allowed"));
-    ExportableEnumeration<IVariant> const allowed =
-        Variant::ConvertTo<ExportableEnumeration<IVariant>>(allowedValue);
-    if (allowed.GetCount() == 0) {
-      validation.AddErrorMessage("  - Для свойства " + name + " не задан массив допустимых значений");
-      return validation;
-    }
-    for (int i = 0; i < allowed.GetCount(); ++i) {
-      SmartPointer<IVariant> candidate;
-      candidate.Attach(const_cast<ExportableEnumeration<IVariant>&>(allowed).GetItem(i));
-      if (Variant::IsEqual(value, candidate)) return validation;
-    }
-    validation.AddErrorMessage("  - Значение " + name + " не содержится в массиве допустимых значений");
-  }
+  if (declaration->IsSubKeyExists("Type") && !CheckTypedValue(declaration, name, value, path))
+    return validation;
+  if (declaration->IsSubKeyExists("Allowed")) CheckAllowed(declaration, name, value);
   return validation;
+}
+
+bool Properties::CheckTypedValue(RegistryKeyWrapper const& declaration, std::string const& name,
+                                 IVariant* value, std::string const& path) {
+  std::string const type = declaration.GetSubKeyValue<std::string>("Type");
+  if (!IsKnownType(type)) {
+    validation.AddErrorMessage("  - Тип свойства " + name + " неизвестен");
+    return false;
+  }
+  VariantType const valueType = value->GetType();
+  if (!AcceptsValueType(type, valueType)) {
+    validation.AddErrorMessage("  - Значение свойства " + name +
+                               " не соответствует заданному типу. Ожидается " + type);
+    return false;
+  }
+  if (type == "vector<byte>" || type == "list<string>") {
+    if (type == "vector<byte>")
+      CheckArrayConstraints<std::vector<unsigned char>>(declaration, value, name);
+    else
+      CheckArrayConstraints<std::list<std::string>>(declaration, value, name);
+    if (!validation.IsValid()) return false;
+  }
+  if (type == "string" && declaration->IsSubKeyExists("Pattern") && !CheckPattern(declaration, name, value))
+    return false;
+  if (type == "int" && declaration->IsSubKeyExists("Range") && !CheckIntRange(declaration, name, value))
+    return false;
+  if (type == "numeric" && valueType == VariantType::String) {
+    std::string const text = Variant::ConvertTo<std::string>(value);
+    if (!Utils::IsNumber(text) && !Utils::IsNumber(Utils::ReplaceAll(text, ".", ""))) {
+      validation.AddErrorMessage("  - Значение свойства " + name + " не соответствует типу numeric");
+      return false;
+    }
+  }
+  if (type == "bool" && valueType == VariantType::String) {
+    std::string const text = Variant::ConvertTo<std::string>(value);
+    if (text != "True" && text != "False") {
+      validation.AddErrorMessage("  - Значение свойства " + name + " не соответствует типу bool");
+      return false;
+    }
+    // A property's text True or False is stored as the bool it names; no Allowed check follows.
+    if (path.rfind("Properties\\", 0) == 0) {
+      SmartPointer<IVariant> flag;
+      flag.Attach(new Variant(text == "True"));
+      SetProperty(name, flag);
+    }
+    return false;
+  }
+  return true;
+}
+
+bool Properties::CheckPattern(RegistryKeyWrapper const& declaration, std::string const& name,
+                              IVariant* value) {
+  MatchOutcome const outcome =
+      MatchWhole(declaration.GetSubKeyValue<std::string>("Pattern"), Variant::ConvertTo<std::string>(value));
+  if (!outcome.Answered()) {
+    validation.AddErrorMessage("  - Ошибка вычисления шаблона для свойства " + name +
+                               ". Exception: " + outcome.error);
+    return false;
+  }
+  if (!outcome.Matches()) {
+    validation.AddErrorMessage("Значение свойства " + name + " не удовлетворяет шаблону");
+    return false;
+  }
+  return true;
+}
+
+bool Properties::CheckIntRange(RegistryKeyWrapper const& declaration, std::string const& name,
+                               IVariant* value) {
+  std::string lower, upper;
+  if (!SplitInterval(declaration.GetSubKeyValue<std::string>("Range"), lower, upper)) {
+    validation.AddErrorMessage("  - Диапазон значений свойства " + name + " задан некорректно");
+    return false;
+  }
+  int const outcome = CheckRange(Variant::ConvertTo<int>(value), lower, upper);
+  if (outcome == 1) validation.AddErrorMessage("  - Значение свойства " + name + " не попадает в диапазон");
+  if (outcome == 2)
+    validation.AddErrorMessage("  - Диапазон значений свойства " + name + " задан некорректно");
+  return outcome == 0;
+}
+
+void Properties::CheckAllowed(RegistryKeyWrapper const& declaration, std::string const& name,
+                              IVariant* value) {
+  SmartPointer<IVariant> allowedValue;
+  allowedValue.Attach(declaration->GetSubKeyValue("Allowed"));
+  ExportableEnumeration<IVariant> const allowed =
+      Variant::ConvertTo<ExportableEnumeration<IVariant>>(allowedValue);
+  if (allowed.GetCount() == 0) {
+    validation.AddErrorMessage("  - Для свойства " + name + " не задан массив допустимых значений");
+    return;
+  }
+  for (int i = 0; i < allowed.GetCount(); ++i) {
+    SmartPointer<IVariant> candidate;
+    candidate.Attach(const_cast<ExportableEnumeration<IVariant>&>(allowed).GetItem(i));
+    if (Variant::IsEqual(value, candidate)) return;
+  }
+  validation.AddErrorMessage("  - Значение " + name + " не содержится в массиве допустимых значений");
 }
 
 ValidationResult Properties::CheckDimensons(std::string const& role) {
