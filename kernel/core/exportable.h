@@ -62,6 +62,10 @@ class Exportable : public I {
     return left;
   }
 
+  // True when the caller's reference is the only one left: no other thread holds the object
+  // or can reach it, and the acquiring load sees everything the others did before they let go.
+  bool IsSoleReference() const { return refCount.load(std::memory_order_acquire) == 1; }
+
  private:
   std::atomic<int32_t> refCount{1};
 };

@@ -9,6 +9,7 @@
 // Threading: one owner thread at a time (the module's receiver thread, under the module's
 // mutex); the reports it makes may be read from any thread.
 
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -26,13 +27,25 @@ class StateChangedReport {
 
   // A new report, with one reference for the caller. A null state name is an empty text.
   IMessage* Make(char const* oldState, char const* newState, unsigned int code) {
-    SmartPointer<IMessage> report;
+    char const* const oldText = oldState ? oldState : "";
+    char const* const newText = newState ? newState : "";
+    if (last && last->IsSoleReference() && lastCode == code && lastNewState == newText &&
+        lastOldState == oldText) {
+      last->SetSendTime(std::chrono::system_clock::now());
+      last->AddRef();
+      return static_cast<Message*>(last);
+    }
+    SmartPointer<Message> report;
     report.Attach(new Message(Protocol::G1::Codes::StateChanged, Protocol::G1::ProtocolGeneration, 4));
     values.SetCode(report, 0, code);
     if (!machineNameValue) machineNameValue.Attach(new Variant(machineName));
     report->SetArgumentTo(1, machineNameValue);
-    values.SetText(report, 2, newState);
-    values.SetText(report, 3, oldState);
+    values.SetText(report, 2, newText);
+    values.SetText(report, 3, oldText);
+    last = report;
+    lastCode = code;
+    lastOldState = oldText;
+    lastNewState = newText;
     return report.Detach();
   }
 
@@ -40,6 +53,11 @@ class StateChangedReport {
   std::string const machineName;
   ReportValues values;
   SmartPointer<IVariant> machineNameValue;  // built at the first report
+  // The last report made, and what it says.
+  SmartPointer<Message> last;
+  unsigned int lastCode = 0;
+  std::string lastOldState;
+  std::string lastNewState;
 };
 
 }  // namespace Corvantis::Framework::Kernel
