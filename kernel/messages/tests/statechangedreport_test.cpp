@@ -99,10 +99,13 @@ TEST(StateChangedReport, AnotherTransitionIsANewReportWithItsOwnValues) {
 
 // The receiver reads each report and lets it go on its own thread while the maker makes the
 // next: the maker writes a report again only after the receiver's last read (the sanitizers
-// check the order).
+// check the order). Every other round the maker waits until the receiver has let go, so that
+// the report goes again; the counter it waits on orders nothing, so only the report's own
+// count can order the write after the read.
 TEST(StateChangedReport, AReportReleasedOnAnotherThreadIsWrittenOnlyAfterItsLastRead) {
   StateChangedReport maker("M");
   std::atomic<IMessage*> handed{nullptr};
+  std::atomic<long> released{0};
   std::atomic<bool> done{false};
   std::atomic<int> wrong{0};
   std::thread receiver([&] {
@@ -117,10 +120,19 @@ TEST(StateChangedReport, AReportReleasedOnAnotherThreadIsWrittenOnlyAfterItsLast
       if (said.code != 3 || said.newState != "Idle" || said.oldState != "Idle") wrong.fetch_add(1);
       (void)report->GetSendTime();
       report->Release();
+      released.fetch_add(1, std::memory_order_relaxed);
     }
   });
-  for (int round = 0; round < 20000; ++round) {
+  IMessage* previous = nullptr;
+  int reused = 0;
+  constexpr long Rounds = 4000;
+  for (long round = 0; round < Rounds; ++round) {
+    if (round % 2 == 0) {
+      while (released.load(std::memory_order_relaxed) < round) std::this_thread::yield();
+    }
     IMessage* report = maker.Make("Idle", "Idle", 3);
+    reused += report == previous;
+    previous = report;
     while (handed.load(std::memory_order_relaxed)) std::this_thread::yield();
     handed.store(report, std::memory_order_release);
   }
@@ -128,6 +140,7 @@ TEST(StateChangedReport, AReportReleasedOnAnotherThreadIsWrittenOnlyAfterItsLast
   receiver.join();
   if (IMessage* left = handed.exchange(nullptr)) left->Release();
   EXPECT_EQ(wrong.load(), 0);
+  EXPECT_GE(reused, Rounds / 2 - 1) << "a report let go of goes again";
 }
 
 }  // namespace
