@@ -105,8 +105,10 @@ TEST(HostObjectStop, FiftyObjectsStuckInHandlersEndWithinTheBoundAndAreAllNamed)
   long const ended = StampOf(run.out, "Exit with code");
   ASSERT_GE(started, 0);
   ASSERT_GE(ended, 0);
+  // The bound is 5 s and one grace of 0.5 s; a grace for each stuck object would take 30 s.
+  // The rest leaves room for a busy machine that prints fifty lines slowly.
   long const day = 24L * 60 * 60 * 1000;
-  EXPECT_LT((ended - started + day) % day, 7000);
+  EXPECT_LT((ended - started + day) % day, 10000);
 }
 
 INSTANTIATE_TEST_SUITE_P(

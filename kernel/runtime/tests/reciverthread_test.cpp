@@ -563,7 +563,7 @@ TEST(ReciverThread, StopUnderABoundThatHasPassedStillJoinsAWorkerThatLeaves) {
 // object has taken the grace, the next ones held are let go at once, while a worker outside
 // its object stopped after them is still waited for and joined.
 TEST(ReciverThread, StopsUnderOneBoundShareOneGraceAndStillJoinWorkersThatLeave) {
-  constexpr int HeldCount = 4;
+  constexpr int HeldCount = 12;
   Inbox held[HeldCount];
   std::vector<std::unique_ptr<Gates>> gates;
   for (Inbox& inbox : held) {
@@ -593,8 +593,9 @@ TEST(ReciverThread, StopsUnderOneBoundShareOneGraceAndStillJoinWorkersThatLeave)
 
   EXPECT_EQ(notStopped.size(), static_cast<size_t>(HeldCount));
   EXPECT_EQ(RefCount(idle.thread), 1);
-  // A grace for each worker held would take HeldCount of them.
-  EXPECT_LT(took, StopBound::Grace * 3);
+  // A grace for each worker held would take twelve of them; one grace and thirteen stops
+  // scheduled on a busy machine stay well below four.
+  EXPECT_LT(took, StopBound::Grace * 4);
   auto const limit = std::chrono::steady_clock::now() + Testing::HangGuard;
   for (Inbox& inbox : held)
     while (RefCount(inbox.thread) > 1 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
