@@ -4,7 +4,11 @@
 // the event code, the machine's name and the new and old state names. Both module bases
 // (the state-machine object beneath SystemObject, and NativeLibrary) send it after every
 // message they handle, so its argument values are built once and shared by every report that
-// carries them (ReportValues).
+// carries them (ReportValues). A machine mostly reports one transition again and again (a
+// state that comes back to itself): once "master" has let go of the last report, that message
+// goes again with a new send time, so that a hop makes and frees no message and moves no
+// value's count between threads. A report that another holder still keeps is never written
+// to; the next one is then a new message.
 //
 // Threading: one owner thread at a time (the module's receiver thread, under the module's
 // mutex); the reports it makes may be read from any thread.
@@ -25,7 +29,8 @@ class StateChangedReport {
  public:
   explicit StateChangedReport(std::string machineName) : machineName(std::move(machineName)) {}
 
-  // A new report, with one reference for the caller. A null state name is an empty text.
+  // The report, with one reference for the caller: the last one again when it says the same
+  // and nobody else holds it, otherwise a new one. A null state name is an empty text.
   IMessage* Make(char const* oldState, char const* newState, unsigned int code) {
     char const* const oldText = oldState ? oldState : "";
     char const* const newText = newState ? newState : "";
