@@ -16,11 +16,12 @@ void InboxFilter::SetPostpone(bool value) {
 }
 
 void InboxFilter::SetFilter(IMessageFilter* value) {
-  if (held.load() == value) return;
+  if (held.load() == value && !dropped.load()) return;
   {
     SmartPointer<IMessageFilter> old;
     MutexLock guard(lock);
-    if (filter == value) return;
+    if (filter == value && !dropped.load()) return;
+    dropped.store(false);
     old = filter;
     filter = value;
     held.store(value);
@@ -30,10 +31,11 @@ void InboxFilter::SetFilter(IMessageFilter* value) {
 }
 
 void InboxFilter::Drop() {
-  SmartPointer<IMessageFilter> dropped;
+  SmartPointer<IMessageFilter> released;
   MutexLock guard(lock);
-  dropped.Swap(filter);
+  released.Swap(filter);
   held.store(nullptr);
+  dropped.store(true);
 }
 
 IMessageFilter* InboxFilter::GetFilter() const {

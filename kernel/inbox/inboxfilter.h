@@ -43,7 +43,8 @@ class InboxFilter {
   void SetPostpone(bool postpone) CORVANTIS_EXCLUDES(lock, watchLock);
   void SetFilter(IMessageFilter* filter) CORVANTIS_EXCLUDES(lock, watchLock);
   // Lets go of the filter without a change: the object has left its bus, and its worker keeps
-  // the filter it read until it ends.
+  // the filter it read until it ends. The next SetFilter is a change whatever it sets, since
+  // the worker still holds the filter dropped.
   void Drop() CORVANTIS_EXCLUDES(lock);
 
   // The filter with one reference for the caller, or null.
@@ -66,6 +67,8 @@ class InboxFilter {
   SmartPointer<IMessageFilter> filter CORVANTIS_GUARDED_BY(lock);
   // filter, read without the lock only to find a set of what is held.
   std::atomic<IMessageFilter*> held{nullptr};
+  // Set by Drop until the next SetFilter.
+  std::atomic<bool> dropped{false};
   std::atomic<bool> postpone{false};
   std::atomic<uint64_t> changes{0};
   Mutex watchLock;

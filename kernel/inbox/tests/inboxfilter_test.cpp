@@ -62,7 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
             "NoFilterIsAFilterToo",
             {{Setting::Filter, 0, false, 0}, {Setting::Filter, 1, false, 1}, {Setting::Filter, 0, false, 2}}},
         Case{"ADropIsNoChangeAndTheNextFilterIsOne",
-             {{Setting::Filter, 1, false, 1}, {Setting::Drop, 0, false, 1}, {Setting::Filter, 1, false, 2}}}),
+             {{Setting::Filter, 1, false, 1}, {Setting::Drop, 0, false, 1}, {Setting::Filter, 1, false, 2}}},
+        Case{"NoFilterAfterADropIsAChangeTooSinceTheWorkerStillHoldsTheDroppedOne",
+             {{Setting::Filter, 1, false, 1},
+              {Setting::Drop, 0, false, 1},
+              {Setting::Filter, 0, false, 2},
+              {Setting::Filter, 0, false, 2}}}),
     [](auto const& info) { return std::string(info.param.name); });
 
 TEST(InboxFilter, ReadGivesTheValueWithTheCountItBelongsTo) {
