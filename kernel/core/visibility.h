@@ -18,7 +18,8 @@
 //                           there; a program that runs without the kernel library (the console
 //                           host, the metadata build tool) compiles its own. The sources that
 //                           define them are named in the build (PROCESS_WIDE of
-//                           corvantis_library) and kept out of the libraries that units link.
+//                           corvantis_kernel_layer, or corvantis_process_wide_library) and kept
+//                           out of the libraries that units link.
 //
 // g++ gives the explicit specializations of a function template default visibility, whatever
 // -fvisibility says; CORVANTIS_LOCAL on the template's declaration keeps them the library's own.

@@ -6,7 +6,8 @@
 // function, that difference is a member here, and each language hands its own Dialect to the
 // functions through its evaluation context (evaluationcontext.h). Every member says what the
 // engine does and what the tester does; the two readings, EngineDialect and TesterDialect,
-// stand side by side at the end.
+// stand side by side at the end. Each member keeps the result that its language gave before
+// the two shared one implementation, which the handlers and scripts written for it rely on.
 //
 // Threading: plain constant data.
 
@@ -24,7 +25,7 @@ struct Dialect {
   // Every other function: ToInt with another item count than one, an item without value or a
   // value it does not read; substr and copy with a first item without value (the tester's code
   // of an evaluation error, 17); and the engine's integer operators, sizeof, get, ToString and
-  // MakeByteVector, whose tester forms never fail.
+  // MakeByteVector, whose tester forms never fail (but mul of one factor, mulWithOneItem).
   int argumentWithoutValue;
 
   // -- how arguments are read --
@@ -76,7 +77,7 @@ struct Dialect {
   // mul without an item: the engine has no operand and so no value (kind 1); the tester
   // leaves the result as it came (0).
   int mulWithoutItems;
-  // mul with one item: the engine gives that item as it is; the tester refuses a product of
+  // mul with one item: the engine gives that item read as an Int32; the tester refuses a product of
   // one factor with its code of a call it cannot make (51), since it has no second factor to
   // read. 0: the item is the product.
   int mulWithOneItem;

@@ -7,8 +7,8 @@
 // where the two languages differ (dialect.h).
 //
 // Each function returns 0 when the result holds its value, or the dialect's answer for an
-// argument without value; concat and the tester's get also pass on the code of their last
-// evaluation. A function that fails leaves the result as it came, except where a nested
+// argument without value (or, for mul, its answer for one item); concat and the tester's get also pass on the
+// code of their last evaluation. A function that fails leaves the result as it came, except where a nested
 // evaluation in place already changed it. A value without the conversion that a function
 // needs throws BadCastException; substr may throw std::out_of_range (see there).
 //
@@ -51,7 +51,8 @@ void fromHexAppend(std::string const& text, std::vector<unsigned char>& bytes);
 // -- numbers (numberfunctions.cpp) --
 // The integer operators: the first item evaluated in place and read as an int, the second
 // read as decimal text; 32-bit arithmetic that wraps. inc and dec without a second item add
-// or subtract 1, mul gives the first operand; mod, lhs, rhs and Mask (the engine's) need both.
+// or subtract 1; mul of one item gives it in the engine and is refused by the tester
+// (Dialect::mulWithOneItem); mod, lhs, rhs and Mask (the engine's) need both.
 int EvalInc(std::string const& arguments, EvaluationContext& context, Variant& result);
 int EvalDec(std::string const& arguments, EvaluationContext& context, Variant& result);
 int EvalMul(std::string const& arguments, EvaluationContext& context, Variant& result);

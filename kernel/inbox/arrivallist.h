@@ -38,7 +38,7 @@
 //
 // Threading
 // ---------
-// Put and Arrived may be called from any thread at any time. Every other member is the
+// Put, Arrived and IsEmpty may be called from any thread at any time. Every other member is the
 // worker's: one thread at a time (the worker, or whoever destroys the list once the worker is
 // gone).
 
@@ -70,11 +70,10 @@ class ArrivalList {
   void Put(IMessage* message);
   // How many messages have been put here.
   uint64_t Arrived() const { return arrived.load(); }
+  // Whether nothing waits on the list; from another thread, a look that may be stale at once.
+  bool IsEmpty() const { return !head.load(); }
 
   // -- the worker --
-
-  // Whether nothing waits on the list.
-  bool IsEmpty() const { return !head.load(); }
   // Takes every message on the list, in nodes linked through next, oldest first; null when
   // there are none. The slot's message comes in the resident node.
   InboxNode* Take();

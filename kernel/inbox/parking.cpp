@@ -13,9 +13,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a worker that ran out of work keeps looking before it sleeps.
-constexpr std::chrono::nanoseconds SpinLimit = std::chrono::microseconds(8);
-// How long it looks when it has just woken a sleeping worker on another CPU.
+// How long a worker looks when it has just woken a sleeping worker on another CPU.
 constexpr std::chrono::nanoseconds ReplySpinLimit = std::chrono::microseconds(64);
 // How long the spinning worker waits between two looks at its work.
 constexpr std::chrono::nanoseconds LookInterval = std::chrono::nanoseconds(50);

@@ -26,9 +26,10 @@
 // Threading
 // ---------
 // Park is the worker's alone. TakeWake, Wake, WakeForSend, WakeIfSleeping, WakeAfter and
-// IsParked may be called from any thread. The flags that senders read lie on a cache line of
-// their own, which the worker writes only when it sleeps; the spin's figures, which it writes
-// at every park, lie on another.
+// IsParked may be called from any thread. The flags that senders read share a cache line with
+// the wake lock and the condition variable (which the condition variable runs past), a line
+// the worker writes only when it sleeps; the spin's figures, which it writes at every park,
+// lie on another.
 
 #include <atomic>
 #include <chrono>
@@ -99,6 +100,9 @@ class Parking {
   bool Spin(Work const& work, std::chrono::steady_clock::time_point spinStart);
   void Sleep(Work const& work, std::chrono::steady_clock::time_point spinStart) CORVANTIS_EXCLUDES(wakeLock);
 
+  // How long a worker that ran out of work keeps looking before it sleeps.
+  static constexpr std::chrono::nanoseconds SpinLimit = std::chrono::microseconds(8);
+
   // -- what senders read, and what the wake-up takes --
   alignas(64) std::atomic<bool> sleeping{false};  // the worker waits on wakeup, or is about to
   std::atomic<bool> parked{false};                // the worker waits, having found nothing to do
@@ -115,7 +119,7 @@ class Parking {
   alignas(64) int spinSkips = 0;
   int spinPause = 0;
   // How long the next spin lasts: longer after work that came soon after the worker slept.
-  std::chrono::nanoseconds spinLength{std::chrono::microseconds(8)};
+  std::chrono::nanoseconds spinLength{SpinLimit};
 };
 
 }  // namespace Corvantis::Framework::Kernel

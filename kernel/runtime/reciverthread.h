@@ -180,7 +180,8 @@ class ReciverThread : public Startable<IReciverThread, void>, private Parking::W
   alignas(64) std::atomic<uint64_t> taken{0};
   // The worker is inside its object's ProcessMessage: a stop past its bound lets it go.
   std::atomic<bool> inObject{false};
-  // A round of wake-ups the waker handed on, with one reference, until the worker takes part.
+  // A round of wake-ups the waker handed on, with one reference, until the worker takes part:
+  // written by wakers too, when they hand a round on.
   std::atomic<WakeRound*> round{nullptr};
 
   // -- the worker's own, from here on --
