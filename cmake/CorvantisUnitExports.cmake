@@ -26,7 +26,7 @@ set(CORVANTIS_KERNEL_EXPORT_NAMES
   "Corvantis::Framework::Kernel::TreeTextSharedValues()"
   "Corvantis::Framework::Kernel::SharedInteger(int)"
   "Corvantis::Framework::Kernel::Variant::HolderFactory::*"
-  "Corvantis::Framework::Kernel::Message::operator new(unsigned long)"
+  "Corvantis::Framework::Kernel::Message::operator new(*)"
   "Corvantis::Framework::Kernel::Message::operator delete(void*)"
   "Corvantis::Framework::Kernel::Message::Slots::*"
   "Corvantis::Framework::Kernel::PlatformHandles::*"

@@ -217,7 +217,7 @@ class InboxDrive {
   void Use(int index) {
     current = index;
     IMessageFilter* const filter = filters[static_cast<size_t>(index)];
-    if (filter != inbox.FilterInUse()) inbox.UseFilter(filter);
+    inbox.UseFilter(filter);
     model.Use(filter);
   }
 

@@ -128,8 +128,6 @@ class alignas(CacheLineSize) StateMachine : public Startable<IStateMachine, ISta
   // A malformed test fails; conversions of the value that are not defined throw.
   bool CheckOneOf(std::string const& pattern, IVariant* value, char const* protocol, int generation);
   bool CheckRange(std::string const& pattern, IVariant* value);
-  // One bound pair such as "[1" and "5)": 0 inside, 1 outside, 2 malformed.
-  int CheckRange(int number, std::string const& low, std::string const& high);
   bool CheckBit(IVariant* value, std::string const& pattern);
   bool CheckStartsWith(std::string const& pattern, IVariant* value, char const* protocol, int generation);
 

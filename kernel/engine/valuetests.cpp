@@ -70,11 +70,6 @@ bool StateMachine::CheckRange(std::string const& pattern, IVariant* value) {
   return Expressions::CheckRangeList(pattern, value, context) == Expressions::RangeVerdict::Inside;
 }
 
-int StateMachine::CheckRange(int number, std::string const& low, std::string const& high) {
-  MachineContext context(*this, "", 1);
-  return Expressions::CheckRange(number, low, high, context);
-}
-
 bool StateMachine::CheckBit(IVariant* value, std::string const& pattern) {
   std::string body;
   if (!ValueTestBody(pattern, BitHead, body)) return false;

@@ -76,6 +76,8 @@ void PriorityInbox::UnlinkUntested(InboxNode* node) {
 }
 
 void PriorityInbox::UseFilter(IMessageFilter* filter) {
+  // The filter in use stays in use: leaving it would let go of what it remembers.
+  if (current >= 0 && memories[current].filter == filter) return;
   // The untested nodes all lie ahead of the frontier: from the first of them on, the filter
   // left looks again.
   if (current >= 0) {

@@ -80,7 +80,8 @@ class PriorityInbox {
   int LowestPriority() const { return last->priority; }
 
   // Makes filter (not null) the one that Next takes messages by, resuming what is remembered of
-  // it when it tells its changes and has not changed since.
+  // it when it tells its changes and has not changed since. The filter in use already changes
+  // nothing.
   void UseFilter(IMessageFilter* filter);
   // The filter in use, or null before the first UseFilter.
   IMessageFilter* FilterInUse() const {

@@ -52,13 +52,15 @@ class alignas(CacheLineSize) StateMachineObject : public ObjectBase<I>, public E
   StateMachineObject(char const* name, IKernelApi* api)
       : ObjectBase<I>(name), machineName(name), kernelApi(api), stateChangedReport(name) {}
 
+  // The machine goes first: its going waits for a time-out being raised into the object, which
+  // still reads the fields below.
   ~StateMachineObject() override {
+    stateMachine.Release();
     kernelApi.Release();
     outboxNewState.clear();
     outboxOldState.clear();
     outboxFilter.Release();
     machineName.clear();
-    stateMachine.Release();
   }
 
   // Runs one message through the machine under the object's mutex. True once the machine

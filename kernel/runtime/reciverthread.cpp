@@ -374,7 +374,7 @@ bool ReciverThread::TranslateMessage() {
     return true;
   }
   waitingForFilter = false;
-  if (filter != inbox.FilterInUse()) inbox.UseFilter(filter);
+  inbox.UseFilter(filter);
   PriorityInbox::Look const look = inbox.Next(postpone, [this] { return FilterStillSet(); });
   switch (look.found) {
     case PriorityInbox::Found::Take: {

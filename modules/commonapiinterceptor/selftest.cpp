@@ -7,7 +7,6 @@
 #include <exception>
 #include <string>
 #include <thread>
-#include <utility>
 
 #include "modules/commonapiinterceptor/machine.h"
 
@@ -56,25 +55,37 @@ class Machine::SelfTestRun {
 
   SelfTestRun(Machine& machine, IPlatformApi& api) : machine(machine), api(api) {}
 
-  // The test of a function; null for a value that names none.
+  // The test of a function; null for a value that names none. A switch without a default, so
+  // that a function added to the protocol without a test here does not compile.
   static Test Of(Function function) {
-    static constexpr std::pair<Function, Test> Tests[] = {
-        {Function::CloseHandle, &SelfTestRun::CloseHandle},
-        {Function::GetLastError, &SelfTestRun::GetLastError},
-        {Function::WaitForMultipleObjects, &SelfTestRun::WaitForMultipleObjects},
-        {Function::CreatePipe, &SelfTestRun::CreatePipe},
-        {Function::PeekNamedPipe, &SelfTestRun::PeekNamedPipe},
-        {Function::ReadFile, &SelfTestRun::ReadFile},
-        {Function::CreateEvent, &SelfTestRun::CreateEvent},
-        {Function::SetEvent, &SelfTestRun::SetEvent},
-        {Function::ResetEvent, &SelfTestRun::ResetEvent},
-        {Function::WaitForSingleObject, &SelfTestRun::WaitForSingleObject},
-        {Function::CreateHandle, &SelfTestRun::CreateHandle},
-        {Function::ValidateHandle, &SelfTestRun::ValidateHandle},
-        {Function::WriteFile, &SelfTestRun::WriteFile},
-    };
-    for (auto const& [named, test] : Tests)
-      if (named == function) return test;
+    switch (function) {
+      case Function::CloseHandle:
+        return &SelfTestRun::CloseHandle;
+      case Function::GetLastError:
+        return &SelfTestRun::GetLastError;
+      case Function::WaitForMultipleObjects:
+        return &SelfTestRun::WaitForMultipleObjects;
+      case Function::CreatePipe:
+        return &SelfTestRun::CreatePipe;
+      case Function::PeekNamedPipe:
+        return &SelfTestRun::PeekNamedPipe;
+      case Function::ReadFile:
+        return &SelfTestRun::ReadFile;
+      case Function::CreateEvent:
+        return &SelfTestRun::CreateEvent;
+      case Function::SetEvent:
+        return &SelfTestRun::SetEvent;
+      case Function::ResetEvent:
+        return &SelfTestRun::ResetEvent;
+      case Function::WaitForSingleObject:
+        return &SelfTestRun::WaitForSingleObject;
+      case Function::CreateHandle:
+        return &SelfTestRun::CreateHandle;
+      case Function::ValidateHandle:
+        return &SelfTestRun::ValidateHandle;
+      case Function::WriteFile:
+        return &SelfTestRun::WriteFile;
+    }
     return nullptr;
   }
 

@@ -168,11 +168,13 @@ int Evaluator::EvalNum(std::string const& text, bool lookup) {
   return temporary.ConvertTo<int>();
 }
 
+int Evaluator::CheckRange(int value, std::string const& lower, std::string const& upper) {
+  ScriptContext context(*this, "", 1);
+  return Expressions::CheckRange(value, lower, upper, context);
+}
+
 SmartPointer<Variant> Evaluator::SelectString(std::string const& text, char const* context, int generation) {
-  SmartPointer<Variant> value;
-  value.Attach(new Variant());
-  if (!value->Parse(text) && TryEvalVariable(*value, context, generation) != 0) value.Release();
-  return value;
+  return ScriptContext(*this, context, generation).SelectString(text);
 }
 
 int Evaluator::EvalTimeOut(std::string const& text) {
@@ -190,11 +192,6 @@ int Evaluator::EvalTimeOut(std::string const& text) {
   for (char const* rest = end; *rest; ++rest)
     if (static_cast<signed char>(*rest) > 32) return -1;
   return static_cast<int>(read);
-}
-
-int Evaluator::CheckRange(int value, std::string const& lower, std::string const& upper) {
-  ScriptContext context(*this, "", 1);
-  return Expressions::CheckRange(value, lower, upper, context);
 }
 
 bool Evaluator::SetVariable(std::string name, IVariant* value) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "kernel/core/utils.h"
+#include "kernel/expressions/functions.h"
 #include "kernel/expressions/functiontable.h"
 #include "kernel/expressions/valueforms.h"
 #include "modules/tester/evaluator.h"

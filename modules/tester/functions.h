@@ -1,6 +1,6 @@
 #pragma once
 
-// The date, time and hexadecimal routines behind the tester's expression functions. The
+// The date and time routines behind the tester's expression functions. The
 // table of the functions' names is CallExpressionFunction (evaluator.h).
 //
 // Threading: plain functions; they use the C library's local-time conversion.
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "kernel/core/variant.h"
-#include "kernel/expressions/functions.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
 
@@ -25,8 +24,5 @@ bool MakeDate(std::chrono::system_clock::time_point when, Variant* result);
 // The time of day of when, after the clock's epoch.
 bool MakeTime(std::chrono::system_clock::time_point when, Variant* result);
 bool IsDateValid(int year, int month, int day);
-// Appends the bytes of hexadecimal text, two characters a byte; a non-digit counts as 15
-// (the reading of MakeByteVector, which the engine shares).
-using Expressions::fromHexAppend;
 
 }  // namespace Corvantis::Framework::Kernel::Tester

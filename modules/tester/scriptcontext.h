@@ -23,6 +23,7 @@ static_assert(Expressions::TesterDialect.hexItemWithoutValue ==
               static_cast<int>(TesterErrors::ArgumentTypeMismatch));
 static_assert(Expressions::TesterDialect.argumentWithoutValue ==
               static_cast<int>(TesterErrors::EvaluationError));
+static_assert(Expressions::TesterDialect.mulWithOneItem == static_cast<int>(TesterErrors::OperandsInvalid));
 
 class ScriptContext final : public Expressions::EvaluationContext {
  public:

@@ -10,7 +10,9 @@
 
 #include "kernel/core/enumeration.h"
 #include "kernel/core/variant.h"
+#include "kernel/engine/machinecontext.h"
 #include "kernel/engine/statemachine.h"
+#include "kernel/expressions/rangetest.h"
 #include "kernel/tests/engine_testing.h"
 #include "kernel/tests/variantmakers.h"
 
@@ -138,8 +140,10 @@ TEST_F(ValueTestsTest, RangePairs) {
       {0, "[..", "..]", 0}, {3, "1", "5]", 2},  {3, "[1", "5", 2},     {3, "", "5]", 2},
       {3, "[1", "", 2},     {3, "{1", "5}", 2}, {-7, "[-9", "-7]", 0},
   };
+  MachineContext context(*machine, "", 1);
   for (Pair const& p : pairs)
-    EXPECT_EQ(machine->CheckRange(p.number, p.low, p.high), p.result) << p.number << " " << p.low << p.high;
+    EXPECT_EQ(Expressions::CheckRange(p.number, p.low, p.high, context), p.result)
+        << p.number << " " << p.low << p.high;
 }
 
 TEST_F(ValueTestsTest, Bit) {
