@@ -55,6 +55,20 @@ function(expect name fragment table_text)
   endif()
 endfunction()
 
+# expect_alone(<name> <fragment> <absent> <table> <check>...): the check against the table fails
+# with a message that holds <fragment>, and no message holds <absent>.
+function(expect_alone name fragment absent table_text)
+  expect(${name} "${fragment}" "${table_text}" ${ARGN})
+  set(table_file ${WORK_DIR}/${name}.table)
+  execute_process(COMMAND ${CMAKE_COMMAND} -D TABLE=${table_file} -D "CHECK=${ARGN}" -P ${self}
+    OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REGEX REPLACE "[ \n]+" " " out "${out}${err}")
+  string(FIND "${out}" "${absent}" at)
+  if(NOT at EQUAL -1)
+    message(SEND_ERROR "${name}: the refusal should not say '${absent}', got:\n${out}")
+  endif()
+endfunction()
+
 # description(<variable> <package> <protocols hive>): a protocol description's text, a file.
 function(description variable name package hive)
   set(file ${WORK_DIR}/${name}.ytx)
@@ -98,9 +112,23 @@ expect(unlisted_protocol "numbers the protocol Proto.New of Corvantis.Waymark.Ne
 description(other other Corvantis.Waymark.B "<root>: Kernel\\Protocols\nProto.B : 9\n")
 expect(other_number "Proto.B of Corvantis.Waymark.B 0x9, which is not its own:" "${table}" protocol ${other})
 
-# The table itself.
-expect(table_twice_one_id "gives the build-target id t0100 to both Unit.A and Unit.D"
+# The table itself. An id or a number that two lines give is named once, with both units and one
+# that is still free; the first line keeps it, and neither unit's own check blames the other.
+expect(table_twice_one_id
+  "gives the build-target id t0100 to both Unit.A and Unit.D: give Unit.D a free one, such as t0101"
   "${table}Unit.D t0100 - -\n" table)
-expect(table_twice_one_number "gives the protocol number 35 to both Proto.A of Unit.A and Proto.D of Unit.D"
+expect(table_twice_skips_taken_ids "give Unit.D a free one, such as t0102"
+  "${table}Unit.D t0100 - -\nUnit.E t0101 - -\n" table)
+expect_alone(table_twice_then_the_holders_check "to both Unit.A and Unit.D" "(Unit.A.ytx)"
+  "${table}Unit.D t0100 - -\n" target Unit.A t0100)
+expect_alone(table_twice_then_the_second_units_check "to both Unit.A and Unit.D" "(Unit.D.ytx)"
+  "${table}Unit.D t0100 - -\n" target Unit.D t0100)
+expect(table_twice_one_number
+  "gives the protocol number 35 to both Proto.A of Unit.A and Proto.D of Unit.D: give Proto.D a free one, such as 0x24"
   "${table}Unit.D t0400 Proto.D 35\n" table)
+expect_alone(table_twice_then_the_holders_description "to both Proto.A of Unit.A and Proto.D" "numbers the protocol"
+  "${table}Unit.D t0400 Proto.D 35\n" protocol ${own})
+description(second second Corvantis.Waymark.D "<root>: Kernel\\Protocols\nProto.D : 35\n")
+expect_alone(table_twice_then_the_second_description "to both Proto.A of Unit.A and Proto.D" "numbers the protocol"
+  "${table}Unit.D t0400 Proto.D 35\n" protocol ${second})
 expect(table_short_line "a line of other than four columns" "${table}Unit.D t0400\n" table)

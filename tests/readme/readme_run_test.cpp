@@ -83,6 +83,9 @@ std::vector<Example> const Expected = {
     {"ServiceScript", {"-script", "tests/services/scripts/filesystem.ytx"}},
     {"Scheme", {"-scheme", "Greeting", "-schemefile", "examples/scheme/schemes.ytx"}},
     {"Interceptors", {"-script", "examples/interceptors/console.ytx"}},
+    {"Counter", {"-script", "examples/counter/counter.ytx"}},
+    {"Watch", {"-script", "examples/tester/watch.ytx"}},
+    {"Steps", {"-script", "examples/tester/steps.ytx"}},
     {"Generator", {"-module", "Corvantis.Framework.Kernel.ProtocolGenerator"}},
 };
 
