@@ -72,6 +72,7 @@ class HiveReader {
   Step Fail(TreeTextParserErrors result, std::string const& message) {
     hive->SetParseResult(result);
     hive->SetParserMessage(message.c_str());
+    if (map) map->AddFailure(hive, span.name);
     return Step::Failed;
   }
 
@@ -105,6 +106,7 @@ class HiveReader {
     char const* nameBegin = p;
     while (*p && *p != ':' && *p != ';' && *p != '|' && *p != '\r' && *p != '\n') ++p;
     char const* nameEnd = p;
+    if (map) span = TreeTextKeySpan{static_cast<size_t>(nameBegin - text)};
     while (nameEnd > nameBegin && (nameEnd[-1] == ' ' || nameEnd[-1] == '\t' || nameEnd[-1] == '\r'))
       --nameEnd;
     SmartPointer<RegistryKey> key;
@@ -215,7 +217,7 @@ class HiveReader {
 
   char const* const text;        // the start of the whole text, for the map's offsets
   TreeTextSourceMap* const map;  // null when no one asked where the keys were read
-  TreeTextKeySpan span;          // the key line read last
+  TreeTextKeySpan span;          // the key line being read, or read last
 };
 
 IEnumeration<IRegistryHive*>* LoadText(std::string const& source, TreeTextSourceMap* map) {

@@ -16,6 +16,11 @@ TreeTextKeySpan const* TreeTextSourceMap::Find(IRegistryKey const* key) const {
   return found == spans.end() ? nullptr : &found->second;
 }
 
+std::size_t const* TreeTextSourceMap::FailureOf(IRegistryHive const* hive) const {
+  auto const found = failures.find(hive);
+  return found == failures.end() ? nullptr : &found->second;
+}
+
 std::size_t TreeTextSourceMap::LineOf(std::size_t offset) const {
   auto const after = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
   return static_cast<std::size_t>(after - lineStarts.begin());

@@ -13,6 +13,7 @@
 
 namespace Corvantis::Framework::Kernel {
 
+class IRegistryHive;
 class IRegistryKey;
 
 // One key line, by byte offsets into the text read.
@@ -34,8 +35,14 @@ class TreeTextSourceMap {
   // The line, from 1, that holds the byte at offset.
   std::size_t LineOf(std::size_t offset) const;
 
+  // Where the key line begins whose reading failed the hive (a duplicate key, a value that
+  // could not be read, nesting too deep); null for a hive read to its end.
+  void AddFailure(IRegistryHive const* hive, std::size_t offset) { failures[hive] = offset; }
+  std::size_t const* FailureOf(IRegistryHive const* hive) const;
+
  private:
   std::unordered_map<IRegistryKey const*, TreeTextKeySpan> spans;
+  std::unordered_map<IRegistryHive const*, std::size_t> failures;
   std::vector<std::size_t> lineStarts;  // the offset of every line's first byte, in order
 };
 

@@ -346,8 +346,8 @@ TEST(TreeTextReader, HeaderReadersLeaveThePositionAfterWhatTheyRead) {
   EXPECT_EQ(std::string(p), "; c");
 }
 
-// The map names each key's line and the bytes its value was read from, and the hives are
-// those of a load without a map.
+// The map names each key's line and the bytes its value was read from, and the line that
+// failed a hive; the hives are those of a load without a map.
 TEST(TreeTextReader, SourceMapGivesEachKeyItsLineAndValue) {
   std::string const text =
       "; before the first hive\n"
@@ -359,6 +359,11 @@ TEST(TreeTextReader, SourceMapGivesEachKeyItsLineAndValue) {
       "  | the documentation of Two\n"
       "\tThree\n"
       "Link : @link:One\n"
+      "\n"
+      "<root>: C\n"
+      "Seven\n"
+      "  Eight\n"
+      "Seven\n"
       "\n"
       "<root>: B\r\n"
       "Four : {1,\r\n"
@@ -373,7 +378,7 @@ TEST(TreeTextReader, SourceMapGivesEachKeyItsLineAndValue) {
   } const cases[] = {
       {"A", "One", 3, " 1 ; a comment\n"},   {"A", "One/Two", 5, " \"two\nlines\"\n"},
       {"A", "One/Three", 8, "\n"},           {"A", "Link", 9, " @link:One\n"},
-      {"B", "Four", 12, " {1,\r\n  2}\r\n"}, {"B", "Five", 14, " \"never closed\nSix : 6\n"},
+      {"B", "Four", 17, " {1,\r\n  2}\r\n"}, {"B", "Five", 19, " \"never closed\nSix : 6\n"},
   };
   TreeTextSourceMap map;
   EXPECT_EQ(Read(text, &map), Read(text));
@@ -385,7 +390,7 @@ TEST(TreeTextReader, SourceMapGivesEachKeyItsLineAndValue) {
   for (Case const& c : cases) {
     SCOPED_TRACE(std::string(c.hive) + " " + c.path);
     SmartPointer<IRegistryHive> hive;
-    hive.Attach(hives->GetItem(std::string(c.hive) == "A" ? 0 : 1));
+    hive.Attach(hives->GetItem(std::string(c.hive) == "A" ? 0 : 2));
     SmartPointer<IRegistryKey> data, key;
     data.Attach(hive->GetData());
     key.Attach(data->GetKey(c.path));
@@ -405,6 +410,13 @@ TEST(TreeTextReader, SourceMapGivesEachKeyItsLineAndValue) {
   ASSERT_TRUE(shared);
   EXPECT_EQ(map.LineOf(map.Find(shared)->name), 5u);
   EXPECT_EQ(map.Find(data), nullptr);
+  // A hive that a key line failed names that line; one read to its end names none.
+  SmartPointer<IRegistryHive> failed;
+  failed.Attach(hives->GetItem(1));
+  ASSERT_EQ(failed->GetParseResult(), TreeTextParserErrors::DuplicateKey);
+  ASSERT_NE(map.FailureOf(failed), nullptr);
+  EXPECT_EQ(map.LineOf(*map.FailureOf(failed)), 14u);
+  EXPECT_EQ(map.FailureOf(first), nullptr);
 }
 
 }  // namespace
