@@ -11,6 +11,7 @@
 // --depfile then names, for the build, the other sources that the check read.
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -18,18 +19,27 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/nonblockingopen.h"
 #include "tools/ybcc/metadatacheck.h"
 #include "tools/ybcc/metadatacompiler.h"
 
 namespace {
 
-namespace Compiler = Corvantis::Framework::Kernel::MetadataCompiler;
+namespace Kernel = Corvantis::Framework::Kernel;
+namespace Compiler = Kernel::MetadataCompiler;
 
+// A regular file, whole; the open does not wait for a pipe's writer.
 std::string ReadWhole(std::string const& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Compiler::CompileError("cannot open " + path);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Compiler::CompileError("cannot read " + path);
+  FILE* file = nullptr;
+  if (int const error = Kernel::OpenStreamWithoutWaiting(&file, path.c_str(), "rb"))
+    throw Compiler::CompileError("cannot open " + path + ": " + std::strerror(error));
+  std::string text;
+  char buffer[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, got);
+  bool const failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) throw Compiler::CompileError("cannot read " + path);
   return text;
 }
 
@@ -37,11 +47,10 @@ std::string ReadWhole(std::string const& path) {
 // that a later build would take as up to date. A file that holds the bytes already is left
 // as it is, so that what is built from it is not built again.
 void WriteWhole(std::string const& path, void const* bytes, std::size_t count) {
-  {
-    std::ifstream old(path, std::ios::binary);
-    std::string const held((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
-    if (old && held.size() == count && held.compare(0, count, static_cast<char const*>(bytes), count) == 0)
-      return;
+  try {
+    if (ReadWhole(path) == std::string_view(static_cast<char const*>(bytes), count)) return;
+  } catch (Compiler::CompileError const&) {
+    // None yet, or none to read: it is written.
   }
   std::string temporary = path + ".tmp";
   {
@@ -90,9 +99,13 @@ void WriteDepfile(std::string const& path, std::string const& output, std::strin
   WriteWhole(path, text.data(), text.size());
 }
 
-// The sources of other units, UTF-8 as the tree keeps them.
+// The sources of other units, UTF-8 as the tree keeps them; a failure names the source.
 std::string ReadUnitSource(std::string const& path) {
-  return Compiler::Utf8ToCp1251(ReadWhole(path));
+  try {
+    return Compiler::Utf8ToCp1251(ReadWhole(path));
+  } catch (Compiler::CompileError const& e) {
+    throw Compiler::CompileError(path + ": " + e.what());
+  }
 }
 
 // Shows the check's findings; true when there were none.
