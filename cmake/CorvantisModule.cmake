@@ -10,7 +10,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/CorvantisIds.cmake)
 #   exports.cpp                    the unit's exported entry points (see modulebase/moduleexports.h)
 #   *.cpp                          the module's code, kept in the static library <target>_core
 #                                  (corvantis_library) so that its tests link the very same code
-#   metadata/<Unit.Name>.ytx       the unit's TreeText metadata, compiled to Ybc and embedded
+#   metadata/<Unit.Name>.ytx       the unit's TreeText metadata, checked, compiled to Ybc and
+#                                  embedded (corvantis_embed_metadata ... CHECK)
 #   tests/*.cpp                    the module's GoogleTest cases, in the program <target>_tests
 # and makes the unit library <Unit.Name>.so in the output folder. LINK libraries join the
 # core library publicly; the test program links the test-support library (testing/) and the
@@ -42,7 +43,7 @@ function(corvantis_module target)
 
   corvantis_unit_library(${target} ${ARG_UNIT} ${dir}/exports.cpp)
   target_link_libraries(${target} PRIVATE ${target}_core)
-  corvantis_embed_metadata(${target} ${metadata})
+  corvantis_embed_metadata(${target} ${metadata} CHECK)
   # An edit of the metadata configures again, so that the id is read and checked anew.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${metadata})
   corvantis_module_target_id(target_id ${metadata})

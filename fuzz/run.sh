@@ -32,7 +32,7 @@ run() {
 }
 
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(treetext ybc literal tester pattern expressions conditions properties description paths pathguard dates hex template inbox)
+[ ${#names[@]} -gt 0 ] || names=(treetext ybc literal tester pattern expressions conditions properties description metadatacheck paths pathguard dates hex template inbox)
 for name in "${names[@]}"; do
   run "$name"
 done

@@ -8,6 +8,7 @@
 #include "kernel/core/loadarena.h"
 #include "kernel/core/utils.h"
 #include "kernel/formats/treetextprinter.h"
+#include "kernel/formats/treetextsourcemap.h"
 #include "kernel/formats/treetextvalues.h"
 #include "kernel/registry/registrykey.h"
 #include "kernel/registry/registrytreebuilder.h"
@@ -28,10 +29,11 @@ bool IsBlankOnHeader(char c) {
 // Reads the body of one hive. The levels hold the key placed last at each depth; they own
 // no references, since every key in them is held by its parent (the data key by the
 // reader). The tree is the reader's own until the hive is returned, so keys are made and
-// linked without the registry mutex (RegistryTreeBuilder).
+// linked without the registry mutex (RegistryTreeBuilder). Given a source map, it notes
+// there where each key it places was read, as offsets from text.
 class HiveReader {
  public:
-  HiveReader() {
+  explicit HiveReader(char const* text = nullptr, TreeTextSourceMap* map = nullptr) : text(text), map(map) {
     hive.Attach(new RegistryHive());
     data.Attach(RegistryTreeBuilder::NewKey(std::string()));
     levels.push_back(data);
@@ -70,6 +72,7 @@ class HiveReader {
   Step Fail(TreeTextParserErrors result, std::string const& message) {
     hive->SetParseResult(result);
     hive->SetParserMessage(message.c_str());
+    if (map) map->AddFailure(hive, span.name);
     return Step::Failed;
   }
 
@@ -103,6 +106,7 @@ class HiveReader {
     char const* nameBegin = p;
     while (*p && *p != ':' && *p != ';' && *p != '|' && *p != '\r' && *p != '\n') ++p;
     char const* nameEnd = p;
+    if (map) span = TreeTextKeySpan{static_cast<size_t>(nameBegin - text)};
     while (nameEnd > nameBegin && (nameEnd[-1] == ' ' || nameEnd[-1] == '\t' || nameEnd[-1] == '\r'))
       --nameEnd;
     SmartPointer<RegistryKey> key;
@@ -116,9 +120,14 @@ class HiveReader {
     // Any depth beyond the deepest level lands on the deepest level anyway.
     int64_t const depth = std::min<int64_t>(indentation / 2, INT32_MAX / 2);
     // The value is read into the new key itself.
+    char const* const valueBegin = p;
     TreeTextValue const value = SelectVariant(static_cast<int>(depth), p, RegistryTreeBuilder::Value(*key));
     if (value.kind == TreeTextValue::Kind::None)
       return Fail(TreeTextParserErrors::ValueError, "Не удалось загрузить значение ключа. Ошибка формата.");
+    if (map) {
+      span = TreeTextKeySpan{static_cast<size_t>(nameBegin - text), static_cast<size_t>(valueBegin - text),
+                             static_cast<size_t>(p - text)};
+    }
     return PlaceKey(key, static_cast<size_t>(depth), value);
   }
 
@@ -148,6 +157,7 @@ class HiveReader {
     }
     RegistryKey* const placed = key;  // held by its parent from here on
     RegistryTreeBuilder::AdoptChild(*parent, *place, key.Detach());
+    if (map) map->Add(placed, span);
 
     if (levels.size() < parentLevel + 2) levels.resize(parentLevel + 2);
     levels[parentLevel + 1] = placed;
@@ -204,7 +214,41 @@ class HiveReader {
   RegistryKey* pendingKey = nullptr;  // held by its parent or the reader, like the levels
   bool pendingHasChild = false;
   std::string pendingText;
+
+  char const* const text;        // the start of the whole text, for the map's offsets
+  TreeTextSourceMap* const map;  // null when no one asked where the keys were read
+  TreeTextKeySpan span;          // the key line being read, or read last
 };
+
+IEnumeration<IRegistryHive*>* LoadText(std::string const& source, TreeTextSourceMap* map) {
+  SmartPointer<ExportableEnumeration<IRegistryHive>> hives;
+  hives.Attach(new ExportableEnumeration<IRegistryHive>());
+  char const* p = source.c_str();
+  while (*p) {
+    if (*p == ';') {
+      while (*p && *p != '\n') ++p;
+      if (*p) ++p;
+    } else if (StartsWithRoot(p)) {
+      ++p;
+      while (*p && *p != ':') ++p;
+      if (*p) ++p;
+      std::string path;
+      SelectBranchName(p, path);
+      SmartPointer<IRegistryHive> hive;
+      {
+        // The hive's keys are cut from chunks of their own, freed with the last of them.
+        LoadArena::Scope arena;
+        HiveReader reader(source.c_str(), map);
+        hive.Attach(reader.Read(p));
+      }
+      hive->SetRoot(Utils::Trim(path).c_str());
+      hives->Add(hive);
+    } else {
+      ++p;
+    }
+  }
+  return hives.Detach();
+}
 
 }  // namespace
 
@@ -244,33 +288,14 @@ IEnumeration<IRegistryHive*>* TreeTextDataSource::Load() {
   // Taken out first, so that the text is consumed whatever happens.
   std::string const source = std::move(text);
   text.clear();
+  return LoadText(source, nullptr);
+}
 
-  SmartPointer<ExportableEnumeration<IRegistryHive>> hives;
-  hives.Attach(new ExportableEnumeration<IRegistryHive>());
-  char const* p = source.c_str();
-  while (*p) {
-    if (*p == ';') {
-      while (*p && *p != '\n') ++p;
-      if (*p) ++p;
-    } else if (StartsWithRoot(p)) {
-      ++p;
-      while (*p && *p != ':') ++p;
-      if (*p) ++p;
-      std::string path;
-      SelectBranchName(p, path);
-      SmartPointer<IRegistryHive> hive;
-      {
-        // The hive's keys are cut from chunks of their own, freed with the last of them.
-        LoadArena::Scope arena;
-        hive.Attach(LoadRoot(p));
-      }
-      hive->SetRoot(Utils::Trim(path).c_str());
-      hives->Add(hive);
-    } else {
-      ++p;
-    }
-  }
-  return hives.Detach();
+IEnumeration<IRegistryHive*>* TreeTextDataSource::Load(TreeTextSourceMap& map) {
+  std::string const source = std::move(text);
+  text.clear();
+  map.SetText(source);
+  return LoadText(source, &map);
 }
 
 void TreeTextDataSource::Save(IEnumeration<IRegistryHive*>* hives) {

@@ -21,6 +21,8 @@
 
 namespace Corvantis::Framework::Kernel {
 
+class TreeTextSourceMap;
+
 // Keys nested deeper than this end their hive with HierarchyError, so that neither reading
 // nor printing nor destroying a tree read from a crafted text can exhaust the stack.
 inline constexpr int TreeTextMaxKeyDepth = 256;
@@ -34,6 +36,8 @@ class TreeTextDataSource : public Exportable<IRegistryDataSource> {
   // caller. The text is consumed: it is empty afterwards. Malformed text never throws;
   // each hive carries its parse result and message.
   IEnumeration<IRegistryHive*>* Load() override;
+  // The same, noting in map where each key of the text was read.
+  IEnumeration<IRegistryHive*>* Load(TreeTextSourceMap& map);
 
   // Replaces the text by the hives printed as TreeText. When a value cannot be printed,
   // KernelException leaves and the text is unchanged.

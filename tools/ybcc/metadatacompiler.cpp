@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <limits>
 
+#include "kernel/core/codepage.h"
 #include "kernel/core/enumeration.h"
 #include "kernel/core/exceptions.h"
 #include "kernel/formats/treetextdatasource.h"
+#include "kernel/formats/treetextsourcemap.h"
 #include "kernel/formats/ybcdatasource.h"
 #include "kernel/registry/registryhive.h"
 
@@ -39,16 +41,20 @@ std::string Utf8ToCp1251(std::string const& text) {
 std::vector<unsigned char> CompileTreeText(std::string const& text) {
   SmartPointer<TreeTextDataSource> source;
   source.Attach(new TreeTextDataSource(text));
+  TreeTextSourceMap map;
   SmartPointer<IEnumeration<IRegistryHive*>> hives;
-  hives.Attach(source->Load());
+  hives.Attach(source->Load(map));
   int count = hives->GetCount();
   if (count == 0) throw CompileError("no hive: the text has no \"<root>:\" header");
   for (int i = 0; i < count; ++i) {
     SmartPointer<IRegistryHive> hive;
     hive.Attach(hives->GetItem(i));
     if (hive->GetParseResult() != TreeTextParserErrors::NoError) {
-      throw CompileError("hive " + std::to_string(i + 1) + " (\"" + hive->GetRoot() +
-                         "\"): " + hive->GetParserMessage());
+      std::size_t const* failure = map.FailureOf(hive);
+      std::string const line = failure ? "line " + std::to_string(map.LineOf(*failure)) + ": " : "";
+      throw CompileError(line + "hive " + std::to_string(i + 1) + " (\"" +
+                         CodePage::Cp1251ToUtf8(hive->GetRoot()) +
+                         "\"): " + CodePage::Cp1251ToUtf8(hive->GetParserMessage()));
     }
   }
   try {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/formats/treetextsourcemap.h"
 #include "kernel/registry/registrykey.h"
 #include "kernel/tests/treetext_testing.h"
 
@@ -32,11 +33,12 @@ void PrintTo(HiveResult const& h, std::ostream* out) {
        << h.tree << "}";
 }
 
-std::vector<HiveResult> Read(std::string const& text) {
+// The hives of the text; with a map, as the load that fills it gives them.
+std::vector<HiveResult> Read(std::string const& text, TreeTextSourceMap* map = nullptr) {
   SmartPointer<TreeTextDataSource> source;
   source.Attach(new TreeTextDataSource(text));
   SmartPointer<IEnumeration<IRegistryHive*>> hives;
-  hives.Attach(source->Load());
+  hives.Attach(map ? source->Load(*map) : source->Load());
   std::vector<HiveResult> results;
   for (int i = 0; i < hives->GetCount(); ++i) {
     SmartPointer<IRegistryHive> hive;
@@ -342,6 +344,79 @@ TEST(TreeTextReader, HeaderReadersLeaveThePositionAfterWhatTheyRead) {
   SelectValue(p, out);
   EXPECT_EQ(out, "value");
   EXPECT_EQ(std::string(p), "; c");
+}
+
+// The map names each key's line and the bytes its value was read from, and the line that
+// failed a hive; the hives are those of a load without a map.
+TEST(TreeTextReader, SourceMapGivesEachKeyItsLineAndValue) {
+  std::string const text =
+      "; before the first hive\n"
+      "<root>: A\n"
+      "One : 1 ; a comment\n"
+      "  ; an indented comment\n"
+      "  Two : \"two\n"
+      "lines\"\n"
+      "  | the documentation of Two\n"
+      "\tThree\n"
+      "Link : @link:One\n"
+      "\n"
+      "<root>: C\n"
+      "Seven\n"
+      "  Eight\n"
+      "Seven\n"
+      "\n"
+      "<root>: B\r\n"
+      "Four : {1,\r\n"
+      "  2}\r\n"
+      "Five : \"never closed\n"
+      "Six : 6\n";
+  struct Case {
+    char const* hive;
+    char const* path;
+    std::size_t line;
+    char const* value;  // the bytes from valueBegin to valueEnd
+  } const cases[] = {
+      {"A", "One", 3, " 1 ; a comment\n"},   {"A", "One/Two", 5, " \"two\nlines\"\n"},
+      {"A", "One/Three", 8, "\n"},           {"A", "Link", 9, " @link:One\n"},
+      {"B", "Four", 17, " {1,\r\n  2}\r\n"}, {"B", "Five", 19, " \"never closed\nSix : 6\n"},
+  };
+  TreeTextSourceMap map;
+  EXPECT_EQ(Read(text, &map), Read(text));
+
+  SmartPointer<TreeTextDataSource> source;
+  source.Attach(new TreeTextDataSource(text));
+  SmartPointer<IEnumeration<IRegistryHive*>> hives;
+  hives.Attach(source->Load(map));
+  for (Case const& c : cases) {
+    SCOPED_TRACE(std::string(c.hive) + " " + c.path);
+    SmartPointer<IRegistryHive> hive;
+    hive.Attach(hives->GetItem(std::string(c.hive) == "A" ? 0 : 2));
+    SmartPointer<IRegistryKey> data, key;
+    data.Attach(hive->GetData());
+    key.Attach(data->GetKey(c.path));
+    ASSERT_TRUE(key);
+    TreeTextKeySpan const* span = map.Find(key);
+    ASSERT_NE(span, nullptr);
+    EXPECT_EQ(map.LineOf(span->name), c.line);
+    EXPECT_EQ(text.substr(span->valueBegin, span->valueEnd - span->valueBegin), c.value);
+  }
+  // The child that a link shares is found under the line that made it; the data key itself
+  // was read from no line.
+  SmartPointer<IRegistryHive> first;
+  first.Attach(hives->GetItem(0));
+  SmartPointer<IRegistryKey> data, shared;
+  data.Attach(first->GetData());
+  shared.Attach(data->GetKey("Link/Two"));
+  ASSERT_TRUE(shared);
+  EXPECT_EQ(map.LineOf(map.Find(shared)->name), 5u);
+  EXPECT_EQ(map.Find(data), nullptr);
+  // A hive that a key line failed names that line; one read to its end names none.
+  SmartPointer<IRegistryHive> failed;
+  failed.Attach(hives->GetItem(1));
+  ASSERT_EQ(failed->GetParseResult(), TreeTextParserErrors::DuplicateKey);
+  ASSERT_NE(map.FailureOf(failed), nullptr);
+  EXPECT_EQ(map.LineOf(*map.FailureOf(failed)), 14u);
+  EXPECT_EQ(map.FailureOf(first), nullptr);
 }
 
 }  // namespace

@@ -54,10 +54,12 @@ TEST(MetadataCompiler, TreeTextBecomesTheYbcImageOfItsHives) {
 TEST(MetadataCompiler, TextsWithoutHivesOrWithBrokenHivesAreRefused) {
   struct Case {
     char const* text;
-    char const* mentions;
+    std::string mentions;
   } const cases[] = {
       {"a : 1\n", "no hive"},
-      {"<root>: Good\na : 1\n\n<root>: Broken/Path\na : 1\na : 2\n", "Broken/Path"},
+      // The line of the key that broke the hive, and the reader's text in UTF-8.
+      {"<root>: Good\na : 1\n\n<root>: Broken/Path\na : 1\na : 2\n",
+       Utf8(u8"line 6: hive 2 (\"Broken/Path\"): Ключ a дублируется в источнике!")},
   };
   for (auto const& c : cases) {
     try {

@@ -1,0 +1,1 @@
+// A module whose metadata the build refuses: it is never compiled.
