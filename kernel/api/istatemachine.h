@@ -16,11 +16,8 @@ class IStateMachineContext;
 class IStateMachineHandler;
 class IVariant;
 
-// Start takes the owning object as the machine's context, which the machine uses until it
-// stops but does not count: the owner holds the machine, so a machine that never reaches an
-// end state would otherwise keep itself and its owner for ever. The context must therefore
-// stay until the machine has stopped or gone. Every returned interface pointer carries one
-// reference for the caller.
+// Start takes the owning object as the machine's context; the machine keeps a reference to
+// it until it stops. Every returned interface pointer carries one reference for the caller.
 //
 // The machine's last Release waits until a time-out that the kernel is raising into the
 // context (RaiseTimeOut, on the timers' thread) has returned, and no time-out of the machine is

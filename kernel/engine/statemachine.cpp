@@ -27,7 +27,7 @@ StateMachine::~StateMachine() {
   for (IState* state : clearedStates) state->Release();
   pendingReceive.Release();
   reflector.Release();
-  context = nullptr;
+  context.Release();
   currentState = nullptr;
   currentConcrete = nullptr;
   lastState.Release();
@@ -112,9 +112,11 @@ bool StateMachine::OnStart(IStateMachineContext* owner) {
 bool StateMachine::OnStop() {
   // The state being left must not leave its time-out armed for an owner that is done.
   if (currentState) currentState->Stop();
-  IStateMachineContext* const owner = context;
-  context = nullptr;
+  SmartPointer<IStateMachineContext> owner;
+  owner.Attach(context.Detach());
   if (owner) owner->OnMachineStopped();
+  // The owner runs the transition under way: it goes when the transition has returned.
+  if (owner && inFlight) deferred.push_back(owner.Detach());
   Clear();
   return true;
 }
@@ -195,9 +197,8 @@ void StateMachine::HandleEvent(IMessage* message, IRequestDispatcher* dispatcher
 void StateMachine::Transit(IMessage* message, IRequestDispatcher* dispatcher, unsigned int code,
                            StateAccess const& current, StateAccess const& next, IMessageFilter* canRaise) {
   IStateMachineContext* const owner = context;
-  // A handler may stop the machine, which empties its tables and forgets the owner: what this
-  // transition still uses is then kept until it returns (KeepInFlight). The owner itself is
-  // held by whoever handed it the message.
+  // A handler may stop the machine, which empties its tables and lets go of the owner: what
+  // this transition still uses is then kept until it returns (KeepInFlight).
   struct Scope {
     StateMachine& machine;
     InFlight frame;

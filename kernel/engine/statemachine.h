@@ -253,10 +253,7 @@ class alignas(CacheLineSize) StateMachine : public Startable<IStateMachine, ISta
   };
   InFlight* inFlight = nullptr;  // the innermost transition under way
   std::vector<IExportable*> deferred;
-  // Not counted: the owner holds the machine, and a counted link back would keep both for
-  // ever once the machine stays short of its end state (a state that takes no Kernel.Stop when
-  // the bus goes). Set while started.
-  IStateMachineContext* context = nullptr;
+  SmartPointer<IStateMachineContext> context;
   std::unordered_map<uint64_t, HandlerEntry, KeyHash> handlers;
   SmartPointer<IProtocolReflection> reflector;
   VariableStore variables;

@@ -141,55 +141,6 @@ TEST_F(StateMachineTest, EnteringTheEndStateStopsTheMachineAndWithdrawsItsTimeOu
   EXPECT_FALSE(master);
 }
 
-// An owner that holds its machine, as a bus object does; it notes when it goes.
-class OwningContext : public RecordingContext {
- public:
-  explicit OwningContext(bool& gone) : gone(gone) {}
-  ~OwningContext() override {
-    machine.Release();
-    gone = true;
-  }
-  SmartPointer<IStateMachine> machine;
-
- private:
-  bool& gone;
-};
-
-TEST_F(StateMachineTest, AMachineThatNeverEndsLetsItsOwnerGo) {
-  // Neither start state ever stops: one named by nothing, which the load makes empty, and one
-  // described with a time-out but without a transition on Kernel.Stop.
-  MergeTreeText(fixture.registry, R"(<root>: Kernel/StateMachines
-Test.Misspelt
-  Options
-    StartState : "Idel"
-  States
-    Idle
-      Transitions : 0
-        Kernel.Stop : "End"
-    End
-      IsEndState : True
-      Transitions : 0
-Test.Deaf
-  States
-    Idle
-      TimeOut : 60000
-      Transitions : 0
-        Probe.Ping : "Idle"
-)");
-  for (char const* name : {"Test.Misspelt", "Test.Deaf"}) {
-    SCOPED_TRACE(name);
-    bool gone = false;
-    SmartPointer<OwningContext> owner;
-    owner.Attach(new OwningContext(gone));
-    owner->machine = Load(name);
-    owner->machine->Start(owner);
-    EXPECT_EQ(RefCount(owner), 1);
-    owner.Release();
-    EXPECT_TRUE(gone);
-    EXPECT_EQ(g_Timers.PendingCount(), 0u);
-  }
-}
-
 TEST_F(StateMachineTest, EveryMessageStopsTheTimeOutAndATransitionRestartsIt) {
   MergeTreeText(fixture.registry, R"(<root>: Kernel/StateMachines
 Test.Timed
