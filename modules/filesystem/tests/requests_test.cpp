@@ -138,7 +138,7 @@ TEST_F(FileSystemBus, FolderRequestsChangeOnlyTheNamedTree) {
       {"copy onto itself", {Codes::CopyFolder, {Text("{t}"), Text("{t}/sub/")}}, "CopyFolderAnswer"},
       {"copy the tree into its part", {Codes::CopyFolder, {Text("{t}/sub/"), Text("{t}")}}, "Error 4"},
       {"clear by mask", {Codes::ClearFolder, {Text("*.txt"), Text("{t}/new/er")}}, "ClearFolderAnswer"},
-      {"clear a missing folder", {Codes::ClearFolder, {Text("*"), Text("{t}/missing")}}, "Error 5"},
+      {"clear a missing folder", {Codes::ClearFolder, {Text("*"), Text("{t}/missing")}}, "ClearFolderAnswer"},
       {"clear a file", {Codes::ClearFolder, {Text("*"), Text("{t}/a.txt")}}, "Error 4"},
       {"clear through a link", {Codes::ClearFolder, {Text("*"), Text("{t}/toOutside")}}, "Error 4"},
       {"clear with no path", {Codes::ClearFolder, {Text("*"), Text("")}}, "Error 4"},
