@@ -334,6 +334,8 @@ TEST_F(FileSystemBus, ListingsGiveFullPathsWithoutDotNames) {
       {"files of a file", {Codes::GetFiles, {Text("{t}/a.txt"), Text("*")}}, "Error 4"},
       {"files of nothing", {Codes::GetFiles, {Text(""), Text("*")}}, "Error 4"},
       {"files above", {Codes::GetFiles, {Text("{t}/sub"), Text("../*")}}, "Error 4"},
+      {"files of a link that leads nowhere", {Codes::GetFiles, {Text("{t}/dangling"), Text("*")}}, "Error 4"},
+      {"folders of a link that leads nowhere", {Codes::GetDirectories, {Text("{t}/dangling")}}, "Error 4"},
       {"folders",
        {Codes::GetDirectories, {Text("{t}")}},
        "GetDirectoriesAnswer {\"{t}/dangling\", \"{t}/empty\", \"{t}/sub\", \"{t}/toOutside\"}"},
