@@ -31,12 +31,11 @@ int Adopt(int descriptor, bool created, RewriteTarget& target) {
   return 0;
 }
 
-// Whether what has the name, looked at before it is opened (the open of a pipe or a device
-// could wait or act), is neither a regular file, a folder nor a link left unfollowed.
-bool IsIrregular(int folder, char const* name, bool follow) {
+// The type of what has the name (S_IFMT bits, 0 for nothing), looked at before it is opened:
+// the open of a pipe or a device could wait or act.
+mode_t TypeOf(int folder, char const* name, bool follow) {
   struct stat st;
-  if (::fstatat(folder, name, &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0) return false;
-  return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode);
+  return ::fstatat(folder, name, &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0 ? st.st_mode & S_IFMT : 0;
 }
 
 }  // namespace
@@ -47,7 +46,9 @@ int OpenForRewriting(int folder, char const* name, RewriteOptions const& options
   bool const follow = options.links == LinkAtName::Follow;
   for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
     if (!options.mustCreate) {
-      bool const replace = options.replaceIrregular && IsIrregular(folder, name, follow);
+      mode_t const type = options.replaceIrregular ? TypeOf(folder, name, follow) : 0;
+      if (S_ISCHR(type) || S_ISBLK(type)) return EINVAL;  // a device is neither written nor removed
+      bool const replace = S_ISFIFO(type) || S_ISSOCK(type);
       int const descriptor = replace
                                  ? -1
                                  : OpenWithoutWaitingAt(folder, name, O_WRONLY | (follow ? 0 : O_NOFOLLOW), 0,

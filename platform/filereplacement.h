@@ -69,8 +69,8 @@ struct RewriteOptions {
   mode_t createMode = 0666;  // of a missing file, under the umask
   bool mustCreate = false;   // an existing name is refused (EEXIST), a link too
   LinkAtName links = LinkAtName::Follow;
-  // What is neither a regular file nor a folder (a pipe, a socket, a device) is never opened
-  // but removed, and a file made in its place; else it is written as it is.
+  // A pipe or a socket is never opened but removed, and a file made in its place, and a
+  // device is refused (EINVAL) unopened; else each is written as it is.
   bool replaceIrregular = false;
 };
 

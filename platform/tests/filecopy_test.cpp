@@ -13,10 +13,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <algorithm>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -156,6 +159,16 @@ CopyCase const CopyCases[] = {
      {},
      false,
      "link"},
+    {"a device through a link",
+     022,
+     [](Tree& t) {
+       t.File("src", CopySourceBytes, 0644);
+       t.SymbolicLink("/dev/null", "null");
+       return "null";
+     },
+     {EINVAL, nullptr},
+     {EINVAL, nullptr},
+     {}},  // neither opened nor removed
     {"a full disk",
      022,
      [](Tree& t) {
@@ -230,6 +243,30 @@ TEST(FileCopy, WritesItsTargetInPlace) {
 
 TEST(FileCopy, WritesItsTargetInPlaceForAnOrdinaryUser) {
   CopiesWriteTheirTargetInPlace(Writer::Nobody);
+}
+
+// A sparse source copied over an old file of other bytes: where the source has holes, the
+// target reads zeros, not the old bytes that lay there, and is as long as the source.
+TEST(FileCopy, TheHolesOfASparseSourceClearTheOldBytesBeneathThem) {
+  Testing::TemporaryFolder const folder("sparsecopy");
+  std::string const source = folder / "source", target = folder.Write("target", std::string(3 << 20, 'o'));
+  int const fd = ::open(source.c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, "head", 4, 0), 4);
+  ASSERT_EQ(::pwrite(fd, "tail", 4, (2 << 20) - 4), 4);  // a hole of almost 2 MiB between
+  ::close(fd);
+  struct stat before {};
+  ::stat(target.c_str(), &before);
+  ASSERT_TRUE(CopyWholeFile(source.c_str(), target.c_str(), false)) << std::strerror(errno);
+  std::string const copied = folder.Read("target");
+  std::string expected(2 << 20, '\0');
+  expected.replace(0, 4, "head");
+  expected.replace(expected.size() - 4, 4, "tail");
+  EXPECT_TRUE(copied == expected) << "a copy of " << copied.size() << " bytes, "
+                                  << std::count(copied.begin(), copied.end(), 'o') << " of them old";
+  struct stat after {};
+  ::stat(target.c_str(), &after);
+  EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 // A copy killed at a random moment, again and again, leaves the source and at most its target
