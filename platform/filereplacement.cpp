@@ -48,24 +48,25 @@ int OpenForRewriting(int folder, char const* name, RewriteOptions const& options
     if (!options.mustCreate) {
       mode_t const type = options.replaceIrregular ? TypeOf(folder, name, follow) : 0;
       if (S_ISCHR(type) || S_ISBLK(type)) return EINVAL;  // a device is neither written nor removed
-      bool const replace = S_ISFIFO(type) || S_ISSOCK(type);
-      int const descriptor = replace
-                                 ? -1
-                                 : OpenWithoutWaitingAt(folder, name, O_WRONLY | (follow ? 0 : O_NOFOLLOW), 0,
-                                                        options.replaceIrregular);
-      if (descriptor >= 0) return Adopt(descriptor, false, target);
-      int const error = replace ? EINVAL : errno;
-      struct stat link;
-      if (error == EINVAL && options.replaceIrregular) {
-        // Nothing to keep: the name goes, and a file of its own takes it below.
+      if (S_ISFIFO(type) || S_ISSOCK(type)) {
+        // Nothing to keep, and never opened: the name goes, and a file of its own takes it below.
         if (::unlinkat(folder, name, 0) != 0 && errno != ENOENT) return LastFailure();
-      } else if (!follow && error == ELOOP) {
-        // The link goes, and a file of its own takes its name below.
-        if (::unlinkat(folder, name, 0) != 0 && errno != ENOENT) return LastFailure();
-      } else if (error != ENOENT) {
-        return error;
-      } else if (follow && ::fstatat(folder, name, &link, AT_SYMLINK_NOFOLLOW) == 0) {
-        return ENOENT;  // a link that leads nowhere: no file is made where it points
+      } else {
+        int const descriptor = OpenWithoutWaitingAt(folder, name, O_WRONLY | (follow ? 0 : O_NOFOLLOW), 0,
+                                                    options.replaceIrregular);
+        if (descriptor >= 0) return Adopt(descriptor, false, target);
+        int const error = errno;
+        struct stat link;
+        if (error == EINVAL && options.replaceIrregular) {
+          continue;  // no regular file since it was looked at: looked at again
+        } else if (!follow && error == ELOOP) {
+          // The link goes, and a file of its own takes its name below.
+          if (::unlinkat(folder, name, 0) != 0 && errno != ENOENT) return LastFailure();
+        } else if (error != ENOENT) {
+          return error;
+        } else if (follow && ::fstatat(folder, name, &link, AT_SYMLINK_NOFOLLOW) == 0) {
+          return ENOENT;  // a link that leads nowhere: no file is made where it points
+        }
       }
     }
     // O_EXCL never follows a link, so a link that appears meanwhile is not written through.
