@@ -93,14 +93,15 @@ void CheckDepth(std::size_t depth) {
 
 // The names of an open folder that match mask, in the platform's order: a search of the
 // platform object over the folder's own path (OpenFolder::SearchPath), so that they are that
-// folder's names whatever has its name meanwhile. Started() false: the search did not start,
-// the reason in the last error (ENOSYS where the system cannot name the folder).
+// folder's names whatever has its name meanwhile; the platform reads them through the
+// descriptor, without /proc. Started() false: the search did not start, the reason in the last
+// error.
 class FolderNames {
  public:
   FolderNames(OpenFolder const& folder, std::string const& mask) {
     std::string const path = folder.SearchPath();
     if (path.empty()) {
-      errno = folder.IsOpen() ? ENOSYS : EBADF;
+      errno = EBADF;  // no folder open
       return;
     }
     walk = std::make_unique<Walk>(SimplePathApply(path, mask), FindExInfoBasic);
