@@ -22,8 +22,8 @@
 // folder is refused (EISDIR), and a pipe, a socket or a device (EINVAL) is refused before it
 // is opened, so a copy never waits for a writer. A folder as the target is refused (EISDIR),
 // and so is a device (EINVAL), never opened nor removed; a pipe or a socket there holds no
-// content to keep and is never opened: its name is given to the copy. A copy onto the source itself, by any name, is refused (EINVAL) before
-// anything is written.
+// content to keep and is never opened: its name is given to the copy. A copy onto the source
+// itself, by any name, is refused (EINVAL) before anything is written.
 //
 // Threading: may be called from any thread; two copies onto one target at once may mix their
 // bytes, as two plain writes would.
