@@ -7,16 +7,20 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <random>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "kernel/core/nonblockingopen.h"
-#include "platform/moves.h"
+#include "platform/filereplacement.h"
 #include "platform/paths.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem {
 namespace {
+
+// The size of the blocks the data goes in.
+constexpr size_t BlockSize = 1 << 20;
 
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
@@ -28,81 +32,150 @@ class Descriptor {
     if (fd >= 0) ::close(fd);
   }
   int Get() const { return fd; }
-  // Closes now: 0, or -1 with errno (a failed close can lose written data).
+  // Closes now: 0, or the error number (a failed close can lose written data).
   int Close() {
     int const result = ::close(fd);
     fd = -1;
-    return result;
+    return result == 0 ? 0 : errno;
   }
 
  private:
   int fd;
 };
 
-// Restores errno after cleanup that may change it.
-class KeepErrno {
- public:
-  KeepErrno() : saved(errno) {}
-  ~KeepErrno() { errno = saved; }
+bool SameFile(struct stat const& one, struct stat const& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
 
- private:
-  int saved;
-};
+// The process's umask. The system tells it only by setting it, so it is read from the
+// process's status where the system shows that; elsewhere it is set to the narrowest mask and
+// put back at once, so that a file another thread makes in that moment is made private rather
+// than open.
+mode_t ProcessUmask() {
+  if (FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status))
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(status);
+    if (found) return static_cast<mode_t>(mask);
+  }
+  mode_t const mask = ::umask(0777);
+  ::umask(mask);
+  return mask;
+}
 
-bool CopyRange(int in, int out, off_t offset, off_t end) {
-  std::vector<char> buffer(1 << 20);
+// Calls visit(from, to, data) for the ranges of the open file in up to size in order, data
+// true for a range of data, false for a hole: 0, or the first error visit gave.
+template <class Visit>
+int ForEachRange(int in, off_t size, Visit const& visit) {
+  for (off_t offset = 0; offset < size;) {
+    off_t data = ::lseek(in, offset, SEEK_DATA);
+    if (data < 0) data = errno == ENXIO ? size : offset;  // only a hole is left, or no holes are told
+    data = std::min(data, size);
+    if (data > offset)
+      if (int const error = visit(offset, data, false)) return error;
+    if (data == size) break;
+    off_t hole = ::lseek(in, data, SEEK_HOLE);
+    if (hole <= data || hole > size) hole = size;
+    if (int const error = visit(data, hole, true)) return error;
+    offset = hole;
+  }
+  return 0;
+}
+
+// Writes length bytes at data to out at offset: 0 or the error number.
+int WriteAt(int out, char const* data, size_t length, off_t offset) {
+  for (size_t written = 0; written < length;) {
+    ssize_t const n = ::pwrite(out, data + written, length - written, offset + static_cast<off_t>(written));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0 ? EIO : errno;
+    written += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int CopyRange(int in, int out, off_t offset, off_t end, std::vector<char>& buffer) {
   while (offset < end) {
     size_t const wanted =
         static_cast<size_t>(std::min<off_t>(end - offset, static_cast<off_t>(buffer.size())));
     ssize_t const read = ::pread(in, buffer.data(), wanted, offset);
     if (read < 0 && errno == EINTR) continue;
-    if (read < 0) return false;
-    if (read == 0) {
-      errno = EIO;  // the source became shorter while it was copied
-      return false;
-    }
-    for (ssize_t written = 0; written < read;) {
-      ssize_t const n =
-          ::pwrite(out, buffer.data() + written, static_cast<size_t>(read - written), offset + written);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        if (n == 0) errno = EIO;
-        return false;
-      }
-      written += n;
-    }
+    if (read < 0) return errno;
+    if (read == 0) return EIO;  // the source became shorter while it was copied
+    if (int const error = WriteAt(out, buffer.data(), static_cast<size_t>(read), offset)) return error;
     offset += read;
   }
-  return true;
+  return 0;
 }
 
-// Copies the data ranges of in and gives out the same size, so holes stay holes.
-bool CopyContents(int in, int out, off_t size) {
-  off_t offset = 0;
-  while (offset < size) {
-    off_t const data = ::lseek(in, offset, SEEK_DATA);
-    if (data < 0 && errno == ENXIO) break;                  // only a hole is left
-    if (data < 0) return CopyRange(in, out, offset, size);  // no hole support: copy it all
-    off_t hole = ::lseek(in, data, SEEK_HOLE);
-    if (hole < 0 || hole > size) hole = size;
-    if (!CopyRange(in, out, data, hole)) return false;
-    offset = hole;
+// Makes the bytes from offset to end of out zeros: a hole where the file system can punch one
+// (which needs no room), else written zeros.
+int ClearRange(int out, off_t offset, off_t end, std::vector<char>& buffer) {
+  if (offset >= end) return 0;
+  if (::fallocate(out, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, offset, end - offset) == 0) return 0;
+  std::fill(buffer.begin(), buffer.end(), '\0');
+  while (offset < end) {
+    size_t const length =
+        static_cast<size_t>(std::min<off_t>(end - offset, static_cast<off_t>(buffer.size())));
+    if (int const error = WriteAt(out, buffer.data(), length, offset)) return error;
+    offset += static_cast<off_t>(length);
   }
-  return ::ftruncate(out, size) == 0;
+  return 0;
 }
 
-// A new file of its own in folder, named ".copy-" and six random characters.
-int CreateTemporary(int folder, std::string& name) {
-  static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  thread_local std::mt19937 random{std::random_device{}()};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = ".copy-";
-    for (int i = 0; i < 6; ++i) name += Letters[random() % (sizeof Letters - 1)];
-    int const descriptor =
-        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (descriptor >= 0 || errno != EEXIST) return descriptor;
-  }
-  return -1;
+// Reserves the room that the data ranges of in take, in out: 0 or the error number.
+int ReserveData(int in, int out, off_t size, struct stat const& before) {
+  return ForEachRange(in, size, [&](off_t from, off_t to, bool data) {
+    return data ? ReserveRange(out, from, to - from, before) : 0;
+  });
+}
+
+// Makes out, which held oldSize bytes, hold what the first size bytes of in hold: the data
+// ranges written, the holes left holes or cleared where old bytes lie. 0 or the error number.
+int CopyContents(int in, int out, off_t size, off_t oldSize) {
+  std::vector<char> buffer(BlockSize);
+  int const error = ForEachRange(in, size, [&](off_t from, off_t to, bool data) {
+    if (data) return CopyRange(in, out, from, to, buffer);
+    // A hole of a file of its own reads as zeros; old bytes there must go.
+    return ClearRange(out, from, std::min(to, oldSize), buffer);
+  });
+  if (error != 0) return error;
+  return ::ftruncate(out, size) == 0 ? 0 : errno;
+}
+
+// Gives out the permission bits mode: 0, also where the process may not change the file's
+// mode (another user's file keeps its own), or the error number.
+int SetPermissions(int out, mode_t mode) {
+  if (::fchmod(out, mode) == 0 || errno == EPERM) return 0;
+  return errno;
+}
+
+// Writes the content and the permission bits of the source in, described by from, into the
+// target open as target: 0, or the error number, with the room reserved beyond the target's
+// end given back.
+int WriteCopy(int in, struct stat const& from, RewriteTarget const& target) {
+  int const out = target.descriptor;
+  // A target the copy made has the source's bits under the umask already.
+  mode_t const wanted =
+      target.created ? target.before.st_mode & 07777 : from.st_mode & 07777 & ~ProcessUmask();
+  mode_t const now = target.before.st_mode & 07777;
+  int error = ReserveData(in, out, from.st_size, target.before);
+  if (error == 0 && (now & ~wanted) != 0) error = SetPermissions(out, now & wanted);
+  if (error == 0) error = CopyContents(in, out, from.st_size, target.before.st_size);
+  // Last, since a write by another user than root drops a set-user-ID bit.
+  if (error == 0) error = SetPermissions(out, wanted);
+  if (error == 0 && ::fsync(out) != 0) error = errno;
+  if (error != 0) CutToItsLength(out);
+  return error;
+}
+
+// Removes name of folder when it is still the file made as made.
+void RemoveMadeFile(int folder, char const* name, struct stat const& made) {
+  struct stat now;
+  if (::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made))
+    ::unlinkat(folder, name, 0);
 }
 
 // Opens name of folder to be copied: the descriptor, or -1 with errno.
@@ -122,40 +195,34 @@ int OpenCopySource(int folder, char const* name) {
 }
 
 // Copies the file open as source to name in folder.
-bool CopyOpenFile(int source, int folder, std::string const& name, bool failIfExists) {
+bool CopyOpenFile(int source, int folder, char const* name, bool failIfExists, LinkAtName links) {
   struct stat from;
   if (::fstat(source, &from) != 0) return false;
-  struct stat existing;
-  if (::fstatat(folder, name.c_str(), &existing, 0) == 0) {
-    if (failIfExists) {
-      errno = EEXIST;
-      return false;
-    }
-    if (existing.st_dev == from.st_dev && existing.st_ino == from.st_ino) {
-      errno = EINVAL;  // a file copied onto itself would be lost
-      return false;
-    }
+  RewriteOptions const options{from.st_mode & 07777, failIfExists, links, true};
+  RewriteTarget target;
+  if (int const error = OpenForRewriting(folder, name, options, target)) {
+    errno = error;
+    return false;
   }
-  std::string temporary;
-  Descriptor out(CreateTemporary(folder, temporary));
-  if (out.Get() < 0) return false;
-  // With failIfExists, a target that appeared meanwhile is refused instead of replaced.
-  bool const done = ::fchmod(out.Get(), from.st_mode & 07777) == 0 &&
-                    CopyContents(source, out.Get(), from.st_size) && out.Close() == 0 &&
-                    RenameEntry(folder, temporary.c_str(), folder, name.c_str(),
-                                failIfExists ? Existing::Keep : Existing::Replace) == 0;
-  if (!done) {
-    KeepErrno keep;
-    ::unlinkat(folder, temporary.c_str(), 0);
+  Descriptor out(target.descriptor);
+  if (SameFile(target.before, from)) {
+    errno = EINVAL;  // a file copied onto itself would be lost
+    return false;
   }
-  return done;
+  int error = WriteCopy(source, from, target);
+  int const closed = out.Close();
+  if (error == 0) error = closed;
+  if (error == 0) return true;
+  if (target.created) RemoveMadeFile(folder, name, target.before);
+  errno = error;
+  return false;
 }
 
 }  // namespace
 
 bool CopyFileAt(int fromFolder, char const* from, int toFolder, std::string const& to, bool failIfExists) {
   Descriptor in(OpenCopySource(fromFolder, from));
-  return in.Get() >= 0 && CopyOpenFile(in.Get(), toFolder, to, failIfExists);
+  return in.Get() >= 0 && CopyOpenFile(in.Get(), toFolder, to.c_str(), failIfExists, LinkAtName::Replace);
 }
 
 bool CopyWholeFile(char const* from, char const* to, bool failIfExists) {
@@ -170,14 +237,15 @@ bool CopyWholeFile(char const* from, char const* to, bool failIfExists) {
   }
   std::string const target(to);
   std::string const name = target.substr(target.rfind('/') + 1);
-  if (name.empty()) {
+  if (name.empty() || name == "." || name == "..") {
     errno = EISDIR;  // a folder's name, not a file's
     return false;
   }
   Descriptor in(OpenCopySource(AT_FDCWD, from));
   if (in.Get() < 0) return false;
   Descriptor folder(::open(Paths::FolderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  return folder.Get() >= 0 && CopyOpenFile(in.Get(), folder.Get(), name, failIfExists);
+  return folder.Get() >= 0 &&
+         CopyOpenFile(in.Get(), folder.Get(), name.c_str(), failIfExists, LinkAtName::Follow);
 }
 
 }  // namespace Corvantis::Framework::Kernel::FileSystem

@@ -1,6 +1,7 @@
 #include "platform/filereplacement.h"
 
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,57 +16,96 @@ namespace Corvantis::Framework::Kernel::FileSystem {
 
 namespace {
 
-// How often a name that comes and goes between the two opens below is tried again.
+// How often a name that comes and goes between the opens below is tried again.
 constexpr int OpenAttempts = 8;
 
-// Opens path for writing without emptying it, creating a missing file. The descriptor, or -1
-// with errno.
-int OpenForReplacing(std::string const& path) {
-  for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
-    int descriptor = OpenWithoutWaiting(path.c_str(), O_WRONLY, 0, false);
-    if (descriptor >= 0 || errno != ENOENT) return descriptor;
-    struct stat link;
-    if (::lstat(path.c_str(), &link) == 0) {
-      errno = ENOENT;  // a link that leads nowhere
-      return -1;
-    }
-    // O_EXCL never follows a link, so a link that appears meanwhile is not written through.
-    descriptor = OpenWithoutWaiting(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666, false);
-    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+// Fills target from the descriptor just opened: 0, or the error number (the descriptor closed).
+int Adopt(int descriptor, bool created, RewriteTarget& target) {
+  if (::fstat(descriptor, &target.before) != 0) {
+    int const error = LastFailure();
+    ::close(descriptor);
+    return error;
   }
-  errno = EAGAIN;
-  return -1;
+  target.descriptor = descriptor;
+  target.created = created;
+  return 0;
 }
 
-// Reserves the first size bytes of the open regular file on the disk, so that writing them
-// cannot run out of space; its length stays. 0, also where the file system cannot reserve, or
-// the error number, the content being as it was.
-int Reserve(int descriptor, off_t size, struct stat const& before) {
-  if (size == 0) return 0;
-  // Not posix_fallocate: where the file system cannot reserve, the C library's stand-in
-  // reads the file, which a descriptor open for writing alone does not allow.
-  if (::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return 0;
-  int const error = errno;
-  if (error == EOPNOTSUPP || error == ENOSYS || error == EINVAL) return 0;
-  // Blocks reserved before the disk ran full stay behind the end until the file is cut.
-  struct stat after;
-  if (::fstat(descriptor, &after) == 0 && after.st_blocks > before.st_blocks)
-    (void)::ftruncate(descriptor, before.st_size);
-  return error;
+// The type of what has the name (S_IFMT bits, 0 for nothing), looked at before it is opened:
+// the open of a pipe or a device could wait or act.
+mode_t TypeOf(int folder, char const* name, bool follow) {
+  struct stat st;
+  return ::fstatat(folder, name, &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0 ? st.st_mode & S_IFMT : 0;
 }
 
 }  // namespace
 
+int OpenForRewriting(int folder, char const* name, RewriteOptions const& options, RewriteTarget& target) {
+  target = RewriteTarget{};
+  if (!name) return EINVAL;
+  bool const follow = options.links == LinkAtName::Follow;
+  for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
+    if (!options.mustCreate) {
+      mode_t const type = options.replaceIrregular ? TypeOf(folder, name, follow) : 0;
+      if (S_ISCHR(type) || S_ISBLK(type)) return EINVAL;  // a device is neither written nor removed
+      if (S_ISFIFO(type) || S_ISSOCK(type)) {
+        // Nothing to keep, and never opened: the name goes, and a file of its own takes it below.
+        if (::unlinkat(folder, name, 0) != 0 && errno != ENOENT) return LastFailure();
+      } else {
+        int const descriptor = OpenWithoutWaitingAt(folder, name, O_WRONLY | (follow ? 0 : O_NOFOLLOW), 0,
+                                                    options.replaceIrregular);
+        if (descriptor >= 0) return Adopt(descriptor, false, target);
+        int const error = errno;
+        struct stat link;
+        if (error == EINVAL && options.replaceIrregular) {
+          continue;  // no regular file since it was looked at: looked at again
+        } else if (!follow && error == ELOOP) {
+          // The link goes, and a file of its own takes its name below.
+          if (::unlinkat(folder, name, 0) != 0 && errno != ENOENT) return LastFailure();
+        } else if (error != ENOENT) {
+          return error;
+        } else if (follow && ::fstatat(folder, name, &link, AT_SYMLINK_NOFOLLOW) == 0) {
+          return ENOENT;  // a link that leads nowhere: no file is made where it points
+        }
+      }
+    }
+    // O_EXCL never follows a link, so a link that appears meanwhile is not written through.
+    int const descriptor =
+        OpenWithoutWaitingAt(folder, name, O_WRONLY | O_CREAT | O_EXCL, options.createMode, false);
+    if (descriptor >= 0) return Adopt(descriptor, true, target);
+    if (errno != EEXIST || options.mustCreate) return LastFailure();
+  }
+  return EAGAIN;
+}
+
+int ReserveRange(int descriptor, off_t offset, off_t length, struct stat const& before) {
+  if (length <= 0) return 0;
+  // Not posix_fallocate: where the file system cannot reserve, the C library's stand-in
+  // reads the file, which a descriptor open for writing alone does not allow.
+  if (::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, offset, length) == 0) return 0;
+  int const error = errno;
+  if (error == EOPNOTSUPP || error == ENOSYS || error == EINVAL) return 0;
+  // Blocks reserved before the disk ran full stay behind the end until the file is cut.
+  struct stat after;
+  if (::fstat(descriptor, &after) == 0 && after.st_blocks > before.st_blocks) CutToItsLength(descriptor);
+  return error;
+}
+
+void CutToItsLength(int descriptor) {
+  int const saved = errno;
+  struct stat st;
+  if (::fstat(descriptor, &st) == 0 && S_ISREG(st.st_mode)) (void)::ftruncate(descriptor, st.st_size);
+  errno = saved;
+}
+
 int ReplaceFileContent(IPlatformApi& files, std::string const& path, void const* data, std::size_t size) {
   if (size > static_cast<std::size_t>(std::numeric_limits<off_t>::max())) return EFBIG;
-  int const descriptor = OpenForReplacing(path);
-  if (descriptor < 0) return LastFailure();
-  struct stat st;
-  bool const examined = ::fstat(descriptor, &st) == 0;
-  int failure = examined ? 0 : LastFailure();
+  RewriteTarget target;
+  if (int const error = OpenForRewriting(AT_FDCWD, path.c_str(), RewriteOptions{}, target)) return error;
+  int const descriptor = target.descriptor;
   // A pipe or a device takes the bytes as they come: nothing to reserve, cut or flush.
-  bool const regular = examined && S_ISREG(st.st_mode);
-  if (failure == 0 && regular) failure = Reserve(descriptor, static_cast<off_t>(size), st);
+  bool const regular = S_ISREG(target.before.st_mode);
+  int failure = regular ? ReserveRange(descriptor, 0, static_cast<off_t>(size), target.before) : 0;
   FILE* const file = failure == 0 ? ::fdopen(descriptor, "wb") : nullptr;
   if (!file) {
     if (failure == 0) failure = LastFailure();
@@ -81,6 +121,13 @@ int ReplaceFileContent(IPlatformApi& files, std::string const& path, void const*
   if (failure == 0 && regular && ::ftruncate(descriptor, static_cast<off_t>(size)) != 0)
     failure = LastFailure();
   if (failure == 0 && regular && ::fsync(descriptor) != 0) failure = LastFailure();
+  if (failure != 0 && regular) {
+    // What the stream took reaches the file if it can; what it still holds then would land
+    // after the cut, which gives the reserved room back.
+    (void)files.fflush(file);
+    ::__fpurge(file);
+    CutToItsLength(descriptor);
+  }
   errno = 0;
   if (files.fclose(file) != 0 && failure == 0) failure = LastFailure();
   return failure;

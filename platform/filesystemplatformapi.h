@@ -12,7 +12,9 @@
 // a folder, EINVAL for a pipe, a socket or a device), and for writing fail at once on a pipe
 // without a reader (ENXIO); _chdir follows the C library (0, or -1 with errno); the stream
 // functions refuse a null stream (EBADF) instead of crashing, as CStreamCalls says; the share
-// mode and template of CreateFileA are ignored.
+// mode and template of CreateFileA are ignored; a search of a folder this process holds open,
+// named "/proc/self/fd/N/", reads it through the descriptor, so it needs no /proc
+// (platform/search.h); CopyFileA is platform/filecopy.h's copy, which makes no other file.
 //
 // Threading: no state of its own; searches and open files live in the process's handle table
 // (platform/handletable.h), which is safe for concurrent calls.

@@ -53,10 +53,11 @@ class CORVANTIS_SHARED_TYPE IPlatformApi : public Io::IIoPlatformApi {
   // Creates one folder (missing parents are not made). TRUE also when the folder exists;
   // FALSE (EEXIST) when something else has the name. The attributes are ignored.
   virtual BOOL CreateDirectoryA(char const* path, _SECURITY_ATTRIBUTES* attributes) = 0;
-  // Copies a regular file whole onto another path, with the source's permission bits. With
-  // failIfExists an existing target makes it fail. The old target stays as it was unless the
-  // copy is complete; copying a file onto itself fails, and so does a source that is no
-  // regular file (a pipe is refused, never waited for).
+  // Copies a regular file whole onto another path, with the source's permission bits under
+  // the umask. An existing target is written in place, as a plain write would (its inode,
+  // hard links and owner stay); with failIfExists it makes the copy fail. A full disk fails
+  // the copy with the old target whole; copying a file onto itself fails with it untouched,
+  // and so does a source that is no regular file (a pipe is refused, never waited for).
   virtual BOOL CopyFileA(char const* from, char const* to, BOOL failIfExists) = 0;
   // Removes a file (not a folder).
   virtual BOOL DeleteFileA(char const* path) = 0;

@@ -36,10 +36,6 @@ std::string DescriptorPath(int descriptor) {
   return "/proc/self/fd/" + std::to_string(descriptor);
 }
 
-bool Contains(std::vector<FileIdentity> const& folders, FileIdentity identity) {
-  return std::find(folders.begin(), folders.end(), identity) != folders.end();
-}
-
 // Calls visit with this folder's identity and then with each above it, up to the root,
 // until visit returns true: true then, false at the root. -1 when a folder above cannot be
 // reached (errno set).
@@ -151,13 +147,15 @@ OpenFolder OpenFolder::ChildFollowing(std::string const& name) const {
 }
 
 std::string OpenFolder::SearchPath() const {
-  // Without /proc the name would lead nowhere, or to whatever else is mounted there.
-  static bool const shown = [] {
-    struct stat st;
-    return ::stat("/proc/self/fd", &st) == 0 && S_ISDIR(st.st_mode);
-  }();
-  if (descriptor < 0 || !shown) return "";
-  return DescriptorPath(descriptor);
+  return descriptor < 0 ? "" : DescriptorPath(descriptor);
+}
+
+OpenFolder OpenFolder::Duplicate() const {
+  if (descriptor < 0) {
+    errno = EBADF;
+    return OpenFolder();
+  }
+  return OpenFolder(::fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
 }
 
 bool OpenFolder::Look(std::string const& name, struct stat& st) const {
@@ -178,11 +176,6 @@ bool OpenFolder::RemoveFolder(std::string const& name) const {
 
 bool OpenFolder::MakeFolder(std::string const& name) const {
   return ::mkdirat(descriptor, name.c_str(), 0777) == 0;
-}
-
-bool OpenFolder::IsInside(std::vector<FileIdentity> const& folders) const {
-  // A way up that cannot be followed answers yes: refusing is what keeps a walk finite.
-  return Climb(descriptor, identity, [&](FileIdentity here) { return Contains(folders, here); }) != 0;
 }
 
 std::vector<FileIdentity> OpenFolder::WithAncestors() const {

@@ -8,7 +8,7 @@
 // remove by unlinkat relative to the parent.)
 //
 //   OpenFolder tree = OpenFolder::Named("work/sub/..");   // "work", resolved once
-//   for (each name a search of tree.SearchPath() + "/*" gives) {
+//   for (each name a search of tree.SearchPath() + "/*" gives) {   // no /proc needed
 //     struct stat st;
 //     if (tree.Look(name, st) && S_ISDIR(st.st_mode)) {
 //       OpenFolder sub = tree.Child(name);   // ELOOP when a link took the folder's place
@@ -20,7 +20,8 @@
 // delete or change, or as the system opens it, links followed (Following, ChildFollowing),
 // for what a copy reads and the folder a copy writes into as named. Identity() tells two
 // folders apart by device and inode, so that a folder reached twice (a bind mount, a link
-// back) is known whatever its path; IsInside asks the folders above one.
+// back) is known whatever its path; WithAncestors gives the folders above one, and
+// platform/foldercontainment.h tells whether one lies inside a tree, across mounts.
 //
 // Failures are reported as the C library does: a folder that does not open is !IsOpen() with
 // errno set; the calls that return bool leave errno set when they return false.
@@ -78,10 +79,13 @@ class OpenFolder {
   int Descriptor() const { return descriptor; }
   FileIdentity Identity() const { return identity; }
 
-  // The path by which a search (or anything that opens paths) reads this very folder,
-  // whatever has its name now: the system's name of the descriptor, "/proc/self/fd/N". Empty
-  // when the system shows no such names (no /proc), or when no folder is open.
+  // The path by which a search of the platform object reads this very folder, whatever has
+  // its name now: the system's name of the descriptor, "/proc/self/fd/N", which the
+  // platform's search reads through the descriptor itself, with or without /proc
+  // (platform/search.h). Empty when no folder is open.
   std::string SearchPath() const;
+  // Another descriptor of the same folder (the same access), or !IsOpen() with errno.
+  OpenFolder Duplicate() const;
 
   // What name is (a link is not followed) or what it leads to (followed).
   bool Look(std::string const& name, struct stat& st) const;
@@ -92,9 +96,7 @@ class OpenFolder {
   // mkdirat of name, under the process's umask; an existing name is EEXIST.
   bool MakeFolder(std::string const& name) const;
 
-  // Whether this folder or one above it (by ".." up to the root) is one of folders.
-  bool IsInside(std::vector<FileIdentity> const& folders) const;
-  // This folder and every folder above it, up to the root.
+  // This folder and every folder above it (by ".." up to the root).
   std::vector<FileIdentity> WithAncestors() const;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -16,6 +17,41 @@ std::string FolderOf(std::string const& pattern) {
   std::string folder = pattern.substr(0, wild);
   size_t const slash = folder.rfind('/');
   return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+}
+
+// The system's name of a folder this process holds open, "/proc/self/fd/N/", and what lies
+// below it. Read by the descriptor itself, it needs no /proc.
+constexpr char HeldFolderPrefix[] = "/proc/self/fd/";
+
+// The descriptor that folder names and the path below it, when folder is such a name.
+bool IsHeldFolderName(std::string const& folder, int& descriptor, std::string& below) {
+  size_t const start = sizeof HeldFolderPrefix - 1;
+  if (folder.compare(0, start, HeldFolderPrefix) != 0) return false;
+  size_t const end = folder.find('/', start);
+  if (end == std::string::npos || end == start || end - start > 9) return false;
+  for (size_t i = start; i < end; ++i)
+    if (folder[i] < '0' || folder[i] > '9') return false;
+  descriptor = std::stoi(folder.substr(start, end - start));
+  below = folder.substr(end + 1);
+  return true;
+}
+
+// The open folder stream of a search's folder.
+DIR* OpenFolderStream(std::string const& folder) {
+  int held = -1;
+  std::string below;
+  if (!IsHeldFolderName(folder, held, below)) return ::opendir(folder.empty() ? "." : folder.c_str());
+  // Opened anew, so that the search reads from the start and keeps its own place.
+  int const descriptor =
+      ::openat(held, below.empty() ? "." : below.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  DIR* const stream = ::fdopendir(descriptor);
+  if (!stream) {
+    int const error = errno;
+    ::close(descriptor);
+    errno = error;
+  }
+  return stream;
 }
 
 void Fill(_WIN32_FIND_DATAA& data, char const* name, struct stat const& st, DWORD attributes) {
@@ -55,7 +91,7 @@ _FILETIME ToFileTime(long long secondsSince1970) {
 }
 
 Search::Search(std::string searchPattern) : pattern(std::move(searchPattern)), folder(FolderOf(pattern)) {
-  stream = ::opendir(folder.empty() ? "." : folder.c_str());
+  stream = OpenFolderStream(folder);
   if (!stream) openError = errno;
 }
 

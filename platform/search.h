@@ -6,6 +6,10 @@
 // searches the working directory. Each entry's folder-and-name is matched against the whole
 // pattern ('*' and '?' also match a leading dot or a "/"; '\' is an ordinary character).
 //
+// A folder named as the system names a folder this process holds open, "/proc/self/fd/N/"
+// (and what lies below it), is read through the descriptor N itself, so that the walks that
+// hold their folders open (platform/openfolder.h) read them also where there is no /proc.
+//
 // A match is described as stat describes it, links followed: a link to a folder is a folder,
 // a link to a file that file. A link that leads nowhere (or into a loop of links) is described
 // as the link itself (FILE_ATTRIBUTE_REPARSE_POINT), so that it does not end the search.

@@ -19,9 +19,11 @@ using Kernel::IsUsablePath;
 
 namespace {
 
-// A folder, or a link to one: a search describes an entry as what it leads to.
-bool IsFolder(DWORD attributes) {
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+// A folder, or a link to one (a search describes an entry as what it leads to), or a link
+// that leads nowhere (which it describes as the link, a reparse point): nothing that the
+// pattern requests copy or delete.
+bool IsFolderLike(DWORD attributes) {
+  return (attributes & (FILE_ATTRIBUTE_DIRECTORY | Kernel::FILE_ATTRIBUTE_REPARSE_POINT)) != 0;
 }
 
 // The path up to and including its last '/', or empty.
@@ -140,9 +142,9 @@ ResultCodes Copy(Platforms platform, std::string const& source, std::string dest
     if (first == ResultCodes::Success) first = FailureCode(platform.common);
   };
   do {
-    // Everything else is copied as what it leads to: a link to a file as the file; a pipe, a
-    // device or a link that leads nowhere fails and is reported.
-    if (IsFolder(search.Data().dwFileAttributes)) continue;
+    // Everything else is copied as what it leads to: a link to a file as the file; a pipe or
+    // a device fails and is reported.
+    if (IsFolderLike(search.Data().dwFileAttributes)) continue;
     std::string const name = search.Data().cFileName;
     std::string const from = MakePath(folder, name);
     errno = 0;
@@ -167,7 +169,7 @@ bool Delete(FileSystemApi::IPlatformApi& files, std::string const& path) {
   std::string const folder = FolderOf(path);
   bool deleted = true;
   do {
-    if (IsFolder(search.Data().dwFileAttributes)) continue;
+    if (IsFolderLike(search.Data().dwFileAttributes)) continue;
     if (!files.DeleteFileA(MakePath(folder, search.Data().cFileName).c_str())) deleted = false;
   } while (search.Next());
   return deleted;

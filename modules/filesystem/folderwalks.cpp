@@ -10,6 +10,7 @@
 #include "modules/filesystem/errors.h"
 #include "modules/filesystem/fileinfo.h"
 #include "platform/filecopy.h"
+#include "platform/foldercontainment.h"
 #include "platform/openfolder.h"
 #include "platform/paths.h"
 #include "platform/platformpointers.h"
@@ -92,14 +93,15 @@ void CheckDepth(std::size_t depth) {
 
 // The names of an open folder that match mask, in the platform's order: a search of the
 // platform object over the folder's own path (OpenFolder::SearchPath), so that they are that
-// folder's names whatever has its name meanwhile. Started() false: the search did not start,
-// the reason in the last error (ENOSYS where the system cannot name the folder).
+// folder's names whatever has its name meanwhile; the platform reads them through the
+// descriptor, without /proc. Started() false: the search did not start, the reason in the last
+// error.
 class FolderNames {
  public:
   FolderNames(OpenFolder const& folder, std::string const& mask) {
     std::string const path = folder.SearchPath();
     if (path.empty()) {
-      errno = folder.IsOpen() ? ENOSYS : EBADF;
+      errno = EBADF;  // no folder open
       return;
     }
     walk = std::make_unique<Walk>(SimplePathApply(path, mask), FindExInfoBasic);
@@ -177,6 +179,15 @@ void DeleteContent(OpenFolder top, std::string const& mask) {
   }
 }
 
+// Whether name of folder is a file to a deletion by mask: a link to a folder and a link that
+// leads nowhere are folder-like to a search, and stay; a link to a file goes as the link.
+bool IsFileToDelete(OpenFolder const& folder, std::string const& name) {
+  struct stat st;
+  if (!folder.Look(name, st) || S_ISDIR(st.st_mode)) return false;
+  if (!S_ISLNK(st.st_mode)) return true;
+  return folder.LookThrough(name, st) && !S_ISDIR(st.st_mode);
+}
+
 // Deletes the files of folder matching mask; the number deleted.
 int DeleteMatchingFiles(OpenFolder const& folder, std::string const& mask) {
   int count = 0;
@@ -184,8 +195,7 @@ int DeleteMatchingFiles(OpenFolder const& folder, std::string const& mask) {
   if (!names.Started()) StartCheck();  // nothing matched
   for (std::string name; names.Next(name);) {
     if (IsDotName(name)) continue;
-    struct stat st;
-    if (folder.Look(name, st) && !S_ISDIR(st.st_mode) && folder.RemoveEntry(name)) ++count;
+    if (IsFileToDelete(folder, name) && folder.RemoveEntry(name)) ++count;
   }
   return count;
 }
@@ -205,19 +215,19 @@ struct CopyLevel {
 class CopyBounds {
  public:
   CopyBounds(OpenFolder const& source, OpenFolder const& target)
-      : roots{source.Identity(), target.Identity()}, above(source.WithAncestors()) {
+      : trees({&source, &target}), above(source.WithAncestors()) {
     std::vector<FileIdentity> const aboveTarget = target.WithAncestors();
     above.insert(above.end(), aboveTarget.begin(), aboveTarget.end());
   }
 
-  bool Refuses(OpenFolder const& folder, bool throughLink, std::vector<CopyLevel> const& levels) const {
+  bool Refuses(OpenFolder const& folder, bool throughLink, std::vector<CopyLevel> const& levels) {
     FileIdentity const identity = folder.Identity();
     for (CopyLevel const& level : levels)
       if (level.from.Identity() == identity || level.to.Identity() == identity) return true;
     if (!throughLink) return false;
     for (FileIdentity const& folderAbove : above)
       if (folderAbove == identity) return true;
-    return folder.IsInside(roots);
+    return trees.Holds(folder);
   }
 
   // A target folder that the copy reads from.
@@ -228,7 +238,7 @@ class CopyBounds {
   }
 
  private:
-  std::vector<FileIdentity> roots;
+  FolderContainment trees;  // the source and the target tree
   std::vector<FileIdentity> above;
 };
 
@@ -242,24 +252,25 @@ OpenFolder MakeTargetFolder(OpenFolder const& parent, std::string const& name) {
   throw CNotExistException();
 }
 
-// The folder the copy of source goes to, opened as the target names it; never source itself
-// or a folder inside it, however it is reached.
+// The folder the copy of source goes to, opened as the target names it, an existing link
+// followed once; never source itself or a folder inside it, however it is reached (links,
+// bind mounts of the source or of a folder in it), refused before anything is written.
 OpenFolder OpenCopyTarget(std::string target, OpenFolder const& source) {
   while (target.size() > 1 && target.back() == '/') target.pop_back();
   std::string const name = target.substr(target.rfind('/') + 1);
-  std::vector<FileIdentity> const sourceFolder{source.Identity()};
-  if (name.empty() || name == "." || name == "..") {
-    OpenFolder existing = OpenFolder::Following(target);
-    if (!existing.IsOpen()) throw CNotExistException();
-    if (existing.IsInside(sourceFolder)) throw InvalidArgumentException();
-    return existing;
-  }
+  FolderContainment inSource({&source});
+  auto existing = [&](OpenFolder folder) {
+    if (!folder.IsOpen()) throw CNotExistException();
+    if (inSource.Holds(folder)) throw InvalidArgumentException();
+    return folder;
+  };
+  if (name.empty() || name == "." || name == "..") return existing(OpenFolder::Following(target));
   OpenFolder const parent = OpenFolder::Following(Paths::FolderOf(target));
   if (!parent.IsOpen()) throw CNotExistException();
-  if (parent.IsInside(sourceFolder)) throw InvalidArgumentException();
+  if (inSource.Holds(parent)) throw InvalidArgumentException();
   struct stat st;
-  if (parent.Look(name, st) && (S_ISLNK(st.st_mode) || IdentityOf(st) == source.Identity()))
-    throw InvalidArgumentException();
+  if (parent.Look(name, st) && S_ISLNK(st.st_mode)) return existing(parent.ChildFollowing(name));
+  if (parent.Look(name, st) && S_ISDIR(st.st_mode)) return existing(parent.Child(name));
   return MakeTargetFolder(parent, name);
 }
 
@@ -382,11 +393,12 @@ bool CopyFilesMasked(std::string const& source, std::string const& target, std::
   if (!walk.Started()) return false;
   do {
     WIN32_FIND_DATAA const& entry = walk.Entry();
-    if ((skipFiles && !IsFolder(entry)) || (skipFolders && IsFolder(entry)) ||
-        (!skipFolders && IsDotName(walk.Name())))
+    // A link that leads nowhere is a reparse point to the search: nothing to copy.
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || (skipFiles && !IsFolder(entry)) ||
+        (skipFolders && IsFolder(entry)) || (!skipFolders && IsDotName(walk.Name())))
       continue;
-    // What is no folder is copied as what it leads to; a pipe, a device or a link that leads
-    // nowhere fails the copy, after the files copied before it.
+    // What is no folder is copied as what it leads to; a pipe or a device fails the copy,
+    // after the files copied before it.
     std::string const from = SimplePathApply(source, walk.Name());
     std::string const to = SimplePathApply(target, walk.Name());
     ClearLastError();
@@ -401,7 +413,7 @@ void RecursiveCopyDirectory(std::string const& source, std::string const& target
   OpenFolder from = OpenFolder::Following(source);
   if (!from.IsOpen()) Fail(StartFailed);
   OpenFolder to = OpenCopyTarget(target, from);
-  CopyBounds const bounds(from, to);
+  CopyBounds bounds(from, to);
   std::vector<CopyLevel> levels;
   FolderNames names(from, "*");
   if (!names.Started()) Fail(StartFailed);

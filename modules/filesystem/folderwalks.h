@@ -13,19 +13,23 @@
 // its folder once, its "." and ".." applied to the text first and the folder itself never
 // through a link (OpenFolder::Named), and goes on by descriptors, so a symbolic link is never
 // entered, whenever it appears: it is deleted as the link itself, or left alone by the
-// attribute walk and by a deletion by mask's descent. Each folder's names come from a search
-// of the platform object over that open folder's own path (OpenFolder::SearchPath), so they
-// are its names whatever has its name meanwhile. The walks are deep-first loops over a stack
-// of open folders, at most 256 deep.
+// attribute walk and by a deletion by mask, which deletes only a link to a file (as the
+// link), never a link to a folder or one that leads nowhere. Each folder's names come from a
+// search of the platform object over that open folder's own path (OpenFolder::SearchPath),
+// which the platform reads through the descriptor, so they are its names whatever has its
+// name meanwhile, and no /proc is needed. The walks are deep-first loops over a stack of open
+// folders, at most 256 deep.
 //
 // The copies read what the source names, links followed, as the platform's searches describe
 // entries: a link to a file is copied as the file's content, a link to a folder as that
 // folder. A tree copy writes its target by descriptors too, from the target folder opened as
-// named; a link that stands where one of its folders would go is never entered. It refuses,
-// before anything of it is copied, a folder that would take it back into a folder it has open
-// (a bind mount, a link back up) or, through a link, into the source or target tree or a
-// folder above either, so it always ends. A pipe, a socket, a device or a link that leads
-// nowhere is not opened; it fails the copy after what was copied before it.
+// named (a link of its name followed once); a link that stands where one of the folders inside
+// would go is never entered. It refuses, before anything of it is copied, a folder that would
+// take it back into a folder it has open (a bind mount, a link back up) or, through a link,
+// into the source or target tree or a folder above either (platform/foldercontainment.h), so it
+// always ends. A pipe, a socket or a device is not opened; it fails the copy after what was
+// copied before it, and so does a link that leads nowhere in a tree copy, which a copy by mask
+// passes (a search calls it a reparse point). Files are copied in place (platform/filecopy.h).
 //
 // Failures are the exceptions of errors.h: "Could not start directory enumeration", "Error
 // enumerating directory", "Could not remove directory", "Could not copy file" (by mask) and
@@ -59,11 +63,12 @@ int RecursiveDeleteFilesByMask(std::string const& folder, std::string const& mas
 bool CopyFilesMasked(std::string const& source, std::string const& target, std::string const& mask,
                      bool skipFolders, bool skipFiles);
 
-// Copies the tree of source into target (created first; an existing target is reused and its
-// files overwritten). Throws CNotExistException when target cannot be made, and
-// InvalidArgumentException when target is source or lies inside it (judged by device and
-// inode, so also through links and bind mounts), or when target, or the place of one of its
-// folders in it, is a link.
+// Copies the tree of source into target (created first; an existing target, or the folder a
+// link of its name leads to, is reused and its files overwritten). Throws CNotExistException
+// when target cannot be made, and InvalidArgumentException, before anything is written, when
+// target is source or lies inside it (judged by device and inode, so also through links, bind
+// mounts of source and bind mounts of a folder in it), or when the place of one of the
+// folders inside the copy is a link.
 void RecursiveCopyDirectory(std::string const& source, std::string const& target);
 
 // The full paths of the entries of folder matching mask that are folder-like (with folders)

@@ -45,10 +45,12 @@ bool HasWildcard(std::string const& text) {
 }
 
 // What a search of a path finds first.
-enum class Probe { Missing, Folder, Link, Other };
+enum class Probe { Missing, Folder, Other };
 
 // Searches path itself (a "/" at its end left out, which would make the search look inside).
-// A search that does not start for another reason than "nothing matched" throws.
+// A search that does not start for another reason than "nothing matched" throws. A link that
+// leads nowhere, which the platform's search describes as the link (a reparse point) so that
+// it does not end a walk, has nothing a request could use: it is missing.
 Probe ProbeFolder(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   auto record = std::make_unique<WIN32_FIND_DATAA>();
@@ -61,12 +63,8 @@ Probe ProbeFolder(std::string path) {
     return Probe::Missing;
   }
   if (record->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Probe::Folder;
-  if (record->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return Probe::Link;
+  if (record->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return Probe::Missing;
   return Probe::Other;
-}
-
-bool IsFolderLike(Probe probe) {
-  return probe == Probe::Folder || probe == Probe::Link;
 }
 
 // What the path guard refuses is answered Error 4 before anything is touched.
@@ -252,10 +250,10 @@ void Machine::ClearFolderHandler(ClearFolder const& request) {
   Validator::ValidatePath(path);
   Validator::ValidateMask(mask);
   Guard(PathGuard::CheckTree(path));
+  // A folder that is not there has nothing to clear.
   Probe const probe = ProbeFolder(path);
-  if (probe == Probe::Missing) throw CNotExistException();
-  if (probe != Probe::Folder) throw InvalidArgumentException();
-  RecursiveDeleteDirectory(path, false, mask);
+  if (probe == Probe::Other) throw InvalidArgumentException();
+  if (probe == Probe::Folder) RecursiveDeleteDirectory(path, false, mask);
   answers.SendClearFolderAnswer(request.GetSourceId());
 }
 
@@ -365,7 +363,7 @@ void Machine::DeleteFileHandler(DeleteFile const& request) {
   std::string const path = request.GetFileName();
   Validator::ValidatePath(path);
   bool deleted = false;
-  if (!path.empty() && !IsFolderLike(ProbeFolder(path)))
+  if (!path.empty() && ProbeFolder(path) == Probe::Other)
     deleted = FileSystem::Platform->DeleteFileA(path.c_str()) == TRUE;
   answers.SendDeleteFileAnswer(request.GetSourceId(), deleted);
 }
@@ -391,7 +389,7 @@ void Machine::GetFilesHandler(GetFiles const& request) {
   std::string const mask = request.GetMask();
   Validator::ValidatePath(folder);
   Validator::ValidateMask(mask);
-  if (!IsFolderLike(ProbeFolder(folder))) {
+  if (ProbeFolder(folder) != Probe::Folder) {
     answers.SendError(request.GetSourceId(), Errors::InvalidArgument);
     return;
   }
@@ -402,7 +400,7 @@ void Machine::GetFilesHandler(GetFiles const& request) {
 void Machine::GetDirectoriesHandler(GetDirectories const& request) {
   std::string const folder = request.GetFolderName();
   Validator::ValidatePath(folder);
-  if (!IsFolderLike(ProbeFolder(folder))) {
+  if (ProbeFolder(folder) != Probe::Folder) {
     answers.SendError(request.GetSourceId(), Errors::InvalidArgument);
     return;
   }
@@ -427,7 +425,7 @@ void Machine::GetOldestFileNameHandler(GetOldestFileName const& request) {
   std::string const folder = request.GetPath();
   Validator::ValidatePath(folder);
   Validator::ValidateMask(mask);
-  if (!IsFolderLike(ProbeFolder(folder))) {
+  if (ProbeFolder(folder) != Probe::Folder) {
     answers.SendError(request.GetSourceId(), Errors::InvalidArgument);
     return;
   }

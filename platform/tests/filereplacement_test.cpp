@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/filesystemplatformapi.h"
+#include "platform/tests/casetree.h"
 #include "platform/tests/tempfolder.h"
 #include "testing/namedpipe.h"
 #include "testing/shortwrites.h"
@@ -28,115 +29,12 @@
 namespace Corvantis::Framework::Kernel::FileSystem {
 namespace {
 
+using PlatformTesting::Owner;
+using PlatformTesting::RunAs;
 using PlatformTesting::TempFolder;
-using Testing::NobodyId;
-using Testing::RunAsNobody;
-
-// Who writes: the test process itself (root under CI), or an ordinary user in a child.
-enum class Writer { TheTest, Nobody };
-
-std::string WriterName(Writer writer) {
-  return writer == Writer::TheTest ? "the test's user" : "nobody";
-}
-
-// Who owns a file or folder that a case lays out.
-enum class Owner { Writer, Root, Other };
-constexpr uid_t OtherId = 4242;
-
-// One case's tree: a folder of its own that the writer may enter and write, laid out as root
-// (or as the test's user) and owned as the case says.
-class Tree {
- public:
-  explicit Tree(Writer writer)
-      : writer(writer == Writer::Nobody && ::geteuid() == 0 ? NobodyId : ::geteuid()) {
-    ::chmod(folder.Path().c_str(), 0755);
-    Own("", Owner::Writer);
-  }
-
-  std::string operator/(std::string const& name) const { return folder / name; }
-
-  void File(std::string const& name, std::string const& bytes, mode_t mode, Owner owner = Owner::Writer) {
-    folder.Write(name, bytes);
-    Own(name, owner);
-    ::chmod((folder / name).c_str(), mode);  // after the owner, which clears a set-user-ID bit
-  }
-  void Folder(std::string const& name, mode_t mode, Owner owner = Owner::Writer) {
-    std::filesystem::create_directories(folder / name);
-    Own(name, owner);
-    ::chmod((folder / name).c_str(), mode);
-  }
-  void Mode(std::string const& name, mode_t mode) const { ::chmod((folder / name).c_str(), mode); }
-  void HardLink(std::string const& target, std::string const& name) {
-    if (::link((folder / target).c_str(), (folder / name).c_str()) != 0) complete = false;
-  }
-  void SymbolicLink(std::string const& target, std::string const& name) {
-    if (::symlink(target.c_str(), (folder / name).c_str()) != 0) complete = false;
-  }
-  // False when the layout needs rights the test does not have (owners only root may give).
-  bool Complete() const { return complete; }
-
-  // Notes which file each entry is, so that Facts can tell a file that stayed from a new one.
-  void Remember() {
-    for (auto const& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
-      before[Relative(entry.path())] = Identity(entry.path().string());
-  }
-  // Everything below the tree, links not followed: each entry's kind and bytes, mode, owner,
-  // number of links and whether it is the file that was there before.
-  std::map<std::string, std::string> Facts() const {
-    std::map<std::string, std::string> facts;
-    for (auto const& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
-      std::string const name = Relative(entry.path());
-      struct stat st {};
-      ::lstat(entry.path().c_str(), &st);
-      std::string fact;
-      if (S_ISLNK(st.st_mode)) {
-        fact = "link to " + std::filesystem::read_symlink(entry.path()).string();
-      } else if (S_ISDIR(st.st_mode)) {
-        fact = "folder";
-      } else {
-        std::string const bytes = folder.Read(name);
-        fact = bytes.size() <= 40 ? "\"" + bytes + "\""
-                                  : std::to_string(bytes.size()) + " bytes of " + bytes.substr(0, 1);
-      }
-      char mode[8];
-      std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-      fact += std::string(" mode ") + mode + " owner " + std::to_string(st.st_uid) + ":" +
-              std::to_string(st.st_gid) + " links " + std::to_string(st.st_nlink);
-      auto const was = before.find(name);
-      if (was == before.end())
-        fact += " new";
-      else
-        fact += was->second == Identity(entry.path().string()) ? " same" : " another";
-      facts[name] = fact;
-    }
-    return facts;
-  }
-
- private:
-  static std::string Identity(std::string const& path) {
-    struct stat st {};
-    ::lstat(path.c_str(), &st);
-    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
-  }
-  std::string Relative(std::filesystem::path const& path) const {
-    return path.string().substr(folder.Path().size() + 1);
-  }
-  void Own(std::string const& name, Owner owner) {
-    uid_t const id = owner == Owner::Writer ? writer : owner == Owner::Root ? 0 : OtherId;
-    std::string const path = name.empty() ? folder.Path() : folder / name;
-    if (::lchown(path.c_str(), id, id) != 0) complete = false;
-  }
-
-  Testing::TemporaryFolder const folder{"replace"};
-  uid_t const writer;
-  std::map<std::string, std::string> before;
-  bool complete = true;
-};
-
-// What the writer's step returned: in this process, or in a child as nobody.
-int RunAs(Writer writer, std::function<int()> const& step) {
-  return writer == Writer::TheTest ? step() : RunAsNobody(step);
-}
+using PlatformTesting::Tree;
+using PlatformTesting::Writer;
+using PlatformTesting::WriterName;
 
 int ReplaceWith(IPlatformApi& files, std::string const& path, std::string const& content) {
   return ReplaceFileContent(files, path, content.data(), content.size());

@@ -117,9 +117,12 @@ TEST_F(Moves, ARenameThatKeepsNeverReplacesANameThatAppearsMeanwhile) {
     std::atomic<bool> stop{false};
     std::atomic<int> created{0};
     int found = 0;
+    // Moved aside in one step before it is read, so that what the other side links meanwhile
+    // is never removed uncounted.
     auto const takeAway = [&] {
-      if (read("target").rfind("other ", 0) == 0) ++found;
-      ::unlinkat(folder, "target", 0);
+      if (::renameat(folder, "target", folder, "taken") != 0) return;
+      if (read("taken").rfind("other ", 0) == 0) ++found;
+      ::unlinkat(folder, "taken", 0);
     };
     // The other side's file is written whole first, then linked under the name, which it gets
     // only while the name is free.

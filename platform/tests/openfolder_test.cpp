@@ -100,26 +100,24 @@ TEST_F(Folders, ASearchPathLeadsToTheHeldFolderWhateverHasItsName) {
   EXPECT_EQ(OpenFolder().SearchPath(), "");
 }
 
-TEST_F(Folders, AFolderIsInsideWhatItIsFoundBelowByDeviceAndInode) {
-  std::vector<FileIdentity> const work{IdentityAt("work")};
-  EXPECT_TRUE(OpenFolder::Following(At("work")).IsInside(work));
-  EXPECT_TRUE(OpenFolder::Following(At("work/sub/deeper")).IsInside(work));
-  EXPECT_FALSE(OpenFolder::Following(At("work/out/inner")).IsInside(work)) << "a link's target lies outside";
-  EXPECT_FALSE(OpenFolder::Following(At("outside")).IsInside(work));
+TEST_F(Folders, TheFoldersAboveOneGoUpToTheRootAndABindMountIsTheFolderItself) {
   std::vector<FileIdentity> const above = OpenFolder::Following(At("work/sub")).WithAncestors();
   ASSERT_GE(above.size(), 3u);
   EXPECT_EQ(above[0], IdentityAt("work/sub"));
   EXPECT_EQ(above[1], IdentityAt("work"));
   EXPECT_EQ(above.back(), IdentityAt("/"));
+  OpenFolder const work = OpenFolder::Following(At("work"));
+  OpenFolder const again = work.Duplicate();
+  ASSERT_TRUE(again.IsOpen());
+  EXPECT_NE(again.Descriptor(), work.Descriptor());
+  EXPECT_EQ(again.Identity(), work.Identity());
 
   // A bind mount of work is work, wherever it is mounted.
   Folder("mirror");
   if (::mount(At("work").c_str(), At("mirror").c_str(), nullptr, MS_BIND, nullptr) != 0)
     GTEST_SKIP() << "no bind mount here (" << std::strerror(errno) << "): needs root";
-  bool const inside = OpenFolder::Following(At("mirror/sub")).IsInside(work);
   FileIdentity const mirror = OpenFolder::Following(At("mirror")).Identity();
   ::umount2(At("mirror").c_str(), MNT_DETACH);
-  EXPECT_TRUE(inside);
   EXPECT_EQ(mirror, IdentityAt("work"));
 }
 

@@ -83,5 +83,44 @@ TEST_F(PatternsThroughLinks, APatternPastALinkActsOnTheFolderItLeadsToAndNothing
   EXPECT_EQ(Harvest(At("outside")), (Tree{{"c.txt", "c"}, {"inner/", ""}, {"keep.log", "keep"}}));
 }
 
+// One link of each kind in the folder a pattern names: a link to a folder and a link that
+// leads nowhere are folder-like to the search, so a pattern Delete leaves them and a pattern
+// Copy passes them and goes on; a link to a file is deleted as itself and copied as its bytes.
+TEST_F(PatternsThroughLinks, APatternPassesLinksToFoldersAndLinksThatLeadNowhere) {
+  fs::create_symlink("../missing.log", root / "work/dangling.log");
+  fs::create_directory(root / "copies");
+  auto const copy = [](std::string const& source) {
+    return std::vector<Argument>{V(Variant(true)), P("@/copies"), P(source)};
+  };
+  struct Row {
+    Exchange exchange;
+    std::vector<std::string> changes;
+  } const rows[] = {
+      {{"copy every entry", G1::Codes::Copy, copy("@/work/*"), Answer(G1::Codes::CopyAnswer, Code(0))},
+       {"+copies/a.log", "+copies/b.log", "+copies/c.txt", "+copies/filelink.log"}},
+      {{"copy the links by a pattern", G1::Codes::Copy, copy("@/work/*n*"),
+        Answer(G1::Codes::CopyAnswer, Code(0))},
+       {"+copies/filelink.log"}},
+      {{"delete every entry", G1::Codes::Delete, {P("@/work/*")}, Answer(G1::Codes::DeleteAnswer, True)},
+       {"-work/a.log", "-work/b.log", "-work/c.txt", "-work/filelink.log"}},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.exchange.name);
+    auto const work = FolderSnapshot(At("work")), copies = FolderSnapshot(At("copies"));
+    Expect(row.exchange);
+    std::vector<std::string> changes = Changes("work", work, FolderSnapshot(At("work")));
+    for (std::string& change : Changes("copies", copies, FolderSnapshot(At("copies"))))
+      changes.push_back(std::move(change));
+    std::sort(changes.begin(), changes.end());
+    EXPECT_EQ(changes, row.changes);
+    fs::remove_all(At("copies"));
+    fs::create_directory(At("copies"));
+  }
+  EXPECT_TRUE(fs::is_symlink(At("work/dangling.log")));
+  EXPECT_TRUE(fs::is_symlink(At("work/l")));
+  EXPECT_TRUE(fs::is_symlink(At("work/up")));
+  EXPECT_EQ(Harvest(At("outside")), (Tree{{"inner/", ""}, {"inner/x.log", "x"}, {"keep.log", "keep"}}));
+}
+
 }  // namespace
 }  // namespace Corvantis::Framework::File::Testing

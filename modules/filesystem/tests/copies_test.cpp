@@ -1,15 +1,21 @@
 // Folder copies over a real bus, as they read through links: a link to a folder is followed
 // unless it leads back into what the copy reads or writes (or above either), a folder reached
 // twice through a bind mount is not copied again, and a copy into itself is refused at once
-// however its target is reached. Each refused copy ends at once, with nothing nested.
+// however its target is reached, a bind mount of one of its folders included. Each refused
+// copy ends at once, with nothing nested. And the walks, called directly where there is no
+// /proc.
 #include <sys/mount.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "modules/filesystem/errors.h"
+#include "modules/filesystem/folderwalks.h"
 #include "modules/filesystem/tests/fsbus.h"
+#include "platform/wintypes.h"
 #include "testing/foldersnapshot.h"
+#include "testing/privatemounts.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem::Testing {
 namespace {
@@ -106,6 +112,62 @@ TEST_F(Copies, AFolderReachedAgainThroughABindMountEndsTheCopy) {
   EXPECT_EQ(Answer({Codes::CopyFolder, {Text("{t}/../copies"), Text("{t}/sub")}}), "Error 3");
   EXPECT_TRUE(TemporaryTree::Exists(files.root + "/copies/sub/deeper"));
   EXPECT_FALSE(TemporaryTree::Exists(files.root + "/copies/sub/deeper/again"));
+}
+
+// A bind mount of a folder from inside the source where the copy would go lies inside the
+// source, though ".." from it leads elsewhere: refused at once, with nothing written, in a
+// mount namespace of the test's own.
+TEST_F(Copies, ACopyIntoABindMountOfAFolderOfItselfIsRefusedAtOnce) {
+  std::string const tree = files.tree, bound = files.root + "/bound";
+  std::filesystem::create_directory(bound);
+  auto const before = FolderSnapshot(files.tree);
+  int const result = Kernel::Testing::RunWithPrivateMounts([&] {
+    if (::mount((tree + "/sub").c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) != 0)
+      return Kernel::Testing::NoMountNamespace;
+    int refused = 0;
+    for (std::string const& target : {bound + "/tree", bound + "/deeper/tree", bound}) {
+      try {
+        RecursiveCopyDirectory(tree, target);
+      } catch (InvalidArgumentException const&) {
+        ++refused;
+      } catch (...) {
+      }
+    }
+    return refused;
+  });
+  if (result == Kernel::Testing::NoMountNamespace)
+    GTEST_SKIP() << "no mount namespace with bind mounts here: needs root";
+  EXPECT_EQ(result, 3) << "refused copies of three";
+  EXPECT_EQ(FolderSnapshot(files.tree), before);
+}
+
+// Without /proc, as in many containers and chroots, every walk reads its held folders all the
+// same: each walk runs in a mount namespace whose /proc is an empty tmpfs.
+TEST_F(Copies, TheWalksNeedNoProc) {
+  std::string const tree = files.tree, copy = files.root + "/copies/tree";
+  int const result = Kernel::Testing::RunWithPrivateMounts([&]() -> int {
+    if (::mount("tmpfs", "/proc", "tmpfs", 0, "size=16k") != 0) return Kernel::Testing::NoMountNamespace;
+    struct stat st;
+    if (::stat("/proc/self/fd", &st) == 0) return 1;
+    try {
+      RecursiveCopyDirectory(tree, copy);
+      if (TemporaryTree::Read(copy + "/sub/deeper/d.txt") != "delta") return 2;
+      RecursiveCopyDirectory(tree, copy);  // over the copy: each file written in place
+      if (RecursiveDeleteFilesByMask(copy, "*.log", true) != 1) return 3;
+      RecursiveAttributes(copy, Kernel::FILE_ATTRIBUTE_READONLY, "*");
+      if (TemporaryTree::Mode(copy + "/sub/c.txt") & 0222) return 4;
+      if (!CopyFilesMasked(tree + "/sub", copy, "*.txt", true, false)) return 5;
+      RecursiveDeleteDirectory(copy + "/sub", false, "*");
+      if (TemporaryTree::Exists(copy + "/sub/c.txt") || !TemporaryTree::Exists(copy + "/sub")) return 6;
+      RecursiveDeleteDirectory(copy, true, "*");
+      if (TemporaryTree::Exists(copy)) return 7;
+    } catch (...) {
+      return 8;
+    }
+    return 0;
+  });
+  if (result == Kernel::Testing::NoMountNamespace) GTEST_SKIP() << "no mount namespace here: needs root";
+  EXPECT_EQ(result, 0) << "1: /proc still there, 2-7: the step that went wrong, 8: a walk failed";
 }
 
 }  // namespace

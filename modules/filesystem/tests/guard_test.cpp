@@ -190,11 +190,21 @@ TEST_F(Guarded, CopiesGoWhereTheUserNamedThemAndWriteNothingButTheCopy) {
 
 // A folder of the copy's own name in the destination that is a link would take the copy to
 // wherever the link leads: the copy stops there, at the top before anything is written.
-TEST_F(Guarded, ACopyNeverGoesThroughALinkWhereOneOfItsFoldersWouldGo) {
+// The folder a copy goes to, named by the user, is followed once when it is a link, and
+// judged by where it leads; a link where a folder inside the copy would go is never entered.
+TEST_F(Guarded, ACopyFollowsALinkOfItsNameOnceAndNeverOneWhereAFolderInsideWouldGo) {
   std::filesystem::create_directory(files.tree + "/dest");
   std::filesystem::create_directory_symlink(files.outside + "/inner", files.tree + "/dest/sub");
-  ExpectUntouched(
-      {"onto a link of its name", {Codes::CopyFolder, {Text("{t}/dest"), Text("{t}/sub")}}, "Error 4"});
+  std::string answer;
+  EXPECT_EQ(ChangesOf({Codes::CopyFolder, {Text("{t}/dest"), Text("{t}/sub")}}, answer),
+            (std::vector<std::string>{"+{o}/inner/c.txt", "+{o}/inner/deeper/d.txt"}));
+  EXPECT_EQ(answer, "CopyFolderAnswer");
+  EXPECT_TRUE(std::filesystem::is_symlink(files.tree + "/dest/sub"));
+  std::filesystem::remove(files.tree + "/dest/sub");
+  std::filesystem::create_directory_symlink(files.tree + "/sub/deeper", files.tree + "/dest/sub");
+  ExpectUntouched({"onto a link of its name into itself",
+                   {Codes::CopyFolder, {Text("{t}/dest"), Text("{t}/sub")}},
+                   "Error 4"});
 
   std::filesystem::create_directories(files.tree + "/nest/sub");
   std::filesystem::create_directory_symlink(files.outside + "/inner", files.tree + "/nest/sub/deeper");

@@ -154,11 +154,15 @@ TEST_F(Walks, CopiesMergeOverwriteAndReadThroughLinks) {
   EXPECT_THROW(CopyFilesMasked(files.tree, files.tree, "a.txt", true, false), CFileSystemFailureException);
   EXPECT_EQ(TemporaryTree::Read(files.tree + "/a.txt"), "alpha");
 
-  // A link that leads nowhere has nothing to copy: both copies fail on it.
+  // A link that leads nowhere has nothing to copy: the tree copy fails on it, the copy by
+  // mask passes it (a search calls it a reparse point) and goes on.
   std::filesystem::create_symlink(files.tree + "/missing", files.tree + "/dangling");
   EXPECT_THROW(RecursiveCopyDirectory(files.tree, files.root + "/again"), FileSystemException);
-  EXPECT_THROW(CopyFilesMasked(files.tree, masked, "dangling", true, false), FileSystemException);
+  std::filesystem::remove_all(masked);
+  std::filesystem::create_directory(masked);
+  EXPECT_TRUE(CopyFilesMasked(files.tree, masked, "*", true, false));
   EXPECT_FALSE(TemporaryTree::Exists(masked + "/dangling"));
+  EXPECT_EQ(TemporaryTree::Read(masked + "/ro.txt"), "read only");
 }
 
 TEST_F(Walks, ListingsAndTimeOrders) {
