@@ -42,7 +42,7 @@ struct Program {
 std::vector<Program> const ProgramsThatDropRights = {
     {"corvantis_filesystem_tests",
      {"modules/filesystem/tests/guard_test.cpp", "modules/filesystem/tests/rights_test.cpp"}},
-    {"platform_tests", {"platform/tests/filereplacement_test.cpp"}},
+    {"platform_tests", {"platform/tests/filecopy_test.cpp", "platform/tests/filereplacement_test.cpp"}},
     {"corvantis_testing_tests",
      {"testing/tests/reachablecopy_test.cpp", "testing/tests/unprivileged_test.cpp"}},
 };
@@ -69,15 +69,32 @@ std::string SuiteFilter(std::string const& source) {
   return filter;
 }
 
+// The files of the repository whose names match the git pattern.
+std::vector<std::string> RepositoryFiles(std::string const& pattern) {
+  ProgramRun const listed = RunProgram({"git", {"-C", REPOSITORY_DIR, "ls-files", pattern}, "", ""});
+  EXPECT_EQ(listed.exitStatus, 0) << listed.err;
+  std::vector<std::string> files;
+  std::istringstream lines(listed.out);
+  for (std::string file; std::getline(lines, file);) files.push_back(file);
+  return files;
+}
+
 TEST(PrivateClone, EverySourceWhoseCasesDropRightsIsAmongThoseRun) {
-  ProgramRun const listed = RunProgram({"git", {"-C", REPOSITORY_DIR, "ls-files", "*.cpp"}, "", ""});
-  ASSERT_EQ(listed.exitStatus, 0) << listed.err;
+  // A test folder's own header may drop rights for the sources that include it.
+  std::vector<std::string> includesThatDrop;
+  for (std::string const& header : RepositoryFiles("*/tests/*.h"))
+    if (DropsRights(Text(fs::path(REPOSITORY_DIR) / header)))
+      includesThatDrop.push_back("#include \"" + header + "\"");
   std::set<std::string> listedSources, found;
   for (Program const& program : ProgramsThatDropRights)
     listedSources.insert(program.sources.begin(), program.sources.end());
-  std::istringstream files(listed.out);
-  for (std::string file; std::getline(files, file);)
-    if (DropsRights(Text(fs::path(REPOSITORY_DIR) / file))) found.insert(file);
+  for (std::string const& file : RepositoryFiles("*.cpp")) {
+    std::string const text = Text(fs::path(REPOSITORY_DIR) / file);
+    bool drops = DropsRights(text);
+    for (std::string const& include : includesThatDrop)
+      drops = drops || text.find(include) != std::string::npos;
+    if (drops) found.insert(file);
+  }
   found.erase("tests/readme/privateclone_test.cpp");
   EXPECT_EQ(found, listedSources)
       << "a source whose cases drop to an ordinary user belongs in the table above";
