@@ -5,6 +5,7 @@
 # GNU mode (-std=gnu++20, which adds unix and linux), one string literal and a comma per line.
 # The protocol header generator refuses such names, since the header it writes includes that
 # one, and the preprocessor would replace them wherever they stood.
+# (-w: the header, read as the main file, would be warned of its #pragma once.)
 #
 # Run as a script (cmake -DIN=<macros> -DGNU_IN=<macros> -DOUT=<file> -P this file), it turns
 # the compiler's two lists of definitions into that file.
@@ -35,9 +36,9 @@ function(corvantis_header_macros target root)
   set(list ${folder}/headermacros.inc)
   add_custom_command(OUTPUT ${list}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -dM -E -I ${root} -isystem ${root}/kernel/protocols
+    COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -w -dM -E -I ${root} -isystem ${root}/kernel/protocols
             -x c++ ${root}/kernel/protocolwrapper.h -o ${folder}/definitions.txt
-    COMMAND ${CMAKE_CXX_COMPILER} -std=gnu++20 -dM -E -I ${root} -isystem ${root}/kernel/protocols
+    COMMAND ${CMAKE_CXX_COMPILER} -std=gnu++20 -w -dM -E -I ${root} -isystem ${root}/kernel/protocols
             -x c++ ${root}/kernel/protocolwrapper.h -o ${folder}/gnu-definitions.txt
     COMMAND ${CMAKE_COMMAND} -DIN=${folder}/definitions.txt -DGNU_IN=${folder}/gnu-definitions.txt -DOUT=${list}
             -P ${CORVANTIS_HEADER_MACROS_SCRIPT}
