@@ -1,6 +1,11 @@
 // The whole-text matcher against the standard library's ECMAScript regular expressions, on
 // short patterns and texts (the input is the pattern, a zero byte and the text). Both give
-// the same answer, or both refuse the pattern; a difference ends the run. Not compared:
+// the same answer, or both refuse the pattern; a difference ends the run. Then, for half the
+// inputs, the short pattern goes into a large one of the same answer, which the standard
+// library could not read (its reading recurses per item): nested some nine hundred groups
+// deep, among thousands of alternatives, before a literal text of tens of kilobytes, or behind
+// a count of thousands of copies; the matcher must answer it as it answered the short one.
+// Not compared:
 // - patterns that the matcher refuses as the constructs of other grammars (the standard
 //   library reads them as letters), patterns either gives up on for their size, and
 //   patterns of more than three quantifiers, of a quantifier of a quantifier (or of a group
@@ -17,7 +22,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <regex>
+#include <string_view>
 
 #include "fuzz/fuzzsupport.h"
 #include "kernel/core/ecmascriptpattern.h"
@@ -29,7 +36,7 @@ using FuzzSupport::Require;
 namespace {
 
 // Short enough that the standard library's recursion and backtracking stay small.
-constexpr size_t MaxPatternLength = 32;
+constexpr size_t MaxComparedPatternLength = 32;
 constexpr size_t MaxTextLength = 8;
 constexpr int MaxQuantifiers = 3;
 // Ways through the copies that counts make: one more than the alternatives and quantifiers
@@ -163,6 +170,89 @@ Answer StandardAnswer(std::string const& pattern, std::string const& text) {
   }
 }
 
+// A short pattern whose match took more work than this is not put into a large one, which
+// might then reach the limit.
+constexpr std::uint64_t LargeShapeWorkBound = MatchWorkLimit / 100;
+
+bool Has(std::string const& pattern, std::string_view what) {
+  return pattern.find(what) != std::string::npos;
+}
+
+// A literal text of letters, of length bytes, that the seed varies.
+std::string Letters(size_t length, size_t seed) {
+  std::string letters(length, 'a');
+  for (size_t i = 0; i < length; ++i) letters[i] = static_cast<char>('a' + (i * 7 + seed) % 26);
+  return letters;
+}
+
+// The short pattern inside a large one that answers the text (made from the short one's) as the
+// short one answers its own; the shape and its size come from the input's size.
+void CheckLargeShape(std::string const& pattern, std::string const& text, MatchVerdict answer, size_t seed) {
+  std::string large;
+  std::string largeText = text;
+  // Whether a look-ahead, an end anchor or a word boundary of the short pattern could see the
+  // text around it.
+  bool const looksAround = Has(pattern, "(?=") || Has(pattern, "(?!") || Has(pattern, "$") ||
+                           Has(pattern, "\\b") || Has(pattern, "\\B");
+  switch (seed % 8) {
+    case 0: {
+      // Nested groups: the short pattern's own may nest a few dozen deep.
+      size_t const depth = MaxGroupNesting - 64 - seed % 32;
+      for (size_t i = 0; i < depth; ++i) large += "(?:";
+      large += pattern;
+      large.append(depth, ')');
+      break;
+    }
+    case 1: {
+      // Alternatives of nine letters or more, none of which matches a text of eight bytes.
+      size_t const count = 500 + seed * 37 % 5000;
+      size_t const at = seed % count;
+      for (size_t i = 0; i < count; ++i) {
+        if (i > 0) large += '|';
+        if (i == at) large += "(?:" + pattern + ")|";
+        large += Letters(9 + i % 4, i);
+      }
+      break;
+    }
+    case 2: {
+      // A literal text behind: the short pattern must take the whole short text.
+      if (looksAround) return;
+      std::string const literal = Letters(4096 + seed * 131 % (MaxPatternLength - 8192), seed);
+      large = "(?:" + pattern + ")" + literal;
+      largeText += literal;
+      if (seed % 3 == 0) {
+        // One byte of the literal text other: no match, whatever the short pattern does.
+        largeText[largeText.size() - 1 - seed % literal.size()] = '!';
+        answer = MatchVerdict::Mismatch;
+      }
+      break;
+    }
+    case 3: {
+      // A count of copies in front, nested or not: the short pattern takes what they leave.
+      if (looksAround || Has(pattern, "^")) return;
+      std::string const piece = Letters(1 + seed % 4, seed);
+      // Nested, the copies multiply: a few thousand a time keep the run short.
+      size_t const outer = seed % 5 == 0 ? 2 + seed % 16 : 1;
+      size_t const inner = outer > 1 ? 1000 + seed % 3000 : 1000 + seed * 53 % 64536;
+      large = "(?:" + piece + "){" + std::to_string(inner) + "}";
+      if (outer > 1) large = "(?:" + large + "){" + std::to_string(outer) + "}";
+      large += "(?:" + pattern + ")";
+      std::string copies;
+      for (size_t i = 0; i < inner * outer; ++i) copies += piece;
+      largeText = copies + text;
+      break;
+    }
+    default:
+      return;
+  }
+  MatchOutcome const outcome = MatchWhole(large, largeText);
+  // The short pattern's own groups or quantifiers may take it past the deepest nesting.
+  if (outcome.verdict == MatchVerdict::Error &&
+      outcome.error.find("groups nested more than") != std::string::npos)
+    return;
+  Require(outcome.verdict == answer);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
@@ -171,7 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
   if (split == std::string::npos) return 0;
   std::string const pattern = input.substr(0, split);
   std::string const text = input.substr(split + 1);
-  if (pattern.size() > MaxPatternLength || text.size() > MaxTextLength) return 0;
+  if (pattern.size() > MaxComparedPatternLength || text.size() > MaxTextLength) return 0;
 
   PatternTranslation const translation = TranslateEcmaScriptPattern(pattern);
   MatchOutcome const outcome = MatchWhole(pattern, text);
@@ -200,5 +290,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     return 0;
   }
   Require(standard == (outcome.Matches() ? Answer::Match : Answer::Mismatch));
+  if (outcome.work < LargeShapeWorkBound) CheckLargeShape(pattern, text, outcome.verdict, size);
   return 0;
 }

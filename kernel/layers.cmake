@@ -25,7 +25,7 @@
 # limits it is given.
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8 libpcre2-32)
 
 corvantis_kernel_layer(core LINK Threads::Threads ${CMAKE_DL_LIBS} PRIVATE_LINK PkgConfig::PCRE2
   PROCESS_WIDE exceptions.cpp sharedholders.cpp)

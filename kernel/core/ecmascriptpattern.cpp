@@ -1,5 +1,6 @@
 #include "kernel/core/ecmascriptpattern.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -10,9 +11,15 @@ namespace {
 
 // The engine's largest repeat count.
 constexpr std::uint32_t MaxRepeatCount = 65535;
-// Quantifiers in a row each wrap what the one before them repeats into a group of its own;
-// the engine nests groups 250 deep at most.
+// Quantifiers in a row each wrap what the one before them repeats into a group of its own.
 constexpr int MaxQuantifiersInARow = 250;
+
+// The work watch's mark (wholematch.cpp counts the text passed over between two of them).
+constexpr std::string_view WatchMark = "(?C)";
+// Items written one after another before a mark comes between them: a long literal text then
+// costs a mark every so many bytes, and a path through the pattern never runs longer than this
+// between two marks but in a scan that has a mark on either side.
+constexpr int ItemsBetweenMarks = 16;
 
 // A refusal, thrown inside the reading and turned into its result at the end.
 struct Refusal {
@@ -116,10 +123,19 @@ char const* EngineClass(std::string const& lowerName) {
 
 enum class GroupKind { Capture, Plain, Ahead, NotAhead };
 
+// The alternatives of a group, or of the whole pattern, as far as they are read.
+struct Branches {
+  // The most items that an alternative read so far ends with after its last mark.
+  int longestTail = 0;
+  // The deepest nesting of the engine's groups inside the items read so far.
+  int innerDepth = 0;
+};
+
 struct OpenGroup {
   GroupKind kind;
   std::size_t start;  // where the group begins in the engine's pattern
   std::uint32_t capture;
+  Branches branches;
 };
 
 // The item last written, which a quantifier would repeat.
@@ -127,6 +143,11 @@ struct Term {
   bool repeatable = false;
   std::size_t start = 0;  // where it begins in the engine's pattern
   int quantifiers = 0;
+  // One item of the engine (a byte, a class): its repetition scans the text on its own,
+  // without marks.
+  bool single = false;
+  // How deep the engine's groups nest inside it.
+  int depth = 0;
 };
 
 class Reading {
@@ -137,12 +158,17 @@ class Reading {
   bool ReadsBackReferences() const { return readsBackReferences; }
 
   std::string Run() {
+    if (pattern.size() > MaxPatternLength)
+      Refuse(PatternFault::Unsupported,
+             "a pattern longer than " + std::to_string(MaxPatternLength) + " bytes", MaxPatternLength);
     while (at < pattern.size()) {
       std::size_t const offset = at;
       char const c = pattern[at++];
       switch (c) {
         case '|':
+          EndBranch();
           out += '|';
+          Mark();
           term = Term{};
           break;
         case '(':
@@ -152,7 +178,7 @@ class Reading {
           CloseGroupAt(offset);
           break;
         case '[':
-          Atom([&] { ReadClass(offset); });
+          ReadClassAt(offset);
           break;
         case '\\':
           WriteEscape(ReadEscape(false));
@@ -183,14 +209,48 @@ class Reading {
   }
 
  private:
+  Branches& Innermost() { return groups.empty() ? outermost : groups.back().branches; }
+
+  // A mark of the work watch; the items after it count from none.
+  void Mark() {
+    out += WatchMark;
+    itemsSinceMark = 0;
+  }
+
+  // One more item on the path since the last mark: after too many a mark comes first.
+  void CountItem() {
+    if (itemsSinceMark >= ItemsBetweenMarks) Mark();
+    ++itemsSinceMark;
+  }
+
+  void EndBranch() {
+    Branches& branches = Innermost();
+    branches.longestTail = std::max(branches.longestTail, itemsSinceMark);
+  }
+
+  // Takes note that the engine's groups nest depth deep inside the item just written, inside
+  // the groups still open; refuses a nesting deeper than the engine is given.
+  void NoteDepth(int depth, std::size_t offset) {
+    if (groups.size() + static_cast<std::size_t>(depth) > MaxGroupNesting)
+      Refuse(PatternFault::Unsupported,
+             "groups nested more than " + std::to_string(MaxGroupNesting) + " deep", offset);
+    Branches& branches = Innermost();
+    branches.innerDepth = std::max(branches.innerDepth, depth);
+  }
+
+  // An item that a quantifier may repeat, read from offset; single: one item of the engine;
+  // depth: how deep the engine's groups nest in what write writes.
   template <class Write>
-  void Atom(Write write) {
+  void Atom(Write write, bool single = true, int depth = 0, std::size_t offset = 0) {
+    CountItem();
     std::size_t const start = out.size();
     write();
-    term = Term{true, start, 0};
+    term = Term{true, start, 0, single, depth};
+    if (depth > 0) NoteDepth(depth, offset);
   }
 
   void Assertion(char const* engineText) {
+    CountItem();
     out += engineText;
     term = Term{};
   }
@@ -216,20 +276,31 @@ class Reading {
       capture = static_cast<std::uint32_t>(closed.size());
       closed.push_back(false);
     }
-    groups.push_back(OpenGroup{kind, out.size(), capture});
+    if (groups.size() + 1 > MaxGroupNesting)
+      Refuse(PatternFault::Unsupported,
+             "groups nested more than " + std::to_string(MaxGroupNesting) + " deep", offset);
+    groups.push_back(OpenGroup{kind, out.size(), capture, Branches{}});
     static constexpr char const* openings[] = {"(", "(?:", "(?=", "(?!"};
     out += kind == GroupKind::Capture && !capturing ? "(?:" : openings[static_cast<int>(kind)];
+    // Every alternative of a group begins with a mark, so that each time the engine enters it
+    // again (the next repetition, the next alternative) the watch sees it.
+    Mark();
     term = Term{};
   }
 
   void CloseGroupAt(std::size_t offset) {
     if (groups.empty()) Refuse(PatternFault::Malformed, "unmatched closing parenthesis", offset);
+    EndBranch();
     OpenGroup const group = groups.back();
     groups.pop_back();
     out += ')';
+    // The path goes on behind the group from the end of whichever alternative it took.
+    itemsSinceMark = group.branches.longestTail;
     if (group.kind == GroupKind::Capture) closed[group.capture] = true;
+    int const depth = group.branches.innerDepth + 1;
     bool const lookahead = group.kind == GroupKind::Ahead || group.kind == GroupKind::NotAhead;
-    term = lookahead ? Term{} : Term{true, group.start, 0};
+    term = lookahead ? Term{} : Term{true, group.start, 0, false, depth};
+    NoteDepth(depth, offset);
   }
 
   void Quantify(std::size_t offset, std::string quantifier) {
@@ -237,10 +308,18 @@ class Reading {
       Refuse(PatternFault::Malformed, "quantifier does not follow a repeatable item", offset);
     if (term.quantifiers == MaxQuantifiersInARow)
       Refuse(PatternFault::Unsupported, "more than 250 quantifiers in a row", offset);
-    // A quantifier after another repeats all that the first one repeats.
+    // The repetition of one item scans the text without a mark, and the engine comes back
+    // behind it at each length it gives up: a mark on either side tells the watch how far it
+    // went. The mark in front is part of what a later quantifier repeats. A repeated group
+    // needs none: each repetition passes the mark at its start.
+    bool const scan = term.single && term.quantifiers == 0;
     if (term.quantifiers > 0) {
+      // A quantifier after another repeats all that the first one repeats.
       out.insert(term.start, "(?:");
       out += ')';
+      NoteDepth(++term.depth, offset);
+    } else if (scan && !std::string_view(out).substr(0, term.start).ends_with(WatchMark)) {
+      out.insert(term.start, WatchMark);
     }
     out += quantifier;
     if (at < pattern.size() && pattern[at] == '?') {
@@ -248,6 +327,7 @@ class Reading {
       ++at;
     }
     ++term.quantifiers;
+    if (scan) Mark();
   }
 
   // After "{": the engine's form of the count, "{2}", "{2,}" or "{2,5}".
@@ -384,8 +464,16 @@ class Reading {
         Assertion("\\B");
         break;
       case Escape::Kind::BackReference:
+        // A back reference compares as much text as its group took: marks on either side, in
+        // a group of its own that a quantifier repeats whole.
         readsBackReferences = true;
-        Atom([&] { out += "\\g{" + std::to_string(escape.group) + "}"; });
+        Atom(
+            [&] {
+              out += "(?:" + std::string(WatchMark) + "\\g{" + std::to_string(escape.group) + "}" +
+                     std::string(WatchMark) + ")";
+            },
+            false, 1, at);
+        itemsSinceMark = 0;
         break;
     }
   }
@@ -455,8 +543,16 @@ class Reading {
     return ClassToken::OfClass(Byte(named) + Byte(static_cast<unsigned char>(named ^ 0x20)));
   }
 
+  // After "[" at offset: the class, as an item of its own.
+  void ReadClassAt(std::size_t offset) {
+    std::string const engineClass = ReadClass(offset);
+    // An empty class takes nothing: a group that always fails, of two groups' depth.
+    bool const empty = engineClass.front() == '(';
+    Atom([&] { out += engineClass; }, !empty, empty ? 2 : 0, offset);
+  }
+
   // After "[" at offset: the class, as the engine's class or, empty, as its equivalent.
-  void ReadClass(std::size_t offset) {
+  std::string ReadClass(std::size_t offset) {
     bool const negated = at < pattern.size() && pattern[at] == '^';
     if (negated) ++at;
     std::string items;
@@ -520,10 +616,8 @@ class Reading {
       addByte('-');
     }
     flush();
-    if (items.empty())
-      out += negated ? "[\\x00-\\xff]" : "(?:(?!))";
-    else
-      out += std::string(negated ? "[^" : "[") + items + "]";
+    if (items.empty()) return negated ? "[\\x00-\\xff]" : "(?:(?!))";
+    return std::string(negated ? "[^" : "[") + items + "]";
   }
 
   std::string_view pattern;
@@ -532,6 +626,10 @@ class Reading {
   std::size_t at = 0;
   std::string out;
   std::vector<OpenGroup> groups;
+  // The alternatives of the whole pattern.
+  Branches outermost;
+  // Items on the path since the last mark.
+  int itemsSinceMark = 0;
   // closed[n]: group n has been closed; index 0 stands for the whole pattern, always open.
   std::vector<bool> closed{false};
   Term term;

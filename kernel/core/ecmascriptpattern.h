@@ -16,19 +16,37 @@
 //   give a meaning ("\A", "\Z", "\z", "\G", "\K", "\Q", "\E", "\p", "\P", "\k", "\g"), "\u"
 //   beyond one byte, "\c" before anything but a letter, "\0" before a digit (no octal escapes),
 //   a repeat count above 65535, a collating element or an equivalence class named by more
-//   than one character, more than 250 quantifiers in a row.
+//   than one character, more than 250 quantifiers in a row; and, as limits of this matcher, a
+//   pattern longer than MaxPatternLength and groups nested deeper than MaxGroupNesting.
 // Where the standard library's own reading is a fault of its, this one keeps the grammar's
 // meaning: "\cJ" is the line feed (not "J"), and byte ranges compare bytes as unsigned numbers.
 //
 // The reading loops over the pattern with its own stack of open groups: no nesting a user
 // writes deepens the thread's stack.
 //
+// The engine's pattern carries the marks of the work watch of wholematch.cpp, callouts "(?C)"
+// that tell it where the match is in the text: at the start of every alternative of every
+// group (each repetition and each alternative tried passes one), on either side of a
+// repetition of a single item and of a back reference (each scans the text on its own), behind
+// every repetition, and between any sixteen items in a row. So the engine never
+// goes further than a few items between two marks but in a scan that has a mark on either
+// side, and the pattern grows by a mark per group, alternative and repetition rather than by
+// one per item.
+//
 // Threading: a pure function; any number of threads may call it at once.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace Corvantis::Framework::Kernel {
+
+// The longest pattern read, in bytes.
+inline constexpr std::size_t MaxPatternLength = 64 * 1024;
+// How deep the engine's groups may nest: each group of the pattern is one level, and so is each
+// quantifier after the first on one item (it repeats the repetition before it as a group). The
+// engine's compiler takes some 800 bytes of the calling thread's stack per level.
+inline constexpr std::size_t MaxGroupNesting = 1000;
 
 enum class PatternFault { None, Malformed, Unsupported };
 

@@ -1,9 +1,14 @@
 #include "kernel/core/wholematch.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
+// Both code unit widths of the engine: the narrow one reads the text in place, the wide one
+// takes patterns whose compiled form outgrows the narrow one's 64 Ki code units.
+#define PCRE2_CODE_UNIT_WIDTH 0
 #include <pcre2.h>
 
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "kernel/core/ecmascriptpattern.h"
 
@@ -15,52 +20,124 @@ namespace {
 // engine from any mode the text could otherwise switch on, and make every match one of the
 // whole text. Anchoring is compiled in, not asked at match time: the compiled machine code
 // takes no anchoring options of a match.
-constexpr std::uint32_t CompileOptions = PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C |
-                                         PCRE2_AUTO_CALLOUT | PCRE2_ANCHORED | PCRE2_ENDANCHORED;
+constexpr std::uint32_t CompileOptions =
+    PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C | PCRE2_ANCHORED | PCRE2_ENDANCHORED;
 
-struct CodeFree {
-  void operator()(pcre2_code* code) const { pcre2_code_free(code); }
+// The engine's own nesting limit: the translation counts every group it writes against
+// MaxGroupNesting and refuses a deeper pattern with its offset, so this one is never met.
+constexpr std::uint32_t EngineNestingLimit = static_cast<std::uint32_t>(MaxGroupNesting) + 8;
+
+// The engine's functions and types of one code unit width.
+struct Narrow {
+  using Unit = PCRE2_UCHAR8;
+  using Code = pcre2_code_8;
+  using GeneralContext = pcre2_general_context_8;
+  using CompileContext = pcre2_compile_context_8;
+  using MatchContext = pcre2_match_context_8;
+  using MatchData = pcre2_match_data_8;
+  using JitStack = pcre2_jit_stack_8;
+  using CalloutBlock = pcre2_callout_block_8;
+  static constexpr auto GeneralContextCreate = &pcre2_general_context_create_8;
+  static constexpr auto GeneralContextFree = &pcre2_general_context_free_8;
+  static constexpr auto CompileContextCreate = &pcre2_compile_context_create_8;
+  static constexpr auto CompileContextFree = &pcre2_compile_context_free_8;
+  static constexpr auto SetParensNestLimit = &pcre2_set_parens_nest_limit_8;
+  static constexpr auto Compile = &pcre2_compile_8;
+  static constexpr auto CodeFree = &pcre2_code_free_8;
+  static constexpr auto JitCompile = &pcre2_jit_compile_8;
+  static constexpr auto MatchContextCreate = &pcre2_match_context_create_8;
+  static constexpr auto MatchContextFree = &pcre2_match_context_free_8;
+  static constexpr auto MatchDataCreate = &pcre2_match_data_create_8;
+  static constexpr auto MatchDataFree = &pcre2_match_data_free_8;
+  static constexpr auto SetMatchLimit = &pcre2_set_match_limit_8;
+  static constexpr auto SetDepthLimit = &pcre2_set_depth_limit_8;
+  static constexpr auto SetHeapLimit = &pcre2_set_heap_limit_8;
+  static constexpr auto SetCallout = &pcre2_set_callout_8;
+  static constexpr auto JitStackCreate = &pcre2_jit_stack_create_8;
+  static constexpr auto JitStackFree = &pcre2_jit_stack_free_8;
+  static constexpr auto JitStackAssign = &pcre2_jit_stack_assign_8;
+  static constexpr auto Match = &pcre2_match_8;
 };
-struct MatchContextFree {
-  void operator()(pcre2_match_context* context) const { pcre2_match_context_free(context); }
+
+struct Wide {
+  using Unit = PCRE2_UCHAR32;
+  using Code = pcre2_code_32;
+  using GeneralContext = pcre2_general_context_32;
+  using CompileContext = pcre2_compile_context_32;
+  using MatchContext = pcre2_match_context_32;
+  using MatchData = pcre2_match_data_32;
+  using JitStack = pcre2_jit_stack_32;
+  using CalloutBlock = pcre2_callout_block_32;
+  static constexpr auto GeneralContextCreate = &pcre2_general_context_create_32;
+  static constexpr auto GeneralContextFree = &pcre2_general_context_free_32;
+  static constexpr auto CompileContextCreate = &pcre2_compile_context_create_32;
+  static constexpr auto CompileContextFree = &pcre2_compile_context_free_32;
+  static constexpr auto SetParensNestLimit = &pcre2_set_parens_nest_limit_32;
+  static constexpr auto Compile = &pcre2_compile_32;
+  static constexpr auto CodeFree = &pcre2_code_free_32;
+  static constexpr auto JitCompile = &pcre2_jit_compile_32;
+  static constexpr auto MatchContextCreate = &pcre2_match_context_create_32;
+  static constexpr auto MatchContextFree = &pcre2_match_context_free_32;
+  static constexpr auto MatchDataCreate = &pcre2_match_data_create_32;
+  static constexpr auto MatchDataFree = &pcre2_match_data_free_32;
+  static constexpr auto SetMatchLimit = &pcre2_set_match_limit_32;
+  static constexpr auto SetDepthLimit = &pcre2_set_depth_limit_32;
+  static constexpr auto SetHeapLimit = &pcre2_set_heap_limit_32;
+  static constexpr auto SetCallout = &pcre2_set_callout_32;
+  static constexpr auto JitStackCreate = &pcre2_jit_stack_create_32;
+  static constexpr auto JitStackFree = &pcre2_jit_stack_free_32;
+  static constexpr auto JitStackAssign = &pcre2_jit_stack_assign_32;
+  static constexpr auto Match = &pcre2_match_32;
 };
-struct MatchDataFree {
-  void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
+
+// Owns one of the engine's objects, freed by the width's function for it.
+template <class T, auto Free>
+struct Freed {
+  void operator()(T* object) const { Free(object); }
 };
-struct JitStackFree {
-  void operator()(pcre2_jit_stack* stack) const { pcre2_jit_stack_free(stack); }
-};
+template <class T, auto Free>
+using Owned = std::unique_ptr<T, Freed<T, Free>>;
+
+// The compiler's memory: no block larger than the compiled pattern may be. What counts copy
+// is the only way a pattern within MaxPatternLength asks for more (nested counts multiply), and
+// the refusal comes before the copies are made.
+void* CompilerAllocate(PCRE2_SIZE size, void*) {
+  return size > std::size_t{CompiledPatternLimitMiB} * 1024 * 1024 ? nullptr : std::malloc(size);
+}
+void CompilerRelease(void* block, void*) {
+  std::free(block);
+}
 
 std::string LibraryMessage(int code) {
-  PCRE2_UCHAR buffer[256];
-  int const length = pcre2_get_error_message(code, buffer, sizeof buffer);
+  PCRE2_UCHAR8 buffer[256];
+  int const length = pcre2_get_error_message_8(code, buffer, sizeof buffer);
   if (length < 0) return "regular expression error " + std::to_string(code);
   return std::string(reinterpret_cast<char const*>(buffer), static_cast<size_t>(length));
 }
 
-// The library refuses a null pointer even for an empty text.
-PCRE2_SPTR LibraryText(std::string_view text) {
-  return reinterpret_cast<PCRE2_SPTR>(text.empty() ? "" : text.data());
-}
-
-MatchOutcome Outcome(MatchVerdict verdict, std::string text = {}) {
-  return MatchOutcome{verdict, std::move(text)};
+MatchOutcome Outcome(MatchVerdict verdict, std::string text = {}, std::uint64_t work = 0) {
+  return MatchOutcome{verdict, std::move(text), work};
 }
 
 std::string TooMuchWork(std::string const& limit) {
   return "the pattern needs too much work on this text (it reached the limit of " + limit + ")";
 }
 
-// The work of a match so far. The library calls WatchWork before each item of the pattern;
-// the distance from the position of the call before is the text the item before passed over
-// (a repeated single character or class runs inside one item, without backtracking steps).
+std::string const TooLarge = "the pattern is too large: it compiles to more than " +
+                             std::to_string(CompiledPatternLimitMiB) +
+                             " MiB (a count copies what it repeats, and nested counts multiply)";
+
+// The work of a match so far. The engine calls WatchWork at each mark of the translated pattern
+// (ecmascriptpattern.h); the distance from the position of the mark before is the text passed
+// over since, a scan of one item included.
 struct WorkWatch {
   std::uint64_t work = 0;
   PCRE2_SIZE lastPosition = 0;
   bool reachedLimit = false;
 };
 
-int WatchWork(pcre2_callout_block* block, void* data) {
+template <class Width>
+int WatchWork(typename Width::CalloutBlock* block, void* data) {
   auto* watch = static_cast<WorkWatch*>(data);
   PCRE2_SIZE const position = block->current_position;
   PCRE2_SIZE const passed =
@@ -74,18 +151,96 @@ int WatchWork(pcre2_callout_block* block, void* data) {
 
 MatchOutcome Verdict(int result, WorkWatch const& watch) {
   // 0 tells that the match data holds fewer groups than matched: a match all the same.
-  if (result >= 0) return Outcome(MatchVerdict::Match);
-  if (result == PCRE2_ERROR_NOMATCH) return Outcome(MatchVerdict::Mismatch);
+  if (result >= 0) return Outcome(MatchVerdict::Match, {}, watch.work);
+  if (result == PCRE2_ERROR_NOMATCH) return Outcome(MatchVerdict::Mismatch, {}, watch.work);
   if (watch.reachedLimit)
-    return Outcome(MatchVerdict::OverLimit, TooMuchWork(std::to_string(MatchWorkLimit) + " units of work"));
+    return Outcome(MatchVerdict::OverLimit, TooMuchWork(std::to_string(MatchWorkLimit) + " units of work"),
+                   watch.work);
   if (result == PCRE2_ERROR_MATCHLIMIT || result == PCRE2_ERROR_DEPTHLIMIT)
     return Outcome(MatchVerdict::OverLimit,
-                   TooMuchWork(std::to_string(MatchStepLimit) + " backtracking steps"));
+                   TooMuchWork(std::to_string(MatchStepLimit) + " backtracking steps"), watch.work);
   if (result == PCRE2_ERROR_HEAPLIMIT || result == PCRE2_ERROR_JIT_STACKLIMIT ||
       result == PCRE2_ERROR_NOMEMORY)
     return Outcome(MatchVerdict::OverLimit,
-                   TooMuchWork(std::to_string(MatchMemoryLimitKiB / 1024) + " MiB of backtracking memory"));
-  return Outcome(MatchVerdict::Error, LibraryMessage(result));
+                   TooMuchWork(std::to_string(MatchMemoryLimitKiB / 1024) + " MiB of backtracking memory"),
+                   watch.work);
+  return Outcome(MatchVerdict::Error, LibraryMessage(result), watch.work);
+}
+
+// A compiled pattern, or why there is none.
+template <class Width>
+struct Compiled {
+  Owned<typename Width::Code, Width::CodeFree> code;
+  int errorCode = 0;
+};
+
+template <class Width>
+Compiled<Width> Compile(std::basic_string_view<typename Width::Unit> pattern) {
+  Compiled<Width> compiled;
+  Owned<typename Width::GeneralContext, Width::GeneralContextFree> const memory(
+      Width::GeneralContextCreate(&CompilerAllocate, &CompilerRelease, nullptr));
+  Owned<typename Width::CompileContext, Width::CompileContextFree> const context(
+      memory ? Width::CompileContextCreate(memory.get()) : nullptr);
+  if (!context) {
+    compiled.errorCode = PCRE2_ERROR_HEAP_FAILED;
+    return compiled;
+  }
+  Width::SetParensNestLimit(context.get(), EngineNestingLimit);
+  PCRE2_SIZE errorOffset = 0;
+  // The engine refuses a null pointer even for an empty pattern.
+  static typename Width::Unit const nothing[1] = {0};
+  compiled.code.reset(Width::Compile(pattern.empty() ? nothing : pattern.data(), pattern.size(),
+                                     CompileOptions, &compiled.errorCode, &errorOffset, context.get()));
+  return compiled;
+}
+
+template <class Width>
+MatchOutcome Run(typename Width::Code* code, std::basic_string_view<typename Width::Unit> text) {
+  // Machine code where the platform allows it: the interpreter copies its whole backtracking
+  // state at every step and takes seconds and hundreds of MiB for a repeated group over a
+  // megabyte, where the compiled code takes tens of milliseconds and a few tens of MiB.
+  bool const machineCode = Width::JitCompile(code, PCRE2_JIT_COMPLETE) == 0;
+
+  Owned<typename Width::MatchContext, Width::MatchContextFree> const matchContext(
+      Width::MatchContextCreate(nullptr));
+  Owned<typename Width::MatchData, Width::MatchDataFree> const data(Width::MatchDataCreate(1, nullptr));
+  if (!matchContext || !data) return Outcome(MatchVerdict::OverLimit, TooMuchWork("the memory at hand"));
+  Width::SetMatchLimit(matchContext.get(), MatchStepLimit);
+  Width::SetDepthLimit(matchContext.get(), MatchStepLimit);
+  Width::SetHeapLimit(matchContext.get(), MatchMemoryLimitKiB);
+  WorkWatch watch;
+  Width::SetCallout(matchContext.get(), &WatchWork<Width>, &watch);
+
+  static typename Width::Unit const nothing[1] = {0};
+  auto match = [&] {
+    return Width::Match(code, text.empty() ? nothing : text.data(), text.size(), 0, 0, data.get(),
+                        matchContext.get());
+  };
+  // The compiled code first runs on 32 KiB of the calling thread's stack, which is all a short
+  // text needs; only a match that outgrows it runs again, on a stack of its own of up to the
+  // memory limit (which costs a few hundred microseconds to set up). The work done so far
+  // counts against the second run too.
+  int result = match();
+  if (machineCode && result == PCRE2_ERROR_JIT_STACKLIMIT) {
+    Owned<typename Width::JitStack, Width::JitStackFree> const stack(
+        Width::JitStackCreate(32 * 1024, std::size_t{MatchMemoryLimitKiB} * 1024, nullptr));
+    if (!stack) return Outcome(MatchVerdict::OverLimit, TooMuchWork("the memory at hand"), watch.work);
+    Width::JitStackAssign(matchContext.get(), nullptr, stack.get());
+    watch.lastPosition = 0;
+    result = match();
+  }
+  return Verdict(result, watch);
+}
+
+std::basic_string_view<PCRE2_UCHAR8> NarrowUnits(std::string_view text) {
+  return {reinterpret_cast<PCRE2_UCHAR8 const*>(text.data()), text.size()};
+}
+
+// The bytes of a text as wide code units, each its own value.
+std::vector<PCRE2_UCHAR32> WideUnits(std::string_view text) {
+  std::vector<PCRE2_UCHAR32> units(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) units[i] = static_cast<unsigned char>(text[i]);
+  return units;
 }
 
 }  // namespace
@@ -93,46 +248,33 @@ MatchOutcome Verdict(int result, WorkWatch const& watch) {
 MatchOutcome MatchWhole(std::string_view pattern, std::string_view text) {
   PatternTranslation const translation = TranslateEcmaScriptPattern(pattern);
   if (!translation.Translated()) return Outcome(MatchVerdict::Error, translation.text);
-  int errorCode = 0;
-  PCRE2_SIZE errorOffset = 0;
   std::string const& enginePattern = translation.text;
-  std::unique_ptr<pcre2_code, CodeFree> const code(pcre2_compile(
-      LibraryText(enginePattern), enginePattern.size(), CompileOptions, &errorCode, &errorOffset, nullptr));
-  // The translation is well formed; what the engine may still refuse is a limit of its own,
-  // such as the depth of nested groups. Its offset would be one in the translated pattern.
-  if (!code) return Outcome(MatchVerdict::Error, LibraryMessage(errorCode));
-  // Machine code where the platform allows it: the interpreter copies its whole backtracking
-  // state at every step and takes seconds and hundreds of MiB for a repeated group over a
-  // megabyte, where the compiled code takes tens of milliseconds and a few tens of MiB.
-  bool const compiled = pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE) == 0;
 
-  std::unique_ptr<pcre2_match_context, MatchContextFree> const matchContext(
-      pcre2_match_context_create(nullptr));
-  std::unique_ptr<pcre2_match_data, MatchDataFree> const data(pcre2_match_data_create(1, nullptr));
-  if (!matchContext || !data) return Outcome(MatchVerdict::OverLimit, TooMuchWork("the memory at hand"));
-  pcre2_set_match_limit(matchContext.get(), MatchStepLimit);
-  pcre2_set_depth_limit(matchContext.get(), MatchStepLimit);
-  pcre2_set_heap_limit(matchContext.get(), MatchMemoryLimitKiB);
-  WorkWatch watch;
-  pcre2_set_callout(matchContext.get(), &WatchWork, &watch);
+  // The narrow engine reads the text where it is; a pattern too large for its compiled form, or
+  // nested too deep for its compiler's workspace, goes to the wide one, which reads a copy of
+  // the text four bytes a byte.
+  Compiled<Narrow> narrow = Compile<Narrow>(NarrowUnits(enginePattern));
+  if (narrow.code) return Run<Narrow>(narrow.code.get(), NarrowUnits(text));
+  if (narrow.errorCode != PCRE2_ERROR_PATTERN_TOO_LARGE && narrow.errorCode != PCRE2_ERROR_HEAP_FAILED &&
+      narrow.errorCode != PCRE2_ERROR_QUERY_BARJX_NEST_TOO_DEEP)
+    // The translation is well formed; what the engine may still refuse is a limit of its own.
+    // Its offset would be one in the translated pattern.
+    return Outcome(MatchVerdict::Error, LibraryMessage(narrow.errorCode));
 
-  auto match = [&] {
-    return pcre2_match(code.get(), LibraryText(text), text.size(), 0, 0, data.get(), matchContext.get());
-  };
-  // The compiled code first runs on 32 KiB of the calling thread's stack, which is all a short
-  // text needs; only a match that outgrows it runs again, on a stack of its own of up to the
-  // memory limit (which costs a few hundred microseconds to set up). The work done so far
-  // counts against the second run too.
-  int result = match();
-  if (compiled && result == PCRE2_ERROR_JIT_STACKLIMIT) {
-    std::unique_ptr<pcre2_jit_stack, JitStackFree> const stack(
-        pcre2_jit_stack_create(32 * 1024, std::size_t{MatchMemoryLimitKiB} * 1024, nullptr));
-    if (!stack) return Outcome(MatchVerdict::OverLimit, TooMuchWork("the memory at hand"));
-    pcre2_jit_stack_assign(matchContext.get(), nullptr, stack.get());
-    watch.lastPosition = 0;
-    result = match();
+  std::vector<PCRE2_UCHAR32> const widePattern = WideUnits(enginePattern);
+  Compiled<Wide> wide = Compile<Wide>({widePattern.data(), widePattern.size()});
+  if (!wide.code) {
+    if (wide.errorCode == PCRE2_ERROR_PATTERN_TOO_LARGE || wide.errorCode == PCRE2_ERROR_HEAP_FAILED)
+      return Outcome(MatchVerdict::Error, TooLarge);
+    return Outcome(MatchVerdict::Error, LibraryMessage(wide.errorCode));
   }
-  return Verdict(result, watch);
+  std::vector<PCRE2_UCHAR32> wideText;
+  try {
+    wideText = WideUnits(text);
+  } catch (std::bad_alloc const&) {
+    return Outcome(MatchVerdict::OverLimit, TooMuchWork("the memory at hand"));
+  }
+  return Run<Wide>(wide.code.get(), {wideText.data(), wideText.size()});
 }
 
 }  // namespace Corvantis::Framework::Kernel

@@ -12,13 +12,26 @@
 // down or keep it busy. The engine runs the pattern as machine code where the platform allows
 // it (its interpreter otherwise); its backtracking state lives in a stack of its own, 32 KiB of
 // the calling thread's stack for a short text and a mapping of at most MatchMemoryLimitKiB for a
-// long one, never in frames of the thread's stack that the input deepens. Every match is
-// bounded by the work it does, never by the clock: the steps it backtracks, the memory that
-// backtracking takes, and the bytes of the text it passes over (a look-ahead that scans the
-// rest of the text at every step of a repetition is quadratic without backtracking at all).
-// Measured on an 8-CPU machine: ordinary patterns over a megabyte answer within a few tenths of
-// a second of CPU time, a repeated group over two megabytes still fits the memory limit, and a
-// runaway pattern meets a limit within a second.
+// long one, never in frames of the thread's stack that the input deepens (compiling a pattern
+// takes under a MiB of it, for the deepest nesting of groups allowed).
+//
+// Every pattern the grammar has compiles up to these sizes: MaxPatternLength bytes of pattern,
+// counts up to 65535 and groups nested MaxGroupNesting deep (ecmascriptpattern.h). The engine
+// copies what a count repeats, so nested counts multiply: a pattern whose compiled form would
+// exceed CompiledPatternLimitMiB is refused as too large. Patterns whose compiled form fits
+// the engine's narrow form (64 Ki code units) read the text where it is; larger ones run on a
+// copy of the text of four bytes a byte.
+//
+// Every match is bounded by the work it does, never by the clock: the steps it backtracks, the
+// memory that backtracking takes, and the work a watch counts at the marks that the
+// translation puts where the engine can come back to (each alternative of a group, each
+// repetition) and around every scan of one item: a mark passed and a byte of the text passed
+// over both count (a look-ahead that scans the rest of the text at every step of a repetition
+// is quadratic without backtracking at all). Measured on a 16-CPU machine: ordinary patterns
+// over a megabyte answer within a few hundredths of a second, a repeated group over two
+// megabytes still fits the memory limit, a pattern that backtracks exponentially answers a
+// short text that takes it some thirty million steps ("(a+)+b|a*c" on 24 "a" and a "c", within
+// a few tenths of a second), and a runaway pattern meets a limit within about a second.
 //
 // Threading: the functions keep no state; any number of threads may call them at once.
 
@@ -26,20 +39,25 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/core/ecmascriptpattern.h"
+
 namespace Corvantis::Framework::Kernel {
 
 // Backtracking steps one match may take: far more than any sound pattern needs over a text
-// of megabytes, reached within a few tenths of a second by a pattern that backtracks
-// exponentially.
-inline constexpr std::uint32_t MatchStepLimit = 20'000'000;
+// of megabytes, reached within about a second by a pattern that backtracks exponentially.
+inline constexpr std::uint32_t MatchStepLimit = 200'000'000;
 // Memory one match may take for its backtracking state, in KiB: enough for a repeated group
 // over two megabytes of text (some 40 bytes an iteration).
 inline constexpr std::uint32_t MatchMemoryLimitKiB = 96 * 1024;
-// Work one match may do, in bytes of the text passed over (each item of the pattern entered
-// counts as MatchItemWork bytes): some thirty times what a repeated group does over a
-// megabyte, and reached by a scan of the rest of the text at every step within a second.
-inline constexpr std::uint64_t MatchWorkLimit = 2'000'000'000;
-inline constexpr std::uint64_t MatchItemWork = 32;
+// Work one match may do, in bytes of the text passed over (each mark of the work watch passed
+// counts as MatchItemWork bytes, what the engine spends on it and the few items behind it):
+// some two hundred times what a repeated group does over a megabyte, and reached within about
+// a second by a scan of the rest of the text at every step and by a pattern that backtracks
+// exponentially alike.
+inline constexpr std::uint64_t MatchWorkLimit = 1'000'000'000;
+inline constexpr std::uint64_t MatchItemWork = 10;
+// The largest compiled pattern, in MiB: some two million copies of a short group.
+inline constexpr std::uint32_t CompiledPatternLimitMiB = 64;
 
 enum class MatchVerdict {
   Match,
@@ -55,6 +73,8 @@ struct MatchOutcome {
   // Why there is no answer (verdicts Error and OverLimit): the construct refused and its
   // offset in the pattern, or the limit reached.
   std::string error;
+  // The work the match did, as MatchWorkLimit counts it.
+  std::uint64_t work = 0;
 
   bool Matches() const { return verdict == MatchVerdict::Match; }
   // Whether the match gave an answer, match or mismatch.

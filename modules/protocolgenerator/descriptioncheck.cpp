@@ -1,5 +1,6 @@
 #include "modules/protocolgenerator/descriptioncheck.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -27,8 +28,9 @@ namespace {
 constexpr char FormatError[] = "Ошибка формата файла протокола. ";
 // A message code is the protocol number in the high and the message number in the low 16 bits.
 constexpr int LargestNumber = 0xFFFF;
-// A flag that takes its bit from its position must stay within the bits of a positive int.
-constexpr int LastFlagPosition = 31;
+// A flag that takes its bit from its position must stay within the 32 bits of an int: the 32nd
+// takes the highest, 1 << 31.
+constexpr int LastFlagPosition = 32;
 // The kinds of types a protocol declares, each a key of the protocol with one child per type.
 constexpr char const* TypeKinds[] = {"Enumerations", "Flags", "Structures"};
 // The names that the generated methods of a message give their own variables, and the members
@@ -66,10 +68,11 @@ constexpr char const* FrameNames[] = {"ModuleId",
                                       "BadCastException",
                                       "size_t",
                                       "std"};
-// The members of the client class's base: a client method of a message of that name would hide
-// what binds the class, or the member its bodies use.
-constexpr char const* WrapperMemberNames[] = {"SetModuleId", "GetModuleId", "GetEndPoint", "m_sModuleId",
-                                              "m_RequestDispatcher"};
+// The members of the client class's base that the bodies of its methods use: a client method of
+// a message of that name would hide them there. (A message named like the base's SetModuleId,
+// GetModuleId or GetEndPoint gives a method that hides it as well, but a call meant for the
+// base then does not compile, unless it is SetModuleId's: see CheckBindingIsKept.)
+constexpr char const* WrapperMemberNames[] = {"m_sModuleId", "m_RequestDispatcher"};
 // The members of the message class's base other than its typed accessors: a type of that name
 // used in a message class would stand for the member there.
 constexpr char const* MessageBaseNames[] = {"MessageWrapper", "GetSourceId", "GetMessage", "SetPriority",
@@ -90,11 +93,6 @@ constexpr char const* EnumerationHelperParameterNames[] = {"value"};
 // The fixed members of a structure's class.
 constexpr char const* StructureMemberNames[] = {"InitializeStructure", "GetFields", "ParseFields"};
 
-// The accessors of the message class's base that an argument's Get and Set would replace
-// though they still compile: the sender's address that the framework reads and the priority
-// the constructor sets.
-constexpr char const* TakenAccessorNames[] = {"SourceId", "Priority"};
-
 template <std::size_t N>
 bool IsOneOf(std::string const& name, char const* const (&names)[N]) {
   for (char const* taken : names)
@@ -112,20 +110,25 @@ bool IsGenerationName(std::string const& name) {
 // a hidden file), or only in front (a used protocol's name, a leading "::").
 enum class EmptyParts { NotFirst, FirstOnly };
 
-// True when every part of the dotted name that the header writes is a C++ name (cppnames.h)
-// that the generated code does not use for its own, and at least one part is written.
-bool PartsAreNamespaces(std::string const& dotted, EmptyParts empty) {
+// The first part of the dotted name that the header writes and that is no C++ name (cppnames.h)
+// or one the generated code uses for its own (an empty text for an empty part that is not
+// dropped, and for a name that writes no part at all); nothing when every part may stand.
+std::optional<std::string> FaultyNamespacePart(std::string const& dotted, EmptyParts empty) {
   std::size_t start = 0;
   bool named = false;
   for (;;) {
     std::size_t const dot = dotted.find('.', start);
     std::string const part = dotted.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     bool const skipped = part.empty() && (empty == EmptyParts::NotFirst) != (start == 0);
-    if (!skipped && (!IsCppName(part) || IsOneOf(part, FrameNames) || IsGenerationName(part))) return false;
+    if (!skipped && (!IsCppName(part) || IsOneOf(part, FrameNames) || IsGenerationName(part))) return part;
     named = named || !part.empty();
-    if (dot == std::string::npos) return named;
+    if (dot == std::string::npos) return named ? std::nullopt : std::optional<std::string>("");
     start = dot + 1;
   }
+}
+
+bool PartsAreNamespaces(std::string const& dotted, EmptyParts empty) {
+  return !FaultyNamespacePart(dotted, empty);
 }
 
 // Whether "USE_" + the dotted name, its dots made "_", + "_HELPERS" is a name the preprocessor
@@ -138,6 +141,13 @@ bool NamesAMacro(std::string const& dotted) {
 // Description texts are UTF-8 (DescriptionAsUtf8); the console shows the system's code page.
 std::string Shown(std::string const& descriptionText) {
   return CodePage::Utf8ToCp1251ForDisplay(descriptionText);
+}
+
+// Behind the refusal of a dotted name: which part of it is the compiler's, when one is.
+std::string PartFault(std::string const& part) {
+  NameFault const fault = NameFaultOf(part);
+  if (fault != NameFault::ReservedToTheCompiler && fault != NameFault::Macro) return "";
+  return ": имя его части " + Shown(part) + " " + WhyNoName(fault);
 }
 
 // The types of the framework's wrapper header, in both the description's and the generated
@@ -254,7 +264,8 @@ class ProtocolCheck {
   }
 
   void RequireName(std::string const& name, std::string const& what) {
-    if (!IsCppName(name)) Refuse("Имя " + what + " не является допустимым именем C++.");
+    NameFault const fault = NameFaultOf(name);
+    if (fault != NameFault::None) Refuse("Имя " + what + " " + WhyNoName(fault) + ".");
   }
 
   // Refuses two keys among the children of holder whose names read as the same generation;
@@ -306,7 +317,8 @@ class ProtocolCheck {
       std::string const written = NameOf(used);
       std::string const name = Shown(written);
       if (!IsValidUsedNamespace(written))
-        Refuse("Используемый протокол " + name + " не является пространством имен C++.");
+        Refuse("Используемый протокол " + name + " не является пространством имен C++" +
+               PartFault(FaultyNamespacePart(written, EmptyParts::FirstOnly).value_or("")) + ".");
       int generation = 0;
       if (Sound()) ReadNumber(used, "Поколение используемого протокола " + name, generation, 0);
       for (char const* kind : TypeKinds)
@@ -352,7 +364,7 @@ class ProtocolCheck {
             ReadNumber(member, "Значение " + memberName + " типа " + typeName, ignored);
           else if (flags && position > LastFlagPosition)
             Refuse("Значение " + memberName + " типа " + typeName +
-                   " не помещается в 31 бит флагов: задайте его число.");
+                   " не помещается в 32 бита флагов: задайте его число.");
         });
       });
     });
@@ -412,9 +424,6 @@ class ProtocolCheck {
       std::string const name = Shown(NameOf(argument));
       std::string const where = " аргумента " + name + " сообщения " + message;
       RequireName(NameOf(argument), where.substr(1));
-      if (IsOneOf(NameOf(argument), TakenAccessorNames))
-        Refuse("Аргумент " + name + " сообщения " + message +
-               " дает методы доступа, имена которых заняты классом сообщения.");
       if (!Sound()) return;
       std::string const type = TextOf(argument);
       if (type.empty()) return RequireAliasTarget(argument, generationKey, where);
@@ -508,6 +517,7 @@ class ProtocolCheck {
       message.VisitChildren([&](RegistryKeyWrapper const& generationKey) {
         if (!Sound() || GenerationOf(generationKey) != generation) return;
         if (!answer) clientScope.insert(name);
+        if (!answer) CheckBindingIsKept(name, generationKey);
         serverScope.insert("Send" + name);
         serverScope.insert("Raise" + name);
         CheckMessageClass(name, message->IsSubKeyExists("Priority"), generationKey);
@@ -529,28 +539,47 @@ class ProtocolCheck {
   // A message's class declares the accessors of its arguments and InitializeMessage, and calls
   // the typed accessors of its base that carry its arguments (and SetPriority for a priority).
   // InitializeMessage declares a local tmp<argument> for a byte vector's default before the
-  // defaults behind it, which cast to their types.
+  // defaults behind it, which cast to their types. A refusal names both names that collide, and
+  // which one to rename.
   void CheckMessageClass(std::string const& name, bool prioritized, RegistryKeyWrapper const& generationKey) {
-    std::set<std::string> declared = {"InitializeMessage"};
-    std::set<std::string> called;
-    if (prioritized) called.insert("SetPriority");
+    // What the class declares and calls, each with what it is for the refusal text.
+    std::map<std::string, std::string> declared = {{"InitializeMessage", "метод InitializeMessage класса"}};
+    std::map<std::string, std::string> called;
+    if (prioritized)
+      called["SetPriority"] =
+          "метод SetPriority базового класса, которым InitializeMessage задает приоритет сообщения (ключ "
+          "Priority)";
     generationKey.VisitChildren([&](RegistryKeyWrapper const& argument) {
       std::string const argumentName = NameOf(argument);
       std::string const type = UpdateArgumentType(TextOf(argument));
       bool const structure = ProtocolExporter::IsStructure(protocol, type);
       bool const numbered = !structure && (ProtocolExporter::IsEnumeration(protocol, type) ||
                                            ProtocolExporter::IsFlag(protocol, type));
-      declared.insert({"Set" + argumentName, "Get" + argumentName});
-      if (type == "variant") declared.insert("Cast" + argumentName);
-      if (numbered) declared.insert("Is" + argumentName + "Valid");
+      std::string const of = " аргумента " + Shown(argumentName);
+      for (std::string const& accessor : {"Set" + argumentName, "Get" + argumentName})
+        declared.emplace(accessor, "метод доступа " + Shown(accessor) + of);
+      if (type == "variant") declared.emplace("Cast" + argumentName, "метод Cast" + Shown(argumentName) + of);
+      if (numbered)
+        declared.emplace("Is" + argumentName + "Valid",
+                         "метод проверки Is" + Shown(argumentName) + "Valid" + of);
       if (type.empty()) return;
       std::string const carried = structure ? "VariantVector" : numbered ? "int" : type;
-      called.insert({"SetArgument_" + carried, "GetArgument_" + carried});
+      for (std::string const access : {"SetArgument_", "GetArgument_"})
+        called.emplace(access + carried, "метод " + access + carried +
+                                             " базового класса, которым класс передает значение" + of);
     });
-    if (declared.count(name) != 0 || called.count(name) != 0)
-      return Refuse("Сообщение " + Shown(name) + " названо так же, как член своего класса в поколении " +
-                    std::to_string(GenerationOf(generationKey)) + ".");
-    std::set<std::string> members = declared;
+    std::string const generation = std::to_string(GenerationOf(generationKey));
+    auto const ownMember = declared.find(name);
+    auto const baseMember = called.find(name);
+    if (ownMember != declared.end() || baseMember != called.end()) {
+      bool const ofAnArgument = ownMember != declared.end() && ownMember->first != "InitializeMessage";
+      return Refuse("Сообщение " + Shown(name) + " названо так же, как " +
+                    (ownMember != declared.end() ? ownMember->second : baseMember->second) +
+                    " в его классе поколения " + generation + ": переименуйте сообщение" +
+                    (ofAnArgument ? " или аргумент" : "") + ".");
+    }
+    std::set<std::string> members;
+    for (auto const& member : declared) members.insert(member.first);
     members.insert(std::begin(MessageBaseNames), std::end(MessageBaseNames));
     for (char const* type : AccessorTypes)
       members.insert({std::string("SetArgument_") + type, std::string("GetArgument_") + type});
@@ -558,9 +587,11 @@ class ProtocolCheck {
     generationKey.VisitChildren([&](RegistryKeyWrapper const& argument) {
       if (!Sound()) return;
       std::string const argumentName = NameOf(argument);
-      if (called.count("Set" + argumentName) != 0 || called.count("Get" + argumentName) != 0)
-        return Refuse("Аргумент " + Shown(argumentName) + " сообщения " + Shown(name) +
-                      " дает методы доступа, имена которых заняты классом сообщения.");
+      for (std::string const& accessor : {"Set" + argumentName, "Get" + argumentName})
+        if (auto const hidden = called.find(accessor); hidden != called.end())
+          return Refuse("Аргумент " + Shown(argumentName) + " сообщения " + Shown(name) +
+                        " дает метод доступа " + Shown(accessor) + ", который скрыл бы " + hidden->second +
+                        ": переименуйте аргумент.");
       std::string const written = TextOf(argument);
       std::string const type = UpdateArgumentType(written);
       RegistryKeyWrapper const initial = argument.QuerySubKey("Default");
@@ -572,6 +603,23 @@ class ProtocolCheck {
       if (members.count(type) != 0 || afterValue || (initial && locals.count(type) != 0))
         RefuseTypeInClass(type, argumentName, name, "сообщения " + Shown(name));
     });
+  }
+
+  // A client method named SetModuleId hides the base's, which binds the client to its server:
+  // SetModuleId(address, endpoint) written for the binding then either does not compile or,
+  // when the method takes a text or a Boolean and then a Boolean (a pointer converts to both),
+  // sends the message instead of binding the client, and nothing tells.
+  void CheckBindingIsKept(std::string const& message, RegistryKeyWrapper const& generationKey) {
+    if (message != "SetModuleId") return;
+    std::vector<Parameter> const parameters = ParametersOf(generationKey, false);
+    std::size_t const required = static_cast<std::size_t>(
+        std::count_if(parameters.begin(), parameters.end(), [](Parameter const& p) { return !p.defaulted; }));
+    if (required > 2 || parameters.size() < 2) return;
+    if ((parameters[0].type == "string" || parameters[0].type == "bool") && parameters[1].type == "bool")
+      Refuse(
+          "Сообщение SetModuleId дает клиенту Wrapper метод SetModuleId, который принял бы вызов привязки "
+          "клиента SetModuleId(адрес, модуль) и отправил бы сообщение вместо привязки: переименуйте "
+          "сообщение.");
   }
 
   void RefuseTypeInClass(std::string const& type, std::string const& argument, std::string const& message,
@@ -759,6 +807,13 @@ class ProtocolCheck {
 
 bool IsValidNamespace(std::string const& dottedNamespace) {
   return PartsAreNamespaces(dottedNamespace, EmptyParts::NotFirst);
+}
+
+std::string CheckNamespace(std::string const& dottedNamespace) {
+  std::optional<std::string> const part = FaultyNamespacePart(dottedNamespace, EmptyParts::NotFirst);
+  if (!part) return "";
+  return FormatError +
+         ("Пространство имен " + Shown(dottedNamespace) + " не является именем C++" + PartFault(*part) + ".");
 }
 
 bool IsValidUsedNamespace(std::string const& dottedNamespace) {

@@ -5,10 +5,12 @@
 // refused. A namespace of C++ names (empty parts are dropped, except in front); protocol and
 // message numbers that are whole numbers of 16 bits (the two halves of a message code);
 // generations from 0 up; names of messages, arguments, types and their values that C++ takes,
-// that are no macro of the framework's header or of the headers it includes, and that do not
-// stand where the generated code means one of its own names: the framework's types it names
-// unqualified, the members and helpers it declares beside them, the members of the generated
-// classes and of their bases, and the parameters and locals declared before a use of a type;
+// that the compiler neither reserves nor predefines as a macro (in the standard and the GNU
+// modes), that are no macro of the framework's header or of the headers it includes, and that
+// do not stand where the generated code means one of its own names: the framework's types it
+// names unqualified, the members and helpers it declares beside them, the members of the
+// generated classes and of their bases, and the parameters and locals declared before a use of
+// a type;
 // argument and field types that the generated code knows in the generation that uses them;
 // aliases that name a typed argument; string defaults that the system's code page can hold;
 // and numbers and defaults that are whole numbers fitting their field, never rewritten into
@@ -32,6 +34,10 @@ namespace Corvantis::Framework::Kernel::ProtocolGenerator {
 // is dropped, as the header's frame drops it ("A..B." opens A and B); one in front is refused,
 // as it would make the header a hidden file (".A.h").
 bool IsValidNamespace(std::string const& dottedNamespace);
+
+// The text to show when the dotted namespace is not valid (IsValidNamespace), naming the part
+// that the compiler reserves or defines as a macro, when one is; empty when it is valid.
+std::string CheckNamespace(std::string const& dottedNamespace);
 
 // True when the dotted name of a used protocol, each dot becoming "::" in its import lines,
 // gives a qualified C++ name: parts as above, and an empty part only in front (a leading "::").

@@ -31,8 +31,9 @@ int NumberEnumerationValue(RegistryKeyWrapper& value, int position) {
   return number;
 }
 
-// The number of a flag at its position (from 1): a text (or none) takes the position's bit.
-// The description check refuses flags whose position leaves the 31 bits of a positive int.
+// The number of a flag at its position (from 1): a text (or none) takes the position's bit, the
+// 32nd the highest bit of the int (a negative number). The description check refuses flags whose
+// position leaves the 32 bits.
 int NumberFlag(RegistryKeyWrapper const& value, int position) {
   if (!HoldsText(value)) return value.GetValue<int>();
   return static_cast<int>(std::uint32_t{1} << (position - 1));
@@ -42,6 +43,14 @@ int NumberFlag(RegistryKeyWrapper const& value, int position) {
 // generation holds its number.
 int StoredNumber(RegistryKeyWrapper const& value, int position) {
   return HoldsText(value) ? position : value.GetValue<int>();
+}
+
+// The validator's test of a flag value against the mask of all flags. With the highest bit in
+// the mask an int holds no value beyond it, and "value <= mask" would take none but the
+// negative ones: the value is compared as the unsigned bits it carries.
+std::string MaskTest(int mask) {
+  if (mask >= 0) return "value <= " + std::to_string(mask) + ";";
+  return "static_cast<unsigned int>(value) <= " + std::to_string(static_cast<unsigned int>(mask)) + "u;";
 }
 
 void WriteSummary(HeaderScript& script, std::string const& documentation) {
@@ -221,7 +230,7 @@ void ProtocolExporter::ExportFlags(RegistryKeyWrapper const& protocol, int gener
       script.WriteLine("{");
       script.Write("  return ");
       script.IncreaseIndentation(IndentStep);
-      script.WriteLine("value <= " + std::to_string(mask) + ";");
+      script.WriteLine(MaskTest(mask));
       script.DecreaseIndentation(IndentStep);
       script.WriteLine("}");
     });

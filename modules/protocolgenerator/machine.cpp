@@ -270,9 +270,8 @@ void Machine::ProcessNextProtocol() {
                         FailTag, static_cast<ConsoleG1::TextColors>(FailColour), false);
   console.WriteLine("Экспорт " + shown);
   // The namespace names the file: C++ names and dots keep it inside the output folder.
-  if (!IsValidNamespace(dotted)) {
-    Fail(ExitCodes::BadDescription,
-         "Ошибка формата файла протокола. Пространство имен " + shown + " не является именем C++.");
+  if (std::string const refusal = CheckNamespace(dotted); !refusal.empty()) {
+    Fail(ExitCodes::BadDescription, refusal);
     return;
   }
   std::string const fault = CheckProtocol(protocol);

@@ -390,13 +390,15 @@ TEST(GeneratorHeaders, ADescriptionThatIsANamedPipeIsNotRead) {
 }
 
 // Descriptions at the edges of what compiles: those the Parts allow are written and their
-// headers compile; a name that a header the generated one includes defines as a macro, a name
+// headers compile, in the standard and the GNU mode; a name that the compiler reserves or
+// predefines as a macro, or that a header the generated one includes defines as a macro, a name
 // the generated code uses, a namespace of no part, and a number that is no whole number or
 // does not fit its field end the run with exit code 4 and a text that names the key.
 struct EdgeCase {
   char const* name;
-  std::string protocol;  // below "<root>: Kernel\Protocols"
-  std::string fault;     // a part of the FAIL header; empty when the header is written
+  std::string protocol;     // below "<root>: Kernel\Protocols"
+  std::string fault;        // a part of the FAIL header; empty when the header is written
+  std::string checks = "";  // what must compile behind the headers written
 };
 
 void PrintTo(EdgeCase const& c, std::ostream* os) {
@@ -419,8 +421,16 @@ TEST_P(GeneratorEdges, WriteHeadersThatCompileOrRefuseNamingTheKey) {
     return;
   }
   ASSERT_EQ(run.exitStatus, 0) << run.out;
-  ProgramRun const compiled = GeneratorRun::CompileHeaders(folder.Path(), folder.Files());
+  ProgramRun const compiled = GeneratorRun::CompileHeaders(folder.Path(), folder.Files(), c.checks);
   EXPECT_EQ(compiled.exitStatus, 0) << compiled.err;
+}
+
+// The lines of count flags F01, F02, ... that take their bits by position.
+std::string FlagLines(int count) {
+  std::string lines;
+  for (int i = 1; i <= count; ++i)
+    lines += std::string("        F") + (i < 10 ? "0" : "") + std::to_string(i) + "\n";
+  return lines;
 }
 
 // A protocol Demo.<name> with the lines given below its key.
@@ -451,9 +461,54 @@ INSTANTIATE_TEST_SUITE_P(
         // Macros of the headers the generated header includes; the unit tests of the check hold
         // the other names and numbers.
         EdgeCase{"EnumerationValueEOF", Edge("  Enumerations\n    Ends\n      1\n        EOF\n"),
-                 "Имя значения EOF перечисления Ends не является допустимым именем C++."},
+                 "Имя значения EOF перечисления Ends совпадает с именем макроса, который компилятор видит в "
+                 "сгенерированном заголовке: переименуйте его."},
         EdgeCase{"ArgumentErrno", Edge("  Messages\n    Ping : 1\n      1\n        errno : int\n"),
-                 "Имя аргумента errno сообщения Ping не является допустимым именем C++."},
+                 "Имя аргумента errno сообщения Ping совпадает с именем макроса"},
+        // What the compiler reserves, its built-in macros among them, and what it predefines in
+        // the GNU mode.
+        EdgeCase{"ArgumentLine", Edge("  Messages\n    Ping : 1\n      1\n        __LINE__ : int\n"),
+                 "Имя аргумента __LINE__ сообщения Ping зарезервировано за компилятором (два подчеркивания "
+                 "подряд или подчеркивание и заглавная буква в начале): переименуйте его."},
+        EdgeCase{"MessageFile", Edge("  Messages\n    __FILE__ : 1\n"),
+                 "Имя сообщения __FILE__ зарезервировано"},
+        EdgeCase{
+            "NamespacePartFile", "Demo.Edge : 70\n  Namespace : \"Demo.__FILE__\"\n",
+            "Пространство имен Demo.__FILE__ не является именем C++: имя его части __FILE__ зарезервировано"},
+        EdgeCase{"ArgumentLinux", Edge("  Messages\n    Ping : 1\n      1\n        linux : int\n"),
+                 "Имя аргумента linux сообщения Ping совпадает с именем макроса"},
+        EdgeCase{"NamespacePartUnix", "Demo.Edge : 70\n  Namespace : \"unix.Edge\"\n",
+                 "Пространство имен unix.Edge не является именем C++: имя его части unix совпадает"},
+        // The 32nd flag by its position is the highest bit; with it, every int is a combination.
+        EdgeCase{
+            "ThirtyTwoFlagsByPosition", Edge("  Flags\n    Wide\n      1\n" + FlagLines(32)), "",
+            "static_assert(static_cast<unsigned int>(Demo::Edge::Protocol::G1::Wide::F32) == 0x80000000u);\n"
+            "static_assert(static_cast<unsigned int>(Demo::Edge::Protocol::G1::Wide::F01) == 1u);\n"},
+        EdgeCase{"ThirtyThreeFlagsByPosition", Edge("  Flags\n    Wide\n      1\n" + FlagLines(33)),
+                 "Значение F33 типа Wide не помещается в 32 бита флагов: задайте его число."},
+        // Arguments named as the accessors of the message's base that nothing calls through the
+        // class, and messages named as members of the client's base whose hidden calls would
+        // not compile, are written.
+        EdgeCase{
+            "NamesOfTheBases",
+            Edge("  Messages\n    Order : 1\n      1\n        Priority : int\n        SourceId : string\n"
+                 "    GetModuleId : 2\n    GetEndPoint : 3\n      1\n        Id : string\n"
+                 "    SetModuleId : 4\n      1\n        Id : string\n"),
+            ""},
+        EdgeCase{
+            "MessageTakingTheClientsBinding",
+            Edge(
+                "  Messages\n    SetModuleId : 4\n      1\n        Address : string\n        Bound : bool\n"),
+            "Сообщение SetModuleId дает клиенту Wrapper метод SetModuleId, который принял бы вызов привязки"},
+        EdgeCase{"ArgumentPriorityOfAMessageWithAPriority",
+                 Edge("  Messages\n    Order : 1\n      Priority : 5\n      1\n        Priority : int\n"),
+                 "Аргумент Priority сообщения Order дает метод доступа SetPriority, который скрыл бы метод "
+                 "SetPriority базового класса, которым InitializeMessage задает приоритет сообщения (ключ "
+                 "Priority): переименуйте аргумент."},
+        EdgeCase{"MessageNamedAsTheSetterOfAnArgument",
+                 Edge("  Messages\n    SetValue : 1\n      1\n        Value : int\n"),
+                 "Сообщение SetValue названо так же, как метод доступа SetValue аргумента Value в его классе "
+                 "поколения 1: переименуйте сообщение или аргумент."},
         EdgeCase{"NamespacePartString", "Demo.Edge : 70\n  Namespace : \"Demo.string\"\n",
                  "Пространство имен Demo.string не является именем C++."},
         EdgeCase{"NamespaceOfNoPart", "Demo.Edge : 70\n  Namespace : \".\"\n",

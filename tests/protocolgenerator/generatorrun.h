@@ -17,19 +17,31 @@ namespace GeneratorRun {
 // The headers compiled together, as a module that includes them would compile them: with the
 // framework and the committed protocol headers on the include path, and the headers of the
 // protocols they use beside them in their own folder. One translation unit includes them all,
-// however many they are.
-inline ProgramRun CompileHeaders(std::string const& folder, std::vector<std::string> const& headers) {
+// however many they are, followed by the lines of checks (static_assert and the like); it is
+// compiled in the standard mode and in the GNU mode, which predefines macros of its own (unix,
+// linux), and the first run that fails is given back.
+inline ProgramRun CompileHeaders(std::string const& folder, std::vector<std::string> const& headers,
+                                 std::string const& checks = "") {
   Corvantis::Framework::Kernel::Testing::TemporaryFolder const unit("protocolgenerator-headers");
   std::string const source = unit.Path() + "/headers.cpp";
   {
     std::ofstream includes(source, std::ios::binary);
     for (std::string const& header : headers) includes << "#include \"" << header << "\"\n";
+    includes << checks;
   }
-  return RunProgram({CORVANTIS_HEADER_COMPILER,
-                     {"-std=c++20", "-fsyntax-only", "-fexec-charset=CP1251", "-I", CORVANTIS_SOURCE_DIR,
-                      "-I", std::string(CORVANTIS_SOURCE_DIR) + "/kernel/protocols", "-I", folder, source},
-                     "",
-                     ""});
+  ProgramRun compiled;
+  for (char const* mode : {"-std=c++20", "-std=gnu++20"}) {
+    compiled = RunProgram({CORVANTIS_HEADER_COMPILER,
+                           {mode, "-fsyntax-only", "-fexec-charset=CP1251", "-I", CORVANTIS_SOURCE_DIR, "-I",
+                            std::string(CORVANTIS_SOURCE_DIR) + "/kernel/protocols", "-I", folder, source},
+                           "",
+                           ""});
+    if (compiled.exitStatus != 0) {
+      compiled.err = std::string(mode) + ": " + compiled.err;
+      return compiled;
+    }
+  }
+  return compiled;
 }
 
 inline ProgramRun Run(std::vector<std::string> const& options) {

@@ -1,9 +1,10 @@
 // Hostile names, checked by the compiler: every name that a generated header can meet (each
-// macro of the headers it includes, as the compiler lists them, and each name of the code of
-// the framework's wrapper header and of a generated header's own text) is put in turn in every
-// place of a description that names something. What the generator's check lets through is
-// written as the generator writes it, and all those headers must compile together; what the
-// check refuses is not written.
+// macro of the headers it includes and each the compiler predefines, as the compiler lists them
+// in the standard and the GNU mode, the compiler's built-in macros that it does not list, and
+// each name of the code of the framework's wrapper header and of a generated header's own
+// text) is put in turn in every place of a description that names something. What the
+// generator's check lets through is written as the generator writes it, and all those headers
+// must compile together, in both modes; what the check refuses is not written.
 
 #include <gtest/gtest.h>
 
@@ -176,23 +177,39 @@ std::set<std::string> CodeNames(std::string const& text) {
   return names;
 }
 
-// Every macro that the framework's wrapper header and all it includes define, as this build's
-// compiler lists them.
+// Every macro that the framework's wrapper header and all it includes define, and that the
+// compiler predefines, as this build's compiler lists them in the standard and the GNU mode.
 std::set<std::string> HeaderMacros() {
-  ProgramRun const run = RunProgram({CORVANTIS_HEADER_COMPILER,
-                                     {"-std=c++20", "-dM", "-E", "-I", CORVANTIS_SOURCE_DIR, "-isystem",
-                                      std::string(CORVANTIS_SOURCE_DIR) + "/kernel/protocols", "-x", "c++",
-                                      std::string(CORVANTIS_SOURCE_DIR) + "/kernel/protocolwrapper.h"},
-                                     "",
-                                     ""});
-  EXPECT_EQ(run.exitStatus, 0) << run.err;
-  static std::regex const definition("#define ([A-Za-z_][A-Za-z0-9_]*)");
   std::set<std::string> macros;
-  for (auto found = std::sregex_iterator(run.out.begin(), run.out.end(), definition);
-       found != std::sregex_iterator(); ++found)
-    macros.insert((*found)[1].str());
+  for (char const* mode : {"-std=c++20", "-std=gnu++20"}) {
+    ProgramRun const run = RunProgram({CORVANTIS_HEADER_COMPILER,
+                                       {mode, "-dM", "-E", "-I", CORVANTIS_SOURCE_DIR, "-isystem",
+                                        std::string(CORVANTIS_SOURCE_DIR) + "/kernel/protocols", "-x", "c++",
+                                        std::string(CORVANTIS_SOURCE_DIR) + "/kernel/protocolwrapper.h"},
+                                       "",
+                                       ""});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    static std::regex const definition("#define ([A-Za-z_][A-Za-z0-9_]*)");
+    for (auto found = std::sregex_iterator(run.out.begin(), run.out.end(), definition);
+         found != std::sregex_iterator(); ++found)
+      macros.insert((*found)[1].str());
+  }
   return macros;
 }
+
+// The compiler's built-in macros, which it does not list, and names it reserves; beside them
+// names with underscores that are ordinary ones, and "defined", which is a name outside a
+// preprocessor condition.
+char const* const CompilersNames[] = {"__LINE__",      "__FILE__",
+                                      "__COUNTER__",   "__DATE__",
+                                      "__TIME__",      "__TIMESTAMP__",
+                                      "__cplusplus",   "__INCLUDE_LEVEL__",
+                                      "__BASE_FILE__", "__FILE_NAME__",
+                                      "__VA_ARGS__",   "__VA_OPT__",
+                                      "__has_include", "__has_cpp_attribute",
+                                      "_Pragma",       "_Reserved",
+                                      "A__B",          "_lower",
+                                      "trailing_",     "defined"};
 
 // What the generator writes for the protocol, or nothing when it refuses it: a text that is no
 // TreeText (a name that doubles a key of the body), a namespace or a description its check
@@ -202,7 +219,8 @@ struct Written {
   std::string header;
 };
 
-Written Write(std::string const& dotted, std::string const& body) {
+// written: whether the header is wanted, or only whether the check lets the protocol through.
+Written Write(std::string const& dotted, std::string const& body, bool written = true) {
   Kernel::SmartPointer<Kernel::TreeTextDataSource> source;
   source.Attach(new Kernel::TreeTextDataSource("<root>: Kernel\\Protocols\nHostile.P : 70\n  Namespace : \"" +
                                                dotted + "\"\n" + body));
@@ -213,6 +231,7 @@ Written Write(std::string const& dotted, std::string const& body) {
   if (hive->GetParseResult() != Kernel::TreeTextParserErrors::NoError) return {true, {}};
   RegistryKeyWrapper const protocol = RegistryKeyWrapper::Adopt(hive->GetData())[0];
   if (!Gen::IsValidNamespace(dotted) || !Gen::CheckProtocol(protocol).empty()) return {true, {}};
+  if (!written) return {false, {}};
   Gen::ProtocolExporter exporter;
   exporter.ExportHeader(protocol, dotted);
   return {false, Gen::Testing::Render(exporter.Script())};
@@ -235,10 +254,12 @@ TEST(HostileNames, WhatTheCheckLetsThroughCompiles) {
   std::size_t count = 0;
   for (std::string const& macro : macros)
     if (count++ % 20 == 0) names.insert(macro);
-  for (char const* macro : {"EOF", "NULL", "errno", "INT_MAX", "EINVAL", "stdin"}) {
+  for (char const* macro : {"EOF", "NULL", "errno", "INT_MAX", "EINVAL", "stdin", "unix", "linux"}) {
     ASSERT_EQ(macros.count(macro), 1u) << macro;
     names.insert(macro);
   }
+  names.insert(std::begin(CompilersNames), std::end(CompilersNames));
+  names.insert("i386");
 
   OutputFolder folder("HostileNames");
   std::vector<std::string> headers;
@@ -254,7 +275,7 @@ TEST(HostileNames, WhatTheCheckLetsThroughCompiles) {
   for (Place const& place : Places) {
     std::vector<std::string> passing;
     for (std::string const& name : names)
-      if (!Write(Namespace(place, "Alone", {name}), Described(place, {name})).refused)
+      if (!Write(Namespace(place, "Alone", {name}), Described(place, {name}), false).refused)
         passing.push_back(name);
     accepted += passing.size();
     for (std::size_t first = 0; first < passing.size(); first += NamesInAHeader) {

@@ -533,11 +533,11 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCheck{"NestedRepeatBacktrackingWithoutEnd", "(a+)+(b|c)", std::string(40, 'a'), 7,
                      "Assertion failed. Argument Data (value:",
                      ") does not match to regular expression ((a+)+(b|c)): the pattern needs too much "
-                     "work on this text (it reached the limit of 20000000 backtracking steps)"},
+                     "work on this text (it reached the limit of 1000000000 units of work)"},
         PatternCheck{"LookaheadScanningTheRestOfALongText", "(?:(?=[^!]*!)[a-z])*!",
                      std::string(600000, 'a') + "!x", 7, "Assertion failed. Argument Data (value:",
                      "): the pattern needs too much work on this text (it reached the limit of "
-                     "2000000000 units of work)"},
+                     "1000000000 units of work)"},
         // Constructs of other grammars are refused, not given their meaning there.
         PatternCheck{"LookBehind", "a(?<=a)", "a", 37,
                      "Input script error detected! Regular expression error. Exception:",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -221,12 +222,31 @@ TEST(WholeMatchTest, ZeroByteInPatternAndText) {
   EXPECT_TRUE(MatchWhole(std::string("a\0b", 3), std::string("a\0b", 3)).Matches());
 }
 
-TEST(WholeMatchTest, DeepNestingNeedsNoStack) {
-  std::string const deep = std::string(100000, '(') + "a" + std::string(100000, ')');
-  EXPECT_EQ(TranslateEcmaScriptPattern(deep).fault, PatternFault::None);
-  MatchOutcome const outcome = MatchWhole(deep, "a");
-  EXPECT_EQ(outcome.verdict, V::Error);
-  EXPECT_EQ(outcome.error, "parentheses are too deeply nested");
+std::string Repeated(std::string const& piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// Groups nested as deep as the limit, of every kind of group, compile; one more is refused
+// with its offset, and the reading of a far deeper pattern takes no stack for its depth.
+TEST(WholeMatchTest, GroupsNestAsDeepAsTheLimit) {
+  std::size_t const deepest = MaxGroupNesting;
+  for (char const* opening : {"(", "(?:", "(?="}) {
+    std::string const nested = Repeated(opening, deepest) + "a" + Repeated(")", deepest) + "b";
+    MatchOutcome const outcome = MatchWhole(nested, std::string(opening) == "(?=" ? "b" : "ab");
+    EXPECT_EQ(outcome.verdict, std::string(opening) == "(?=" ? V::Mismatch : V::Match)
+        << opening << ": " << outcome.error;
+  }
+  // Back references make the groups capture: the deepest group is the last one opened.
+  EXPECT_TRUE(MatchWhole(Repeated("(", deepest) + "a" + Repeated(")", deepest) + "\\1000", "aa").Matches());
+  EXPECT_EQ(MatchWhole(Repeated("(", deepest + 1) + "a" + Repeated(")", deepest + 1), "a").error,
+            "groups nested more than 1000 deep at offset 1000");
+  // A quantifier on a repetition repeats it as a group of its own, one level deeper.
+  EXPECT_TRUE(MatchWhole(Repeated("(?:", deepest - 1) + "a**" + Repeated(")", deepest - 1), "a").Matches());
+  EXPECT_EQ(MatchWhole(Repeated("(?:", deepest) + "a**" + Repeated(")", deepest), "a").error,
+            "groups nested more than 1000 deep at offset 3002");
+  EXPECT_EQ(MatchWhole(std::string(30000, '(') + "a" + std::string(30000, ')'), "a").verdict, V::Error);
   EXPECT_EQ(MatchWhole("a" + std::string(300, '*'), "a").error,
             "more than 250 quantifiers in a row at offset 251");
 }
@@ -236,8 +256,11 @@ struct LimitCase {
   std::string pattern;
   std::string text;
   MatchVerdict verdict;
-  // The end of the error text (verdict OverLimit only).
-  char const* limit = "";
+  // The most work the match may take, as the watch counts it: what bounds its time. A match
+  // stopped at the work limit stays within the limit and one scan of the text.
+  std::uint64_t work = 0;
+  // The end of the error text (verdicts Error and OverLimit).
+  std::string limit = "";
 };
 
 void PrintTo(LimitCase const& c, std::ostream* out) {
@@ -250,9 +273,12 @@ TEST_P(WorkLimitTest, AnswersOrStopsAtALimit) {
   LimitCase const& c = GetParam();
   MatchOutcome const outcome = MatchWhole(c.pattern, c.text);
   EXPECT_EQ(outcome.verdict, c.verdict) << outcome.error;
+  EXPECT_LE(outcome.work, c.work);
   if (c.verdict == V::OverLimit) {
     EXPECT_EQ(outcome.error.rfind("the pattern needs too much work on this text", 0), 0u) << outcome.error;
-    EXPECT_NE(outcome.error.find(c.limit), std::string::npos) << outcome.error;
+  }
+  if (c.verdict == V::OverLimit || c.verdict == V::Error) {
+    EXPECT_TRUE(outcome.error.ends_with(c.limit)) << outcome.error;
   } else {
     EXPECT_EQ(outcome.error, "");
   }
@@ -271,28 +297,83 @@ std::string Words(std::size_t length) {
   return text;
 }
 
+std::uint64_t const AtTheWorkLimit = MatchWorkLimit + MatchItemWork;
+std::string const WorkLimitReached = "(it reached the limit of 1000000000 units of work)";
+
 // What once took the thread's stack or ran for minutes: each ends with an answer, ordinary
 // patterns over a megabyte included, or at a limit.
 INSTANTIATE_TEST_SUITE_P(
     HostileInput, WorkLimitTest,
-    testing::Values(LimitCase{"AnyCharacterOverAMegabyte", ".*", std::string(1 << 20, 'x'), V::Match},
-                    LimitCase{"HexPairsOverAMegabyte", "(?:[0-9A-Fa-f][0-9A-Fa-f])*", Hex(1 << 20), V::Match},
-                    LimitCase{"RepeatedGroupOverAMegabyte", "(a|b)*", std::string(1 << 20, 'a'), V::Match},
-                    LimitCase{"RepeatedGroupMissingAtTheEndOfAMegabyte", "(a|b)*",
-                              std::string(1 << 20, 'a') + "c", V::Mismatch},
-                    LimitCase{"RepeatedAnyCharacterOverAMegabyte", "(.)*", std::string(1 << 20, 'a'),
-                              V::Match},
-                    LimitCase{"RepeatedWordsOverAMegabyte", "(?:[a-z]+[ ,]*)*", Words(1 << 20), V::Match},
-                    LimitCase{"LookaheadAtEveryStepOfAShortText", "(?:(?=[^!]*!)[a-z])*!",
-                              std::string(20000, 'a') + "!", V::Match},
-                    LimitCase{"BackReferenceOverALongText", "(h)\\1*", std::string(100000, 'h'), V::Match},
-                    LimitCase{"NestedRepeatWithoutItsLetter", "(a+)+b", std::string(40, 'a'), V::Mismatch},
-                    // Each backtracking step enters items of the pattern: one limit or the other stops it.
-                    LimitCase{"NestedRepeatBacktracking", "(a+)+(b|c)", std::string(40, 'a'), V::OverLimit},
-                    LimitCase{"RepeatedGroupBeyondTheMemoryLimit", "(a|b)*", std::string(4 << 20, 'a'),
-                              V::OverLimit, "MiB of backtracking memory"},
-                    LimitCase{"LookaheadScanningTheRestAtEveryStep", "(?:(?=[^!]*!)[a-z])*!",
-                              std::string(600000, 'a') + "!x", V::OverLimit, "units of work"}),
+    testing::Values(
+        LimitCase{"AnyCharacterOverAMegabyte", ".*", std::string(1 << 20, 'x'), V::Match, 2 << 20},
+        LimitCase{"HexPairsOverAMegabyte", "(?:[0-9A-Fa-f][0-9A-Fa-f])*", Hex(1 << 20), V::Match, 8 << 20},
+        LimitCase{"RepeatedGroupOverAMegabyte", "(a|b)*", std::string(1 << 20, 'a'), V::Match, 12 << 20},
+        LimitCase{"RepeatedGroupMissingAtTheEndOfAMegabyte", "(a|b)*", std::string(1 << 20, 'a') + "c",
+                  V::Mismatch, 24 << 20},
+        LimitCase{"RepeatedAnyCharacterOverAMegabyte", "(.)*", std::string(1 << 20, 'a'), V::Match, 12 << 20},
+        LimitCase{"RepeatedWordsOverAMegabyte", "(?:[a-z]+[ ,]*)*", Words(1 << 20), V::Match, 8 << 20},
+        LimitCase{"LookaheadAtEveryStepOfAShortText", "(?:(?=[^!]*!)[a-z])*!", std::string(20000, 'a') + "!",
+                  V::Match, 600'000'000},
+        LimitCase{"BackReferenceOverALongText", "(h)\\1*", std::string(100000, 'h'), V::Match, 3'000'000},
+        LimitCase{"NestedRepeatWithoutItsLetter", "(a+)+b", std::string(40, 'a'), V::Mismatch, 0},
+        // Exponential backtracking over a short text that matches: the last alternative is found.
+        LimitCase{"NestedRepeatBeforeTheAlternativeThatMatches", "(a+)+b|a*c", std::string(24, 'a') + "c",
+                  V::Match, 400'000'000},
+        // Each backtracking step passes marks of the watch: one limit or the other stops it.
+        LimitCase{"NestedRepeatBacktracking", "(a+)+(b|c)", std::string(40, 'a'), V::OverLimit,
+                  AtTheWorkLimit, WorkLimitReached},
+        LimitCase{"RepeatedGroupBeyondTheMemoryLimit", "(a|b)*", std::string(4 << 20, 'a'), V::OverLimit,
+                  AtTheWorkLimit, "MiB of backtracking memory)"},
+        LimitCase{"LookaheadScanningTheRestAtEveryStep", "(?:(?=[^!]*!)[a-z])*!",
+                  std::string(600000, 'a') + "!x", V::OverLimit, AtTheWorkLimit + 600002, WorkLimitReached},
+        // Each repetition given up scans the rest of the text again.
+        LimitCase{"ScanAfterEachRepetitionGivenUp", "(?:ab)*[^!]*!x",
+                  Repeated("ab", 300000) + std::string(300000, 'z') + "!y", V::OverLimit,
+                  AtTheWorkLimit + 900002, WorkLimitReached}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+// A long alternation of six-letter names, the last of which is "zzwxyz".
+std::string Names(std::size_t count) {
+  std::string names;
+  for (std::size_t i = count; i-- > 0;) {
+    std::string const letters = {static_cast<char>('z' - i % 26), static_cast<char>('z' - i / 26 % 26)};
+    names += letters + "wxyz" + (i > 0 ? "|" : "");
+  }
+  return names;
+}
+
+std::string const TooLarge =
+    "the pattern is too large: it compiles to more than 64 MiB (a count copies what it repeats, and nested "
+    "counts multiply)";
+
+// Patterns as large as the grammar and the limits allow compile and match as the small ones do,
+// within little work; beyond the limits they are refused, naming the limit.
+INSTANTIATE_TEST_SUITE_P(
+    LargePatterns, WorkLimitTest,
+    testing::Values(
+        LimitCase{"CountOfAGroup", "(?:[0-9]-){1,1000}", "1-2-", V::Match, 1000},
+        LimitCase{"ThousandsOfCopiesOfAGroup", "(?:ab){5000}", Repeated("ab", 5000), V::Match, 100'000},
+        LimitCase{"ThousandsOfCopiesOfAGroupOneShort", "(?:ab){5000}", Repeated("ab", 4999), V::Mismatch,
+                  100'000},
+        LimitCase{"LargestCount", "a{65535}|b", std::string(65535, 'a'), V::Match, 100'000},
+        LimitCase{"LargestCountOfAGroup", "(?:ab){65535}", Repeated("ab", 65535), V::Match, 1'000'000},
+        LimitCase{"NestedCounts", "(?:(?:ab){1000}){1000}", Repeated("ab", 1000000), V::Match, 15'000'000},
+        LimitCase{"LongLiteral", Repeated("ab", 4500), Repeated("ab", 4500), V::Match, 20'000},
+        LimitCase{"LongLiteralMissingItsLastByte", Repeated("ab", 4500), Repeated("ab", 4499) + "a",
+                  V::Mismatch, 20'000},
+        LimitCase{"LongAlternation", Names(1150), "zzwxyz", V::Match, 20'000},
+        LimitCase{"LongAlternationWithoutTheText", Names(1150), "zzwxy", V::Mismatch, 20'000},
+        LimitCase{"LongestPatternOfLiterals", Repeated("ab", MaxPatternLength / 2),
+                  Repeated("ab", MaxPatternLength / 2), V::Match, 200'000},
+        LimitCase{"LongestPatternOfAnyCharacters", std::string(MaxPatternLength, '.'),
+                  std::string(MaxPatternLength, '\xe0'), V::Match, 200'000},
+        LimitCase{"LongestPatternOfClasses", Repeated("[ab]", MaxPatternLength / 4), std::string(16384, 'b'),
+                  V::Match, 100'000},
+        LimitCase{"LongerPattern", std::string(MaxPatternLength + 1, 'a'), "a", V::Error, 0,
+                  "a pattern longer than 65536 bytes at offset 65536"},
+        LimitCase{"CountAboveTheLargest", "a{65536}|b", "b", V::Error, 0,
+                  "repeat count above 65535 at offset 1"},
+        LimitCase{"CopiesBeyondTheCompiledLimit", "(?:(?:ab){65535}){65535}", "ab", V::Error, 0, TooLarge}),
     [](auto const& info) { return std::string(info.param.name); });
 
 }  // namespace

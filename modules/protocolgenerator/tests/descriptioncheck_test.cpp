@@ -41,17 +41,58 @@ TEST(DescriptionCheck, NamespacesMustBeCppNames) {
       {"Demo.G1", false, false},
       {"Demo.EOF", false, false},
       {"errno", false, false},
+      // Names reserved to the compiler, its built-in macros among them, and what it predefines.
+      {"Demo.__FILE__", false, false},
+      {"__LINE__.Adv", false, false},
+      {"Demo._Adv", false, false},
+      {"Demo.A__B", false, false},
+      {"Demo._adv", true, true},
+      {"linux.Adv", false, false},
+      {"Demo.unix", false, false},
+      {"Demo.i386", false, false},
   };
   for (Case const& c : cases) {
     EXPECT_EQ(IsValidNamespace(c.dotted), c.own) << "[" << c.dotted << "]";
     EXPECT_EQ(IsValidUsedNamespace(c.dotted), c.used) << "[" << c.dotted << "]";
+    EXPECT_EQ(CheckNamespace(c.dotted).empty(), c.own) << "[" << c.dotted << "]";
   }
+}
+
+// The refusal of a namespace names the part that the compiler reserves or defines, and says to
+// rename it.
+TEST(DescriptionCheck, NamespaceRefusalsNameTheCompilersPart) {
+  struct Case {
+    char const* dotted;
+    char const* refusal;
+  } const cases[] = {
+      {"Demo.__FILE__",
+       "Ошибка формата файла протокола. Пространство имен Demo.__FILE__ не является именем C++: имя его "
+       "части "
+       "__FILE__ зарезервировано за компилятором (два подчеркивания подряд или подчеркивание и заглавная "
+       "буква "
+       "в начале): переименуйте его."},
+      {"linux.Adv",
+       "Ошибка формата файла протокола. Пространство имен linux.Adv не является именем C++: имя его части "
+       "linux "
+       "совпадает с именем макроса, который компилятор видит в сгенерированном заголовке: переименуйте его."},
+      {"Demo.string",
+       "Ошибка формата файла протокола. Пространство имен Demo.string не является именем C++."},
+  };
+  for (Case const& c : cases) EXPECT_EQ(CheckNamespace(c.dotted), c.refusal);
+}
+
+// A protocol with one flag set F of count flags A01, A02, ... that take their bits by position.
+std::string Flags(int count) {
+  std::string text = "P : 3\n  Messages\n    M : 1\n  Flags\n    F\n      1\n";
+  for (int i = 1; i <= count; ++i)
+    text += std::string("        A") + (i < 10 ? "0" : "") + std::to_string(i) + "\n";
+  return text;
 }
 
 TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
   struct Case {
     char const* name;
-    char const* protocol;  // the protocol's key and what lies below it
+    std::string protocol;  // the protocol's key and what lies below it
     char const* fault;     // a part of the failure text; empty when the description is sound
   } const cases[] = {
       {"Sound",
@@ -109,24 +150,16 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
        "не является набором байтов"},
       {"UnknownFieldType", "P : 3\n  Messages\n    M : 1\n  Structures\n    S\n      1\n        F : Nope\n",
        "Неизвестный тип Nope поля F структуры S"},
-      {"FlagBeyondBit30",
-       "P : 3\n  Messages\n    M : 1\n  Flags\n    F\n      1\n        A01\n        A02\n        A03\n       "
-       " A04\n"
-       "        A05\n        A06\n        A07\n        A08\n        A09\n        A10\n        A11\n        "
-       "A12\n"
-       "        A13\n        A14\n        A15\n        A16\n        A17\n        A18\n        A19\n        "
-       "A20\n"
-       "        A21\n        A22\n        A23\n        A24\n        A25\n        A26\n        A27\n        "
-       "A28\n"
-       "        A29\n        A30\n        A31\n        A32\n",
-       "Значение A32 типа F не помещается в 31 бит"},
+      // The 32nd flag by its position takes the highest bit, 1 << 31; a 33rd has none.
+      {"FlagOfBit31", Flags(32), ""},
+      {"FlagBeyondBit31", Flags(33), "Значение A33 типа F не помещается в 32 бита флагов: задайте его число"},
       // Names that C++ does not take, and names the generated code already uses.
       {"MessageNameWithADash", "P : 3\n  Messages\n    Get-Value : 1\n",
        "Имя сообщения Get-Value не является допустимым именем C++"},
       {"MessageNamedAfterAKeyword", "P : 3\n  Messages\n    delete : 1\n",
        "Имя сообщения delete не является"},
       {"MessageNamedAfterAWrapperMacro", "P : 3\n  Messages\n    ENUM : 1\n",
-       "Имя сообщения ENUM не является"},
+       "Имя сообщения ENUM совпадает с именем макроса"},
       {"ArgumentNameWithABlank", "P : 3\n  Messages\n    M : 1\n      1\n        Full Name : string\n",
        "Имя аргумента Full Name сообщения M не является"},
       {"ArgumentWhoseParameterIsAKeyword",
@@ -149,17 +182,41 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
        "Имя IsValidFValue занято"},
       {"MessageNamedAfterAMemberOfTheClientBase", "P : 3\n  Messages\n    m_sModuleId : 1\n",
        "Имя m_sModuleId занято"},
-      {"MessageHidingTheClientsBinding", "P : 3\n  Messages\n    SetModuleId : 1\n",
-       "Имя SetModuleId занято"},
+      // Named like a member of the client's base, a message's client method hides it: a call
+      // meant for the base does not compile, but a binding that its parameters take would send
+      // the message instead.
+      {"MessagesNamedAsTheClientsBase",
+       "P : 3\n  Messages\n    GetModuleId : 1\n    GetEndPoint : 2\n      1\n        Id : string\n"
+       "    SetModuleId : 3\n      1\n        Id : string\n",
+       ""},
+      {"MessageNamedAsTheClientsBindingWithOtherParameters",
+       "P : 3\n  Messages\n    SetModuleId : 1\n      1\n        Id : string\n        Count : int\n", ""},
+      {"MessageThatWouldTakeTheClientsBinding",
+       "P : 3\n  Messages\n    SetModuleId : 1\n      1\n        Address : string\n        Bound : bool\n"
+       "        Retry : int\n          Default : 3\n",
+       "Сообщение SetModuleId дает клиенту Wrapper метод SetModuleId, который принял бы вызов привязки "
+       "клиента "
+       "SetModuleId(адрес, модуль) и отправил бы сообщение вместо привязки: переименуйте сообщение."},
+      {"AnswerNamedAsTheClientsBinding",
+       "P : 3\n  Messages\n    SetModuleIdAnswer : 1\n      1\n        Id : string\n        Bound : bool\n",
+       ""},
       {"ArgumentWhoseAccessorsHideTheTypedOnes",
        "P : 3\n  Messages\n    M : 1\n      1\n        Argument_int : int\n",
-       "Аргумент Argument_int сообщения M дает методы доступа, имена которых заняты классом сообщения"},
+       "Аргумент Argument_int сообщения M дает метод доступа SetArgument_int, который скрыл бы метод "
+       "SetArgument_int базового класса, которым класс передает значение аргумента Argument_int: "
+       "переименуйте "
+       "аргумент."},
       {"ArgumentWhoseAccessorsHideTypedOnesNotCalled",
        "P : 3\n  Messages\n    M : 1\n      1\n        Argument_int : string\n        Argument_x : string\n",
        ""},
-      {"ArgumentWhoseAccessorHidesTheSender",
-       "P : 3\n  Messages\n    M : 1\n      1\n        SourceId : string\n",
-       "Аргумент SourceId сообщения M дает методы доступа"},
+      // An argument's accessors hide those of the base that nothing of the class calls.
+      {"ArgumentsNamedAsTheSenderAndThePriority",
+       "P : 3\n  Messages\n    M : 1\n      1\n        SourceId : string\n        Priority : int\n", ""},
+      {"ArgumentNamedAsThePriorityItsMessageSets",
+       "P : 3\n  Messages\n    M : 1\n      Priority : 2\n      1\n        Priority : int\n",
+       "Аргумент Priority сообщения M дает метод доступа SetPriority, который скрыл бы метод SetPriority "
+       "базового класса, которым InitializeMessage задает приоритет сообщения (ключ Priority): переименуйте "
+       "аргумент."},
       {"ArgumentWhoseParameterHidesTheDispatcher",
        "P : 3\n  Messages\n    M : 1\n      1\n        m_RequestDispatcher : int\n",
        "дает параметр m_RequestDispatcher, имя которого занято"},
@@ -202,10 +259,16 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
       // declared before a type's use, stands for that there.
       {"MessageNamedAsAnAccessorOfItsOwn",
        "P : 3\n  Messages\n    SetCount : 1\n      1\n        Count : int\n",
-       "Сообщение SetCount названо так же, как член своего класса в поколении 1"},
+       "Сообщение SetCount названо так же, как метод доступа SetCount аргумента Count в его классе поколения "
+       "1: "
+       "переименуйте сообщение или аргумент."},
+      {"MessageNamedAsTheSetterOfAnArgumentValue",
+       "P : 3\n  Messages\n    SetValue : 1\n      1\n        Value : int\n",
+       "Сообщение SetValue названо так же, как метод доступа SetValue аргумента Value"},
       {"MessageNamedAsATypedAccessorItCalls",
        "P : 3\n  Messages\n    GetArgument_int : 1\n      1\n        Count : int\n",
-       "Сообщение GetArgument_int названо так же, как член своего класса"},
+       "Сообщение GetArgument_int названо так же, как метод GetArgument_int базового класса, которым класс "
+       "передает значение аргумента Count в его классе поколения 1: переименуйте сообщение."},
       {"MessageNamedAsTheSetterOfThePriorityItSets",
        "P : 3\n  Messages\n    SetPriority : 1\n      Priority : 2\n      1\n",
        "Сообщение SetPriority названо"},
@@ -266,15 +329,41 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
       {"FieldGivingAMemberTheStructureDeclares",
        "P : 3\n  Structures\n    S\n      1\n        Fields : int\n",
        "Поле Fields структуры S дает член GetFields, который класс структуры уже объявляет"},
-      // Macros of the headers the generated header includes.
+      // Macros of the headers the generated header includes, those the compiler predefines, and
+      // the names it reserves, its built-in macros among them.
       {"EnumerationValueNamedAfterAMacro", "P : 3\n  Enumerations\n    E\n      1\n        EOF\n",
-       "Имя значения EOF перечисления E не является допустимым именем C++"},
-      {"MessageNamedAfterAMacro", "P : 3\n  Messages\n    NULL : 1\n", "Имя сообщения NULL не является"},
+       "Имя значения EOF перечисления E совпадает с именем макроса, который компилятор видит в "
+       "сгенерированном заголовке: переименуйте его."},
+      {"MessageNamedAfterAMacro", "P : 3\n  Messages\n    NULL : 1\n", "Имя сообщения NULL совпадает"},
       {"ArgumentNamedAfterAMacro", "P : 3\n  Messages\n    M : 1\n      1\n        INT_MAX : int\n",
-       "Имя аргумента INT_MAX сообщения M не является"},
+       "Имя аргумента INT_MAX сообщения M совпадает"},
       {"FlagValueNamedAfterAMacro", "P : 3\n  Flags\n    F\n      1\n        EINVAL\n",
-       "Имя значения EINVAL набора флагов F не является"},
-      {"StructureNamedAfterAMacro", "P : 3\n  Structures\n    errno\n", "Имя структуры errno не является"},
+       "Имя значения EINVAL набора флагов F совпадает"},
+      {"StructureNamedAfterAMacro", "P : 3\n  Structures\n    errno\n", "Имя структуры errno совпадает"},
+      {"ArgumentNamedAfterAMacroOfTheGnuMode", "P : 3\n  Messages\n    M : 1\n      1\n        linux : int\n",
+       "Имя аргумента linux сообщения M совпадает с именем макроса"},
+      {"EnumerationNamedAfterAMacroOfTheGnuMode", "P : 3\n  Enumerations\n    unix\n",
+       "Имя перечисления unix совпадает"},
+      {"FieldNamedAfterAMacroOfA32BitCompiler", "P : 3\n  Structures\n    S\n      1\n        i386 : int\n",
+       "Имя поля i386 структуры S совпадает"},
+      {"ArgumentNamedAfterABuiltInMacro", "P : 3\n  Messages\n    M : 1\n      1\n        __LINE__ : int\n",
+       "Имя аргумента __LINE__ сообщения M зарезервировано за компилятором (два подчеркивания подряд или "
+       "подчеркивание и заглавная буква в начале): переименуйте его."},
+      {"MessageNamedAfterABuiltInMacro", "P : 3\n  Messages\n    __COUNTER__ : 1\n",
+       "Имя сообщения __COUNTER__ зарезервировано"},
+      {"EnumerationValueWithAnUnderscoreAndACapital",
+       "P : 3\n  Enumerations\n    E\n      1\n        _Pragma\n",
+       "Имя значения _Pragma перечисления E зарезервировано"},
+      {"FlagValueWithADoubleUnderscore", "P : 3\n  Flags\n    F\n      1\n        A__B\n",
+       "Имя значения A__B набора флагов F зарезервировано"},
+      {"ImportedTypeNamedAfterABuiltInMacro", "P : 3\n  Using\n    U : 1\n      Flags\n        __DATE__\n",
+       "Имя типа __DATE__ используемого протокола U зарезервировано"},
+      {"UsedProtocolWithAPartTheCompilerDefines", "P : 3\n  Using\n    A.linux : 1\n",
+       "Используемый протокол A.linux не является пространством имен C++: имя его части linux совпадает"},
+      {"NamesWithAnUnderscoreInFrontOrBehind",
+       "P : 3\n  Enumerations\n    _shade\n      1\n        _dark\n        Light_\n  Messages\n    M : 1\n"
+       "      1\n        Count_ : int\n",
+       ""},
       {"EnumerationNameStartingWithADigit", "P : 3\n  Enumerations\n    1st\n",
        "Имя перечисления 1st не является"},
       {"EnumerationValueNamedAfterAKeyword", "P : 3\n  Enumerations\n    E\n      1\n        int\n",

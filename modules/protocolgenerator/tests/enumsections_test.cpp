@@ -242,16 +242,36 @@ inline bool IsValidAccessValue(const int value)
 )"));
 }
 
+// Flags F01 to F<count> without numbers, and the lines of their enum class.
+std::string PositionalFlags(int count, bool asEnumBody) {
+  std::string lines;
+  for (int i = 1; i <= count; ++i) {
+    std::string const name = std::string("F") + (i < 10 ? "0" : "") + std::to_string(i);
+    lines += asEnumBody
+                 ? name + " = " + std::to_string(static_cast<int>(1u << (i - 1))) + (i < count ? "," : "")
+                 : name;
+    lines += "\n";
+  }
+  return lines;
+}
+
 TEST(FlagSection, FlagsTakeTheBitOfTheirPositionUnlessNumbered) {
   struct Case {
-    char const* values;
-    char const* enumBody;
-    int bound;
+    std::string values;
+    std::string enumBody;
+    // The validator's test.
+    char const* test;
   } const cases[] = {
-      {"A\nB\nC\n", "A = 1,\nB = 2,\nC = 4\n", 7},
+      {"A\nB\nC\n", "A = 1,\nB = 2,\nC = 4\n", "value <= 7;"},
       // A number uses up a position as well.
-      {"A : 8\nB\nC\n", "A = 8,\nB = 2,\nC = 4\n", 14},
-      {"A : 3\n", "A = 3\n", 3},
+      {"A : 8\nB\nC\n", "A = 8,\nB = 2,\nC = 4\n", "value <= 14;"},
+      {"A : 3\n", "A = 3\n", "value <= 3;"},
+      // The 32nd position is the highest bit of the int; with it in the mask, the value is
+      // compared as the bits it carries, as no int lies beyond the mask.
+      {PositionalFlags(32, false), PositionalFlags(32, true),
+       "static_cast<unsigned int>(value) <= 4294967295u;"},
+      {"A : -2147483648\nB\n", "A = -2147483648,\nB = 2\n",
+       "static_cast<unsigned int>(value) <= 2147483650u;"},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.values);
@@ -263,7 +283,7 @@ TEST(FlagSection, FlagsTakeTheBitOfTheirPositionUnlessNumbered) {
     std::string body;
     for (std::string const& line : Utils::Split(c.enumBody, '\n')) body += "  " + line + "\n";
     EXPECT_NE(text.find("enum class F\n{\n" + body + "};\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("  return value <= " + std::to_string(c.bound) + ";\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  return " + std::string(c.test) + "\n"), std::string::npos) << text;
   }
 }
 

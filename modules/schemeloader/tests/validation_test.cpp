@@ -53,7 +53,7 @@ TEST(PatternValidation, AMatchThatNeedsTooMuchWorkFailsWithItsLimit) {
   EXPECT_EQ(
       ValidationLines(declaration, "\"" + std::string(600000, 'a') + "!x\""),
       "  - Ошибка вычисления шаблона для свойства P. Exception: the pattern needs too much work on this text "
-      "(it reached the limit of 2000000000 units of work)\n");
+      "(it reached the limit of 1000000000 units of work)\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
