@@ -61,8 +61,9 @@ class CORVANTIS_SHARED_TYPE IStateMachineContext : public ICoreObject {
   // The inbox filter of the state being entered: only messages whose codes filter passes are
   // handed to the owner; with postpone the others wait in the inbox for a later filter,
   // without it they are dropped. A null filter holds the inbox shut; the machine sets
-  // (true, null) while a transition runs. An owner sets the flag before the filter, so that
-  // its receiver thread never sees the new filter with the old flag.
+  // (true, null) while a transition runs. An owner sets the flag before the filter, which the
+  // flag goes with (IRequestDispatcher), so that its receiver thread never drops a message by
+  // the old filter with the new state's flag.
   virtual void SetFilter(bool postpone, IMessageFilter* filter) = 0;
   // What the owner may send while the transition from oldState to newState runs: the
   // transition's CanRaise filter, or null for no limit. Set to (null, state, "?") once the
@@ -134,8 +135,8 @@ class ObjectBase : public Exportable<I> {
 
   IExportable* SetPlatformApiEndpoint(char const*, IExportable*) override { return nullptr; }
 
-  // Implements the state-machine context's SetFilter when I has it: the flag first, so that
-  // the receiver thread never sees the new filter with the old flag. Needs the own handle.
+  // Implements the state-machine context's SetFilter when I has it: the flag first, since it
+  // goes with the filter set after it. Needs the own handle.
   void SetFilter(bool postpone, IMessageFilter* filter) {
     if (!requestDispatcher) throw NullReferenceException("p");
     requestDispatcher->SetIsPostponeFilter(postpone);

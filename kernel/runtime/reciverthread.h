@@ -10,7 +10,7 @@
 // on the arrival list (arrivallist.h); the worker takes the list whole into its priority inbox
 // (priorityinbox.h), where priority order, filters and postponing are kept; it waits for work
 // as parking.h tells; and it reads the filter, with its postpone flag, as one value from the
-// object's send handle (inboxfilter.h), which wakes it at every change. This class ties them
+// object's send handle (inboxfilter.h), which wakes it at every new filter. This class ties them
 // together: the worker's life, the filter it takes messages by, and the delivery to the object.
 //
 // Delivery
