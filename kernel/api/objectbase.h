@@ -42,6 +42,26 @@ class CORVANTIS_SHARED_TYPE ICoreObject : public IObject {
   virtual IExportable* SetPlatformApiEndpoint(char const* apiId, IExportable* api) = 0;
 };
 
+// An object that its bus must tell when it has let go of it: one that something of its own
+// holds while it is on the bus (a state machine holds its owner as its context, and the owner
+// its machine), and that would otherwise outlive the bus. The kernel finds it by a cast of
+// the object it connects.
+//
+// Threading: the object's receiver thread calls OnLeftBus once, when it hands the object
+// nothing more: at the end of its worker once it was stopped (disconnected, cleared, the bus
+// stopped, or let go past a stop's deadline and come back out of the object), on that worker
+// with no kernel lock held; or, for a thread whose worker never ran or had already ended,
+// from the thread's destructor. A timer may still be raising into the object meanwhile.
+class CORVANTIS_SHARED_TYPE IDepartingObject {
+ public:
+  // The object has left its bus: it lets go of what holds it, so that the last release of
+  // the object frees it. What it throws is dropped.
+  virtual void OnLeftBus() = 0;
+
+ protected:
+  ~IDepartingObject() = default;
+};
+
 // How a state machine calls back the object that owns it (the module base, SystemObject,
 // implements it for every module).
 //
