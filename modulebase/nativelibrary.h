@@ -31,6 +31,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 
 #include "kernel/api/ikernelapi.h"
 #include "kernel/api/objectbase.h"
@@ -125,7 +126,10 @@ class NativeLibrary : public ObjectBase<I>, public EndPoint {
     this->Disconnect();
   }
 
+  // StateChanged to "master", once the thread has given up its CPU, as the state-machine base
+  // does.
   void RegisterTransition(char const* oldState, char const* newState, unsigned int code) override {
+    std::this_thread::yield();
     SmartPointer<IMessage> report;
     report.Attach(stateChangedReport.Make(oldState, newState, code));
     this->SendMessageRd(ModuleImage::MasterAddress, report);

@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "kernel/api/ikernelapi.h"
 #include "kernel/api/istatemachine.h"
@@ -168,8 +169,11 @@ class alignas(CacheLineSize) StateMachineObject : public ObjectBase<I>,
     this->Disconnect();
   }
 
-  // StateChanged to "master", with the values of the names and the code built once.
+  // StateChanged to "master", with the values of the names and the code built once. The
+  // thread first gives up its CPU once, so that a thread that the transition's sends have
+  // woken on this CPU runs before the report is made and sent.
   void RegisterTransition(char const* oldState, char const* newState, unsigned int code) override {
+    std::this_thread::yield();
     SmartPointer<IMessage> report;
     report.Attach(stateChangedReport.Make(oldState, newState, code));
     this->SendMessageRd(ModuleImage::MasterAddress, report);
