@@ -29,7 +29,6 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "kernel/api/ikernelapi.h"
 #include "kernel/api/istatemachine.h"
@@ -45,6 +44,7 @@
 #include "kernel/messages/messagewrapper.h"
 #include "kernel/messages/statechangedreport.h"
 #include "kernel/objects/inboxfiltergate.h"
+#include "kernel/objects/reportyield.h"
 #include "kernel/unit/moduleimage.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -169,11 +169,10 @@ class alignas(CacheLineSize) StateMachineObject : public ObjectBase<I>,
     this->Disconnect();
   }
 
-  // StateChanged to "master", with the values of the names and the code built once. The
-  // thread first gives up its CPU once, so that a thread that the transition's sends have
-  // woken on this CPU runs before the report is made and sent.
+  // StateChanged to "master", with the values of the names and the code built once, after the
+  // thread has given up its CPU once where that costs no time slice (ReportYield).
   void RegisterTransition(char const* oldState, char const* newState, unsigned int code) override {
-    std::this_thread::yield();
+    reportYield();
     SmartPointer<IMessage> report;
     report.Attach(stateChangedReport.Make(oldState, newState, code));
     this->SendMessageRd(ModuleImage::MasterAddress, report);
@@ -312,6 +311,7 @@ class alignas(CacheLineSize) StateMachineObject : public ObjectBase<I>,
   std::string outboxNewState;
   SmartPointer<IKernelApi> kernelApi;
   InboxFilterGate inboxFilter;
+  ReportYield reportYield;
   StateChangedReport stateChangedReport;
 };
 
