@@ -5,17 +5,22 @@
 // receiver of what was sent) runs before the report is made, and "master" lets go of the last
 // report in time for it to be sent again (kernel/messages/statechangedreport.h).
 //
-// On a crowded machine, with more runnable threads than CPUs, a yield hands the CPU to another
-// thread with work for the rest of that thread's time slice, milliseconds, instead of getting
-// it back at once, and a transition takes a thousand times as long. There the yield is left
-// out, as the inbox's waiting workers leave theirs out (kernel/inbox/cpucrowding.h, which this
-// reads the same way): the runnable count comes from the kernel's load figures, read at most
-// once every few milliseconds by the objects of one library together, and a yield that came
-// back late tells the same until the next reading.
+// A yield on a CPU where another thread has work hands the CPU to that thread for the rest of
+// its time slice, milliseconds, instead of getting it back at once, and the transition then
+// takes a thousand times as long. So the yield is left out where it would cost that:
+// - on a crowded machine, with more runnable threads than CPUs, as the inbox's waiting workers
+//   leave theirs out (kernel/inbox/cpucrowding.h, which this reads the same way): the runnable
+//   count comes from the kernel's load figures, read at most once every few milliseconds by
+//   the objects of one library together;
+// - for a while after a yield of the object came back late, which tells of a thread with work
+//   on its CPU even where the machine as a whole has CPUs to spare. The while doubles with
+//   every late yield, up to a second, and begins again short once a second has passed without
+//   one: where yields keep coming back late, one in a second does.
+// On an idle machine every report is yielded for.
 //
 // Threading: operator() runs on one object's thread at a time (its receiver thread, under its
-// mutex); the verdict is shared by every object of the library, and read and written with
-// atomic steps from any of their threads.
+// mutex); the machine's verdict is shared by every object of the library, read and written
+// with atomic steps from any of their threads.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,10 +39,14 @@ class ReportYield {
   // Before a report.
   void operator()() {
     Clock::time_point const start = Clock::now();
-    if (IsCrowded(start)) return;
+    if (start < quietUntil || IsCrowded(start)) return;
     std::this_thread::yield();
     Clock::time_point const back = Clock::now();
-    if (back - start > Late) NoteCrowded(back);
+    if (back - start <= Late) return;
+    if (back - lastLate > MaxQuiet) quiet = MinQuiet;
+    lastLate = back;
+    quietUntil = back + quiet;
+    quiet = std::min<Clock::duration>(quiet * 2, MaxQuiet);
   }
 
  private:
@@ -46,7 +55,10 @@ class ReportYield {
   // A yield that nobody else wants the CPU for is back within microseconds; one that lost the
   // CPU to a thread with work comes back after a time slice.
   static constexpr std::chrono::microseconds Late{50};
-  // How long a verdict stands before the load figures are read again.
+  // How long the object goes without a yield after a late one: the first time, and at most.
+  static constexpr std::chrono::milliseconds MinQuiet{10};
+  static constexpr std::chrono::milliseconds MaxQuiet{1000};
+  // How long the machine's verdict stands before the load figures are read again.
   static constexpr std::chrono::milliseconds ReadingLife{5};
 
   static bool IsCrowded(Clock::time_point now) {
@@ -61,11 +73,6 @@ class ReportYield {
     bool const verdict = RunnableThreads() > cpus;
     crowded.store(verdict, std::memory_order_relaxed);
     return verdict;
-  }
-
-  static void NoteCrowded(Clock::time_point now) {
-    crowded.store(true, std::memory_order_relaxed);
-    lastReading.store(now.time_since_epoch().count(), std::memory_order_relaxed);
   }
 
   // The number of runnable threads on the machine, the caller included, or -1: the fourth
@@ -87,7 +94,12 @@ class ReportYield {
     return field ? std::atoi(field) : -1;
   }
 
-  // The verdict, and when it was made (0: never).
+  // The object's own: no yield before quietUntil, and how long the next late yield keeps them
+  // off.
+  Clock::time_point quietUntil{};
+  Clock::time_point lastLate{};
+  Clock::duration quiet{MinQuiet};
+  // The machine's verdict, and when it was made (0: never).
   inline static std::atomic<bool> crowded{false};
   inline static std::atomic<Clock::rep> lastReading{0};
 };
