@@ -1,12 +1,15 @@
-// Ping-pong between two bus objects, three ways: bare bus objects (the road alone), two
-// modules on the state-machine module base with compiled handlers, and a played unit with a
-// declarative Send handler answering a module with a compiled one. Every module transition
-// also reports StateChanged to a "master" that takes and drops it, as in an application.
-// Each module shape runs beside the bare one ("Baseline/<shape>") and the program prints
-// module / bare bus per shape.
+// Ping-pong between two bus objects: bare bus objects (the road alone), two modules on the
+// state-machine module base with compiled handlers, and a played unit with a declarative Send
+// handler answering a module with a compiled one. Every module transition also reports
+// StateChanged to a "master" that takes and drops it, as in an application. Each module shape
+// runs beside the bare one ("Baseline/<shape>") and beside bare objects that also send, per
+// hop, the same report to "master" as the modules do ("Baseline/<shape>WithReport"): what the
+// module base must do at the least. The program prints module / bare bus and module / bare bus
+// with the reports per shape, on the idle machine and beside as many busy threads as it has
+// CPUs ("...Loaded").
 // A ping-pong's time depends on the pair of CPUs its threads land on and on what else the
 // host runs at the moment, so one run of each side says little about their ratio: by default
-// each side runs eight times, the repetitions of all four in random order, and the median
+// each side runs eight times, the repetitions of all of them in random order, and the median
 // of each side's repetitions stands for it.
 
 #include <benchmark/benchmark.h>
@@ -16,10 +19,12 @@
 #include <thread>
 
 #include "bench/pairratioreporter.h"
+#include "bench/roadfixture.h"
 #include "kernel/api/objectbase.h"
 #include "kernel/formats/treetextdatasource.h"
 #include "kernel/messages/message.h"
 #include "kernel/messages/messagefilter.h"
+#include "kernel/messages/statechangedreport.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
 #include "kernel/runtime/player.h"
@@ -130,6 +135,42 @@ class BareObject : public ObjectBase<ICoreObject> {
   char const* other;
 };
 
+// Bare objects that answer as BareObject does, or always (Rally: null), and then send "master"
+// the StateChanged report of a module named machineName for the transition "Idle" to "Idle"
+// on the code received, made (and sent again once "master" has let go of it) as the module
+// base makes it.
+class ReportingObject : public ObjectBase<ICoreObject> {
+ public:
+  ReportingObject(Rally* rally, char const* other, unsigned int answer, char const* machineName)
+      : ObjectBase<ICoreObject>(machineName),
+        rally(rally),
+        other(other),
+        answer(answer),
+        report(machineName) {}
+
+  void OnConnected() override {
+    SmartPointer<IMessageFilter> all;
+    all.Attach(MakeMessageFilter({0}));
+    requestDispatcher->SetFilter(all);
+  }
+  bool ProcessMessage(IMessage* message) override {
+    unsigned int const code = message->GetKind();
+    if (!rally || rally->Hit()) requestDispatcher->SendEvent(other, answer, 1, 0);
+    SmartPointer<IMessage> stateChanged;
+    stateChanged.Attach(report.Make("Idle", "Idle", code));
+    requestDispatcher->SendMessage("master", stateChanged);
+    return false;
+  }
+  bool IsGenerationSupported(int) override { return true; }
+  bool IsProtocolSupported(char const*, int) override { return true; }
+
+ private:
+  Rally* const rally;
+  char const* const other;
+  unsigned int const answer;
+  StateChangedReport report;
+};
+
 // ---- modules on the module base ----
 
 class CompiledModule : public SystemObject<CompiledModule, ISystemObject, void (CompiledModule::*)(IMessage*),
@@ -218,6 +259,23 @@ void BM_Bus_PingPong(benchmark::State& state) {
   table.Play(state);
 }
 
+// BM_Bus_PingPong, each hop reported as two compiled modules report it.
+void BM_Bus_PingPong_CompiledReports(benchmark::State& state) {
+  Table table;
+  table.Connect("A", new ReportingObject(&table.rally, "B", Ping, "Bench.Compiled"));
+  table.Connect("B", new ReportingObject(&table.rally, "A", Ping, "Bench.Compiled"));
+  table.Play(state);
+}
+
+// A answers every Ping with a Pong and B every Pong with a Ping, each reporting the hop as the
+// played unit and the compiled module do.
+void BM_Bus_PingPong_DeclarativeReports(benchmark::State& state) {
+  Table table;
+  table.Connect("A", new ReportingObject(nullptr, "B", Pong, "Bench.Declarative"));
+  table.Connect("B", new ReportingObject(&table.rally, "A", Ping, "Bench.Compiled"));
+  table.Play(state, Batch);
+}
+
 void BM_SystemObject_PingPong_Compiled(benchmark::State& state) {
   Table table;
   table.Connect("A", new CompiledModule(table.api, table.rally, "B"));
@@ -236,18 +294,53 @@ void BM_SystemObject_PingPong_Declarative(benchmark::State& state) {
   table.EndModules();
 }
 
+// The pairs' ratios, then each module shape over the bare bus that sends the same reports.
+class SystemObjectReporter : public Bench::PairRatioReporter {
+ public:
+  SystemObjectReporter()
+      : PairRatioReporter("SystemObject", "module base / bare bus, time per iteration", 1e6, "us") {}
+  void Finalize() override {
+    PairRatioReporter::Finalize();
+    std::printf("\nmodule base / bare bus sending the same reports, time per iteration:\n");
+    for (char const* shape : {"PingPong_Compiled", "PingPong_Declarative", "PingPong_CompiledLoaded",
+                              "PingPong_DeclarativeLoaded"}) {
+      std::string const name(shape);
+      std::string const loaded = name.ends_with("Loaded") ? "Loaded" : "";
+      std::string const base = name.substr(0, name.size() - loaded.size());
+      double const module = PerIteration("SystemObject/" + name + "/real_time");
+      double const floor = PerIteration("Baseline/" + base + "WithReport" + loaded + "/real_time");
+      if (module > 0 && floor > 0)
+        std::printf("  %-26s %6.2f  (%.3f us vs %.3f us)\n", shape, module / floor, module * 1e6,
+                    floor * 1e6);
+    }
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace Corvantis::Framework::Kernel::Bench;
-  // Both module shapes are measured against the same bare ping-pong, run next to each.
+  // Both module shapes are measured against the same bare ping-pong, run next to each, and
+  // against the bare ping-pong that also reports each hop as that shape's modules do.
   RegisterPairs("SystemObject",
                 {
                     {"PingPong_Compiled", BM_SystemObject_PingPong_Compiled, BM_Bus_PingPong},
                     {"PingPong_Declarative", BM_SystemObject_PingPong_Declarative, BM_Bus_PingPong},
+                    {"PingPong_CompiledLoaded", UnderLoad<BM_SystemObject_PingPong_Compiled>,
+                     UnderLoad<BM_Bus_PingPong>},
+                    {"PingPong_DeclarativeLoaded", UnderLoad<BM_SystemObject_PingPong_Declarative>,
+                     UnderLoad<BM_Bus_PingPong>},
                 },
                 benchmark::kMicrosecond);
-  PairRatioReporter reporter("SystemObject", "module base / bare bus, time per iteration", 1e6, "us");
+  std::pair<char const*, void (*)(benchmark::State&)> const withReports[] = {
+      {"Baseline/PingPong_CompiledWithReport", BM_Bus_PingPong_CompiledReports},
+      {"Baseline/PingPong_DeclarativeWithReport", BM_Bus_PingPong_DeclarativeReports},
+      {"Baseline/PingPong_CompiledWithReportLoaded", UnderLoad<BM_Bus_PingPong_CompiledReports>},
+      {"Baseline/PingPong_DeclarativeWithReportLoaded", UnderLoad<BM_Bus_PingPong_DeclarativeReports>},
+  };
+  for (auto const& [name, run] : withReports)
+    benchmark::RegisterBenchmark(name, run)->UseRealTime()->Unit(benchmark::kMicrosecond);
+  SystemObjectReporter reporter;
   return RunPaired(argc, argv, reporter,
                    {"--benchmark_repetitions=8", "--benchmark_enable_random_interleaving=true",
                     "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.2"});

@@ -40,6 +40,7 @@
 #include "kernel/messages/message.h"
 #include "kernel/messages/messagefilter.h"
 #include "kernel/messages/statechangedreport.h"
+#include "kernel/objects/reportyield.h"
 #include "kernel/unit/moduleimage.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -125,7 +126,10 @@ class NativeLibrary : public ObjectBase<I>, public EndPoint {
     this->Disconnect();
   }
 
+  // StateChanged to "master", after the thread has given up its CPU once where that costs no
+  // time slice, as the state-machine base does (ReportYield).
   void RegisterTransition(char const* oldState, char const* newState, unsigned int code) override {
+    reportYield();
     SmartPointer<IMessage> report;
     report.Attach(stateChangedReport.Make(oldState, newState, code));
     this->SendMessageRd(ModuleImage::MasterAddress, report);
@@ -189,6 +193,7 @@ class NativeLibrary : public ObjectBase<I>, public EndPoint {
   Mutex machineMutex;
   unsigned int currentEvent = 0;
   SmartPointer<IMessageFilter> inboxFilter;
+  ReportYield reportYield;
   StateChangedReport stateChangedReport;
 };
 

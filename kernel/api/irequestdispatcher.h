@@ -33,7 +33,10 @@ class IRequestDispatcher : public IMessageBus {
   // unless it has one, and with target; false once the handle has left the bus.
 
   // Whether messages that the inbox filter refuses wait in the inbox for a later filter
-  // (true) or are dropped (false). Set it before the filter it goes with.
+  // (true) or are dropped (false). Set it before the filter it goes with: waiting is in force
+  // at once, dropping only from the next SetFilter on, so that a worker that meets a change of
+  // state halfway never drops by the old filter what the new one takes. The getter gives the
+  // flag set last.
   virtual bool GetIsPostponeFilter() const = 0;
   virtual void SetIsPostponeFilter(bool const& value) = 0;
   // The inbox filter: only messages whose codes it passes are handed to the object; with a

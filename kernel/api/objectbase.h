@@ -42,6 +42,26 @@ class CORVANTIS_SHARED_TYPE ICoreObject : public IObject {
   virtual IExportable* SetPlatformApiEndpoint(char const* apiId, IExportable* api) = 0;
 };
 
+// An object that its bus must tell when it has let go of it: one that something of its own
+// holds while it is on the bus (a state machine holds its owner as its context, and the owner
+// its machine), and that would otherwise outlive the bus. The kernel finds it by a cast of
+// the object it connects.
+//
+// Threading: the object's receiver thread calls OnLeftBus once, when it hands the object
+// nothing more: at the end of its worker once it was stopped (disconnected, cleared, the bus
+// stopped, or let go past a stop's deadline and come back out of the object), on that worker
+// with no kernel lock held; or, for a thread whose worker never ran or had already ended,
+// from the thread's destructor. A timer may still be raising into the object meanwhile.
+class CORVANTIS_SHARED_TYPE IDepartingObject {
+ public:
+  // The object has left its bus: it lets go of what holds it, so that the last release of
+  // the object frees it. What it throws is dropped.
+  virtual void OnLeftBus() = 0;
+
+ protected:
+  ~IDepartingObject() = default;
+};
+
 // How a state machine calls back the object that owns it (the module base, SystemObject,
 // implements it for every module).
 //
@@ -61,8 +81,9 @@ class CORVANTIS_SHARED_TYPE IStateMachineContext : public ICoreObject {
   // The inbox filter of the state being entered: only messages whose codes filter passes are
   // handed to the owner; with postpone the others wait in the inbox for a later filter,
   // without it they are dropped. A null filter holds the inbox shut; the machine sets
-  // (true, null) while a transition runs. An owner sets the flag before the filter, so that
-  // its receiver thread never sees the new filter with the old flag.
+  // (true, null) while a transition runs. An owner sets the flag before the filter, which the
+  // flag goes with (IRequestDispatcher), so that its receiver thread never drops a message by
+  // the old filter with the new state's flag.
   virtual void SetFilter(bool postpone, IMessageFilter* filter) = 0;
   // What the owner may send while the transition from oldState to newState runs: the
   // transition's CanRaise filter, or null for no limit. Set to (null, state, "?") once the
@@ -134,8 +155,8 @@ class ObjectBase : public Exportable<I> {
 
   IExportable* SetPlatformApiEndpoint(char const*, IExportable*) override { return nullptr; }
 
-  // Implements the state-machine context's SetFilter when I has it: the flag first, so that
-  // the receiver thread never sees the new filter with the old flag. Needs the own handle.
+  // Implements the state-machine context's SetFilter when I has it: the flag first, since it
+  // goes with the filter set after it. Needs the own handle.
   void SetFilter(bool postpone, IMessageFilter* filter) {
     if (!requestDispatcher) throw NullReferenceException("p");
     requestDispatcher->SetIsPostponeFilter(postpone);

@@ -28,7 +28,10 @@ class RegistryKeyWrapper;
 // Runs on its owner's receiver thread under the owner's mutex and has no lock of its own.
 // Every transition writes its fields, so it lies on cache lines of its own. Its states go
 // only with the machine itself, whose destruction therefore waits for a time-out being raised
-// into the owner: the machine's last release must not come under the owner's mutex.
+// into the owner: the machine's last release must not come under the owner's mutex. From its
+// start until it stops it holds its owner as its context, while the owner holds it: an end
+// state breaks that, and so does an owner that leaves its bus with the machine still running,
+// which stops it (IDepartingObject, kernel/api/objectbase.h).
 //
 // The class spans the files of this folder; each group of members below names the file that
 // holds it.

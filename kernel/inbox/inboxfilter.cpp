@@ -5,26 +5,29 @@
 namespace Corvantis::Framework::Kernel {
 
 void InboxFilter::SetPostpone(bool value) {
-  if (postpone.load() == value) return;
-  {
-    MutexLock guard(lock);
-    if (postpone.load() == value) return;
-    postpone.store(value);
+  if (nextPostpone.load() == value && (!value || postpone.load())) return;
+  MutexLock guard(lock);
+  nextPostpone.store(value);
+  // Keeping messages waiting drops none, so it need not wait for a filter; and a worker that
+  // sleeps has nothing it may take, so it is not woken for it.
+  if (value && !postpone.load()) {
+    postpone.store(true);
     changes.fetch_add(1);
   }
-  Changed();
 }
 
 void InboxFilter::SetFilter(IMessageFilter* value) {
-  if (held.load() == value && !dropped.load()) return;
+  if (held.load() == value && !dropped.load() && postpone.load() == nextPostpone.load()) return;
   {
     SmartPointer<IMessageFilter> old;
     MutexLock guard(lock);
-    if (filter == value && !dropped.load()) return;
+    bool const next = nextPostpone.load();
+    if (filter == value && !dropped.load() && postpone.load() == next) return;
     dropped.store(false);
     old = filter;
     filter = value;
     held.store(value);
+    postpone.store(next);
     changes.fetch_add(1);
   }
   Changed();

@@ -5,16 +5,18 @@
 //
 // Layout
 // ------
-// The fields a sender writes come first and share the block's first cache line with the block
-// pool's header, so a node costs the worker one line from the sender's CPU. The fields from
-// `listed` on are the worker's alone: that line stays on the worker's CPU.
+// The fields a sender makes the node with come first and share the block's first cache line
+// with the block pool's header, so a node costs the worker one line from the sender's CPU;
+// the worker writes some of them again once it holds the node, on that line, which then is
+// its own. The fields from `listed` on are the worker's alone: the sender never touches their
+// line, which stays on the worker's CPU.
 //
 // Threading
 // ---------
 // A sender makes and fills a node, and once the node is on an arrival list it belongs to the
-// worker, which links, serves and frees it. Nodes are made on the sender's thread and freed on
-// the worker's: their blocks go back to the thread that made them (BlockRecycler) instead of
-// through the allocator's shared arenas.
+// worker, which links, serves and frees it; each field below says who writes it. Nodes are
+// made on the sender's thread and freed on the worker's: their blocks go back to the thread
+// that made them (BlockRecycler) instead of through the allocator's shared arenas.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,16 +28,22 @@
 namespace Corvantis::Framework::Kernel {
 
 struct InboxNode {
-  // -- what the sender writes --
+  // -- made by the sender --
+  // The sender writes every field here as it makes the node; the worker reads them, and
+  // writes next, rejectedBy and previous again once it holds the node.
   IMessage* message;  // one reference, owned by the node
   unsigned int code;
   int priority;
-  InboxNode* next;  // on the arrival list too, newest first
+  // The sender's link on the arrival list (newest first), then the worker's in its priority
+  // inbox.
+  InboxNode* next;
   // The node that the same sender put on this arrival list some sends before, or null: where
   // the worker's walk of the list will then be (the walk hint). It may be gone by then: it is
   // only ever fetched, never read.
   InboxNode* ahead;
-  uint64_t rejectedBy;  // the serial of the filter that last refused it in a postponing scan
+  // The worker's: the serial of the filter that last refused it in a postponing scan, and the
+  // link to the node ahead of it in the priority inbox; the sender only clears them.
+  uint64_t rejectedBy;
   InboxNode* previous;
 
   // -- the worker's alone --

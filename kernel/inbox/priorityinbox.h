@@ -16,9 +16,11 @@
 //   filter refuses it (or, having refused it before, would still refuse it);
 // - a state that postpones takes the first message, in inbox order, that the filter accepts,
 //   and leaves the refused ones waiting, each marked with the filter that refused it; a filter
-//   never tests a message it has refused again while it stays in use.
-// So Next takes what a walk of the whole inbox from the front, testing every unmarked message,
-// would take.
+//   never tests a message it has refused again while it stays in use (also when it is changed
+//   in place meanwhile), nor when it comes back into use with its memory resumed (below).
+// So a state that postpones takes the first message in inbox order that its filter accepts,
+// of those the filter has not refused before; for a filter whose verdicts do not change, that
+// is what a walk of the whole inbox from the front, testing every message, would take.
 //
 // Filter memories
 // ---------------
@@ -30,8 +32,8 @@
 // costs the same as one behind none. A filter that comes back into use resumes its memory
 // only when it tells its changes (a MessageFilter) and has not changed since: its verdicts
 // are then those it gave before. Every other filter starts with a memory of its own. A
-// remembered filter is held, so that no new filter can take its address while messages carry
-// its serial.
+// remembered filter is held: UseFilter finds a memory by the filter's address, and a new
+// filter made at the address of a freed one would otherwise be taken for it.
 //
 // Threading
 // ---------

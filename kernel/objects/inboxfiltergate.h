@@ -11,7 +11,9 @@
 //
 // Threading: the module calls it under its own mutex (while it processes a message, or while
 // its machine starts), never from two threads at once. Outside Hold and Release every Set is
-// handed on at once, so a filter set from another thread reaches the worker as before.
+// handed on at once, flag before filter; the handle brings the two into force as one change
+// with the filter, so a worker that a state set from another thread meets halfway works by
+// the old state or the new one, never by the old filter with the new flag.
 
 #include "kernel/api/irequestdispatcher.h"
 #include "kernel/core/exceptions.h"
@@ -50,7 +52,7 @@ class InboxFilterGate {
   }
 
  private:
-  // The flag before the filter, so that the worker never sees the new filter with the old flag.
+  // The flag before the filter, which it goes with.
   static void HandOn(IRequestDispatcher* handle, bool postpone, IMessageFilter* filter) {
     handle->SetIsPostponeFilter(postpone);
     handle->SetFilter(filter);

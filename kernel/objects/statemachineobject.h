@@ -17,6 +17,14 @@
 // report after each transition carries argument values built once per state name and code
 // (StateChangedReport), and the inbox filters that a transition sets reach the send handle
 // once the message is done (InboxFilterGate).
+//
+// Lifetime: while the machine runs it holds the object as its context, and the object holds
+// the machine, so the two keep each other alive. The machine's end breaks that (the object lets
+// go of its links), and so does the object's leaving its bus with the machine still running
+// (IDepartingObject, called by its receiver thread once that thread hands it nothing more):
+// the machine is stopped then, which withdraws its state's time-out and lets go of the object,
+// and the object lets go of its links as after the machine's own end, so that the last release
+// frees it.
 
 #include <atomic>
 #include <cstdio>
@@ -36,6 +44,7 @@
 #include "kernel/messages/messagewrapper.h"
 #include "kernel/messages/statechangedreport.h"
 #include "kernel/objects/inboxfiltergate.h"
+#include "kernel/objects/reportyield.h"
 #include "kernel/unit/moduleimage.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -46,7 +55,9 @@ namespace Corvantis::Framework::Kernel {
 // receiver thread, and an object of another thread next to it in the heap would otherwise share
 // their lines.
 template <class I, class EndPoint>
-class alignas(CacheLineSize) StateMachineObject : public ObjectBase<I>, public EndPoint {
+class alignas(CacheLineSize) StateMachineObject : public ObjectBase<I>,
+                                                  public EndPoint,
+                                                  public IDepartingObject {
  public:
   // name: the object's type, which names its state machine and every report.
   StateMachineObject(char const* name, IKernelApi* api)
@@ -83,13 +94,30 @@ class alignas(CacheLineSize) StateMachineObject : public ObjectBase<I>, public E
       inboxFilter.Release(this->GetRD());
     }
     if (!isStopped) return false;
-    this->ReleaseRD();
-    kernelApi.Release();
-    outboxFilter.Release();
-    this->CleanUpIntercepted();
-    this->CleanUpMqControllers();
-    ended.Attach(stateMachine.Detach());
+    LetGoOfLinks(ended);
     return true;
+  }
+
+  // The receiver thread hands the object nothing more. A machine still running is stopped
+  // here, as if it had reached an end state, but without asking the bus to remove the
+  // address, which the object no longer holds; then the object lets go of its links, the
+  // machine last, after the mutex, as ProcessMessage does.
+  void OnLeftBus() override CORVANTIS_EXCLUDES(machineMutex) {
+    SmartPointer<IStateMachine> ended;  // released after guard
+    MutexLock guard(machineMutex);
+    if (!isStopped && stateMachine) {
+      offBus = true;
+      try {
+        stateMachine->Stop();
+      } catch (...) {
+        // What the machine's end throws must not keep the object alive: let go, and pass it on.
+        isStopped = true;
+        LetGoOfLinks(ended);
+        throw;
+      }
+    }
+    isStopped = true;
+    LetGoOfLinks(ended);
   }
 
   bool IsGenerationSupported(int generation) override {
@@ -133,14 +161,18 @@ class alignas(CacheLineSize) StateMachineObject : public ObjectBase<I>, public E
   void OnMachineStarted() override {}
 
   // The inbox filter the machine set last reaches the handle before the object leaves the bus.
+  // An object that has left its bus already has nothing to set or leave.
   void OnMachineStopped() override {
     isStopped = true;
+    if (offBus) return;
     inboxFilter.Release(this->GetRD());
     this->Disconnect();
   }
 
-  // StateChanged to "master", with the values of the names and the code built once.
+  // StateChanged to "master", with the values of the names and the code built once, after the
+  // thread has given up its CPU once where that costs no time slice (ReportYield).
   void RegisterTransition(char const* oldState, char const* newState, unsigned int code) override {
+    reportYield();
     SmartPointer<IMessage> report;
     report.Attach(stateChangedReport.Make(oldState, newState, code));
     this->SendMessageRd(ModuleImage::MasterAddress, report);
@@ -235,6 +267,17 @@ class alignas(CacheLineSize) StateMachineObject : public ObjectBase<I>, public E
     return outboxFilter->Check(static_cast<int>(code)) || outboxFilter->Check(0);
   }
 
+  // Once the machine has stopped: every link goes, the machine into ended, for the caller to
+  // release after the mutex.
+  void LetGoOfLinks(SmartPointer<IStateMachine>& ended) CORVANTIS_REQUIRES(machineMutex) {
+    this->ReleaseRD();
+    kernelApi.Release();
+    outboxFilter.Release();
+    this->CleanUpIntercepted();
+    this->CleanUpMqControllers();
+    ended.Attach(stateMachine.Detach());
+  }
+
   static void KeepName(std::string& kept, char const* name) {
     char const* const text = name ? name : "";
     if (kept != text) kept = text;
@@ -254,6 +297,8 @@ class alignas(CacheLineSize) StateMachineObject : public ObjectBase<I>, public E
   std::string machineName;
   bool isConnected = false;
   bool isStopped = false;
+  // The machine is being stopped because the object has left its bus.
+  bool offBus = false;
   // Serialises the machine's work: ProcessMessage and RaiseTimeOut hold it, and the machine's
   // calls back into the object (SetOutboxFilter, OnTransition, OnMachineStopped ...) come
   // inside ProcessMessage. The machine also starts inside OnConnected, before the receiver
@@ -266,6 +311,7 @@ class alignas(CacheLineSize) StateMachineObject : public ObjectBase<I>, public E
   std::string outboxNewState;
   SmartPointer<IKernelApi> kernelApi;
   InboxFilterGate inboxFilter;
+  ReportYield reportYield;
   StateChangedReport stateChangedReport;
 };
 

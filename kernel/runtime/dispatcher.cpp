@@ -44,12 +44,14 @@ bool Dispatcher::Connect(char const* name, ICoreObject* object) {
       own.Attach(object->GetRequestDispatcher());
       dispatcher = dynamic_cast<IRequestDispatcherCore*>(static_cast<IRequestDispatcher*>(own));
     }
+    // An object that keeps its handle stays on the bus it has it from when this one lets go.
+    bool const home = !dispatcher;
     if (!dispatcher) dispatcher.Attach(InitRequestDispatcher(name, object));
 
     SmartPointer<ReciverThread> thread;
     thread.Attach(new ReciverThread());
     thread->SetRequestDispatcher(dispatcher);
-    thread->SetReciver(object);
+    thread->SetReciver(object, home);
     {
       WriterLock guard(addressLock);
       threads.push_back(thread.Copy());

@@ -84,7 +84,8 @@ class Dispatcher : public Exportable<IMessageBus> {
   void AddCache(AddressCache* cache);
   void RemoveCache(AddressCache* cache);
 
-  // Stops the thread under name and removes the address.
+  // Stops the thread under name, which tells its object that it has left the bus, and
+  // removes the address.
   void Disconnect(char const* name);
   // Removes the address; its thread goes on (it is the caller's own when an object leaves).
   bool DoDisconnect(char const* name);
@@ -98,7 +99,8 @@ class Dispatcher : public Exportable<IMessageBus> {
   bool WaitUntilSettled(std::chrono::steady_clock::time_point deadline);
 
   // Disables routing, drops every address, stops and releases every receiver thread in
-  // connection order and drops the observers.
+  // connection order (each tells its object that it has left the bus, ReciverThread) and drops
+  // the observers.
   void Clear();
 
   // The number of receiver threads connected here since the last Clear.

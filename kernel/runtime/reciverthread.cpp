@@ -41,6 +41,8 @@ ReciverThread::~ReciverThread() {
   if (filterSetting) filterSetting->Unwatch(&parking);
   TakePartInRound();
   FreeAll(TakeAll());
+  // A thread whose worker never ran tells its object here.
+  TellObjectItLeft();
   filter.Release();
   requestDispatcher.Release();
   reciver.Release();
@@ -150,9 +152,10 @@ bool ReciverThread::OnStop() {
   }
   return true;
 }
-void ReciverThread::SetReciver(IObject* object) {
+void ReciverThread::SetReciver(IObject* object, bool home) {
   MutexLock guard(reciverLock);
   reciver = object;
+  departing.store(home ? dynamic_cast<IDepartingObject*>(object) : nullptr);
   reciverId = object->GetUnicalId();
   char const* type = object->GetType();
   reciverType = type ? type : "";
@@ -180,6 +183,17 @@ void ReciverThread::TakePartInRound() {
   if (WakeRound* handed = round.exchange(nullptr)) {
     handed->TakePart();
     handed->Release();
+  }
+}
+
+void ReciverThread::TellObjectItLeft() {
+  IDepartingObject* const object = departing.exchange(nullptr);
+  if (!object) return;
+  try {
+    object->OnLeftBus();
+  } catch (...) {
+    // The edge of the worker (or of the thread's destruction): the object has let go of what
+    // it could, and there is nobody to report to.
   }
 }
 
@@ -222,6 +236,8 @@ void ReciverThread::ThreadFunc() {
     for (int step = 0; step < DrainLimit && !IsIdle(); ++step) {
       if (!TranslateMessage()) break;
     }
+    // Stopped: the bus hands the object nothing more.
+    TellObjectItLeft();
   }
   NotifyHost();
   TakePartInRound();
@@ -424,8 +440,10 @@ bool ReciverThread::Deliver(IMessage* message, unsigned int code) {
     ReportFailure(message, code, KernelProtocolTexts::UnknownKind, KernelProtocolTexts::UnknownText);
     return true;
   }
-  // The object has finished: drop what waits and let the object go.
+  // The object has finished: drop what waits and let the object go. It has let go of its links
+  // itself.
   FreeAll(TakeAll());
+  departing.store(nullptr);
   served = nullptr;
   SmartPointer<IObject> gone;
   {

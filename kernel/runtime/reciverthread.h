@@ -10,7 +10,7 @@
 // on the arrival list (arrivallist.h); the worker takes the list whole into its priority inbox
 // (priorityinbox.h), where priority order, filters and postponing are kept; it waits for work
 // as parking.h tells; and it reads the filter, with its postpone flag, as one value from the
-// object's send handle (inboxfilter.h), which wakes it at every change. This class ties them
+// object's send handle (inboxfilter.h), which wakes it at every new filter. This class ties them
 // together: the worker's life, the filter it takes messages by, and the delivery to the object.
 //
 // Delivery
@@ -21,6 +21,14 @@
 // nothing is taken. An exception that escapes the object is reported to the sender of the
 // failed message as ModuleFailedOnEvent; an object that reports that it has finished ends its
 // worker, and what waits is released unprocessed.
+//
+// Letting go of the object
+// ------------------------
+// The thread holds its object until it is destroyed, or until the object has finished. An
+// object that holds itself through others while it is on its bus (IDepartingObject) is told
+// when the thread hands it nothing more: at the end of a worker that was stopped, on that
+// worker, or in the destructor when no stopped worker has told it. So an object whose bus
+// lets go of it while its machine still runs is freed with the thread.
 //
 // Threading
 // ---------
@@ -83,7 +91,10 @@ class ReciverThread : public Startable<IReciverThread, void>, private Parking::W
 
   // -- the object: given before Start --
 
-  void SetReciver(IObject* object);
+  // home: this is the object's own thread on the bus that connected it, which tells the object
+  // when it lets go of it; a thread for an object that keeps the send handle of another bus,
+  // where its own thread is, is not.
+  void SetReciver(IObject* object, bool home = true);
   void SetRequestDispatcher(IRequestDispatcherCore* dispatcher);
   IObject* GetReciver() override;
   char const* GetReciverId() const override;
@@ -114,6 +125,9 @@ class ReciverThread : public Startable<IReciverThread, void>, private Parking::W
   void LetThreadGo() CORVANTIS_EXCLUDES(controlLock);
   // Takes part in the wake round that a waker handed this worker, if any.
   void TakePartInRound();
+  // Tells the object that it has left its bus, once; never while a worker may still hand it a
+  // message.
+  void TellObjectItLeft();
 
   // -- one step of the worker (reciverthread.cpp) --
   // False when the object has finished.
@@ -164,6 +178,10 @@ class ReciverThread : public Startable<IReciverThread, void>, private Parking::W
   // The worker's copy of reciver, taken when it starts: reciver holds the reference, and only
   // the worker clears it, so the object is handed messages without reciverLock.
   IObject* served = nullptr;
+  // reciver, when it is to be told that it has left its bus and has not been yet: set by
+  // SetReciver, cleared by the worker (the object finished, or was told at the worker's end)
+  // or the destructor, which never run at once.
+  std::atomic<IDepartingObject*> departing{nullptr};
   // Given before Start and read by the worker without a lock.
   SmartPointer<IRequestDispatcherCore> requestDispatcher;
   // The filter value of requestDispatcher, when it is a RequestDispatcher: read only after a

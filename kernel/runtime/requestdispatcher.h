@@ -1,8 +1,8 @@
 #pragma once
 
 // The send handle that the dispatcher gives every connected object, and the holder of the
-// object's inbox filter with its postpone flag (InboxFilter, kernel/inbox/inboxfilter.h), which
-// the object's worker reads and which wakes the worker at every change.
+// object's inbox filter with its postpone flag (InboxFilter, kernel/inbox/inboxfilter.h): one
+// value, which the object's worker reads whole and which wakes the worker at every new filter.
 //
 // Threading: any thread may send; the send lock serialises the sends of one handle and is
 // held for the whole bus call, so one sender's messages arrive in order. The inbox filter has
@@ -35,7 +35,7 @@ class alignas(CacheLineSize) RequestDispatcher : public Exportable<IRequestDispa
   bool GetIsPostponeFilter() const override;
   void SetIsPostponeFilter(bool const& value) override;
   // Clears the validity flag, also when the filter is the one held; a filter that is held
-  // already changes nothing else.
+  // already, with the flag in force, changes nothing else.
   void SetFilter(IMessageFilter* filter) override;
   // Removes the own address from the bus; every later send returns false.
   void Disconnect() override;

@@ -17,12 +17,14 @@ namespace InboxFilterTest {
 using Testing::NewFilter;
 using Testing::RefCount;
 
-// One setting of the value and how many changes the value has had after it.
+// One setting of the value, how many changes the value has had after it and the flag in force
+// then (what the worker reads).
 struct Setting {
   enum Kind { Filter, Postpone, Drop } kind;
   int filter;  // Filter: 0 none, else one of two filters
   bool postpone;
   uint64_t changes;
+  bool postponing;
 };
 
 struct Case {
@@ -39,35 +41,58 @@ class InboxFilterCase : public ::testing::TestWithParam<Case> {};
 TEST_P(InboxFilterCase, CountsEveryChangeAndNothingElse) {
   SmartPointer<IMessageFilter> filters[] = {nullptr, NewFilter({1}), NewFilter({2})};
   InboxFilter value;
+  int step = 0;
   for (Setting const& s : GetParam().settings) {
     if (s.kind == Setting::Filter) value.SetFilter(filters[s.filter]);
     if (s.kind == Setting::Postpone) value.SetPostpone(s.postpone);
     if (s.kind == Setting::Drop) value.Drop();
-    EXPECT_EQ(value.Changes(), s.changes);
+    SmartPointer<IMessageFilter> read;
+    bool postponing = !s.postponing;
+    EXPECT_EQ(value.Read(read, postponing), s.changes) << "step " << step;
+    EXPECT_EQ(postponing, s.postponing) << "step " << step;
+    ++step;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, InboxFilterCase,
-    ::testing::Values(
-        Case{
-            "AFilterHeldAlreadyChangesNothing",
-            {{Setting::Filter, 1, false, 1}, {Setting::Filter, 1, false, 1}, {Setting::Filter, 2, false, 2}}},
-        Case{"APostponeFlagHeldAlreadyChangesNothing",
-             {{Setting::Postpone, 0, false, 0},
-              {Setting::Postpone, 0, true, 1},
-              {Setting::Postpone, 0, true, 1},
-              {Setting::Postpone, 0, false, 2}}},
-        Case{
-            "NoFilterIsAFilterToo",
-            {{Setting::Filter, 0, false, 0}, {Setting::Filter, 1, false, 1}, {Setting::Filter, 0, false, 2}}},
-        Case{"ADropIsNoChangeAndTheNextFilterIsOne",
-             {{Setting::Filter, 1, false, 1}, {Setting::Drop, 0, false, 1}, {Setting::Filter, 1, false, 2}}},
-        Case{"NoFilterAfterADropIsAChangeTooSinceTheWorkerStillHoldsTheDroppedOne",
-             {{Setting::Filter, 1, false, 1},
-              {Setting::Drop, 0, false, 1},
-              {Setting::Filter, 0, false, 2},
-              {Setting::Filter, 0, false, 2}}}),
+    ::testing::Values(Case{"AFilterHeldAlreadyChangesNothing",
+                           {{Setting::Filter, 1, false, 1, false},
+                            {Setting::Filter, 1, false, 1, false},
+                            {Setting::Filter, 2, false, 2, false}}},
+                      Case{"KeepingMessagesWaitingIsInForceAtOnce",
+                           {{Setting::Postpone, 0, false, 0, false},
+                            {Setting::Postpone, 0, true, 1, true},
+                            {Setting::Postpone, 0, true, 1, true},
+                            {Setting::Filter, 1, false, 2, true},
+                            {Setting::Filter, 1, false, 2, true}}},
+                      // A state that drops what its filter refuses must not do so by the filter before it.
+                      Case{"DroppingThemWaitsForTheFilterItGoesWith",
+                           {{Setting::Postpone, 0, true, 1, true},
+                            {Setting::Filter, 1, false, 2, true},
+                            {Setting::Postpone, 0, false, 2, true},
+                            {Setting::Filter, 2, false, 3, false},
+                            {Setting::Filter, 2, false, 3, false}}},
+                      Case{"TheSameFilterWithAnotherFlagIsAChange",
+                           {{Setting::Postpone, 0, true, 1, true},
+                            {Setting::Filter, 1, false, 2, true},
+                            {Setting::Postpone, 0, false, 2, true},
+                            {Setting::Filter, 1, false, 3, false},
+                            {Setting::Postpone, 0, true, 4, true},
+                            {Setting::Filter, 1, false, 4, true}}},
+                      Case{"NoFilterIsAFilterToo",
+                           {{Setting::Filter, 0, false, 0, false},
+                            {Setting::Filter, 1, false, 1, false},
+                            {Setting::Filter, 0, false, 2, false}}},
+                      Case{"ADropIsNoChangeAndTheNextFilterIsOne",
+                           {{Setting::Filter, 1, false, 1, false},
+                            {Setting::Drop, 0, false, 1, false},
+                            {Setting::Filter, 1, false, 2, false}}},
+                      Case{"NoFilterAfterADropIsAChangeTooSinceTheWorkerStillHoldsTheDroppedOne",
+                           {{Setting::Filter, 1, false, 1, false},
+                            {Setting::Drop, 0, false, 1, false},
+                            {Setting::Filter, 0, false, 2, false},
+                            {Setting::Filter, 0, false, 2, false}}}),
     [](auto const& info) { return std::string(info.param.name); });
 
 TEST(InboxFilter, ReadGivesTheValueWithTheCountItBelongsTo) {
@@ -80,7 +105,11 @@ TEST(InboxFilter, ReadGivesTheValueWithTheCountItBelongsTo) {
   EXPECT_EQ(value.Read(read, postpone), value.Changes());
   EXPECT_EQ(read, static_cast<IMessageFilter*>(filter));
   EXPECT_TRUE(postpone);
-  EXPECT_TRUE(value.GetPostpone());
+  // The flag set last is what the getter gives, before its filter brings it into force.
+  value.SetPostpone(false);
+  EXPECT_FALSE(value.GetPostpone());
+  value.Read(read, postpone);
+  EXPECT_TRUE(postpone);
 }
 
 TEST(InboxFilter, HoldsItsFilterWithOneReferenceUntilDropped) {
@@ -111,7 +140,7 @@ class WaitsForChange : public Parking::Work {
   uint64_t const seen;
 };
 
-TEST(InboxFilter, AChangeWakesTheWatchingWorkers) {
+TEST(InboxFilter, ANewFilterWakesTheWatchingWorkers) {
   InboxFilter value;
   Parking first, second;
   value.Watch(&first);

@@ -170,6 +170,71 @@ TEST(ReciverThread, PostponedMessageIsRetestedByFilterBornWhereAFreedOneLived) {
   }
 }
 
+// A thread other than the worker changes the object's state as a module base does, the flag
+// and the filter in turn with a pause between them, in one order or the other: the worker
+// must work by the old state or by the new one, never drop by the old filter because the new
+// state drops what its filter refuses.
+struct StateChangeCase {
+  char const* name;
+  bool flagFirst;
+  std::chrono::milliseconds gap;
+  int rounds;  // fewer where the pauses are long
+};
+
+void PrintTo(StateChangeCase const& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ReciverThreadStateChange : public ::testing::TestWithParam<StateChangeCase> {};
+
+TEST_P(ReciverThreadStateChange, AMessageTheNewFilterTakesIsNeverDroppedOnTheWay) {
+  StateChangeCase const& c = GetParam();
+  constexpr int A = 0x30001, B = 0x30002;
+  Inbox inbox;
+  auto const takesA = NewFilter({A});
+  auto const takesB = NewFilter({B});
+  auto change = [&](bool postpone, IMessageFilter* filter) {
+    if (c.flagFirst) inbox.handle->SetIsPostponeFilter(postpone);
+    if (!c.flagFirst) inbox.handle->SetFilter(filter);
+    std::this_thread::sleep_for(c.gap);
+    if (c.flagFirst) inbox.handle->SetFilter(filter);
+    if (!c.flagFirst) inbox.handle->SetIsPostponeFilter(postpone);
+  };
+  // The worker has looked at what waits and sleeps over it.
+  auto settled = [&] {
+    auto const until = std::chrono::steady_clock::now() + Testing::HangGuard;
+    while (!inbox.thread->IsSettled()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    return true;
+  };
+  inbox.thread->Start();
+  for (int round = 0; round < c.rounds; ++round) {
+    // Back from dropping to postponing by B's filter: A waits, refused.
+    change(true, takesB);
+    inbox.Queue(A);
+    ASSERT_TRUE(settled()) << "round " << round;
+    ASSERT_EQ(inbox.object->Count(), static_cast<size_t>(round)) << "round " << round;
+    // On to a state that takes A and drops what it refuses: A is taken, not dropped.
+    change(false, takesA);
+    ASSERT_TRUE(inbox.object->WaitFor(static_cast<size_t>(round) + 1)) << "A lost in round " << round;
+  }
+  EXPECT_EQ(inbox.object->Codes(), std::vector<unsigned int>(static_cast<size_t>(c.rounds), A));
+  EXPECT_EQ(inbox.thread->GetQueuedCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FlagAndFilterInTurn, ReciverThreadStateChange,
+    ::testing::Values(
+        StateChangeCase{"FlagFirstWithoutPause", true, std::chrono::milliseconds(0), 100},
+        StateChangeCase{"FlagFirstOneMillisecondApart", true, std::chrono::milliseconds(1), 100},
+        StateChangeCase{"FlagFirstTwentyMillisecondsApart", true, std::chrono::milliseconds(20), 20},
+        StateChangeCase{"FilterFirstWithoutPause", false, std::chrono::milliseconds(0), 100},
+        StateChangeCase{"FilterFirstOneMillisecondApart", false, std::chrono::milliseconds(1), 100},
+        StateChangeCase{"FilterFirstTwentyMillisecondsApart", false, std::chrono::milliseconds(20), 20}),
+    [](auto const& info) { return std::string(info.param.name); });
+
 TEST(ReciverThread, PostponingScanKeepsInboxOrderAcrossMarksAndNewArrivals) {
   Inbox inbox;
   constexpr unsigned int Gate1 = Gates::First, Gate2 = Gates::Second;
