@@ -36,6 +36,16 @@ Test.Played
     End
       IsEndState : True
       Transitions : 0
+Test.Misstarted
+  Options
+    StartState : "Idel"
+  States
+    Idle
+      Transitions : 0
+        Kernel.Stop : "End"
+    End
+      IsEndState : True
+      Transitions : 0
 )";
 
 // Counts the machines it hands out.
@@ -106,6 +116,21 @@ TEST_F(PlayerTest, AMissingContextVariableIsAFatalErrorOfTheAsker) {
   testing::internal::CaptureStdout();
   EXPECT_THROW(player->GetContextVariable<std::string>("Nobody"), KernelException);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "[FATAL] Variable Nobody was not found\n");
+  bus->SendMessage("p1", Testing::NewMessage(4, 0, "master"));
+  ASSERT_TRUE(master->WaitFor(1));
+}
+
+// A start state that names nothing is made empty: the machine waits there for ever, holding its
+// player as its context. The bus letting go of the player must still free it.
+TEST_F(PlayerTest, APlayerStuckInAStartStateThatNamesNothingIsFreedWithItsBus) {
+  SmartPointer<Dispatcher> own;
+  own.Attach(new Dispatcher());
+  Player* const stuck = new Player("Test.Misstarted", api);  // one reference, the test's
+  ASSERT_TRUE(own->Connect("stuck", static_cast<ICoreObject*>(static_cast<ISystemObject*>(stuck))));
+  own->SendMessage("stuck", Testing::NewMessage(4, 0, "master"));
+  own->Clear();
+  own.Release();
+  EXPECT_EQ(stuck->Release(), 0);
   bus->SendMessage("p1", Testing::NewMessage(4, 0, "master"));
   ASSERT_TRUE(master->WaitFor(1));
 }
