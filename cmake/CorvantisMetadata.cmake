@@ -34,11 +34,12 @@ if(NOT CMAKE_SCRIPT_MODE_FILE AND NOT CORVANTIS_SYNTAX_ONLY)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _corvantis_write_unit_index)
 endif()
 
-# _corvantis_check_arguments(<variable> <output> <source>): the tool's arguments that check the
-# source's metadata, and enter the source in the unit index; the depfile lies beside <output>.
-function(_corvantis_check_arguments variable output source)
+# _corvantis_check_arguments(<variable> <depfile> <source>): the tool's arguments that check the
+# source's metadata and write the sources it read to <depfile>, and enter the source in the unit
+# index.
+function(_corvantis_check_arguments variable depfile source)
   _corvantis_index_unit(${source})
-  set(${variable} --check ${CORVANTIS_UNIT_INDEX} --depfile ${output}.d PARENT_SCOPE)
+  set(${variable} --check ${CORVANTIS_UNIT_INDEX} --depfile ${depfile} PARENT_SCOPE)
 endfunction()
 
 # Embedded unit metadata, built from TreeText at build time.
@@ -78,7 +79,7 @@ function(corvantis_embed_metadata target treetext)
   set(checked)
   set(checked_index)
   if(ARG_CHECK)
-    _corvantis_check_arguments(check ${image} ${source})
+    _corvantis_check_arguments(check ${image}.d ${source})
     set(checked DEPFILE ${image}.d)
     set(checked_index ${CORVANTIS_UNIT_INDEX})
   endif()
@@ -112,13 +113,15 @@ function(corvantis_ybc_images target what)
   foreach(source ${ARG_UNPARSED_ARGUMENTS})
     _corvantis_unit_name(name ${source})
     set(image ${CORVANTIS_OUTPUT_DIR}/${name}.ybc)
-    _corvantis_check_arguments(check ${image} ${source})
+    # The depfile stays in the build tree: the output folder holds deliverables only.
+    set(depfile ${CMAKE_CURRENT_BINARY_DIR}/${name}.ybc.d)
+    _corvantis_check_arguments(check ${depfile} ${source})
     add_custom_command(
       OUTPUT ${image}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CORVANTIS_OUTPUT_DIR}
       COMMAND corvantis_ybcc ${check} --ybc ${image} ${source}
       DEPENDS ${source} corvantis_ybcc ${CORVANTIS_UNIT_INDEX}
-      DEPFILE ${image}.d
+      DEPFILE ${depfile}
       COMMENT "Building the ${what} ${name}"
       VERBATIM)
     list(APPEND images ${image})
