@@ -4,6 +4,14 @@
 // Each reports steps (messages) per second; the ratio of their times per iteration is printed
 // at the end (tester / bus).
 //
+// Procedure calls are expanded before the first step runs. A script of N calls of a one-step
+// procedure (Tester/ProcedureCalls, N = 1,000 and 8,000) runs beside its plain baseline, the
+// script that the expansion makes of it written out by hand (Baseline/PlainSteps: the same 2N
+// steps, without calls). The end prints, for each N, calls / plain by wall time, and the
+// expansion's own CPU time per call (the process's CPU time of the calls' run minus the plain
+// one's, over N) at 8,000 over that at 1,000: near 1 while the cost of a call does not grow with
+// the calls around it.
+//
 // Two more shapes let many messages wait in the tester's inbox, at 5,000 and at 20,000: N sends
 // to the tester itself and one Skip of N (Waiting/Skip), and N requests to the echo module
 // followed by N Receive steps for the answers (Waiting/Receive). Each reports the time per
@@ -121,6 +129,49 @@ void BM_Tester_SendReceive(benchmark::State& state) {
       benchmark::Counter(2.0 * Pairs * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+constexpr int FewCalls = 1000;
+constexpr int ManyCalls = 8000;
+
+// The script of count calls of the procedure P (one DumpCall step, one parameter passed), or,
+// for plain, the script its expansion makes: each call a DumpCall step followed by P's step.
+std::string CallsScript(int count, bool plain) {
+  std::filesystem::create_directories(Scripts() / "Include");
+  std::ofstream(Scripts() / "Include/P.ytx", std::ios::binary)
+      << "Procedure : \"P\"\n  x : 0\nScript\n  01 : \"DumpCall\"\n";
+  std::string const path = Scripts() / ((plain ? "plain" : "calls") + std::to_string(count) + ".ytx");
+  std::ofstream script(path, std::ios::binary);
+  script << "Script\n";
+  for (int i = 0; i < count; ++i) {
+    std::string const n = Tester::StepToString(static_cast<unsigned int>(i), 5);
+    if (plain)
+      script << "  " << n << " : \"DumpCall <P>\"\n    x : " << i << "\n  " << n << "-P-01 : \"DumpCall\"\n";
+    else
+      script << "  " << n << " : \"Call <P>\"\n    x : " << i << "\n";
+  }
+  return path;
+}
+
+// The CPU time of the whole process per run, by shape and count, for the end: the expansion is
+// work of the tester's thread, while a run's start and end wait on the clock.
+std::map<std::string, double> g_cpuPerRun;
+
+void RunCallsScript(benchmark::State& state, char const* shape, bool plain) {
+  int const count = static_cast<int>(state.range(0));
+  double const start = ProcessCpuSeconds();
+  RunScript(state, CallsScript(count, plain));
+  double const cpu = (ProcessCpuSeconds() - start) / static_cast<double>(state.iterations());
+  state.counters["cpu_ms/run"] = cpu * 1e3;
+  g_cpuPerRun[std::string(shape) + "/" + std::to_string(count)] = cpu;
+}
+
+void BM_Tester_ProcedureCalls(benchmark::State& state) {
+  RunCallsScript(state, "Tester/ProcedureCalls", false);
+}
+
+void BM_Baseline_PlainSteps(benchmark::State& state) {
+  RunCallsScript(state, "Baseline/PlainSteps", true);
+}
+
 // Sends a ping, and the next one when the echo of the last has come back, Pairs times.
 class Driver : public Testing::RecordingObject {
  public:
@@ -223,6 +274,34 @@ class RatioReporter : public benchmark::ConsoleReporter {
           shape, many->second / 20000 / (few->second / 5000), many->second / 20000 * 1e6,
           few->second / 5000 * 1e6, fewCpu > 0 ? manyCpu / fewCpu : 0, manyCpu * 1e6, fewCpu * 1e6);
     }
+    PrintCallRatios();
+  }
+
+  // Calls / plain at each count, by wall time; and the expansion's own CPU time per call (that
+  // of the calls' run minus the plain one's, over the number of calls) at the larger count over
+  // that at the smaller one: the plain script takes away the tester's start, its end and the
+  // running of the steps.
+  void PrintCallRatios() {
+    auto time = [this](char const* side, int count) {
+      auto found =
+          perIteration.find(std::string(side) + "/" + std::to_string(count) + "/iterations:3/real_time");
+      return found == perIteration.end() ? 0.0 : found->second;
+    };
+    auto cpu = [](char const* side, int count) {
+      return g_cpuPerRun[std::string(side) + "/" + std::to_string(count)];
+    };
+    double const calls[] = {time("Tester/ProcedureCalls", FewCalls),
+                            time("Tester/ProcedureCalls", ManyCalls)};
+    double const plain[] = {time("Baseline/PlainSteps", FewCalls), time("Baseline/PlainSteps", ManyCalls)};
+    if (calls[0] <= 0 || calls[1] <= 0 || plain[0] <= 0 || plain[1] <= 0) return;
+    double const fewPerCall =
+        (cpu("Tester/ProcedureCalls", FewCalls) - cpu("Baseline/PlainSteps", FewCalls)) / FewCalls;
+    double const manyPerCall =
+        (cpu("Tester/ProcedureCalls", ManyCalls) - cpu("Baseline/PlainSteps", ManyCalls)) / ManyCalls;
+    std::printf("\nprocedure calls / plain steps, time: %.2f at %d calls, %.2f at %d calls\n",
+                calls[0] / plain[0], FewCalls, calls[1] / plain[1], ManyCalls);
+    std::printf("expansion CPU per call at %d / at %d: %.2f (%.1f us vs %.1f us)\n", ManyCalls, FewCalls,
+                fewPerCall > 0 ? manyPerCall / fewPerCall : 0, manyPerCall * 1e6, fewPerCall * 1e6);
   }
 
  private:
@@ -243,6 +322,14 @@ int main(int argc, char** argv) {
                                   Shape{"Tester/Waiting/Receive", BM_Tester_WaitingReceive}})
     benchmark::RegisterBenchmark(name, run)->Arg(5000)->Arg(20000)->Iterations(1)->UseRealTime()->Unit(
         benchmark::kMillisecond);
+  for (auto const& [name, run] : {Shape{"Tester/ProcedureCalls", BM_Tester_ProcedureCalls},
+                                  Shape{"Baseline/PlainSteps", BM_Baseline_PlainSteps}})
+    benchmark::RegisterBenchmark(name, run)
+        ->Arg(FewCalls)
+        ->Arg(ManyCalls)
+        ->Iterations(3)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
   // Colour and tables as the command line asks, before Initialize takes its flags out.
   RatioReporter reporter(Corvantis::Framework::Kernel::Bench::ConsoleOutputOptions(argc, argv));
   benchmark::Initialize(&argc, argv);

@@ -1,12 +1,14 @@
 // The literal parser and the command-line options built on it. The whole input is read as one
 // literal and as the inside of an array literal; cut at its line feeds, it is also a command
 // line, whose options are recorded in a registry as the kernel records them. A literal is
-// refused only for its documented first characters; a number reads back as itself; every
+// refused only for its documented first characters, or with the text that names the limit for
+// braces nested deeper than the text readers take; a number reads back as itself; every
 // value converts to a text or refuses with the system's BadCastException; the recorded command
 // line has every argument.
 
 #include "fuzz/fuzzsupport.h"
 #include "kernel/core/exceptions.h"
+#include "kernel/core/nestinglimits.h"
 #include "kernel/core/variant.h"
 #include "kernel/registry/registry.h"
 #include "kernel/registry/registrykeywrapper.h"
@@ -25,9 +27,23 @@ void Print(IVariant* value) {
   }
 }
 
+// Whether reading threw for braces nested too deep; any other exception escapes.
+template <class Read>
+bool RefusedAsTooDeep(Read&& read) {
+  try {
+    read();
+    return false;
+  } catch (KernelException const& error) {
+    Require(std::string(error.what()) == TextArraysTooDeep);
+    return true;
+  }
+}
+
 void CheckLiteral(std::string const& text) {
   Variant value;
-  if (!value.Parse(text)) {
+  bool parsed = true;
+  if (RefusedAsTooDeep([&] { parsed = value.Parse(text); })) return;
+  if (!parsed) {
     size_t const first = text.find_first_not_of(' ');
     Require(first != std::string::npos && (text[first] == '<' || text[first] == '?' || text[first] == '$'));
     return;
@@ -41,7 +57,7 @@ void CheckLiteral(std::string const& text) {
   }
 
   SmartPointer<IEnumeration<IVariant*>> items;
-  items.Attach(Variant::ParseArray(text));
+  if (RefusedAsTooDeep([&] { items.Attach(Variant::ParseArray(text)); })) return;
   Require(items != nullptr);
   for (int i = 0; i < items->GetCount(); ++i) {
     SmartPointer<IVariant> item;
@@ -62,7 +78,10 @@ void CheckCommandLine(std::string const& text) {
   int const argc = static_cast<int>(arguments.size());
 
   SmartPointer<ApplicationStartupInfo> options;
-  options.Attach(OptionsLoader<ApplicationStartupInfo>::Load(argc, argv.data(), 0, nullptr));
+  if (RefusedAsTooDeep([&] {
+        options.Attach(OptionsLoader<ApplicationStartupInfo>::Load(argc, argv.data(), 0, nullptr));
+      }))
+    return;
   Require(options->GetMain() != nullptr);
   SmartPointer<IEnumeration<char const*>> names;
   names.Attach(options->GetOptionNames());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/nestinglimits.h"
 #include "testing/hostoutput.h"
 #include "tests/hostrun.h"
 
@@ -179,5 +180,35 @@ INSTANTIATE_TEST_SUITE_P(
                     Exit(0),
                 true}),
     [](testing::TestParamInfo<RunCase> const& info) { return std::string(info.param.name); });
+
+// An option value of braces nested far deeper than the kernel reads them, as the host object's
+// -module, the kernel's own -host and the scheme option take it: 40,000 levels, and 65,000, about
+// as long as one argument may be (128 KiB). The kernel refuses the literal as it refuses any
+// command line it cannot read, and no walk over the value overflows a stack. That path leaves
+// the kernel loaded, as the console host does for every exception, so no leak check then.
+std::vector<RunCase> DeepLiteralCases() {
+  std::string const refused =
+      Banner + Loading + Starting + Line(Red, "HOST", "Exit with code -4 [KernelException]") +
+      Line(Red, "FATAL", std::string("Details: ") + Corvantis::Framework::Kernel::TextArraysTooDeep);
+  struct Deep {
+    char const* name;
+    char const* option;
+    size_t levels;
+  };
+  std::vector<RunCase> cases;
+  for (Deep const& deep :
+       {Deep{"ModuleOf40000Levels", "-module", 40000}, Deep{"ModuleOf65000Levels", "-module", 65000},
+        Deep{"HostOf40000Levels", "-host", 40000}, Deep{"HostOf65000Levels", "-host", 65000},
+        Deep{"SchemeOf40000Levels", "-scheme", 40000}, Deep{"SchemeOf65000Levels", "-scheme", 65000}}) {
+    std::string const value = std::string(deep.levels, '{') + "1" + std::string(deep.levels, '}');
+    cases.push_back({deep.name, {deep.option, value}, 252, refused, true});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(DeepLiterals, HostObjectRun, testing::ValuesIn(DeepLiteralCases()),
+                         [](testing::TestParamInfo<RunCase> const& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -257,23 +257,6 @@ bool RangeRule(Variant const& a, Variant const& b, Variant const& judged) {
   return SameUnsigned(a, b);
 }
 
-bool SameArrays(Variant const& a, Variant const& b) {
-  SmartPointer<IEnumeration<IVariant*>> left;
-  left.Attach(a.ConvertTo<IEnumeration<IVariant*>*>());
-  SmartPointer<IEnumeration<IVariant*>> right;
-  right.Attach(b.ConvertTo<IEnumeration<IVariant*>*>());
-  int32_t count = left ? left->GetCount() : 0;
-  if (count != (right ? right->GetCount() : 0)) return false;
-  for (int32_t i = 0; i < count; ++i) {
-    SmartPointer<IVariant> x;
-    x.Attach(left->GetItem(i));
-    SmartPointer<IVariant> y;
-    y.Attach(right->GetItem(i));
-    if (!Variant::IsEqual(x, y)) return false;
-  }
-  return true;
-}
-
 // The value that a holder of type Holder keeps for v.
 template <class Holder>
 auto const& Held(Variant const& v) {
@@ -333,9 +316,9 @@ bool UInt32Equals(Variant const& x, Variant const& y, VariantType tb) {
   }
 }
 
-// An array equals an array of equal items, and a byte vector of the bytes it converts to.
+// An array equals a byte vector of the bytes it converts to (two arrays are compared item by
+// item by Variant::IsEqual).
 bool ArrayEquals(Variant const& x, Variant const& y, VariantType tb) {
-  if (tb == VariantType::Array) return SameArrays(x, y);
   if (tb == VariantType::ByteVector)
     return x.ConvertTo<std::vector<unsigned char>>() == Held<Variant::ByteArrayHolder>(y);
   return false;
@@ -348,18 +331,17 @@ bool ByteVectorEquals(Variant const& x, Variant const& y, VariantType tb) {
     return Held<Variant::ByteArrayHolder>(x) == y.ConvertTo<std::vector<unsigned char>>();
   return false;
 }
-}  // namespace
 
-bool Variant::IsEqual(IVariant* a, IVariant* b) {
-  if (!a) return !b;
-  if (!b) return false;
-  if (a == b) return true;
-  Variant* va = dynamic_cast<Variant*>(a);
-  Variant* vb = dynamic_cast<Variant*>(b);
-  if (!va || !vb) return false;
-  if (va->holder == vb->holder.operator->()) return true;
-  Variant const& x = *va;
-  Variant const& y = *vb;
+// Two arrays of one length whose items are still to be compared.
+struct OpenArrays {
+  SmartPointer<IEnumeration<IVariant*>> left;
+  SmartPointer<IEnumeration<IVariant*>> right;
+  int32_t next = 0;
+  int32_t count = 0;
+};
+
+// Whether x equals y, values of other kinds than two arrays.
+bool ValuesEqual(Variant const& x, Variant const& y) {
   VariantType tb = y.GetType();
   switch (x.GetType()) {
     case VariantType::Empty:
@@ -367,10 +349,10 @@ bool Variant::IsEqual(IVariant* a, IVariant* b) {
     case VariantType::Int32:
       return Int32Equals(x, y, tb);
     case VariantType::Boolean:
-      return tb == VariantType::Boolean && Held<BooleanHolder>(x) == Held<BooleanHolder>(y);
+      return tb == VariantType::Boolean && Held<Variant::BooleanHolder>(x) == Held<Variant::BooleanHolder>(y);
     case VariantType::String:
       return tb == VariantType::String &&
-             std::strcmp(Held<StringHolder>(x).c_str(), Held<StringHolder>(y).c_str()) == 0;
+             std::strcmp(Held<Variant::StringHolder>(x).c_str(), Held<Variant::StringHolder>(y).c_str()) == 0;
     case VariantType::Array:
       return ArrayEquals(x, y, tb);
     case VariantType::Exportable:
@@ -387,6 +369,50 @@ bool Variant::IsEqual(IVariant* a, IVariant* b) {
     default:
       return false;
   }
+}
+
+// Whether a equals b; two arrays of one length are equal so far, and go to open for their
+// items to be compared in turn.
+bool EqualSoFar(IVariant* a, IVariant* b, std::vector<OpenArrays>& open) {
+  if (!a) return !b;
+  if (!b) return false;
+  if (a == b) return true;
+  Variant* va = dynamic_cast<Variant*>(a);
+  Variant* vb = dynamic_cast<Variant*>(b);
+  if (!va || !vb) return false;
+  if (va->GetHolder() == vb->GetHolder()) return true;
+  if (va->GetType() != VariantType::Array || vb->GetType() != VariantType::Array)
+    return ValuesEqual(*va, *vb);
+  OpenArrays arrays;
+  arrays.left.Attach(va->ConvertTo<IEnumeration<IVariant*>*>());
+  arrays.right.Attach(vb->ConvertTo<IEnumeration<IVariant*>*>());
+  arrays.count = arrays.left ? arrays.left->GetCount() : 0;
+  if (arrays.count != (arrays.right ? arrays.right->GetCount() : 0)) return false;
+  if (arrays.count > 0) open.push_back(std::move(arrays));
+  return true;
+}
+
+}  // namespace
+
+// Nested arrays are compared by a loop over the arrays still open, not by a recursion as deep
+// as they nest.
+bool Variant::IsEqual(IVariant* a, IVariant* b) {
+  std::vector<OpenArrays> open;
+  if (!EqualSoFar(a, b, open)) return false;
+  while (!open.empty()) {
+    OpenArrays& innermost = open.back();
+    if (innermost.next >= innermost.count) {
+      open.pop_back();
+      continue;
+    }
+    SmartPointer<IVariant> x;
+    x.Attach(innermost.left->GetItem(innermost.next));
+    SmartPointer<IVariant> y;
+    y.Attach(innermost.right->GetItem(innermost.next));
+    ++innermost.next;
+    if (!EqualSoFar(x, y, open)) return false;
+  }
+  return true;
 }
 
 }  // namespace Corvantis::Framework::Kernel

@@ -100,7 +100,7 @@ class Variant : public Exportable<IVariant> {
    public:
     // Holds list (null allowed) with a reference of its own.
     explicit ArrayHolder(IEnumeration<IVariant*>* list);
-    // Over ParseArray(text) (variantparse.cpp).
+    // Over ParseArray(text) (variantparse.cpp); throws as ParseArray does.
     explicit ArrayHolder(std::string const& text);
     // Releases the list without recursing as deep as the arrays nest.
     ~ArrayHolder() override;
@@ -244,13 +244,18 @@ class Variant : public Exportable<IVariant> {
   template <class T>
   static T Access(IVariant* value);
 
+  // Whether the two values are equal by the rules of a's type; null equals null only. Arrays
+  // are compared item by item without recursing as deep as they nest.
   static bool IsEqual(IVariant* a, IVariant* b);
 
   // -- literals (variantparse.cpp) --
   // Replaces the value with the literal read from text; false only for a text whose first
-  // non-blank byte is "<", "?" or "$".
+  // non-blank byte is "<", "?" or "$". Arrays nest up to TextArrayNestingLimit levels (256,
+  // kernel/core/nestinglimits.h): braces that open one level more throw KernelException with
+  // TextArraysTooDeep, and the value is left as it was. No other text is refused.
   bool Parse(std::string const& text);
-  // The items of the inside of a brace literal, as a new list with one reference.
+  // The items of the inside of a brace literal (the first level), as a new list with one
+  // reference; throws as Parse does for braces nested deeper than the limit.
   static IEnumeration<IVariant*>* ParseArray(std::string const& text);
 
  private:

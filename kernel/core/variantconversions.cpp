@@ -48,19 +48,22 @@ List AsList(IExportable* object) {
   return list;
 }
 
-// The local time of the whole seconds and the milliseconds of a time point.
+// The local time of the second that holds a time point, and the milliseconds into it.
 struct LocalTime {
   std::tm fields{};
-  int milliseconds = 0;
+  int milliseconds = 0;  // 0 to 999
 };
 
+// Before the epoch too the instant lies in its own second: 1.5 s before it is 0.500 s into
+// the second that begins 2 s before it, so both parts are taken rounding down.
 LocalTime ToLocalTime(TimePoint const& value) {
+  using namespace std::chrono;
   LocalTime local;
-  long long ms = Milliseconds(value);
-  std::time_t seconds = static_cast<std::time_t>(
-      std::chrono::duration_cast<std::chrono::seconds>(value.time_since_epoch()).count());
-  localtime_r(&seconds, &local.fields);
-  local.milliseconds = static_cast<int>(ms % 1000);
+  auto const ms = floor<milliseconds>(value.time_since_epoch());
+  auto const second = floor<seconds>(ms);
+  std::time_t const whole = static_cast<std::time_t>(second.count());
+  localtime_r(&whole, &local.fields);
+  local.milliseconds = static_cast<int>((ms - second).count());
   return local;
 }
 
@@ -80,6 +83,45 @@ std::vector<T> EachElement(List list) {
     values.push_back(Variant::ConvertTo<T>(item));
   }
   return values;
+}
+
+// "{", the elements' texts separated by ", ", "}". An element that is an Array is written in
+// place by the same loop, not by a recursion as deep as the arrays nest.
+std::string ListText(List list) {
+  struct OpenList {
+    SmartPointer<IEnumeration<IVariant*>> items;
+    int32_t next = 0;
+    int32_t count = 0;
+  };
+  std::vector<OpenList> open;
+  auto enter = [&open](List items) {
+    OpenList frame;
+    frame.items = items;
+    frame.count = items ? items->GetCount() : 0;
+    open.push_back(std::move(frame));
+  };
+  std::string text = "{";
+  enter(list);
+  while (!open.empty()) {
+    OpenList& innermost = open.back();
+    if (innermost.next >= innermost.count) {
+      text += '}';
+      open.pop_back();
+      continue;
+    }
+    if (innermost.next > 0) text += ", ";
+    SmartPointer<IVariant> item;
+    item.Attach(innermost.items->GetItem(innermost.next++));
+    if (item && item->GetType() == VariantType::Array) {
+      SmartPointer<IEnumeration<IVariant*>> nested;
+      nested.Attach(Variant::ConvertTo<List>(item));
+      text += '{';
+      enter(nested);
+    } else {
+      text += Variant::ConvertTo<std::string>(item);
+    }
+  }
+  return text;
 }
 
 Elements OneElement(Variant* value) {
@@ -298,14 +340,7 @@ CORVANTIS_CELL(std::string, std::string) {
   return value;
 }
 CORVANTIS_CELL(std::string, List) {
-  std::string text = "{";
-  bool first = true;
-  for (std::string const& element : EachElement<std::string>(value)) {
-    if (!first) text += ", ";
-    text += element;
-    first = false;
-  }
-  return text + "}";
+  return ListText(value);
 }
 CORVANTIS_CELL(std::string, IExportable*) {
   return value ? "<object>" : "null";

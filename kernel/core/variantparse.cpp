@@ -1,5 +1,6 @@
 // Reading a Variant from literal text: quoted texts, the words True and False, hexadecimal
-// and decimal numbers, arrays in braces; any other text is a String.
+// and decimal numbers, arrays in braces; any other text is a String. Arrays nested deeper than
+// the text readers take them are refused (kernel/core/nestinglimits.h).
 
 #include <cerrno>
 #include <climits>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/exceptions.h"
+#include "kernel/core/nestinglimits.h"
 #include "kernel/core/utils.h"
 #include "kernel/core/variant.h"
 
@@ -177,7 +180,11 @@ IEnumeration<IVariant*>* Variant::ParseArray(std::string const& text) {
   using List = ExportableEnumeration<IVariant>;
   // The open lists, innermost last; the first is the result.
   std::vector<SmartPointer<List>> open;
+  // The result list is the first level; a brace that would open one more than the limit ends
+  // the reading, before the lists it would take are made.
   auto openList = [&open] {
+    if (open.size() >= static_cast<std::size_t>(TextArrayNestingLimit))
+      throw KernelException(std::string(TextArraysTooDeep));
     open.emplace_back();
     open.back().Attach(new List());
   };

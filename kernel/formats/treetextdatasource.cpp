@@ -122,8 +122,9 @@ class HiveReader {
     // The value is read into the new key itself.
     char const* const valueBegin = p;
     TreeTextValue const value = SelectVariant(static_cast<int>(depth), p, RegistryTreeBuilder::Value(*key));
+    // The value reader yields nothing only for arrays nested deeper than it takes.
     if (value.kind == TreeTextValue::Kind::None)
-      return Fail(TreeTextParserErrors::ValueError, "Не удалось загрузить значение ключа. Ошибка формата.");
+      return Fail(TreeTextParserErrors::ValueError, TextArraysTooDeep);
     if (map) {
       span = TreeTextKeySpan{static_cast<size_t>(nameBegin - text), static_cast<size_t>(valueBegin - text),
                              static_cast<size_t>(p - text)};
@@ -135,8 +136,7 @@ class HiveReader {
     FlushDocumentation();
     size_t const parentLevel = std::min(depth, levels.size() - 1);
     if (parentLevel + 1 > static_cast<size_t>(TreeTextMaxKeyDepth))
-      return Fail(TreeTextParserErrors::HierarchyError,
-                  "Превышена допустимая глубина вложенности ключей (256 уровней).");
+      return Fail(TreeTextParserErrors::HierarchyError, TreeTextKeysTooDeep);
     RegistryKey* parent = levels[parentLevel];
     std::string const& name = RegistryTreeBuilder::Name(*key);
     // The one search of parent's children: for a duplicate, and for the new key's place.

@@ -23,9 +23,12 @@ namespace Corvantis::Framework::Kernel {
 
 class TreeTextSourceMap;
 
-// Keys nested deeper than this end their hive with HierarchyError, so that neither reading
-// nor printing nor destroying a tree read from a crafted text can exhaust the stack.
+// Keys nested deeper than this end their hive with HierarchyError and the text below, so that
+// neither reading nor printing nor destroying a tree read from a crafted text can exhaust the
+// stack. The printer refuses such a tree with the same text.
 inline constexpr int TreeTextMaxKeyDepth = 256;
+inline constexpr char TreeTextKeysTooDeep[] =
+    "Превышена допустимая глубина вложенности ключей (256 уровней).";
 
 class TreeTextDataSource : public Exportable<IRegistryDataSource> {
  public:

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "kernel/core/exceptions.h"
+#include "kernel/formats/treetextdatasource.h"
+#include "kernel/formats/treetextvalues.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -46,6 +48,9 @@ std::string ToStringEx(IVariant* value) {
     if (type == VariantType::String) {
       AppendQuoted(static_cast<Variant::StringHolder*>(holder)->GetValue(), out);
     } else if (type == VariantType::Array) {
+      // What the reader would refuse is not written.
+      if (open.size() >= static_cast<size_t>(TreeTextMaxArrayNesting))
+        throw KernelException(std::string(TextArraysTooDeep));
       out += '{';
       ArrayFrame frame;
       frame.items.Attach(static_cast<Variant::ArrayHolder*>(holder)->GetValue());
@@ -104,6 +109,8 @@ void TreeTextPrinter::SerializeHive() {
 }
 
 void TreeTextPrinter::AppendKeyLine(IRegistryKey* key, int depth) {
+  // What the reader would refuse is not written: the data key's children lie at depth 0.
+  if (depth >= TreeTextMaxKeyDepth) throw KernelException(std::string(TreeTextKeysTooDeep));
   SmartPointer<IVariant> value;
   value.Attach(key->GetValue());
   std::string line(2 * static_cast<size_t>(depth), ' ');

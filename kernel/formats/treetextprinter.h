@@ -25,7 +25,9 @@ class TreeTextPrinter : public Exportable<ITextPrinter> {
   TreeTextPrinter() = default;
 
   // The output is never cleared: a second call returns the first text followed by the
-  // second. A value without a text conversion throws KernelException.
+  // second. A value without a text conversion throws KernelException; so does a tree that the
+  // reader would refuse, keys nested deeper than TreeTextMaxKeyDepth (TreeTextKeysTooDeep) or
+  // arrays deeper than TreeTextMaxArrayNesting (TextArraysTooDeep).
   std::string Serialize(IEnumeration<IRegistryHive*>* hives) override;
 
   // Appends the hive being printed.
@@ -48,7 +50,8 @@ class TreeTextPrinter : public Exportable<ITextPrinter> {
 // The value text of a value: nothing for Empty, a quoted text for a String (quotes doubled,
 // LF and CR written as "\x0A" and "\x0D"), "{a, b}" for an Array, and the text conversion
 // for every other type. Nested arrays are walked without recursion. BadCastException
-// leaves for a type without a text conversion.
+// leaves for a type without a text conversion, KernelException with TextArraysTooDeep for
+// arrays nested deeper than the reader takes (TreeTextMaxArrayNesting).
 std::string ToStringEx(IVariant* value);
 
 }  // namespace Corvantis::Framework::Kernel

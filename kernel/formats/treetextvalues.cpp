@@ -1,11 +1,13 @@
 #include "kernel/formats/treetextvalues.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <locale>
 #include <sstream>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "kernel/core/utils.h"
 #include "kernel/core/variantlist.h"
@@ -181,8 +183,92 @@ void ReadWord(char const*& p, Variant& target) {
   }
 }
 
-VariantList* ParseArrayAt(std::string_view text, int nesting);
+// Where each "{" of an array's text finds its "}", as SplitItems finds it by counting braces,
+// quoted ones too. Built once over a deeply nested text, so that no level of it scans the
+// arrays nested in it again: the text is then read in time linear in its length.
+class BracePartners {
+ public:
+  explicit BracePartners(std::string_view text) : base(text.data()), partner(text.size(), None) {
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '{') {
+        open.push_back(i);
+      } else if (text[i] == '}' && !open.empty()) {
+        partner[open.back()] = i;
+        open.pop_back();
+      }
+    }
+  }
+
+  // The offset in view of the "}" that closes the "{" at offset at, or view's size when
+  // view holds none. view lies in the text the table was built over.
+  std::size_t Close(std::string_view view, std::size_t at) const {
+    std::size_t const start = static_cast<std::size_t>(view.data() - base);
+    std::size_t const found = partner[start + at];
+    return found == None || found >= start + view.size() ? view.size() : found - start;
+  }
+
+ private:
+  static constexpr std::size_t None = static_cast<std::size_t>(-1);
+  char const* base;
+  std::vector<std::size_t> partner;
+};
+
+// Texts with arrays nested this deep get a BracePartners table; shallower ones are scanned.
+constexpr int PartnersFromDepth = 16;
+
+// How deep ParseArrayAt would descend into the arrays nested in an array's text: a "{"
+// outside a quoted text of its own level opens one, which lasts up to the "}" that SplitItems
+// finds for it. Counted up to cap; cap + 1 for any depth beyond it. One pass, no recursion.
+int NestedArrayDepth(std::string_view text, int cap) {
+  // The brace balance that ends each open array, outermost first.
+  std::int64_t closesAt[TreeTextMaxArrayNesting + 1];
+  cap = std::clamp(cap, 0, TreeTextMaxArrayNesting);
+  std::int64_t balance = 0;
+  int depth = 0;
+  int deepest = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char const c = text[i];
+    if (c == '"') {
+      if (!quoted) {
+        quoted = true;
+      } else if (i + 1 < text.size() && text[i + 1] == '"') {
+        ++i;
+      } else {
+        quoted = false;
+      }
+    } else if (c == '{') {
+      if (!quoted) {
+        if (depth == cap) return cap + 1;
+        closesAt[depth++] = balance;
+        deepest = std::max(deepest, depth);
+      }
+      ++balance;
+    } else if (c == '}') {
+      --balance;
+      if (depth > 0 && balance == closesAt[depth - 1]) {
+        --depth;
+        quoted = false;
+      }
+    }
+  }
+  return deepest;
+}
+
+VariantList* ParseArrayAt(std::string_view text, int nesting, BracePartners const* partners);
 TreeTextValue SelectVariantAt(int depth, char const*& p, int nesting, Variant& target);
+
+// The items of the inside of an array that lies nesting deep, or null when arrays nest in it
+// past TreeTextMaxArrayNesting: that is found in one pass before any item is read.
+VariantList* ParseArrayText(std::string_view text, int nesting) {
+  if (nesting > TreeTextMaxArrayNesting) return nullptr;
+  int const depth = NestedArrayDepth(text, TreeTextMaxArrayNesting - nesting);
+  if (nesting + depth > TreeTextMaxArrayNesting) return nullptr;
+  if (depth < PartnersFromDepth) return ParseArrayAt(text, nesting, nullptr);
+  BracePartners const partners(text);
+  return ParseArrayAt(text, nesting, &partners);
+}
 
 // p at the "{". The array's text is collected up to the matching brace, without comments
 // and documentation, then split into items.
@@ -212,7 +298,7 @@ TreeTextValue ReadArray(char const*& p, int nesting, Variant& target) {
     ++p;
   }
   SmartPointer<VariantList> items;
-  items.Attach(ParseArrayAt(TrimEnd(text.data(), text.data() + text.size()), nesting));
+  items.Attach(ParseArrayText(TrimEnd(text.data(), text.data() + text.size()), nesting));
   if (!items) return {};
   target.SetInArena<Variant::ArrayHolder>(static_cast<IEnumeration<IVariant*>*>(items));
   return ValueRead();
@@ -221,9 +307,10 @@ TreeTextValue ReadArray(char const*& p, int nesting, Variant& target) {
 // Walks the inside of an array's braces at its own level. Each span between commas that
 // holds no nested array goes to onSpan (one of no bytes too: it makes no item), the trimmed
 // inside of each nested array to onNested; a span with nested arrays gives those arrays
-// only. Stops at the first callback that gives false, and gives false then.
+// only. Stops at the first callback that gives false, and gives false then. A nested array
+// ends at the "}" that partners gives, when there is a table, as the count would find it.
 template <class OnSpan, class OnNested>
-bool SplitItems(std::string_view text, OnSpan&& onSpan, OnNested&& onNested) {
+bool SplitItems(std::string_view text, BracePartners const* partners, OnSpan&& onSpan, OnNested&& onNested) {
   size_t const size = text.size();
   size_t spanBegin = 0;
   bool spanHasNested = false;
@@ -242,12 +329,16 @@ bool SplitItems(std::string_view text, OnSpan&& onSpan, OnNested&& onNested) {
       }
     } else if (c == '{') {
       size_t end = i + 1;
-      for (uint64_t open = 0; end < size; ++end) {
-        if (text[end] == '{') {
-          ++open;
-        } else if (text[end] == '}') {
-          if (open == 0) break;
-          --open;
+      if (partners) {
+        end = partners->Close(text, i);
+      } else {
+        for (uint64_t open = 0; end < size; ++end) {
+          if (text[end] == '{') {
+            ++open;
+          } else if (text[end] == '}') {
+            if (open == 0) break;
+            --open;
+          }
         }
       }
       if (!onNested(TrimBoth(text.substr(i + 1, end - i - 1)))) return false;
@@ -282,11 +373,11 @@ bool ReadItem(Variant& item, std::string_view span, std::string& itemText, int n
 
 // nesting: how deep the array whose inner text this is lies (1 for a key's own array). The
 // items are counted first, so that the list is one block made to their number.
-VariantList* ParseArrayAt(std::string_view text, int nesting) {
+VariantList* ParseArrayAt(std::string_view text, int nesting, BracePartners const* partners) {
   if (nesting > TreeTextMaxArrayNesting) return nullptr;
   std::uint32_t count = 0;
   SplitItems(
-      text,
+      text, partners,
       [&count](std::string_view span) {
         if (!span.empty()) ++count;
         return true;
@@ -301,13 +392,13 @@ VariantList* ParseArrayAt(std::string_view text, int nesting) {
   std::uint32_t next = 0;
   std::string itemText;
   bool const read = SplitItems(
-      text,
+      text, partners,
       [&](std::string_view span) {
         return span.empty() || ReadItem((*list)[next++], span, itemText, nesting);
       },
       [&](std::string_view inner) {
         SmartPointer<VariantList> nested;
-        nested.Attach(ParseArrayAt(inner, nesting + 1));
+        nested.Attach(ParseArrayAt(inner, nesting + 1, partners));
         if (!nested) return false;
         (*list)[next++].SetInArena<Variant::ArrayHolder>(static_cast<IEnumeration<IVariant*>*>(nested));
         return true;
@@ -396,7 +487,7 @@ TreeTextValue SelectVariant(int depth, char const*& p, Variant& target) {
 }
 
 IEnumeration<IVariant*>* ParseArray(std::string const& text) {
-  return ParseArrayAt(text, 1);
+  return ParseArrayText(text, 1);
 }
 
 std::string SelectRows(int depth, char const*& p) {

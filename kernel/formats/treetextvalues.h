@@ -11,16 +11,18 @@
 
 #include "kernel/core/enumeration.h"
 #include "kernel/core/exportable.h"
+#include "kernel/core/nestinglimits.h"
 #include "kernel/core/variant.h"
 
 namespace Corvantis::Framework::Kernel {
 
-// Arrays nested deeper than this are refused (the value reader then yields no value), so
-// that a crafted text cannot exhaust the stack.
-inline constexpr int TreeTextMaxArrayNesting = 256;
+// Arrays nested deeper than this are refused (the value reader then yields no value, and the
+// hive reader reports TextArraysTooDeep), so that a crafted text cannot exhaust the stack.
+// Literals take as many levels (kernel/core/nestinglimits.h).
+inline constexpr int TreeTextMaxArrayNesting = TextArrayNestingLimit;
 
 // What the value reader found: a value (set in the target it was given), a link that the
-// hive reader resolves itself, or nothing (an array nested too deeply).
+// hive reader resolves itself, or nothing (an array nested too deeply: nothing else).
 struct TreeTextValue {
   enum class Kind { None, Value, Link };
 

@@ -61,6 +61,15 @@ void SetSharedInteger(Variant& target, int value) {
   throw KernelException("Не удалось записать ybc-файл");
 }
 
+// A tree deeper than the reader takes is refused before any file is touched, with a text that
+// says so rather than the text of a failed write.
+[[noreturn]] void KeysTooDeep() {
+  throw KernelException(std::string(YbcDataSource::KeysTooDeep));
+}
+[[noreturn]] void ArraysTooDeep() {
+  throw KernelException(std::string(YbcDataSource::ArraysTooDeep));
+}
+
 // --- writing ------------------------------------------------------------------------------
 
 class ImageWriter {
@@ -149,7 +158,7 @@ class ImageWriter {
   }
 
   void Array(Variant* value, std::uint32_t depth) {
-    if (depth > YbcDataSource::MaxNestingDepth) WriteError();
+    if (depth > YbcDataSource::MaxNestingDepth) ArraysTooDeep();
     SmartPointer<IEnumeration<IVariant*>> items;
     items.Attach(value->ConvertTo<IEnumeration<IVariant*>*>());
     std::int32_t count = items ? items->GetCount() : 0;
@@ -165,7 +174,7 @@ class ImageWriter {
   }
 
   void Key(IRegistryKey* key, bool hasSibling, std::uint32_t depth) {
-    if (depth > YbcDataSource::MaxNestingDepth) WriteError();
+    if (depth > YbcDataSource::MaxNestingDepth) KeysTooDeep();
     char const* name = key->GetName();
     Text(name ? std::string(name) : std::string());
 

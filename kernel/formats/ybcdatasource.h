@@ -28,7 +28,11 @@ class YbcDataSource : public Exportable<IRegistryDataSource> {
  public:
   // Keys and arrays nested deeper than this are refused by the reader and the writer: a
   // crafted image could otherwise exhaust the stack of the thread that loads it or frees it.
+  // The data key is the first level of keys, a key's own array the first level of arrays. The
+  // reader gives its format error; the writer names the limit with the texts below.
   static constexpr std::uint32_t MaxNestingDepth = 1024;
+  static constexpr char KeysTooDeep[] = "Превышена допустимая глубина вложенности ключей (1024 уровня).";
+  static constexpr char ArraysTooDeep[] = "Превышена допустимая глубина вложенности массивов (1024 уровня).";
 
   // A source for the named file: Load reads it, Save writes it.
   explicit YbcDataSource(char const* path);
@@ -44,7 +48,8 @@ class YbcDataSource : public Exportable<IRegistryDataSource> {
   void Save(IEnumeration<IRegistryHive*>* hives) override;
 
   // The image that Save writes for the hives. Throws KernelException for an empty list and
-  // for hives that the format cannot hold (texts of 4 GiB or more, nesting too deep).
+  // for hives that the format cannot hold (texts of 4 GiB or more; nesting too deep, with
+  // KeysTooDeep or ArraysTooDeep).
   static std::vector<unsigned char> BuildImage(IEnumeration<IRegistryHive*>* hives);
 
  private:

@@ -42,6 +42,24 @@ inline VariantMaker ArrayOf(std::vector<VariantMaker> items) {
   };
 }
 
+// An Array nested levels deep around the value that inner gives: each level an Array of one
+// item, the level inside it. Built without the literal parser, so deeper than it takes.
+inline VariantMaker NestedArrayOf(int levels, VariantMaker inner) {
+  return [levels, inner] {
+    SmartPointer<Variant> value = inner();
+    for (int i = 0; i < levels; ++i) {
+      SmartPointer<ExportableEnumeration<IVariant>> list;
+      list.Attach(new ExportableEnumeration<IVariant>());
+      list->Add(value);
+      SmartPointer<Variant> outer;
+      outer.Attach(new Variant());
+      outer->TakeArray(list);
+      value = outer;
+    }
+    return value;
+  };
+}
+
 // A new copy of value, held by the caller alone.
 inline SmartPointer<IVariant> HeldValue(Variant const& value) {
   SmartPointer<IVariant> held;

@@ -2,7 +2,8 @@
 // If, Repeat and Switch run no body in place: they move or copy its steps into the Script
 // section under names that sort directly after their own step, where the interpreter runs
 // them as the following steps. A Repeat copies one repetition at a time: the next goes in
-// once the steps of the one before have run (ContinueRepetitions).
+// once the steps of the one before have run (ContinueRepetitions). A step that such a command
+// would make under a name the script holds already ends the run with code 12.
 #include <optional>
 #include <utility>
 #include <vector>
@@ -59,7 +60,12 @@ bool Machine::EvalCondition(std::string const& condition) {
 
 void Machine::ProcessIfCommand(RegistryKeyWrapper const& step) {
   if (!EvalCondition(m_command.parameter)) return;
-  MoveSubKeys(step, m_scriptKey, std::string(step->GetName()) + "-");
+  std::string const name = step->GetName();
+  if (std::string const taken = TakenName(step, m_scriptKey, name + "-"); !taken.empty()) {
+    Fail(TakenStepName(taken, "If step " + name));
+    return;
+  }
+  MoveSubKeys(step, m_scriptKey, name + "-");
   m_stepsEnd = m_scriptKey.end();
 }
 
@@ -74,6 +80,14 @@ void Machine::ProcessRepeatCommand(RegistryKeyWrapper const& step) {
   }
   std::vector<RegistryKeyWrapper> body;
   for (RegistryKeyWrapper child : step) body.push_back(child);
+  // Each repetition's step "00" sets the loop variable: a body step of that name would take
+  // its place.
+  if (!m_command.address.empty() && step->IsSubKeyExists(Repetitions::VariableStep)) {
+    Fail(TesterErrors::MalformedStep,
+         "Repeat step " + std::string(step->GetName()) + " has a step " + Repetitions::VariableStep +
+             ", the name of the step that sets its loop variable " + m_command.address + "!");
+    return;
+  }
   step->Clear();
   m_repetitions.Begin(step->GetName(), m_command.address, count, std::move(body));
 }
@@ -85,10 +99,19 @@ void Machine::ContinueRepetitions() {
     std::optional<Repetitions::Repetition> const next =
         m_repetitions.Next(m_step != m_stepsEnd ? &head : nullptr);
     if (!next) return;
+    std::string const counterName = next->prefix + Repetitions::VariableStep;
+    std::string taken = TakenName(*next->body, m_scriptKey, next->prefix);
+    if (taken.empty() && !next->variable.empty() && m_scriptKey->IsSubKeyExists(counterName.c_str()))
+      taken = counterName;
+    if (!taken.empty()) {
+      m_repetitions.Clear();
+      Fail(TakenStepName(taken, "Repeat step " + next->step));
+      return;
+    }
     if (!next->variable.empty()) {
       Variant set("Set");
-      RegistryKeyWrapper counter = RegistryKeyWrapper::Adopt(
-          new RegistryKey((next->prefix + "00").c_str(), static_cast<IVariant*>(&set)));
+      RegistryKeyWrapper counter =
+          RegistryKeyWrapper::Adopt(new RegistryKey(counterName.c_str(), static_cast<IVariant*>(&set)));
       Variant index(static_cast<unsigned int>(next->index));
       counter->CreateSubKey(next->variable.c_str(), &index);
       m_scriptKey->AddChild(counter.Get());
@@ -112,8 +135,13 @@ void Machine::ProcessSwitchCommand(RegistryKeyWrapper const& step) {
     operand = blank == std::string::npos ? std::string() : Utils::Trim(caseName.substr(blank + 1));
     return g_SwitchInstructionParser[keyword];
   };
+  std::string const prefix = std::string(step->GetName()) + "-";
   auto choose = [&](RegistryKeyWrapper const& chosen) {
-    MoveSubKeys(chosen, m_scriptKey, std::string(step->GetName()) + "-");
+    if (std::string const taken = TakenName(chosen, m_scriptKey, prefix); !taken.empty()) {
+      Fail(TakenStepName(taken, "Switch step " + std::string(step->GetName())));
+      return;
+    }
+    MoveSubKeys(chosen, m_scriptKey, prefix);
     m_stepsEnd = m_scriptKey.end();
   };
   bool hasDefault = false;

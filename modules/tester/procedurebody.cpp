@@ -211,9 +211,14 @@ std::optional<Failure> BindArguments(RegistryKeyWrapper const& call, RegistryKey
                                ") требуется имя переменной."};
           }
           if (!outputs) {
+            // The name sorts after every step of the body, or is the last name there is, which
+            // a step of the body may hold already.
+            std::string const stepName = GetLastProcedureKeyName(body);
+            if (body->IsSubKeyExists(stepName.c_str()))
+              return TakenStepName(stepName, "the output parameters of the call in step " + path);
             Variant set("Set");
-            outputs = RegistryKeyWrapper::Adopt(
-                new RegistryKey(GetLastProcedureKeyName(body).c_str(), static_cast<IVariant*>(&set)));
+            outputs =
+                RegistryKeyWrapper::Adopt(new RegistryKey(stepName.c_str(), static_cast<IVariant*>(&set)));
             body->AddChild(outputs.Get());
           }
           if (outputs->IsSubKeyExists(target.c_str())) {

@@ -6,52 +6,48 @@
 namespace Corvantis::Framework::Kernel::Tester {
 
 RegistryKeyWrapper ProcedureCalls::FindNextCall(RegistryKeyWrapper const& script) {
-  RegistryKeyWrapper found;
-  Find(script, found);
-  return found;
-}
-
-bool ProcedureCalls::FindInBody(RegistryKeyWrapper const& body, RegistryKeyWrapper& found) {
-  if (bodiesWithoutCalls.count(body.Get())) return false;
-  if (Find(body, found)) return true;
-  bodiesWithoutCalls.emplace(body.Get(), body);
-  return false;
-}
-
-// One position serves every level: a step that holds no call resets it, so a body is always
-// searched from its first step, and the level that found a call leaves its own index there.
-bool ProcedureCalls::Find(RegistryKeyWrapper const& key, RegistryKeyWrapper& found) {
-  int index = 0;
-  for (RegistryKeyWrapper step : key) {
-    if (index < scanFrom) {
-      ++index;
+  if (levels.empty() || levels.front().key.Get() != script.Get()) {
+    levels.clear();
+    Enter(script, false);
+  }
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.child == level.key.end()) {
+      Leave();
       continue;
     }
-    std::string const text = KeyText(step);
-    if (text.rfind("Call", 0) == 0) {
-      callPath = step->GetName();
-      scanFrom = index;
-      found = step;
-      return true;
-    }
-    scanFrom = 0;
-    if (text.rfind("Repeat", 0) == 0 || text.rfind("If", 0) == 0) {
-      if (FindInBody(step, found)) {
-        callPath = std::string(step->GetName()) + "\\" + callPath;
-        scanFrom = index;
-        return true;
+    RegistryKeyWrapper const child = *level.child;
+    if (level.cases) {
+      // A case of a Switch: its body.
+      if (!bodiesWithoutCalls.count(child.Get())) {
+        Enter(child, false);
+        continue;
       }
-    } else if (text.rfind("Switch", 0) == 0) {
-      for (RegistryKeyWrapper caseKey : step) {
-        if (!FindInBody(caseKey, found)) continue;
-        callPath = std::string(step->GetName()) + "\\" + caseKey->GetName() + "\\" + callPath;
-        scanFrom = index;
-        return true;
+    } else if (std::string const text = KeyText(child); text.rfind("Call", 0) == 0) {
+      // The scan stays on the call: its expansion goes in right after it.
+      callPath.clear();
+      for (Level& on : levels)
+        callPath += (callPath.empty() ? "" : "\\") + std::string((*on.child)->GetName());
+      return child;
+    } else if (text.rfind("Repeat", 0) == 0 || text.rfind("If", 0) == 0 || text.rfind("Switch", 0) == 0) {
+      if (!bodiesWithoutCalls.count(child.Get())) {
+        Enter(child, text.rfind("Switch", 0) == 0);
+        continue;
       }
     }
-    ++index;
+    ++level.child;
   }
-  return false;
+  return {};
+}
+
+void ProcedureCalls::Enter(RegistryKeyWrapper const& key, bool cases) {
+  levels.push_back({key, key.begin(), cases});
+}
+
+void ProcedureCalls::Leave() {
+  if (levels.size() > 1) bodiesWithoutCalls.emplace(levels.back().key.Get(), levels.back().key);
+  levels.pop_back();
+  if (!levels.empty()) ++levels.back().child;
 }
 
 RegistryKeyWrapper ProcedureCalls::CachedCopy(std::string const& name) const {
@@ -76,6 +72,7 @@ std::vector<std::string> ProcedureCalls::EnclosingProcedures(std::string const& 
 void ProcedureCalls::EndScan() {
   procedures.clear();
   bodiesWithoutCalls.clear();
+  levels.clear();
 }
 
 void ProcedureCalls::Clear() {
@@ -84,7 +81,6 @@ void ProcedureCalls::Clear() {
   insertedIn.clear();
   callPath.clear();
   callName.clear();
-  scanFrom = 0;
 }
 
 }  // namespace Corvantis::Framework::Kernel::Tester

@@ -4,9 +4,12 @@
 // next Call step, in the script and in the bodies of its If, Repeat and Switch steps; the
 // machine reads the procedure it names (from its file, or a copy of the one read before) and
 // inserts the procedure's bound body after the call, which becomes a DumpCall step; then the
-// scan goes on from the step that held the call. The expansion notes which procedures each
-// inserted step lies in, so that a procedure that calls itself, directly or through others,
-// is found before it expands without end.
+// scan goes on from the step that held the call. It keeps its place at each level it went down
+// (the script, a body, a Switch's cases), so that every step is looked at about once however
+// many calls the script holds: an expansion inserts its steps right after the call, never
+// before the place where the scan stands. The expansion notes which procedures each inserted
+// step lies in, so that a procedure that calls itself, directly or through others, is found
+// before it expands without end.
 //
 // Threading: ProcedureCalls belongs to one tester and is used on its receiver thread only; it
 // has no lock.
@@ -24,9 +27,9 @@ class ProcedureCalls {
   // Expansions of one run beyond which the script is taken to loop.
   static constexpr int MaxExpansions = 10000;
 
-  // The next Call step below script, searched from the top-level step that held the last call
-  // found; null when none is left. A body that once held no call is not searched again until
-  // EndScan.
+  // The next Call step below script, searched from the call found last (the steps inserted
+  // after it included); null when none is left, and the next scan starts from the first step.
+  // A body that once held no call is not searched again until EndScan.
   RegistryKeyWrapper FindNextCall(RegistryKeyWrapper const& script);
   // The path below the script of the call found last, levels separated by "\".
   std::string const& CallPath() const { return callPath; }
@@ -64,11 +67,20 @@ class ProcedureCalls {
   void Clear();
 
  private:
-  bool FindInBody(RegistryKeyWrapper const& body, RegistryKeyWrapper& found);
-  bool Find(RegistryKeyWrapper const& key, RegistryKeyWrapper& found);
+  // One level the scan went down: a key whose steps (or, for a Switch, whose cases) it walks,
+  // and the child it stands on.
+  struct Level {
+    RegistryKeyWrapper key;
+    RegistryKeyWrapperIterator child;
+    bool cases = false;
+  };
+  // Goes down into a body that may hold calls.
+  void Enter(RegistryKeyWrapper const& key, bool cases);
+  // The level is walked to its end: it holds no more calls.
+  void Leave();
 
   std::string callPath;
-  int scanFrom = 0;
+  std::vector<Level> levels;  // the script first
   std::string callName;
   RegistryKeyWrapper expanded;
   std::unordered_map<std::string, RegistryKeyWrapper> procedures;

@@ -35,18 +35,22 @@ std::optional<Failure> EndlessExpansion(ProcedureCalls& calls, std::vector<std::
 }
 
 // Moves the body's steps beside the call step at path, each named "<call>-<procedure>-<step>",
-// and notes the procedures that each then lies in (chain, outermost first).
-void EmbedBody(RegistryKeyWrapper const& script, ProcedureCalls& calls, std::string const& path,
-               std::string const& declared, RegistryKeyWrapper const& body,
-               std::vector<std::string> const& chain) {
+// and notes the procedures that each then lies in (chain, outermost first). Refused, with
+// nothing moved, when a step beside the call has one of those names already.
+std::optional<Failure> EmbedBody(RegistryKeyWrapper const& script, ProcedureCalls& calls,
+                                 std::string const& path, std::string const& declared,
+                                 RegistryKeyWrapper const& body, std::vector<std::string> const& chain) {
   size_t const separator = path.rfind('\\');
   bool const topLevel = separator == std::string::npos;
   std::string const callName = topLevel ? path : path.substr(separator + 1);
   RegistryKeyWrapper const parent = topLevel ? script : script[path.substr(0, separator)];
   std::string const prefix = callName + "-" + declared + "-";
+  if (std::string const taken = TakenName(body, parent, prefix); !taken.empty())
+    return TakenStepName(taken, "the call of procedure " + declared + " in step " + path);
   std::string const parentPath = topLevel ? std::string() : path.substr(0, separator + 1);
   for (RegistryKeyWrapper step : body) calls.Inserted(parentPath + prefix + step->GetName(), chain);
   MoveSubKeys(body, parent, prefix);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -170,7 +174,10 @@ bool Machine::InstrumentProcedure(bool justRead) {
     return false;
   }
   chain.push_back(m_procedureCalls.CallName());
-  EmbedBody(m_scriptKey, m_procedureCalls, path, declared, body, chain);
+  if (auto refused = EmbedBody(m_scriptKey, m_procedureCalls, path, declared, body, chain)) {
+    Fail(*refused);
+    return false;
+  }
   call.SetValue<std::string>("Dump" + KeyText(call));
   m_step = m_scriptKey.begin();
   m_stepsEnd = m_scriptKey.end();

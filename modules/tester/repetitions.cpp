@@ -47,7 +47,7 @@ std::optional<Repetitions::Repetition> Repetitions::Next(std::string const* head
     long long const i = innermost.next++;
     innermost.prefix =
         innermost.name + "_" + StepToString(static_cast<unsigned int>(i), innermost.width) + "_";
-    return Repetition{innermost.prefix, i, innermost.variable, &innermost.body};
+    return Repetition{innermost.name, innermost.prefix, i, innermost.variable, &innermost.body};
   }
   return std::nullopt;
 }

@@ -21,9 +21,12 @@ class Repetitions {
  public:
   // Repetitions beyond this are refused.
   static constexpr long long MaxCount = 100000;
+  // The step of each repetition that sets the loop variable: "<prefix>00".
+  static constexpr char VariableStep[] = "00";
 
   // What the script gets for one repetition.
   struct Repetition {
+    std::string step;      // the Repeat step's name
     std::string prefix;    // the names of its steps begin with it
     long long index = 0;   // from 0
     std::string variable;  // the index variable, or empty

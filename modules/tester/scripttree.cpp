@@ -49,6 +49,27 @@ void MoveSubKeys(RegistryKeyWrapper const& from, RegistryKeyWrapper const& into,
   from->Clear();
 }
 
+std::string TakenName(std::vector<RegistryKeyWrapper> const& steps, RegistryKeyWrapper const& into,
+                      std::string const& prefix) {
+  for (RegistryKeyWrapper const& step : steps) {
+    std::string name = prefix + step->GetName();
+    if (into->IsSubKeyExists(name.c_str())) return name;
+  }
+  return {};
+}
+
+std::string TakenName(RegistryKeyWrapper const& from, RegistryKeyWrapper const& into,
+                      std::string const& prefix) {
+  std::vector<RegistryKeyWrapper> steps;
+  for (RegistryKeyWrapper child : from) steps.push_back(child);
+  return TakenName(steps, into, prefix);
+}
+
+Failure TakenStepName(std::string const& name, std::string const& origin) {
+  return {TesterErrors::MalformedStep,
+          "Step " + name + " made by " + origin + " would replace a step of that name in the script!"};
+}
+
 std::string GetLastProcedureKeyName(RegistryKeyWrapper const& key) {
   std::vector<char const*> const names = key.GetSubkeyNames();
   if (names.empty()) return "00";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/nestinglimits.h"
 #include "testing/hostoutput.h"
 #include "testing/namedpipe.h"
 #include "testing/temporaryfolder.h"
@@ -223,6 +224,38 @@ TEST_F(TesterRun, LinksThatStandForMillionsOfStepsRunInTheSpaceOfTheirText) {
   EXPECT_EQ(run.exitStatus, 7) << Show(lines);
   EXPECT_TRUE(Shows("[FAIL] Assertion failed. 1 not equals to: 2")) << Show(lines);
   EXPECT_EQ(Steps(lines).size(), static_cast<size_t>(depth + 1)) << Show(lines);
+}
+
+// Arrays nested a million levels deep, in the script's own text and in a text that a step
+// reads as a value: each ends the run with the code of its reader and the text that names the
+// limit, and nothing walks the value deep enough to overflow a stack.
+TEST_F(TesterRun, ValuesNestedPastTheLimitEndTheRunWithItsText) {
+  std::string const deep = std::string(1000000, '{') + "1" + std::string(1000000, '}');
+  std::string const limit = Corvantis::Framework::Kernel::TextArraysTooDeep;
+  struct DeepCase {
+    char const* name;
+    std::string script;
+    int exitStatus;
+    std::string failLine;
+  };
+  std::vector<DeepCase> const cases{
+      {"in the script's text", "Script\n  01 : \"Set\"\n    a : " + deep + "\n", 3,
+       "[FAIL] Test script was not loaded correcty! TreeText Parser Error : ValueError. " + limit},
+      {"a text read as an If condition",
+       "Script\n  01 : \"Set\"\n    a : \"" + deep + "\"\n  02 : \"If <a>\"\n    01 : \"Set\"\n      b : 1\n",
+       17, "[FAIL] Unexpected exception in CompatibleHandler " + limit},
+      {"one level past the limit, read as an If condition",
+       "Script\n  01 : \"Set\"\n    a : \"" + std::string(257, '{') + "1" + std::string(257, '}') +
+           "\"\n  02 : \"If <a>\"\n    01 : \"Set\"\n      b : 1\n",
+       17, "[FAIL] Unexpected exception in CompatibleHandler " + limit},
+  };
+  for (DeepCase const& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(folder + "/deep.ytx", std::ios::binary | std::ios::trunc) << c.script;
+    ProgramRun const run = Run({"-script", "deep.ytx"});
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << Show(lines);
+    EXPECT_TRUE(Shows(c.failLine)) << Show(lines);
+  }
 }
 
 TEST_F(TesterRun, ProceduresAreReadOnceAndExpandedAtEveryCall) {

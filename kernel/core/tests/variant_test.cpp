@@ -149,6 +149,7 @@ TEST(Variant, ExportableValuesHoldAReference) {
 // Builds a fresh value for one side of a comparison.
 using Maker = Testing::VariantMaker;
 using Testing::ArrayOf;
+using Testing::NestedArrayOf;
 using Testing::Of;
 using Testing::TimeOf;
 
@@ -204,6 +205,20 @@ TEST(VariantIsEqual, ComparesByTheRulesOfTheTwoTypes) {
       {"equal Arrays", Int32Array({1, 2}), Int32Array({1, 2}), true},
       {"Arrays in another order", Int32Array({1, 2}), Int32Array({2, 1}), false},
       {"Arrays of other lengths", Int32Array({1}), Int32Array({1, 1}), false},
+      {"nested Arrays, equal", ArrayOf({Int32Array({1, 2}), Of(3)}), ArrayOf({Int32Array({1, 2}), Of(3)}),
+       true},
+      {"nested Arrays, the item after the inner one differs", ArrayOf({Int32Array({1, 2}), Of(3)}),
+       ArrayOf({Int32Array({1, 2}), Of(4)}), false},
+      {"nested Arrays, the inner ones differ", ArrayOf({Int32Array({1, 2}), Of(3)}),
+       ArrayOf({Int32Array({1, 5}), Of(3)}), false},
+      {"an inner Array, the bytes it converts to", ArrayOf({Int32Array({1, 2})}), ArrayOf({Of(Bytes{1, 2})}),
+       true},
+      // Deeper than a recursion could go on the test's stack.
+      {"Arrays 100,000 levels deep, equal", NestedArrayOf(100000, Of(1)), NestedArrayOf(100000, Of(1)), true},
+      {"Arrays 100,000 levels deep, other innermost items", NestedArrayOf(100000, Of(1)),
+       NestedArrayOf(100000, Of(2)), false},
+      {"Arrays 100,000 and 99,999 levels deep", NestedArrayOf(100000, Of(1)), NestedArrayOf(99999, Of(1)),
+       false},
       {"Array, bytes", Int32Array({1, 255}), Of(Bytes{1, 255}), true},
       {"bytes, Array", Of(Bytes{1, 2}), Int32Array({1, 3}), false},
       {"bytes, bytes", Of(Bytes{1, 2}), Of(Bytes{1, 2}), true},

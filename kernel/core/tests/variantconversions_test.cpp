@@ -271,6 +271,17 @@ TEST_F(VariantConversion, Matrix) {
       {"Exportable without object", ExportedNull(), T::Text, "null"},
       {"Exportable with object", ExportedProbe(), T::Text, "<object>"},
       {"TimePoint", Time(December2016), T::Text, "[2016.12.15 16:03:47.005]"},
+      // Before the epoch: the instant's own second, and milliseconds from 0 to 999 into it.
+      {"TimePoint 1 ms before the epoch", Time(-1000000), T::Text, "[1969.12.31 23:59:59.999]"},
+      {"TimePoint 999 ms before the epoch", Time(-999000000), T::Text, "[1969.12.31 23:59:59.001]"},
+      {"TimePoint 1 s before the epoch", Time(-1000000000), T::Text, "[1969.12.31 23:59:59.000]"},
+      {"TimePoint 1.5 s before the epoch", Time(-1500000000), T::Text, "[1969.12.31 23:59:58.500]"},
+      {"TimePoint half a millisecond before the epoch", Time(-500000), T::Text, "[1969.12.31 23:59:59.999]"},
+      {"Arrays in Arrays", ArrayOf({Of(1), ArrayOf({Of("a"), ArrayOf({}), ArrayWithoutList()}), Bool(true)}),
+       T::Text, "{1, {a, {}, {}}, True}"},
+      // Deeper than a recursion could go on the test's stack.
+      {"Array 100,000 levels deep", Testing::NestedArrayOf(100000, Of(1)), T::Text,
+       std::string(100000, '{') + "1" + std::string(100000, '}')},
 
       // byte vector
       {"Empty", Empty(), T::Bytes, "{}"},
@@ -374,6 +385,8 @@ TEST_F(VariantConversion, Matrix) {
       {"Exportable without object", ExportedNull(), T::Texts, "{}"},
       Throws("Exportable that is no list", ExportedProbe(), T::Texts),
       {"TimePoint in seven parts", Time(December2016), T::Texts, "{2016, 12, 15, 16, 03, 47, 005}"},
+      {"TimePoint 1.5 s before the epoch in seven parts", Time(-1500000000), T::Texts,
+       "{1969, 12, 31, 23, 59, 58, 500}"},
       Throws("bytes", Of(Bytes{1}), T::Texts),
   };
   int before = Probe::alive;

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "kernel/core/exceptions.h"
+#include "kernel/core/nestinglimits.h"
 #include "kernel/core/variant.h"
+#include "kernel/tests/variantmakers.h"
 #include "testing/variantdescription.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -164,15 +167,65 @@ TEST(VariantParseTest, ArrayHolderReadsText) {
   ASSERT_EQ(list->GetCount(), 2);
 }
 
-// A literal nested far deeper than any stack would allow for a recursive release is read
-// and freed without overflowing the stack.
+std::string Repeated(std::string const& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Braces nest as deep as the text readers take arrays: a literal of that depth reads and
+// prints back as it was written; braces that open one level more are refused with the text
+// that names the limit, however deep they go, and the value keeps what it held.
+TEST(VariantParseTest, ArraysNestAsDeepAsTheTextReadersTakeThem) {
+  auto nested = [](size_t levels) { return std::string(levels, '{') + "1" + std::string(levels, '}'); };
+  size_t const limit = TextArrayNestingLimit;
+  struct DepthCase {
+    char const* name;
+    std::string text;
+    bool refused;
+  };
+  DepthCase const cases[] = {
+      {"at the limit", nested(limit), false},
+      {"20,000 arrays side by side", "{" + Repeated("{1},", 20000) + "}", false},
+      {"one level more", nested(limit + 1), true},
+      {"40,000 levels", nested(40000), true},
+      {"1,000,000 levels", nested(1000000), true},
+      {"openings without their closings", "{" + std::string(300, '{') + "}", true},
+  };
+  for (DepthCase const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Variant value(5);
+    if (!c.refused) {
+      EXPECT_TRUE(value.Parse(c.text));
+      EXPECT_EQ(value.GetType(), VariantType::Array);
+      continue;
+    }
+    try {
+      value.Parse(c.text);
+      ADD_FAILURE() << "read";
+    } catch (KernelException const& error) {
+      EXPECT_STREQ(error.what(), TextArraysTooDeep);
+    }
+    EXPECT_EQ(DescribeLiteral(&value), "Int32 5");
+  }
+
+  Variant deepest;
+  deepest.Parse(nested(limit));
+  EXPECT_EQ(deepest.ConvertTo<std::string>(), nested(limit));
+  // The inside of a literal is its first level.
+  SmartPointer<IEnumeration<IVariant*>> items;
+  items.Attach(Variant::ParseArray(nested(limit - 1)));
+  EXPECT_EQ(items->GetCount(), 1);
+  EXPECT_THROW(Variant::ParseArray(nested(limit)), KernelException);
+}
+
+// An array nested far deeper than any stack would allow for a recursive release is freed
+// without overflowing the stack.
 TEST(VariantParseTest, DeeplyNestedArraysAreFreedWithoutRecursion) {
   constexpr int Depth = 300000;
-  std::string text = std::string(Depth, '{') + "1" + std::string(Depth, '}');
   {
-    Variant value;
-    ASSERT_TRUE(value.Parse(text.c_str()));
-    EXPECT_EQ(value.GetType(), VariantType::Array);
+    SmartPointer<Variant> value = Testing::NestedArrayOf(Depth, Testing::Of(1))();
+    EXPECT_EQ(value->GetType(), VariantType::Array);
   }
   Variant after;
   ASSERT_TRUE(after.Parse("{1, {2}}"));

@@ -229,10 +229,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"a documentation key line after a documentation line is a duplicate",
                  "<root>: A\nK\n| d\n  !Documentation : x\n",
                  {{"A", 1, "Ключ !Documentation дублируется в источнике!", false, ""}}},
-        TextCase{
-            "an array nested too deeply",
-            "<root>: A\nK : " + std::string(300, '{') + std::string(300, '}') + "\n<root>: B\n",
-            {{"A", 3, "Не удалось загрузить значение ключа. Ошибка формата.", false, ""}, Ok("B", "")}}));
+        TextCase{"an array nested too deeply",
+                 "<root>: A\nK : " + std::string(300, '{') + std::string(300, '}') + "\n<root>: B\n",
+                 {{"A", 3, "Превышена допустимая глубина вложенности массивов (256 уровней).", false, ""},
+                  Ok("B", "")}}));
 
 // Keys in a chain, each one level deeper than the one before.
 std::string Chain(int levels) {

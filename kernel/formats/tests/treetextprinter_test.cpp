@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/exceptions.h"
 #include "kernel/formats/treetextdatasource.h"
+#include "kernel/formats/treetextvalues.h"
 #include "kernel/registry/registrykey.h"
 #include "kernel/tests/treetext_testing.h"
 
@@ -104,13 +106,30 @@ TEST(TreeTextPrinter, ValueTexts) {
   EXPECT_EQ(TreeTextPrinter::SerializeKeyValue(static_cast<Variant*>(cases[7].value.operator->())), " : -42");
 }
 
-TEST(TreeTextPrinter, NestedArraysAreWrittenInOrder) {
+// Arrays nested levels deep, each holding the one inside it and its own number.
+SmartPointer<IVariant> NestedArrays(int levels) {
   SmartPointer<IVariant> value = Adopt<IVariant>(new Variant(7));
-  int const depth = 2000;
-  for (int i = 0; i < depth; ++i) value = ArrayValue({value, Adopt<IVariant>(new Variant(i))});
+  for (int i = 0; i < levels; ++i) value = ArrayValue({value, Adopt<IVariant>(new Variant(i))});
+  return value;
+}
+
+// As deep as the reader takes them, nested arrays are written in order without recursion; one
+// level more, and far more, are refused with the reader's own text.
+TEST(TreeTextPrinter, NestedArraysAreWrittenAsDeepAsTheReaderTakesThem) {
   std::string expected = "7";
-  for (int i = 0; i < depth; ++i) expected = "{" + expected + ", " + std::to_string(i) + "}";
-  EXPECT_EQ(ToStringEx(value), expected);
+  for (int i = 0; i < TreeTextMaxArrayNesting; ++i)
+    expected = "{" + expected + ", " + std::to_string(i) + "}";
+  EXPECT_EQ(ToStringEx(NestedArrays(TreeTextMaxArrayNesting)), expected);
+
+  for (int levels : {TreeTextMaxArrayNesting + 1, 10000}) {
+    SmartPointer<IVariant> const value = NestedArrays(levels);
+    try {
+      ToStringEx(value);
+      ADD_FAILURE() << levels << " levels were written";
+    } catch (KernelException const& error) {
+      EXPECT_STREQ(error.what(), TextArraysTooDeep) << levels;
+    }
+  }
 }
 
 TEST(TreeTextPrinter, HivesKeysAndOrder) {
@@ -145,16 +164,44 @@ TEST(TreeTextPrinter, HivesKeysAndOrder) {
   EXPECT_EQ(printer->Serialize(ListOf({bare})), "<root>: Bare\n<root>: Bare\n");
 }
 
-TEST(TreeTextPrinter, DeepTreesArePrintedWithoutRecursion) {
+// A hive whose keys form a chain levels deep below the data key.
+SmartPointer<IRegistryHive> KeyChain(int levels) {
   SmartPointer<IRegistryKey> data = NewData();
   IRegistryKey* key = data;
-  int const depth = 3000;
-  for (int i = 0; i < depth; ++i) key = AddKey(key, "k");
-  std::string const text = Print({Hive("Deep", data)});
+  for (int i = 0; i < levels; ++i) key = AddKey(key, "k");
+  return Hive("Deep", data);
+}
+
+// As deep as the reader takes them, keys are printed without recursion and read back; a
+// deeper tree, 10,000 levels as well, is refused with the reader's own text and leaves the
+// data source's text as it was.
+TEST(TreeTextPrinter, KeysArePrintedAsDeepAsTheReaderTakesThem) {
+  int const depth = TreeTextMaxKeyDepth;
+  std::string const text = Print({KeyChain(depth)});
   EXPECT_EQ(text.size(), std::string("<root>: Deep\n").size() + depth * std::string("k : \n").size() +
                              static_cast<size_t>(depth) * (depth - 1));
   std::string const lastLine = std::string(2 * static_cast<size_t>(depth - 1), ' ') + "k : \n";
   EXPECT_EQ(text.substr(text.size() - lastLine.size()), lastLine);
+  SmartPointer<TreeTextDataSource> reader;
+  reader.Attach(new TreeTextDataSource(text));
+  SmartPointer<IEnumeration<IRegistryHive*>> back;
+  back.Attach(reader->Load());
+  ASSERT_EQ(back->GetCount(), 1);
+  SmartPointer<IRegistryHive> hive;
+  hive.Attach(back->GetItem(0));
+  EXPECT_EQ(hive->GetParseResult(), TreeTextParserErrors::NoError);
+
+  for (int levels : {TreeTextMaxKeyDepth + 1, 10000}) {
+    SmartPointer<TreeTextDataSource> source;
+    source.Attach(new TreeTextDataSource("kept"));
+    try {
+      source->Save(ListOf({KeyChain(levels)}));
+      ADD_FAILURE() << levels << " levels were printed";
+    } catch (KernelException const& error) {
+      EXPECT_STREQ(error.what(), TreeTextKeysTooDeep) << levels;
+    }
+    EXPECT_EQ(source->GetText(), "kept") << levels;
+  }
 }
 
 // Reads a text, prints its hives, and gives the printed text.

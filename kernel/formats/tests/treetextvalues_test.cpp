@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kernel/tests/treetext_testing.h"
 
@@ -173,6 +174,60 @@ TEST(ValueArrays, ParseArraySplitsTheInsideOfBraces) {
     ASSERT_TRUE(items) << c.text;
     Variant array(static_cast<IEnumeration<IVariant*>*>(items));
     EXPECT_EQ(Describe(&array), c.expected) << c.text;
+  }
+}
+
+// Arrays nested a few levels and many, with quoted texts that hold braces among their items:
+// the braces in a quoted text of an array's own level open no array, and the items come out
+// the same however deep the arrays go. Null for a text nested past the limit.
+TEST(ValueArrays, DeepArraysWithQuotedBracesSplitAsShallowOnes) {
+  // levels arrays, each holding the text "x{y}", the next array and 2; Describe() of it.
+  auto text = [](int levels) {
+    std::string result;
+    for (int level = 0; level < levels; ++level) result += "\"x{y}\", {";
+    result += "1";
+    for (int level = 0; level < levels; ++level) result += "}, 2";
+    return result;
+  };
+  auto described = [](int levels) {
+    std::string result;
+    for (int level = 0; level < levels; ++level) result += "String x{y}, [";
+    result += "Int32 1";
+    for (int level = 0; level < levels; ++level) result += "], Int32 2";
+    return "[" + result + "]";
+  };
+  std::string const quotedOpenings = "\"" + std::string(300, '{') + "\"";
+  std::string const quotedPairs = "\"" + std::string(300, '{') + std::string(300, '}') + "\", {1}";
+  std::string const nestedInQuotes = std::string(TreeTextMaxArrayNesting - 1, '{') + quotedOpenings +
+                                     std::string(TreeTextMaxArrayNesting - 1, '}');
+  struct Case {
+    char const* name;
+    std::string text;
+    std::string expected;  // "" when refused
+  };
+  std::vector<Case> const cases{
+      {"three levels", text(3), described(3)},
+      {"forty levels", text(40), described(40)},
+      {"as deep as the limit", text(TreeTextMaxArrayNesting - 1), described(TreeTextMaxArrayNesting - 1)},
+      {"one level past the limit", text(TreeTextMaxArrayNesting), ""},
+      {"openings in a quoted text", quotedOpenings, "[String " + std::string(300, '{') + "]"},
+      {"balanced braces in a quoted text", quotedPairs,
+       "[String " + std::string(300, '{') + std::string(300, '}') + ", [Int32 1]]"},
+      {"openings in a quoted text at the deepest level", nestedInQuotes,
+       std::string(TreeTextMaxArrayNesting, '[') + "String " + std::string(300, '{') +
+           std::string(TreeTextMaxArrayNesting, ']')},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmartPointer<IEnumeration<IVariant*>> items;
+    items.Attach(ParseArray(c.text));
+    if (c.expected.empty()) {
+      EXPECT_FALSE(items);
+      continue;
+    }
+    ASSERT_TRUE(items);
+    Variant array(static_cast<IEnumeration<IVariant*>*>(items));
+    EXPECT_EQ(Describe(&array), c.expected);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "kernel/registry/registrykey.h"
 #include "kernel/tests/timepoints.h"
 #include "kernel/tests/ybc_testing.h"
+#include "testing/basics.h"
 #include "testing/temporaryfolder.h"
 
 namespace {
@@ -422,8 +423,11 @@ TEST(YbcWriter, RefusesTreesNestedDeeperThanTheReaderTakes) {
       inner->AddRef();
       outer.Attach(NewArrayTaking({inner}));
       data->SetSubKeyValue("k", outer);
-      EXPECT_THROW(YbcDataSource::BuildImage(keys), KernelException);
-      EXPECT_THROW(YbcDataSource::BuildImage(arrays), KernelException);
+      // The texts say what is wrong: no file is written, none fails.
+      EXPECT_EQ(Testing::ThrownText<KernelException>([&] { YbcDataSource::BuildImage(keys); }),
+                YbcDataSource::KeysTooDeep);
+      EXPECT_EQ(Testing::ThrownText<KernelException>([&] { YbcDataSource::BuildImage(arrays); }),
+                YbcDataSource::ArraysTooDeep);
     } else {
       EXPECT_EQ(YbcDataSource::BuildImage(keys), KeyChainImage(Max));
       EXPECT_EQ(YbcDataSource::BuildImage(arrays), ArrayChainImage(Max));

@@ -160,7 +160,7 @@ TEST(ValidateDataSource, TreeTextHiveWithABadValueFailsWithTheReadersMessage) {
   EXPECT_EQ(ThrownText<KernelException>(
                 [&] { ValidateDataSource(source, MetadataLabels::TreeTextResource, "/r/a.ytx"); }),
             "При чтении метаданных из файла '/r/a.ytx' [TreeText ресурс] произошла ошибка. Ошибка формата "
-            "значения ключа. Не удалось загрузить значение ключа. Ошибка формата.");
+            "значения ключа. Превышена допустимая глубина вложенности массивов (256 уровней).");
 }
 
 }  // namespace

@@ -80,6 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "S_11_a : DumpCall"}},
         FlowCase{"NoRepetitions", "  S : \"Repeat <0>\"\n" BODY("    "), {"S : Repeat <0>"}},
         FlowCase{"RepeatWithoutCount", "  S : \"Repeat\"\n" BODY("    "), {"S : Repeat"}},
+        FlowCase{
+            "TheLoopVariableIsSetFirst",
+            "  S : \"Repeat <2> : i\"\n" BODY("    "),
+            {"S : Repeat <2> : i", "S_0_00 : Set", "S_0_a : DumpCall", "S_1_00 : Set", "S_1_a : DumpCall"}},
+        FlowCase{"WithoutALoopVariableAStep00IsABodyStep",
+                 "  S : \"Repeat <2>\"\n    00 : \"DumpCall\"\n",
+                 {"S : Repeat <2>", "S_0_00 : DumpCall", "S_1_00 : DumpCall"}},
         FlowCase{"NestedRepeatsFlattenInTurn",
                  "  S : \"Repeat <2>\"\n    r : \"Repeat <2>\"\n" BODY("      "),
                  {"S : Repeat <2>", "S_0_r : Repeat <2>", "S_0_r_0_a : DumpCall", "S_0_r_1_a : DumpCall",
@@ -87,6 +94,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](auto const& info) { return std::string(info.param.name); });
 
 #undef BODY
+
+class TakenStepNameTest : public TesterBusTest, public ::testing::WithParamInterface<ScriptCase> {};
+
+// A step that a command or a call would make under the name of a step the script holds already
+// ends the run before either is lost; the FAIL line names both steps.
+TEST_P(TakenStepNameTest, EndsTheRunNamingBothSteps) {
+  Write("Include/P.ytx", "Procedure : \"P\"\nScript\n  01 : \"DumpCall\"\n");
+  Write("Include/Z.ytx",
+        "Procedure : \"Z\"\n  r : \"<out>\"\nScript\n  z : \"Set\"\n    r : 1\n  zzzzzzzz9999999 : "
+        "\"DumpCall\"\n");
+  ExpectEnding("Script\n  0 : \"Set\"\n    five : 5\n" + GetParam().steps, GetParam().exitCode,
+               GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, TakenStepNameTest,
+    ::testing::Values(
+        ScriptCase{"If", "  01 : \"If <five>\"\n    a : \"DumpCall\"\n  01-a : \"DumpCall\"\n", 12,
+                   "[FAIL] Step 01-a made by If step 01 would replace a step of that name in the script!"},
+        ScriptCase{"Switch",
+                   "  S : \"Switch <five>\"\n    case 5\n      C : \"DumpCall\"\n  S-C : \"DumpCall\"\n", 12,
+                   "[FAIL] Step S-C made by Switch step S would replace a step of that name in the script!"},
+        // The first repetition goes in; the second would replace the author's step.
+        ScriptCase{
+            "Repeat", "  S : \"Repeat <2>\"\n    C : \"DumpCall\"\n  S_1_C : \"DumpCall\"\n", 12,
+            "[FAIL] Step S_1_C made by Repeat step S would replace a step of that name in the script!"},
+        ScriptCase{
+            "LoopVariableStep", "  S : \"Repeat <2> : i\"\n    C : \"DumpCall\"\n  S_0_00 : \"DumpCall\"\n",
+            12, "[FAIL] Step S_0_00 made by Repeat step S would replace a step of that name in the script!"},
+        ScriptCase{"Step00InARepeatWithALoopVariable", "  S : \"Repeat <2> : i\"\n    00 : \"DumpCall\"\n",
+                   12,
+                   "[FAIL] Repeat step S has a step 00, the name of the step that sets its loop variable i!"},
+        ScriptCase{
+            "ProcedureCall", "  1 : \"Call <P>\"\n  1-P-01 : \"DumpCall\"\n", 12,
+            "[FAIL] Step 1-P-01 made by the call of procedure P in step 1 would replace a step of that "
+            "name in the script!"},
+        ScriptCase{"ProcedureCallInARepeat",
+                   "  R : \"Repeat <1>\"\n    1 : \"Call <P>\"\n    1-P-01 : \"DumpCall\"\n", 12,
+                   "[FAIL] Step 1-P-01 made by the call of procedure P in step R\\1 would replace a step of "
+                   "that name in the script!"},
+        ScriptCase{"OutputParametersStep", "  1 : \"Call <Z>\"\n    r : \"<v>\"\n", 12,
+                   "[FAIL] Step zzzzzzzz9999999 made by the output parameters of the call in step 1 would "
+                   "replace a step of that name in the script!"}),
+    [](auto const& info) { return std::string(info.param.name); });
 
 TEST_F(TesterBusTest, ArgumentsOfACallAreShownOnlyWhenAsked) {
   Write("Include/P.ytx", "Procedure : \"P\"\n  x\nScript\n  1 : \"DumpCall\"\n");
