@@ -30,6 +30,8 @@ set(CORVANTIS_KERNEL_EXPORT_NAMES
   "Corvantis::Framework::Kernel::Message::operator delete(void*)"
   "Corvantis::Framework::Kernel::Message::Slots::*"
   "Corvantis::Framework::Kernel::PlatformHandles::*"
+  "Corvantis::Framework::Kernel::IsCpuCrowded(*)"
+  "Corvantis::Framework::Kernel::NoteCpuCrowded(*)"
   "Corvantis::Framework::Kernel::*Exception::*")
 foreach(kind "typeinfo for" "typeinfo name for" "vtable for")
   list(APPEND CORVANTIS_KERNEL_EXPORT_NAMES "${kind} Corvantis::Framework::Kernel::I*"

@@ -28,7 +28,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8 libpcre2-32)
 
 corvantis_kernel_layer(core LINK Threads::Threads ${CMAKE_DL_LIBS} PRIVATE_LINK PkgConfig::PCRE2
-  PROCESS_WIDE exceptions.cpp sharedholders.cpp)
+  PROCESS_WIDE exceptions.cpp sharedholders.cpp cpucrowding.cpp)
 corvantis_kernel_layer(registry DEPENDS core PROCESS_WIDE registrylock.cpp registrychanges.cpp)
 corvantis_kernel_layer(formats DEPENDS core registry PROCESS_WIDE sharedvalues.cpp)
 # The protocol headers, in the form the protocol header generator writes them: included by

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "kernel/inbox/cpucrowding.h"
+#include "kernel/core/cpucrowding.h"
 
 namespace Corvantis::Framework::Kernel {
 

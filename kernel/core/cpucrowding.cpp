@@ -1,4 +1,4 @@
-#include "kernel/inbox/cpucrowding.h"
+#include "kernel/core/cpucrowding.h"
 
 #include <fcntl.h>
 #include <unistd.h>
