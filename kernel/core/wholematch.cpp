@@ -27,68 +27,42 @@ constexpr std::uint32_t CompileOptions =
 // MaxGroupNesting and refuses a deeper pattern with its offset, so this one is never met.
 constexpr std::uint32_t EngineNestingLimit = static_cast<std::uint32_t>(MaxGroupNesting) + 8;
 
-// The engine's functions and types of one code unit width.
-struct Narrow {
-  using Unit = PCRE2_UCHAR8;
-  using Code = pcre2_code_8;
-  using GeneralContext = pcre2_general_context_8;
-  using CompileContext = pcre2_compile_context_8;
-  using MatchContext = pcre2_match_context_8;
-  using MatchData = pcre2_match_data_8;
-  using JitStack = pcre2_jit_stack_8;
-  using CalloutBlock = pcre2_callout_block_8;
-  static constexpr auto GeneralContextCreate = &pcre2_general_context_create_8;
-  static constexpr auto GeneralContextFree = &pcre2_general_context_free_8;
-  static constexpr auto CompileContextCreate = &pcre2_compile_context_create_8;
-  static constexpr auto CompileContextFree = &pcre2_compile_context_free_8;
-  static constexpr auto SetParensNestLimit = &pcre2_set_parens_nest_limit_8;
-  static constexpr auto Compile = &pcre2_compile_8;
-  static constexpr auto CodeFree = &pcre2_code_free_8;
-  static constexpr auto JitCompile = &pcre2_jit_compile_8;
-  static constexpr auto MatchContextCreate = &pcre2_match_context_create_8;
-  static constexpr auto MatchContextFree = &pcre2_match_context_free_8;
-  static constexpr auto MatchDataCreate = &pcre2_match_data_create_8;
-  static constexpr auto MatchDataFree = &pcre2_match_data_free_8;
-  static constexpr auto SetMatchLimit = &pcre2_set_match_limit_8;
-  static constexpr auto SetDepthLimit = &pcre2_set_depth_limit_8;
-  static constexpr auto SetHeapLimit = &pcre2_set_heap_limit_8;
-  static constexpr auto SetCallout = &pcre2_set_callout_8;
-  static constexpr auto JitStackCreate = &pcre2_jit_stack_create_8;
-  static constexpr auto JitStackFree = &pcre2_jit_stack_free_8;
-  static constexpr auto JitStackAssign = &pcre2_jit_stack_assign_8;
-  static constexpr auto Match = &pcre2_match_8;
-};
-
-struct Wide {
-  using Unit = PCRE2_UCHAR32;
-  using Code = pcre2_code_32;
-  using GeneralContext = pcre2_general_context_32;
-  using CompileContext = pcre2_compile_context_32;
-  using MatchContext = pcre2_match_context_32;
-  using MatchData = pcre2_match_data_32;
-  using JitStack = pcre2_jit_stack_32;
-  using CalloutBlock = pcre2_callout_block_32;
-  static constexpr auto GeneralContextCreate = &pcre2_general_context_create_32;
-  static constexpr auto GeneralContextFree = &pcre2_general_context_free_32;
-  static constexpr auto CompileContextCreate = &pcre2_compile_context_create_32;
-  static constexpr auto CompileContextFree = &pcre2_compile_context_free_32;
-  static constexpr auto SetParensNestLimit = &pcre2_set_parens_nest_limit_32;
-  static constexpr auto Compile = &pcre2_compile_32;
-  static constexpr auto CodeFree = &pcre2_code_free_32;
-  static constexpr auto JitCompile = &pcre2_jit_compile_32;
-  static constexpr auto MatchContextCreate = &pcre2_match_context_create_32;
-  static constexpr auto MatchContextFree = &pcre2_match_context_free_32;
-  static constexpr auto MatchDataCreate = &pcre2_match_data_create_32;
-  static constexpr auto MatchDataFree = &pcre2_match_data_free_32;
-  static constexpr auto SetMatchLimit = &pcre2_set_match_limit_32;
-  static constexpr auto SetDepthLimit = &pcre2_set_depth_limit_32;
-  static constexpr auto SetHeapLimit = &pcre2_set_heap_limit_32;
-  static constexpr auto SetCallout = &pcre2_set_callout_32;
-  static constexpr auto JitStackCreate = &pcre2_jit_stack_create_32;
-  static constexpr auto JitStackFree = &pcre2_jit_stack_free_32;
-  static constexpr auto JitStackAssign = &pcre2_jit_stack_assign_32;
-  static constexpr auto Match = &pcre2_match_32;
-};
+// The engine's functions and types of one code unit width (8 or 32), named alike for both, so
+// that one matcher serves either.
+#define CORVANTIS_PCRE2_WIDTH(Name, W)                                              \
+  struct Name {                                                                     \
+    using Unit = PCRE2_UCHAR##W;                                                    \
+    using Code = pcre2_code_##W;                                                    \
+    using GeneralContext = pcre2_general_context_##W;                               \
+    using CompileContext = pcre2_compile_context_##W;                               \
+    using MatchContext = pcre2_match_context_##W;                                   \
+    using MatchData = pcre2_match_data_##W;                                         \
+    using JitStack = pcre2_jit_stack_##W;                                           \
+    using CalloutBlock = pcre2_callout_block_##W;                                   \
+    static constexpr auto GeneralContextCreate = &pcre2_general_context_create_##W; \
+    static constexpr auto GeneralContextFree = &pcre2_general_context_free_##W;     \
+    static constexpr auto CompileContextCreate = &pcre2_compile_context_create_##W; \
+    static constexpr auto CompileContextFree = &pcre2_compile_context_free_##W;     \
+    static constexpr auto SetParensNestLimit = &pcre2_set_parens_nest_limit_##W;    \
+    static constexpr auto Compile = &pcre2_compile_##W;                             \
+    static constexpr auto CodeFree = &pcre2_code_free_##W;                          \
+    static constexpr auto JitCompile = &pcre2_jit_compile_##W;                      \
+    static constexpr auto MatchContextCreate = &pcre2_match_context_create_##W;     \
+    static constexpr auto MatchContextFree = &pcre2_match_context_free_##W;         \
+    static constexpr auto MatchDataCreate = &pcre2_match_data_create_##W;           \
+    static constexpr auto MatchDataFree = &pcre2_match_data_free_##W;               \
+    static constexpr auto SetMatchLimit = &pcre2_set_match_limit_##W;               \
+    static constexpr auto SetDepthLimit = &pcre2_set_depth_limit_##W;               \
+    static constexpr auto SetHeapLimit = &pcre2_set_heap_limit_##W;                 \
+    static constexpr auto SetCallout = &pcre2_set_callout_##W;                      \
+    static constexpr auto JitStackCreate = &pcre2_jit_stack_create_##W;             \
+    static constexpr auto JitStackFree = &pcre2_jit_stack_free_##W;                 \
+    static constexpr auto JitStackAssign = &pcre2_jit_stack_assign_##W;             \
+    static constexpr auto Match = &pcre2_match_##W;                                 \
+  };
+CORVANTIS_PCRE2_WIDTH(Narrow, 8)
+CORVANTIS_PCRE2_WIDTH(Wide, 32)
+#undef CORVANTIS_PCRE2_WIDTH
 
 // Owns one of the engine's objects, freed by the width's function for it.
 template <class T, auto Free>
