@@ -1,21 +1,30 @@
 #pragma once
 
-// Running one step of a test in a mount namespace of its own, as `unshare -m` would, so that
-// what it mounts, binds or unmounts (a bind mount, a small tmpfs, /proc taken away) changes
-// nothing outside it and goes with it, also when the step fails half-way:
+// Running one step of a test in a mount namespace of its own, as `unshare -m` would (or, for a
+// user other than root, `unshare -Urm`), so that what it mounts, binds or unmounts (a bind
+// mount, a small tmpfs, /proc taken away) changes nothing outside it and goes with it, also
+// when the step fails half-way:
 //   RunWithPrivateMounts(work)  runs work in a child process whose mounts are its own (all
 //                               of them private), and gives back what work returned, or
-//                               NoMountNamespace when the machine gives none (not root, or
-//                               a container that forbids it): the test then skips
+//                               NoMountNamespace when the machine gives none: the test then
+//                               skips
+// Root makes the mount namespace itself. Any other user first becomes root of a user namespace
+// of its own, its user and group mapped to root's there, which lets it mount within the new
+// mount namespace; only a machine that allows neither (a container that forbids user
+// namespaces, say) gives none.
 //
 // The step runs in a child process (childstep.h, whose limits on work apply); it returns a
-// small number (0 to 253) for the test to check. RunAsNobody (unprivileged.h) may run inside it
-// to drop the rights after mounting.
+// small number (0 to 253) for the test to check.
 
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <functional>
+#include <string>
 
 #include "testing/childstep.h"
 
@@ -23,12 +32,43 @@ namespace Corvantis::Framework::Kernel::Testing {
 
 inline constexpr int NoMountNamespace = 254;
 
+namespace PrivateMountsDetail {
+
+inline bool WriteWhole(char const* file, std::string const& text) {
+  int const descriptor = ::open(file, O_WRONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  bool const written = ::write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(descriptor);
+  return written;
+}
+
+// The calling process alone in a new mount namespace; for a user other than root, in a new
+// user namespace too, where it is root.
+inline bool EnterPrivateMounts() {
+  uid_t const user = ::geteuid();
+  gid_t const group = ::getegid();
+  if (user != 0) {
+    // A process that root's rights were dropped from is not dumpable, and its /proc files,
+    // the maps below among them, would stay root's.
+    ::prctl(PR_SET_DUMPABLE, 1);
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    if (!WriteWhole("/proc/self/setgroups", "deny") ||
+        !WriteWhole("/proc/self/uid_map", "0 " + std::to_string(user) + " 1") ||
+        !WriteWhole("/proc/self/gid_map", "0 " + std::to_string(group) + " 1"))
+      return false;
+  } else if (::unshare(CLONE_NEWNS) != 0) {
+    return false;
+  }
+  return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+}  // namespace PrivateMountsDetail
+
 // What work returned in the child, NoMountNamespace, or -1 when work did not return (an
 // exception, a signal).
 inline int RunWithPrivateMounts(std::function<int()> const& work) {
   return RunInChild([&] {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-      return NoMountNamespace;
+    if (!PrivateMountsDetail::EnterPrivateMounts()) return NoMountNamespace;
     int const result = work();
     return result >= 0 && result < NoMountNamespace ? result : 255;
   });

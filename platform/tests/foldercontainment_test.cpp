@@ -83,7 +83,7 @@ TEST_F(Containment, ABindMountOfAFolderOfTheTreeIsInsideItWhereverItIsMounted) {
     return FirstWrongRow(base, rows, std::size(rows));
   });
   if (wrong == Testing::NoMountNamespace)
-    GTEST_SKIP() << "no mount namespace with bind mounts here: needs root";
+    GTEST_SKIP() << "this machine gives no mount namespace, not even in a user namespace";
   ASSERT_GE(wrong, 0) << "the check did not return";
   EXPECT_EQ(wrong, 0) << "wrong for " << rows[wrong - 1].folder;
 }

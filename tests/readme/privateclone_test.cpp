@@ -44,7 +44,8 @@ std::vector<Program> const ProgramsThatDropRights = {
      {"modules/filesystem/tests/guard_test.cpp", "modules/filesystem/tests/rights_test.cpp"}},
     {"platform_tests", {"platform/tests/filecopy_test.cpp", "platform/tests/filereplacement_test.cpp"}},
     {"corvantis_testing_tests",
-     {"testing/tests/reachablecopy_test.cpp", "testing/tests/unprivileged_test.cpp"}},
+     {"testing/tests/privatemounts_test.cpp", "testing/tests/reachablecopy_test.cpp",
+      "testing/tests/unprivileged_test.cpp"}},
 };
 
 std::string Text(fs::path const& file) {

@@ -136,7 +136,7 @@ TEST_F(Copies, ACopyIntoABindMountOfAFolderOfItselfIsRefusedAtOnce) {
     return refused;
   });
   if (result == Kernel::Testing::NoMountNamespace)
-    GTEST_SKIP() << "no mount namespace with bind mounts here: needs root";
+    GTEST_SKIP() << "this machine gives no mount namespace, not even in a user namespace";
   EXPECT_EQ(result, 3) << "refused copies of three";
   EXPECT_EQ(FolderSnapshot(files.tree), before);
 }
@@ -166,7 +166,8 @@ TEST_F(Copies, TheWalksNeedNoProc) {
     }
     return 0;
   });
-  if (result == Kernel::Testing::NoMountNamespace) GTEST_SKIP() << "no mount namespace here: needs root";
+  if (result == Kernel::Testing::NoMountNamespace)
+    GTEST_SKIP() << "this machine gives no mount namespace, not even in a user namespace";
   EXPECT_EQ(result, 0) << "1: /proc still there, 2-7: the step that went wrong, 8: a walk failed";
 }
 
