@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "kernel/core/exceptions.h"
 #include "kernel/core/variant.h"
 #include "modules/io/wholefile.h"
 
@@ -247,7 +248,13 @@ void Machine::ReadHandler(Protocol::G1::Read const& request) {
     case TextReader::Outcome::Read: {
       if (!HasSender(requester)) return;
       Variant value;
-      value.Parse(token);
+      try {
+        value.Parse(token);
+      } catch (KernelException const&) {
+        // A token of arrays nested past the parser's bound: the read fails, as for bad bytes.
+        AnswerError(requester, ReadFailed);
+        return;
+      }
       Protocol::G1::ReadAnswer answer;
       answer.SetArgument_variant(0, &value);
       SendMessage(requester, answer);

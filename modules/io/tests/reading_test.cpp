@@ -42,6 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "ReadAnswer String \"c\"", "ReadAnswer String \"d\"", "ReadAnswer String \"e\"",
                   "ReadAnswer String \"\\xC0\\xE1\"", "EndOfFile", "FileClosed"}}},
                {}},
+        // A token of arrays nested past the parser's bound fails its read; the next is read.
+        Script{"ATokenNestedTooDeepFailsItsRead",
+               {{"in.txt", std::string(300, '{') + std::string(300, '}') + " next"}},
+               {{{OpenForRead("{dir}/in.txt"), Read(), Read(), CloseFile()},
+                 {"FileOpened", "Error 5", "ReadAnswer String \"next\"", "FileClosed"}}},
+               {}},
         Script{"AnEmptyFileEndsAtOnce",
                {{"in.txt", ""}},
                {{{OpenForRead("{dir}/in.txt"), ReadLine(), Read(), CloseFile()},
