@@ -316,9 +316,9 @@ class ProtocolCheck {
     protocol.QuerySubKey("Using").VisitChildren([&](RegistryKeyWrapper const& used) {
       std::string const written = NameOf(used);
       std::string const name = Shown(written);
-      if (!IsValidUsedNamespace(written))
-        Refuse("Используемый протокол " + name + " не является пространством имен C++" +
-               PartFault(FaultyNamespacePart(written, EmptyParts::FirstOnly).value_or("")) + ".");
+      if (std::optional<std::string> const part = FaultyNamespacePart(written, EmptyParts::FirstOnly))
+        Refuse("Используемый протокол " + name + " не является пространством имен C++" + PartFault(*part) +
+               ".");
       int generation = 0;
       if (Sound()) ReadNumber(used, "Поколение используемого протокола " + name, generation, 0);
       for (char const* kind : TypeKinds)
@@ -484,7 +484,10 @@ class ProtocolCheck {
                                 " дает параметр " + Shown(parameter.name);
       if (IsOneOf(parameter.name, TakenParameterNames))
         Refuse(gives + ", имя которого занято сгенерированным кодом.");
-      if (!IsCppName(parameter.name)) Refuse(gives + ", который не является допустимым именем C++.");
+      NameFault const fault = NameFaultOf(parameter.name);
+      if (fault == NameFault::NoIdentifier) Refuse(gives + ", который не является допустимым именем C++.");
+      if (fault != NameFault::None && fault != NameFault::NoIdentifier)
+        Refuse(gives + ": имя " + Shown(parameter.name) + " " + WhyNoName(fault) + ".");
       auto const [other, added] = byParameter.emplace(parameter.name, parameter.argument);
       if (!added)
         Refuse("Аргументы " + Shown(other->second) + " и " + Shown(parameter.argument) + " сообщения " +

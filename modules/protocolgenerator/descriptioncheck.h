@@ -47,7 +47,7 @@ bool IsValidUsedNamespace(std::string const& dottedNamespace);
 std::string CorrectedNamespace(std::string const& writtenNamespace);
 
 // The text to show for the first fault of the protocol's description, or empty when it can be
-// written. Namespace faults are the caller's to check (IsValidNamespace). Never throws for a
+// written. Namespace faults are the caller's to check (CheckNamespace). Never throws for a
 // fault of the description.
 std::string CheckProtocol(RegistryKeyWrapper const& protocol);
 
