@@ -252,11 +252,6 @@ IEnumeration<IRegistryHive*>* LoadText(std::string const& source, TreeTextSource
 
 }  // namespace
 
-IRegistryHive* LoadRoot(char const*& p) {
-  HiveReader reader;
-  return reader.Read(p);
-}
-
 void SelectValue(char const*& p, std::string& out) {
   if (*p == '"') {
     out += SelectQuotedText(p);

@@ -53,10 +53,6 @@ class TreeTextDataSource : public Exportable<IRegistryDataSource> {
   std::string text;
 };
 
-// The hive whose body begins at p (the first byte after a header line), never null; p is
-// left where the body ended. The root path is not set here.
-IRegistryHive* LoadRoot(char const*& p);
-
 // Appends the root path of a header to out; p right after the header's colon, left at the
 // start of the next line.
 void SelectBranchName(char const*& p, std::string& out);
