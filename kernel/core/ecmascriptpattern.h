@@ -27,11 +27,11 @@
 // The engine's pattern carries the marks of the work watch of wholematch.cpp, callouts "(?C)"
 // that tell it where the match is in the text: at the start of every alternative of every
 // group (each repetition and each alternative tried passes one), on either side of a
-// repetition of a single item and of a back reference (each scans the text on its own), behind
-// every repetition, and between any sixteen items in a row. So the engine never
+// repetition of a single item and of a back reference (each scans the text on its own), and
+// between any sixteen items in a row. So the engine never
 // goes further than a few items between two marks but in a scan that has a mark on either
-// side, and the pattern grows by a mark per group, alternative and repetition rather than by
-// one per item.
+// side, and the pattern grows by a mark per group, alternative and repeated single item rather
+// than by one per item.
 //
 // Threading: a pure function; any number of threads may call it at once.
 
