@@ -1,6 +1,7 @@
 #include "kernel/core/cpucrowding.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +40,14 @@ int RunnableThreads() {
   return std::atoi(field);
 }
 
+// The CPUs this process may run on (a process held to some of them runs on those alone), or
+// every CPU where the set cannot be read.
+int UsableCpus() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 }  // namespace
 
 bool IsCpuCrowded(Clock::time_point now) {
@@ -49,7 +58,7 @@ bool IsCpuCrowded(Clock::time_point now) {
   // One caller reads; the others keep the last verdict meanwhile.
   if (!g_readAt.compare_exchange_strong(readAt, stamp, std::memory_order_relaxed))
     return g_crowded.load(std::memory_order_relaxed);
-  static int const cpus = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  static int const cpus = UsableCpus();
   int const runnable = RunnableThreads();
   bool const crowded = runnable > cpus;
   g_crowded.store(crowded, std::memory_order_relaxed);
