@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "kernel/core/arraytext.h"
 #include "kernel/core/utils.h"
 
 namespace Corvantis::Framework::Kernel {
@@ -85,42 +86,12 @@ std::vector<T> EachElement(List list) {
   return values;
 }
 
-// "{", the elements' texts separated by ", ", "}". An element that is an Array is written in
-// place by the same loop, not by a recursion as deep as the arrays nest.
+// "{", the elements' texts separated by ", ", "}", nested arrays in place (arraytext.h).
 std::string ListText(List list) {
-  struct OpenList {
-    SmartPointer<IEnumeration<IVariant*>> items;
-    int32_t next = 0;
-    int32_t count = 0;
-  };
-  std::vector<OpenList> open;
-  auto enter = [&open](List items) {
-    OpenList frame;
-    frame.items = items;
-    frame.count = items ? items->GetCount() : 0;
-    open.push_back(std::move(frame));
-  };
-  std::string text = "{";
-  enter(list);
-  while (!open.empty()) {
-    OpenList& innermost = open.back();
-    if (innermost.next >= innermost.count) {
-      text += '}';
-      open.pop_back();
-      continue;
-    }
-    if (innermost.next > 0) text += ", ";
-    SmartPointer<IVariant> item;
-    item.Attach(innermost.items->GetItem(innermost.next++));
-    if (item && item->GetType() == VariantType::Array) {
-      SmartPointer<IEnumeration<IVariant*>> nested;
-      nested.Attach(Variant::ConvertTo<List>(item));
-      text += '{';
-      enter(nested);
-    } else {
-      text += Variant::ConvertTo<std::string>(item);
-    }
-  }
+  std::string text;
+  AppendArrayText(
+      list, text, [](IVariant* item, std::string& out) { out += Variant::ConvertTo<std::string>(item); },
+      SIZE_MAX, "");
   return text;
 }
 

@@ -1,7 +1,6 @@
 #include "kernel/formats/treetextprinter.h"
 
-#include <vector>
-
+#include "kernel/core/arraytext.h"
 #include "kernel/core/exceptions.h"
 #include "kernel/formats/treetextdatasource.h"
 #include "kernel/formats/treetextvalues.h"
@@ -27,55 +26,30 @@ void AppendQuoted(std::string const& text, std::string& out) {
   out += '"';
 }
 
-// The items of one array still to be written.
-struct ArrayFrame {
-  SmartPointer<IEnumeration<IVariant*>> items;
-  int32_t next = 0;
-  int32_t count = 0;
-};
+// A value that is no array, as the reader reads it back: strings quoted, read from their
+// holders without copies; nothing for Empty.
+void AppendItem(IVariant* value, std::string& out) {
+  VariantType const type = value ? value->GetType() : VariantType::Empty;
+  if (type == VariantType::String)
+    AppendQuoted(static_cast<Variant::StringHolder*>(static_cast<Variant*>(value)->GetHolder())->GetValue(),
+                 out);
+  else if (type != VariantType::Empty)
+    out += Variant::ConvertTo<std::string>(value);
+}
 
 }  // namespace
 
 std::string ToStringEx(IVariant* value) {
   std::string out;
-  std::vector<ArrayFrame> open;
-  SmartPointer<IVariant> current(value);
-  for (;;) {
-    VariantType const type = current ? current->GetType() : VariantType::Empty;
-    // Strings and arrays are read from their holders, without copies.
-    Variant::IValueHolder* holder =
-        current ? static_cast<Variant*>(current.operator->())->GetHolder() : nullptr;
-    if (type == VariantType::String) {
-      AppendQuoted(static_cast<Variant::StringHolder*>(holder)->GetValue(), out);
-    } else if (type == VariantType::Array) {
-      // What the reader would refuse is not written.
-      if (open.size() >= static_cast<size_t>(TreeTextMaxArrayNesting))
-        throw KernelException(std::string(TextArraysTooDeep));
-      out += '{';
-      ArrayFrame frame;
-      frame.items.Attach(static_cast<Variant::ArrayHolder*>(holder)->GetValue());
-      frame.count = frame.items ? frame.items->GetCount() : 0;
-      open.push_back(std::move(frame));
-    } else if (type != VariantType::Empty) {
-      out += Variant::ConvertTo<std::string>(current);
-    }
-
-    // The next item of the innermost open array, closing the arrays that are done.
-    current.Release();
-    bool haveNext = false;
-    while (!open.empty() && !haveNext) {
-      ArrayFrame& frame = open.back();
-      if (frame.next < frame.count) {
-        if (frame.next > 0) out += ", ";
-        current.Attach(frame.items->GetItem(frame.next++));
-        haveNext = true;
-      } else {
-        out += '}';
-        open.pop_back();
-      }
-    }
-    if (!haveNext) return out;
+  if (!value || value->GetType() != VariantType::Array) {
+    AppendItem(value, out);
+    return out;
   }
+  // What the reader would refuse is not written.
+  SmartPointer<IEnumeration<IVariant*>> items;
+  items.Attach(static_cast<Variant::ArrayHolder*>(static_cast<Variant*>(value)->GetHolder())->GetValue());
+  AppendArrayText(items, out, AppendItem, static_cast<size_t>(TreeTextMaxArrayNesting), TextArraysTooDeep);
+  return out;
 }
 
 std::string TreeTextPrinter::SerializeKeyValue(Variant* value) {
