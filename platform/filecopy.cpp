@@ -225,13 +225,14 @@ bool CopyFileAt(int fromFolder, char const* from, int toFolder, std::string cons
   return in.Get() >= 0 && CopyOpenFile(in.Get(), toFolder, to.c_str(), failIfExists, LinkAtName::Replace);
 }
 
-bool CopyWholeFile(char const* from, char const* to, bool failIfExists) {
+bool CopyWholeFile(char const* from, char const* to, bool failIfExists, LinkAtName links) {
   if (!from || !to || !*from || !*to) {
     errno = from && to ? ENOENT : EINVAL;
     return false;
   }
   struct stat existing;
-  if (failIfExists && ::stat(to, &existing) == 0) {
+  int const found = links == LinkAtName::Follow ? ::stat(to, &existing) : ::lstat(to, &existing);
+  if (failIfExists && found == 0) {
     errno = EEXIST;
     return false;
   }
@@ -244,8 +245,7 @@ bool CopyWholeFile(char const* from, char const* to, bool failIfExists) {
   Descriptor in(OpenCopySource(AT_FDCWD, from));
   if (in.Get() < 0) return false;
   Descriptor folder(::open(Paths::FolderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  return folder.Get() >= 0 &&
-         CopyOpenFile(in.Get(), folder.Get(), name.c_str(), failIfExists, LinkAtName::Follow);
+  return folder.Get() >= 0 && CopyOpenFile(in.Get(), folder.Get(), name.c_str(), failIfExists, links);
 }
 
 }  // namespace Corvantis::Framework::Kernel::FileSystem

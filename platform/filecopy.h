@@ -30,6 +30,8 @@
 
 #include <string>
 
+#include "platform/filereplacement.h"
+
 namespace Corvantis::Framework::Kernel::FileSystem {
 
 // Copies from, a name in the folder open as fromFolder (AT_FDCWD and a path for the working
@@ -40,8 +42,9 @@ namespace Corvantis::Framework::Kernel::FileSystem {
 // failed.
 bool CopyFileAt(int fromFolder, char const* from, int toFolder, std::string const& to, bool failIfExists);
 
-// The same between two paths, the target written as a plain write would write it: through a
-// link to the file it leads to; a link that leads nowhere is refused (ENOENT).
-bool CopyWholeFile(char const* from, char const* to, bool failIfExists);
+// The same between two paths. A link at the name to is taken as links says: Follow writes the
+// target as a plain write would, through the link to the file it leads to, and refuses one that
+// leads nowhere (ENOENT); Replace puts the copy in the link's place, as a rename would.
+bool CopyWholeFile(char const* from, char const* to, bool failIfExists, LinkAtName links);
 
 }  // namespace Corvantis::Framework::Kernel::FileSystem

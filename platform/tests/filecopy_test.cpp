@@ -210,7 +210,9 @@ void CopiesWriteTheirTargetInPlace(Writer writer) {
     Outcome const& outcome = writer == Writer::TheTest || ::geteuid() != 0 ? c.root : c.nobody;
     int const error = RunAs(writer, [&] {
       mode_t const old = ::umask(c.umask);
-      int const result = CopyWholeFile((tree / "src").c_str(), (tree / named).c_str(), false) ? 0 : errno;
+      int const result =
+          CopyWholeFile((tree / "src").c_str(), (tree / named).c_str(), false, LinkAtName::Follow) ? 0
+                                                                                                   : errno;
       ::umask(old);
       return result;
     });
@@ -257,7 +259,8 @@ TEST(FileCopy, TheHolesOfASparseSourceClearTheOldBytesBeneathThem) {
   ::close(fd);
   struct stat before {};
   ::stat(target.c_str(), &before);
-  ASSERT_TRUE(CopyWholeFile(source.c_str(), target.c_str(), false)) << std::strerror(errno);
+  ASSERT_TRUE(CopyWholeFile(source.c_str(), target.c_str(), false, LinkAtName::Follow))
+      << std::strerror(errno);
   std::string const copied = folder.Read("target");
   std::string expected(2 << 20, '\0');
   expected.replace(0, 4, "head");
@@ -294,7 +297,7 @@ TEST(FileCopy, AKilledCopyLeavesNothingButItsTarget) {
   for (int round = 0; round < 20; ++round) {
     pid_t const child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) ::_exit(CopyWholeFile(source.c_str(), target.c_str(), false) ? 0 : 1);
+    if (child == 0) ::_exit(CopyWholeFile(source.c_str(), target.c_str(), false, LinkAtName::Follow) ? 0 : 1);
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
     ::kill(child, SIGKILL);
     int status = 0;

@@ -161,7 +161,8 @@ TEST_F(Moves, ARenameThatKeepsNeverReplacesANameThatAppearsMeanwhile) {
 }
 
 // To another file system a file moves as a copy whose source is removed; with Keep a taken
-// name there is kept.
+// name there is kept, with Replace a link there is replaced as a rename would replace it,
+// never written through.
 TEST_F(Moves, AFileMovesAcrossFileSystemsWithoutReplacing) {
   struct stat here {
   }, there{};
@@ -179,6 +180,20 @@ TEST_F(Moves, AFileMovesAcrossFileSystemsWithoutReplacing) {
   EXPECT_EQ(Holds("a"), "");
   std::ifstream in(away + "/new");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "from a");
+  std::ofstream(away + "/victim") << "victim";
+  std::filesystem::create_symlink(away + "/victim", away + "/link");
+  std::filesystem::create_symlink(away + "/nowhere", away + "/dangling");
+  for (char const* name : {"link", "dangling"}) {
+    SCOPED_TRACE(name);
+    std::ofstream(At("b")) << "from b";
+    EXPECT_TRUE(MoveEntry(At("b").c_str(), (away + "/" + name).c_str(), Existing::Replace))
+        << std::strerror(errno);
+    EXPECT_FALSE(std::filesystem::is_symlink(away + "/" + name));
+    std::ifstream moved(away + "/" + name);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(moved), std::istreambuf_iterator<char>()), "from b");
+  }
+  std::ifstream victim(away + "/victim");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), std::istreambuf_iterator<char>()), "victim");
   std::filesystem::remove_all(away);
 }
 
