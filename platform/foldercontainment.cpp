@@ -65,8 +65,8 @@ struct ByIdentity {
   }
 };
 
-// The folders below the folder open as root on its own device, each once: a loop of bind
-// mounts is read around once.
+// The folders below the folder open as root, those of the file systems mounted inside it
+// included (a copy walks into them too), each once: a loop of bind mounts is read around once.
 std::vector<FileIdentity> FoldersBelow(OpenFolder const& root) {
   std::set<FileIdentity, ByIdentity> found;
   std::vector<DIR*> levels;
@@ -93,7 +93,7 @@ std::vector<FileIdentity> FoldersBelow(OpenFolder const& root) {
     struct stat st;
     if (::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) continue;
     FileIdentity const identity = IdentityOf(st);
-    if (identity.device != root.Identity().device || !found.insert(identity).second) continue;
+    if (!found.insert(identity).second) continue;
     if (levels.size() < TreeDepthLimit) open(folder, entry->d_name);
   }
   return {found.begin(), found.end()};
@@ -120,9 +120,7 @@ bool FolderContainment::Holds(OpenFolder const& folder) {
       if (step.identity == tree.root.Identity()) return true;
   for (Tree& tree : trees)
     for (UpwardStep const& step : steps)
-      if (step.mountRoot && step.identity.device == tree.root.Identity().device &&
-          !Contains(tree.above, step.identity) && IsBelow(tree, step.identity))
-        return true;
+      if (step.mountRoot && !Contains(tree.above, step.identity) && IsBelow(tree, step.identity)) return true;
   return false;
 }
 

@@ -8,12 +8,12 @@
 // The folders above a folder are those ".." reaches from it, which are those that the stat of
 // each step of its resolved path gives too. At the root of a mount, though, ".." leaves the
 // mount for the folder above its mount point: seen from above, a bind mount of a folder from
-// inside the tree looks like any other folder. So each mount root met on the way up that lies
-// on a tree's device, and is not one of the folders above that tree's root (as "/" is), is
-// looked for among the tree's own folders. Those are read once per object, by descriptors,
-// never through a link and never into another file system, each folder once, at most 256 deep;
-// a folder the process may not read is passed over. Most checks meet no such mount root and
-// read nothing of the tree.
+// inside the tree looks like any other folder. So each mount root met on the way up that is
+// not one of the folders above that tree's root (as "/" is) is looked for among the tree's own
+// folders. Those are read once per object, by descriptors, never through a link, into the file
+// systems mounted inside the tree too (a bind mount of one of those is inside the tree as
+// well), each folder once, at most 256 deep; a folder the process may not read is passed
+// over. Most checks meet no such mount root and read nothing of the tree.
 //
 //   FolderContainment inSource({&source});
 //   if (inSource.Holds(targetParent)) refuse();   // the copy would write into what it reads

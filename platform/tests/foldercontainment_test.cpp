@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -70,11 +71,18 @@ TEST_F(Containment, ABindMountOfAFolderOfTheTreeIsInsideItWhereverItIsMounted) {
       {"hiddenbind", true},          // work/.hidden/inner, a dot name on the way
       {"outsidebind", false},        // outside, on the same device
       {"outsidebind/inner", false},  //
+      {"diskbind", true},            // work/disk, a file system of its own mounted in the tree
+      {"diskbind/inner", true},      //
   };
-  for (char const* name : {"mirror", "subbind", "hiddenbind", "outsidebind"}) Folder(name);
+  for (char const* name : {"mirror", "subbind", "hiddenbind", "outsidebind", "diskbind", "work/disk"})
+    Folder(name);
   std::string const base = root.string();
   int const wrong = Testing::RunWithPrivateMounts([&] {
+    if (::mount("tmpfs", (base + "/work/disk").c_str(), "tmpfs", 0, "size=64k") != 0 ||
+        ::mkdir((base + "/work/disk/inner").c_str(), 0700) != 0)
+      return Testing::NoMountNamespace;
     for (auto [folder, on] : {std::pair{"work", "mirror"},
+                              {"work/disk", "diskbind"},
                               {"work/sub", "subbind"},
                               {"work/.hidden/inner", "hiddenbind"},
                               {"outside", "outsidebind"}})
