@@ -114,10 +114,21 @@ TEST_F(Copies, AFolderReachedAgainThroughABindMountEndsTheCopy) {
   EXPECT_FALSE(TemporaryTree::Exists(files.root + "/copies/sub/deeper/again"));
 }
 
+// The walks called directly, each step in a forked child of its own mounts: over a tree with
+// no bus, whose threads a fork would leave holding locks the child needs (the allocator's).
+class WalksOnTheirOwn : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove(files.tree + "/dangling");  // it has nothing to copy
+    std::filesystem::create_directory(files.root + "/copies");
+  }
+  TemporaryTree files;
+};
+
 // A bind mount of a folder from inside the source where the copy would go lies inside the
 // source, though ".." from it leads elsewhere: refused at once, with nothing written, in a
 // mount namespace of the test's own.
-TEST_F(Copies, ACopyIntoABindMountOfAFolderOfItselfIsRefusedAtOnce) {
+TEST_F(WalksOnTheirOwn, ACopyIntoABindMountOfAFolderOfItselfIsRefusedAtOnce) {
   std::string const tree = files.tree, bound = files.root + "/bound";
   std::filesystem::create_directory(bound);
   auto const before = FolderSnapshot(files.tree);
@@ -143,7 +154,7 @@ TEST_F(Copies, ACopyIntoABindMountOfAFolderOfItselfIsRefusedAtOnce) {
 
 // Without /proc, as in many containers and chroots, every walk reads its held folders all the
 // same: each walk runs in a mount namespace whose /proc is an empty tmpfs.
-TEST_F(Copies, TheWalksNeedNoProc) {
+TEST_F(WalksOnTheirOwn, TheWalksNeedNoProc) {
   std::string const tree = files.tree, copy = files.root + "/copies/tree";
   int const result = Kernel::Testing::RunWithPrivateMounts([&]() -> int {
     if (::mount("tmpfs", "/proc", "tmpfs", 0, "size=16k") != 0) return Kernel::Testing::NoMountNamespace;
