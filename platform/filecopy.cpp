@@ -48,9 +48,9 @@ bool SameFile(struct stat const& one, struct stat const& other) {
 }
 
 // The process's umask. The system tells it only by setting it, so it is read from the
-// process's status where the system shows that; elsewhere it is set to the narrowest mask and
-// put back at once, so that a file another thread makes in that moment is made private rather
-// than open.
+// process's status where the system shows that; elsewhere it is set to a mask that leaves the
+// owner's bits alone and put back at once, so that a file another thread makes in that moment
+// is made private to its owner rather than open.
 mode_t ProcessUmask() {
   if (FILE* status = std::fopen("/proc/self/status", "re")) {
     char line[256];
@@ -61,7 +61,7 @@ mode_t ProcessUmask() {
     std::fclose(status);
     if (found) return static_cast<mode_t>(mask);
   }
-  mode_t const mask = ::umask(0777);
+  mode_t const mask = ::umask(077);
   ::umask(mask);
   return mask;
 }
@@ -157,9 +157,10 @@ int SetPermissions(int out, mode_t mode) {
 // end given back.
 int WriteCopy(int in, struct stat const& from, RewriteTarget const& target) {
   int const out = target.descriptor;
-  // A target the copy made has the source's bits under the umask already.
-  mode_t const wanted =
-      target.created ? target.before.st_mode & 07777 : from.st_mode & 07777 & ~ProcessUmask();
+  // A target the copy made has the source's permission bits under the umask already; its
+  // set-user-ID, set-group-ID and sticky bits come with the rest, once the data is whole.
+  mode_t const wanted = target.created ? (from.st_mode & 07000) | (target.before.st_mode & 0777)
+                                       : from.st_mode & 07777 & ~ProcessUmask();
   mode_t const now = target.before.st_mode & 07777;
   int error = ReserveData(in, out, from.st_size, target.before);
   if (error == 0 && (now & ~wanted) != 0) error = SetPermissions(out, now & wanted);
@@ -198,7 +199,8 @@ int OpenCopySource(int folder, char const* name) {
 bool CopyOpenFile(int source, int folder, char const* name, bool failIfExists, LinkAtName links) {
   struct stat from;
   if (::fstat(source, &from) != 0) return false;
-  RewriteOptions const options{from.st_mode & 07777, failIfExists, links, true};
+  // Made without the special bits, so that no half-written copy carries them.
+  RewriteOptions const options{from.st_mode & 0777, failIfExists, links, true};
   RewriteTarget target;
   if (int const error = OpenForRewriting(folder, name, options, target)) {
     errno = error;

@@ -15,8 +15,10 @@
 // The copy gets the source's permission bits under the process's umask: a new target is made
 // with them, and an existing one takes them where the process may change its mode (its owner,
 // or root); another user's file keeps its mode, less a set-user-ID bit that the system drops
-// when another user writes. Bits the source does not give are taken away before the data is
-// written, so that nobody reads the copy through them.
+// when another user writes. Where the process may change the mode, bits the source does not
+// give are taken away before the data is written, and a new target gets its set-user-ID,
+// set-group-ID and sticky bits only once the data is whole, so that nobody reads or runs a
+// half-written copy through them.
 //
 // What is copied is what the name leads to, a link followed; it must be a regular file: a
 // folder is refused (EISDIR), and a pipe, a socket or a device (EINVAL) is refused before it
@@ -26,7 +28,8 @@
 // itself, by any name, is refused (EINVAL) before anything is written.
 //
 // Threading: may be called from any thread; two copies onto one target at once may mix their
-// bytes, as two plain writes would.
+// bytes, as two plain writes would. Where /proc is missing, reading the umask sets it for the
+// whole process for a moment (to 077, which leaves what others make private to its owner).
 
 #include <string>
 
