@@ -12,8 +12,6 @@
 namespace Corvantis::Framework::Kernel::FileSystem {
 namespace {
 
-// How many folders a climb to the root may pass before it gives up.
-constexpr int ClimbLimit = 4096;
 // How deep the folders of a tree are read.
 constexpr size_t TreeDepthLimit = 256;
 
@@ -32,27 +30,12 @@ bool IsMountRoot(int descriptor) {
   return (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
 }
 
-// The folder open as start and each folder above it, up to the root: false when one cannot
-// be reached.
-bool Ancestry(int start, std::vector<UpwardStep>& steps) {
-  int current = ::openat(start, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (current < 0) return false;
-  for (int step = 0; step < ClimbLimit; ++step) {
-    struct stat st;
-    if (::fstat(current, &st) != 0) break;
-    FileIdentity const here = IdentityOf(st);
-    if (!steps.empty() && steps.back().identity == here) {  // the root is its own parent
-      ::close(current);
-      return true;
-    }
-    steps.push_back({here, IsMountRoot(current)});
-    int const up = ::openat(current, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    ::close(current);
-    if (up < 0) return false;
-    current = up;
-  }
-  ::close(current);
-  return false;
+// The folder and each folder above it, up to the root: false when one cannot be reached.
+bool Ancestry(OpenFolder const& start, std::vector<UpwardStep>& steps) {
+  return start.ClimbUp([&](FileIdentity here, int folder) {
+    steps.push_back({here, IsMountRoot(folder)});
+    return false;
+  }) == 0;
 }
 
 bool Contains(std::vector<FileIdentity> const& folders, FileIdentity identity) {
@@ -102,19 +85,25 @@ std::vector<FileIdentity> FoldersBelow(OpenFolder const& root) {
 }  // namespace
 
 FolderContainment::FolderContainment(std::vector<OpenFolder const*> const& roots) {
-  for (OpenFolder const* root : roots) {
-    Tree tree;
-    tree.root = root->Duplicate();
-    std::vector<UpwardStep> steps;
-    Ancestry(root->Descriptor(), steps);
-    for (UpwardStep const& step : steps) tree.above.push_back(step.identity);
-    trees.push_back(std::move(tree));
-  }
+  for (OpenFolder const* root : roots) Add(*root);
+}
+
+void FolderContainment::Add(OpenFolder const& root) {
+  Tree tree;
+  tree.root = root.Duplicate();
+  tree.above = root.WithAncestors();
+  trees.push_back(std::move(tree));
+}
+
+bool FolderContainment::IsAbove(FileIdentity identity) const {
+  for (Tree const& tree : trees)
+    if (Contains(tree.above, identity)) return true;
+  return false;
 }
 
 bool FolderContainment::Holds(OpenFolder const& folder) {
   std::vector<UpwardStep> steps;
-  if (!Ancestry(folder.Descriptor(), steps)) return true;
+  if (!Ancestry(folder, steps)) return true;
   for (Tree const& tree : trees)
     for (UpwardStep const& step : steps)
       if (step.identity == tree.root.Identity()) return true;

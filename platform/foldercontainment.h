@@ -33,9 +33,14 @@ class FolderContainment {
   FolderContainment(FolderContainment const&) = delete;
   FolderContainment& operator=(FolderContainment const&) = delete;
 
+  // One more tree, whose root is root.
+  void Add(OpenFolder const& root);
+
   // Whether folder is one of the roots or lies inside one. true also where that cannot be
   // told (a folder above it cannot be reached): refusing is what keeps a walk finite.
   bool Holds(OpenFolder const& folder);
+  // Whether identity is one of the roots or a folder above one.
+  bool IsAbove(FileIdentity identity) const;
 
  private:
   struct Tree {

@@ -4,10 +4,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "platform/paths.h"
+#include "platform/search.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem {
 namespace {
@@ -29,44 +29,6 @@ void CloseKeepingErrno(int descriptor) {
   int const saved = errno;
   ::close(descriptor);
   errno = saved;
-}
-
-// The system's name of a descriptor of this process, which opens what the descriptor holds.
-std::string DescriptorPath(int descriptor) {
-  return "/proc/self/fd/" + std::to_string(descriptor);
-}
-
-// Calls visit with this folder's identity and then with each above it, up to the root,
-// until visit returns true: true then, false at the root. -1 when a folder above cannot be
-// reached (errno set).
-template <class Visit>
-int Climb(int start, FileIdentity identity, Visit const& visit) {
-  int current = ::openat(start, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (current < 0) return -1;
-  for (int step = 0; step < MaxClimb; ++step) {
-    if (visit(identity)) {
-      ::close(current);
-      return 1;
-    }
-    int const up = ::openat(current, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    ::close(current);
-    if (up < 0) return -1;
-    struct stat st;
-    if (::fstat(up, &st) != 0) {
-      CloseKeepingErrno(up);
-      return -1;
-    }
-    FileIdentity const above = IdentityOf(st);
-    if (above == identity) {  // the root is its own parent
-      ::close(up);
-      return 0;
-    }
-    current = up;
-    identity = above;
-  }
-  ::close(current);
-  errno = ELOOP;
-  return -1;
 }
 
 }  // namespace
@@ -147,7 +109,7 @@ OpenFolder OpenFolder::ChildFollowing(std::string const& name) const {
 }
 
 std::string OpenFolder::SearchPath() const {
-  return descriptor < 0 ? "" : DescriptorPath(descriptor);
+  return descriptor < 0 ? "" : HeldFolderName(descriptor);
 }
 
 OpenFolder OpenFolder::Duplicate() const {
@@ -180,11 +142,41 @@ bool OpenFolder::MakeFolder(std::string const& name) const {
 
 std::vector<FileIdentity> OpenFolder::WithAncestors() const {
   std::vector<FileIdentity> folders;
-  Climb(descriptor, identity, [&](FileIdentity here) {
+  ClimbUp([&](FileIdentity here, int) {
     folders.push_back(here);
     return false;
   });
   return folders;
+}
+
+int OpenFolder::ClimbUp(std::function<bool(FileIdentity identity, int folder)> const& visit) const {
+  int current = ::openat(descriptor, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (current < 0) return -1;
+  FileIdentity here = identity;
+  for (int step = 0; step < MaxClimb; ++step) {
+    if (visit(here, current)) {
+      ::close(current);
+      return 1;
+    }
+    int const up = ::openat(current, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ::close(current);
+    if (up < 0) return -1;
+    struct stat st;
+    if (::fstat(up, &st) != 0) {
+      CloseKeepingErrno(up);
+      return -1;
+    }
+    FileIdentity const above = IdentityOf(st);
+    if (above == here) {  // the root is its own parent
+      ::close(up);
+      return 0;
+    }
+    current = up;
+    here = above;
+  }
+  ::close(current);
+  errno = ELOOP;
+  return -1;
 }
 
 HeldEntry::HeldEntry(OpenFolder const& folder, std::string const& name) {
@@ -209,7 +201,7 @@ bool HeldEntry::SetPermissions(mode_t mode) const {
   if (::syscall(FchmodAt2, descriptor, "", mode, AT_EMPTY_PATH) == 0) return true;
   if (errno != ENOSYS) return false;
   // An older kernel: the descriptor's entry in /proc names the same file.
-  return ::chmod(DescriptorPath(descriptor).c_str(), mode) == 0;
+  return ::chmod(HeldFolderName(descriptor).c_str(), mode) == 0;
 }
 
 OpenFolder HeldEntry::AsFolder() const {

@@ -31,6 +31,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,10 @@ class OpenFolder {
 
   // This folder and every folder above it (by ".." up to the root).
   std::vector<FileIdentity> WithAncestors() const;
+  // Calls visit with this folder (its identity and a descriptor of it, open for the call) and
+  // then with each folder above it, up to the root, until visit returns true: 1 then, 0 at
+  // the root, -1 when a folder above cannot be reached (errno set).
+  int ClimbUp(std::function<bool(FileIdentity identity, int folder)> const& visit) const;
 
  private:
   friend class HeldEntry;

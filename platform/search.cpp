@@ -23,6 +23,14 @@ std::string FolderOf(std::string const& pattern) {
 // below it. Read by the descriptor itself, it needs no /proc.
 constexpr char HeldFolderPrefix[] = "/proc/self/fd/";
 
+}  // namespace
+
+std::string HeldFolderName(int descriptor) {
+  return HeldFolderPrefix + std::to_string(descriptor);
+}
+
+namespace {
+
 // The descriptor that folder names and the path below it, when folder is such a name.
 bool IsHeldFolderName(std::string const& folder, int& descriptor, std::string& below) {
   size_t const start = sizeof HeldFolderPrefix - 1;

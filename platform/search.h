@@ -26,6 +26,10 @@
 
 namespace Corvantis::Framework::Kernel::FileSystem {
 
+// The system's name of the folder (or file) this process holds open as descriptor,
+// "/proc/self/fd/N": a search of a folder so named reads it through the descriptor itself.
+std::string HeldFolderName(int descriptor);
+
 class Search {
  public:
   explicit Search(std::string pattern);

@@ -22,7 +22,6 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 

@@ -214,20 +214,15 @@ struct CopyLevel {
 // tree, or one above either.
 class CopyBounds {
  public:
-  CopyBounds(OpenFolder const& source, OpenFolder const& target)
-      : trees({&source, &target}), above(source.WithAncestors()) {
-    std::vector<FileIdentity> const aboveTarget = target.WithAncestors();
-    above.insert(above.end(), aboveTarget.begin(), aboveTarget.end());
-  }
+  // trees: the source and the target tree, for the life of the object.
+  explicit CopyBounds(FolderContainment& trees) : trees(trees) {}
 
   bool Refuses(OpenFolder const& folder, bool throughLink, std::vector<CopyLevel> const& levels) {
     FileIdentity const identity = folder.Identity();
     for (CopyLevel const& level : levels)
       if (level.from.Identity() == identity || level.to.Identity() == identity) return true;
     if (!throughLink) return false;
-    for (FileIdentity const& folderAbove : above)
-      if (folderAbove == identity) return true;
-    return trees.Holds(folder);
+    return trees.IsAbove(identity) || trees.Holds(folder);
   }
 
   // A target folder that the copy reads from.
@@ -238,8 +233,7 @@ class CopyBounds {
   }
 
  private:
-  FolderContainment trees;  // the source and the target tree
-  std::vector<FileIdentity> above;
+  FolderContainment& trees;
 };
 
 // The target folder name of parent, made when missing; a link in its place is never entered.
@@ -255,10 +249,10 @@ OpenFolder MakeTargetFolder(OpenFolder const& parent, std::string const& name) {
 // The folder the copy of source goes to, opened as the target names it, an existing link
 // followed once; never source itself or a folder inside it, however it is reached (links,
 // bind mounts of the source or of a folder in it), refused before anything is written.
-OpenFolder OpenCopyTarget(std::string target, OpenFolder const& source) {
+// inSource holds the source tree alone.
+OpenFolder OpenCopyTarget(std::string target, FolderContainment& inSource) {
   while (target.size() > 1 && target.back() == '/') target.pop_back();
   std::string const name = target.substr(target.rfind('/') + 1);
-  FolderContainment inSource({&source});
   auto existing = [&](OpenFolder folder) {
     if (!folder.IsOpen()) throw CNotExistException();
     if (inSource.Holds(folder)) throw InvalidArgumentException();
@@ -269,8 +263,10 @@ OpenFolder OpenCopyTarget(std::string target, OpenFolder const& source) {
   if (!parent.IsOpen()) throw CNotExistException();
   if (inSource.Holds(parent)) throw InvalidArgumentException();
   struct stat st;
-  if (parent.Look(name, st) && S_ISLNK(st.st_mode)) return existing(parent.ChildFollowing(name));
-  if (parent.Look(name, st) && S_ISDIR(st.st_mode)) return existing(parent.Child(name));
+  if (parent.Look(name, st)) {
+    if (S_ISLNK(st.st_mode)) return existing(parent.ChildFollowing(name));
+    if (S_ISDIR(st.st_mode)) return existing(parent.Child(name));
+  }
   return MakeTargetFolder(parent, name);
 }
 
@@ -412,8 +408,10 @@ void RecursiveCopyDirectory(std::string const& source, std::string const& target
   ClearLastError();
   OpenFolder from = OpenFolder::Following(source);
   if (!from.IsOpen()) Fail(StartFailed);
-  OpenFolder to = OpenCopyTarget(target, from);
-  CopyBounds bounds(from, to);
+  FolderContainment trees({&from});
+  OpenFolder to = OpenCopyTarget(target, trees);
+  trees.Add(to);
+  CopyBounds bounds(trees);
   std::vector<CopyLevel> levels;
   FolderNames names(from, "*");
   if (!names.Started()) Fail(StartFailed);
