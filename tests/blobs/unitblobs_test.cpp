@@ -1,11 +1,13 @@
 // The metadata blob that every unit library of the output folder exports as `metadata` and
 // `metadata_size`, read as the kernel reads it: the roots of its hives in their order, and the
 // generations, dependencies and protocols of its image key. Each unit has one row of the
-// table; a library of the folder without a row, or a row without its library, fails.
+// table, whose library must be there; a library of the folder without a row, such as a module
+// its user added, is held to the order of the hives alone.
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <list>
@@ -66,7 +68,8 @@ struct Blob {
   std::string protocols;
 };
 
-Blob ReadBlob(std::string const& library, std::string const& unit) {
+// The hives of the library's blob, in their order.
+SmartPointer<IEnumeration<IRegistryHive*>> LoadHives(std::string const& library) {
   void* handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!handle) throw std::runtime_error(dlerror());
   auto const* image = static_cast<unsigned char const*>(dlsym(handle, "metadata"));
@@ -77,6 +80,23 @@ Blob ReadBlob(std::string const& library, std::string const& unit) {
   dlclose(handle);  // the source holds a copy of the image
   SmartPointer<IEnumeration<IRegistryHive*>> hives;
   hives.Attach(source->Load());
+  return hives;
+}
+
+// The roots of the library's hives, in their order.
+std::vector<std::string> HiveRoots(std::string const& library) {
+  SmartPointer<IEnumeration<IRegistryHive*>> const hives = LoadHives(library);
+  std::vector<std::string> roots;
+  for (int i = 0; i < hives->GetCount(); ++i) {
+    SmartPointer<IRegistryHive> hive;
+    hive.Attach(hives->GetItem(i));
+    roots.emplace_back(hive->GetRoot());
+  }
+  return roots;
+}
+
+Blob ReadBlob(std::string const& library, std::string const& unit) {
+  SmartPointer<IEnumeration<IRegistryHive*>> const hives = LoadHives(library);
   Blob blob;
   RegistryKeyWrapper imageKey;
   for (int i = 0; i < hives->GetCount(); ++i) {
@@ -198,12 +218,27 @@ TEST(UnitBlobs, EachUnitHoldsItsHivesInOrderAndItsImageKeyAsDescribed) {
   }
 }
 
-TEST(UnitBlobs, EveryUnitLibraryOfTheOutputFolderHasARow) {
+// A unit library of the folder that has no row (a module its user added beside the project's
+// own) holds its hives in the order every unit keeps: Images first, the state machine and its
+// handlers where it has them, ImageInfo last.
+TEST(UnitBlobs, EveryOtherUnitLibraryOfTheOutputFolderHoldsItsHivesInOrder) {
   std::map<std::string, bool> described;
   for (BlobCase const& c : Units()) described[c.unit] = true;
+  std::vector<std::string> const order = {Images, Machines, Handlers, ImageInfo};
   for (auto const& entry : std::filesystem::directory_iterator(OutputFolder())) {
-    if (entry.path().extension() != ".so") continue;
-    EXPECT_TRUE(described.count(entry.path().stem().string())) << entry.path();
+    std::string const unit = entry.path().stem().string();
+    if (entry.path().extension() != ".so" || described.count(unit)) continue;
+    SCOPED_TRACE(unit);
+    std::vector<std::string> const hives = HiveRoots(entry.path().string());
+    ASSERT_FALSE(hives.empty());
+    EXPECT_EQ(hives.front(), Images);
+    EXPECT_EQ(hives.back(), ImageInfo);
+    auto next = order.begin();
+    for (std::string const& hive : hives) {
+      next = std::find(next, order.end(), hive);
+      EXPECT_NE(next, order.end()) << hive << " out of its place";
+      if (next != order.end()) ++next;
+    }
   }
 }
 
