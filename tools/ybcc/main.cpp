@@ -158,6 +158,11 @@ int main(int argc, char** argv) {
       std::string source = Compiler::EmitCppSource(image, FileName(input));
       WriteWhole(cppPath, source.data(), source.size());
     }
+  } catch (Compiler::CompileError const& e) {
+    // As the check's findings are written: "<file>:<line>: error: ..." where the line is known.
+    std::cerr << input << (e.Line() != 0 ? ":" + std::to_string(e.Line()) : std::string())
+              << ": error: " << e.what() << "\n";
+    return 1;
   } catch (std::exception const& e) {
     std::cerr << input << ": error: " << e.what() << "\n";
     return 1;

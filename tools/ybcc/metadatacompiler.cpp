@@ -51,10 +51,9 @@ std::vector<unsigned char> CompileTreeText(std::string const& text) {
     hive.Attach(hives->GetItem(i));
     if (hive->GetParseResult() != TreeTextParserErrors::NoError) {
       std::size_t const* failure = map.FailureOf(hive);
-      std::string const line = failure ? "line " + std::to_string(map.LineOf(*failure)) + ": " : "";
-      throw CompileError(line + "hive " + std::to_string(i + 1) + " (\"" +
-                         CodePage::Cp1251ToUtf8(hive->GetRoot()) +
-                         "\"): " + CodePage::Cp1251ToUtf8(hive->GetParserMessage()));
+      throw CompileError("hive " + std::to_string(i + 1) + " (\"" + CodePage::Cp1251ToUtf8(hive->GetRoot()) +
+                             "\"): " + CodePage::Cp1251ToUtf8(hive->GetParserMessage()),
+                         failure ? map.LineOf(*failure) : 0);
     }
   }
   try {

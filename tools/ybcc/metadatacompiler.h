@@ -3,16 +3,23 @@
 // The steps of the metadata build tool: a unit's TreeText metadata becomes its Ybc image
 // and the C++ source that exports that image from the unit's library.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace Corvantis::Framework::Kernel::MetadataCompiler {
 
-// A failure of the tool, with a text for the developer.
+// A failure of the tool, with a text for the developer and, where the text at fault has one,
+// its line (counted from 1; 0 for none).
 class CompileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit CompileError(std::string const& text, std::size_t line = 0)
+      : std::runtime_error(text), line(line) {}
+  std::size_t Line() const { return line; }
+
+ private:
+  std::size_t line;
 };
 
 // The UTF-8 text in Windows-1251, the code page of the system's stored texts. Throws

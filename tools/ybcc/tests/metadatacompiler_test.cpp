@@ -55,11 +55,12 @@ TEST(MetadataCompiler, TextsWithoutHivesOrWithBrokenHivesAreRefused) {
   struct Case {
     char const* text;
     std::string mentions;
+    std::size_t line;
   } const cases[] = {
-      {"a : 1\n", "no hive"},
+      {"a : 1\n", "no hive", 0},
       // The line of the key that broke the hive, and the reader's text in UTF-8.
       {"<root>: Good\na : 1\n\n<root>: Broken/Path\na : 1\na : 2\n",
-       Utf8(u8"line 6: hive 2 (\"Broken/Path\"): Ключ a дублируется в источнике!")},
+       Utf8(u8"hive 2 (\"Broken/Path\"): Ключ a дублируется в источнике!"), 6},
   };
   for (auto const& c : cases) {
     try {
@@ -67,6 +68,7 @@ TEST(MetadataCompiler, TextsWithoutHivesOrWithBrokenHivesAreRefused) {
       ADD_FAILURE() << c.text;
     } catch (Compiler::CompileError const& e) {
       EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+      EXPECT_EQ(e.Line(), c.line) << e.what();
     }
   }
 }
