@@ -10,7 +10,8 @@
 // work must not wait for another thread (a bus, a module) nor use GoogleTest's assertions: it
 // does its one step with system calls or the code under test and returns a small number for
 // the test to check. The test process should run no other thread when it forks: a lock that
-// one of them holds then (the sanitizers' allocator's, say) stays held in the child for ever. unprivileged.h and privatemounts.h prepare the child on it.
+// one of them holds then (the sanitizers' allocator's, say) stays held in the child for ever.
+// unprivileged.h and privatemounts.h prepare the child on it.
 //
 // Header-only. Threading: the test's thread; no other thread of the test may hold a lock that
 // work takes (the copy of that lock would stay held in the child).
