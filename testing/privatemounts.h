@@ -8,10 +8,10 @@
 //                               of them private), and gives back what work returned, or
 //                               NoMountNamespace when the machine gives none: the test then
 //                               skips
-// Root makes the mount namespace itself. Any other user first becomes root of a user namespace
-// of its own, its user and group mapped to root's there, which lets it mount within the new
-// mount namespace; only a machine that allows neither (a container that forbids user
-// namespaces, say) gives none.
+// Root makes the mount namespace itself. Any other user, and a root that lacks the right to
+// mount, first becomes root of a user namespace of its own, its user and group mapped to
+// root's there, which lets it mount within the new mount namespace; only a machine that
+// allows neither (a container that forbids user namespaces, say) gives none.
 //
 // The step runs in a child process (childstep.h, whose limits on work apply); it returns a
 // small number (0 to 253) for the test to check.
@@ -41,24 +41,25 @@ inline bool WriteWhole(char const* file, std::string const& text) {
   return written;
 }
 
-// The calling process alone in a new mount namespace; for a user other than root, in a new
-// user namespace too, where it is root.
-inline bool EnterPrivateMounts() {
+// The calling process root of a new user namespace of its own, its user and group mapped to
+// root's there, and alone in a new mount namespace owned by it.
+inline bool EnterOwnUserNamespace() {
   uid_t const user = ::geteuid();
   gid_t const group = ::getegid();
-  if (user != 0) {
-    // A process that root's rights were dropped from is not dumpable, and its /proc files,
-    // the maps below among them, would stay root's.
-    ::prctl(PR_SET_DUMPABLE, 1);
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-    if (!WriteWhole("/proc/self/setgroups", "deny") ||
-        !WriteWhole("/proc/self/uid_map", "0 " + std::to_string(user) + " 1") ||
-        !WriteWhole("/proc/self/gid_map", "0 " + std::to_string(group) + " 1"))
-      return false;
-  } else if (::unshare(CLONE_NEWNS) != 0) {
-    return false;
-  }
-  return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  // A process that root's rights were dropped from is not dumpable, and its /proc files,
+  // the maps below among them, would stay root's.
+  ::prctl(PR_SET_DUMPABLE, 1);
+  return ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && WriteWhole("/proc/self/setgroups", "deny") &&
+         WriteWhole("/proc/self/uid_map", "0 " + std::to_string(user) + " 1") &&
+         WriteWhole("/proc/self/gid_map", "0 " + std::to_string(group) + " 1");
+}
+
+// The calling process alone in a new mount namespace: root's own where root may make one,
+// else (an ordinary user, or a root denied the right to mount, as in some containers) one in
+// a new user namespace.
+inline bool EnterPrivateMounts() {
+  bool const entered = (::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0) || EnterOwnUserNamespace();
+  return entered && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 }  // namespace PrivateMountsDetail

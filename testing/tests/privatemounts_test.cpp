@@ -3,8 +3,11 @@
 #include "testing/privatemounts.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,6 +28,20 @@ int MountBoth(std::string const& base) {
   if (::mount((base + "/disk").c_str(), (base + "/bound").c_str(), nullptr, MS_BIND, nullptr) != 0) return 2;
   struct stat st;
   return ::stat((base + "/bound/note.txt").c_str(), &st) == 0 ? 0 : 3;
+}
+
+// work in a child whose user keeps every right but the one to mount, as root in many a
+// container: 253 when that right could not be taken.
+int WithoutTheRightToMount(std::function<int()> const& work) {
+  return RunInChild([&] {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct rights[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, rights) != 0) return 253;
+    rights[CAP_TO_INDEX(CAP_SYS_ADMIN)].effective &= ~CAP_TO_MASK(CAP_SYS_ADMIN);
+    if (::syscall(SYS_capset, &header, rights) != 0) return 253;
+    if (::unshare(CLONE_NEWNS) == 0) return 253;
+    return work();
+  });
 }
 
 struct Runner {
@@ -62,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Runner{"TheTestsOwnUser", [](std::function<int()> const& work) { return work(); }},
                     // As root, the step of an ordinary user: its own user namespace.
                     Runner{"AnOrdinaryUser",
-                           [](std::function<int()> const& work) { return RunAsNobody(work); }}),
+                           [](std::function<int()> const& work) { return RunAsNobody(work); }},
+                    // Root without the right to mount: a user namespace of its own too.
+                    Runner{"RootWithoutTheRightToMount", WithoutTheRightToMount}),
     [](testing::TestParamInfo<Runner> const& info) { return std::string(info.param.name); });
 
 }  // namespace
