@@ -6,7 +6,8 @@
 // that a link reaches shows only in that folder's own snapshot.
 //
 // Changes(label, before, after) lists what a request changed: "+" made, "-" gone, "~" changed,
-// then label and the path, in byte order.
+// then label and the path, in byte order. ChangesIn(folders, work) is what work changed in
+// each of the labelled folders, all in one list in byte order.
 //
 // Header-only. Threading: the calling thread's.
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -55,6 +57,24 @@ inline std::vector<std::string> Changes(std::string const& label,
   }
   for (auto const& entry : before)
     if (!after.count(entry.first)) changes.push_back("-" + label + entry.first);
+  std::sort(changes.begin(), changes.end());
+  return changes;
+}
+
+struct LabelledFolder {
+  std::string label;
+  std::string folder;
+};
+
+inline std::vector<std::string> ChangesIn(std::vector<LabelledFolder> const& folders,
+                                          std::function<void()> const& work) {
+  std::vector<std::map<std::string, std::string>> before;
+  for (LabelledFolder const& f : folders) before.push_back(FolderSnapshot(f.folder));
+  work();
+  std::vector<std::string> changes;
+  for (size_t i = 0; i < folders.size(); ++i)
+    for (std::string& change : Changes(folders[i].label, before[i], FolderSnapshot(folders[i].folder)))
+      changes.push_back(std::move(change));
   std::sort(changes.begin(), changes.end());
   return changes;
 }

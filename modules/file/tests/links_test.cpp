@@ -3,7 +3,6 @@
 // Move act on the one folder the path leads to, as they would on any folder, and change
 // nothing else: after every row the changes to work/ and outside/ are exactly those listed.
 // A copy takes a link to a file as that file's content; a delete takes a link as itself.
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,8 +13,7 @@
 namespace Corvantis::Framework::File::Testing {
 namespace {
 
-using Kernel::Testing::Changes;
-using Kernel::Testing::FolderSnapshot;
+using Kernel::Testing::ChangesIn;
 
 class PatternsThroughLinks : public FileModule {
  protected:
@@ -68,13 +66,8 @@ TEST_F(PatternsThroughLinks, APatternPastALinkActsOnTheFolderItLeadsToAndNothing
   };
   for (Row const& row : rows) {
     SCOPED_TRACE(row.exchange.name);
-    auto const work = FolderSnapshot(At("work")), outside = FolderSnapshot(At("outside"));
-    Expect(row.exchange);
-    std::vector<std::string> changes = Changes("work", work, FolderSnapshot(At("work")));
-    for (std::string& change : Changes("outside", outside, FolderSnapshot(At("outside"))))
-      changes.push_back(std::move(change));
-    std::sort(changes.begin(), changes.end());
-    EXPECT_EQ(changes, row.changes);
+    EXPECT_EQ(ChangesIn({{"work", At("work")}, {"outside", At("outside")}}, [&] { Expect(row.exchange); }),
+              row.changes);
   }
   // The copied link became a file of the bytes it led to; the links to folders stay.
   EXPECT_EQ(Harvest(At("work/sub")), (Tree{{"d.log", "d"}, {"filelink.log", "keep"}}));
@@ -106,13 +99,8 @@ TEST_F(PatternsThroughLinks, APatternPassesLinksToFoldersAndLinksThatLeadNowhere
   };
   for (Row const& row : rows) {
     SCOPED_TRACE(row.exchange.name);
-    auto const work = FolderSnapshot(At("work")), copies = FolderSnapshot(At("copies"));
-    Expect(row.exchange);
-    std::vector<std::string> changes = Changes("work", work, FolderSnapshot(At("work")));
-    for (std::string& change : Changes("copies", copies, FolderSnapshot(At("copies"))))
-      changes.push_back(std::move(change));
-    std::sort(changes.begin(), changes.end());
-    EXPECT_EQ(changes, row.changes);
+    EXPECT_EQ(ChangesIn({{"work", At("work")}, {"copies", At("copies")}}, [&] { Expect(row.exchange); }),
+              row.changes);
     fs::remove_all(At("copies"));
     fs::create_directory(At("copies"));
   }

@@ -6,7 +6,6 @@
 // but its copy. (Paths that resolve to the root are only judged by the guard's own tests.)
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "modules/filesystem/tests/fsbus.h"
@@ -17,7 +16,7 @@
 namespace Corvantis::Framework::Kernel::FileSystem::Testing {
 namespace {
 
-using Kernel::Testing::Changes;
+using Kernel::Testing::ChangesIn;
 using Kernel::Testing::FolderSnapshot;
 using Kernel::Testing::RerunAsOrdinaryUser;
 using Snapshot = std::map<std::string, std::string>;
@@ -45,13 +44,7 @@ class Guarded : public FileSystemBus {
 
   // What the request changed in {t} and {o}, content and modes.
   std::vector<std::string> ChangesOf(Request const& request, std::string& answer) {
-    auto const tree = FolderSnapshot(files.tree), outside = FolderSnapshot(files.outside);
-    answer = Answer(request);
-    std::vector<std::string> changes = Changes("{t}", tree, FolderSnapshot(files.tree));
-    for (std::string& change : Changes("{o}", outside, FolderSnapshot(files.outside)))
-      changes.push_back(std::move(change));
-    std::sort(changes.begin(), changes.end());
-    return changes;
+    return ChangesIn({{"{t}", files.tree}, {"{o}", files.outside}}, [&] { answer = Answer(request); });
   }
 };
 

@@ -4,7 +4,6 @@
 // are neither deleted nor entered nor copied, and a copy goes on past them; a link to a file is
 // deleted as the link and copied as the file's content. After every row the changes to {t},
 // {o} and the folder copied into are exactly those listed, the tree laid out anew each time.
-#include <algorithm>
 #include <filesystem>
 
 #include "modules/filesystem/tests/fsbus.h"
@@ -13,8 +12,7 @@
 namespace Corvantis::Framework::Kernel::FileSystem::Testing {
 namespace {
 
-using Kernel::Testing::Changes;
-using Kernel::Testing::FolderSnapshot;
+using Kernel::Testing::ChangesIn;
 
 class LinksByMask : public FileSystemBus {
  protected:
@@ -32,15 +30,8 @@ class LinksByMask : public FileSystemBus {
     std::filesystem::copy(
         pristine, files.tree,
         std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
-    auto const tree = FolderSnapshot(files.tree), outside = FolderSnapshot(files.outside),
-               copied = FolderSnapshot(copies);
-    answer = Answer(request);
-    std::vector<std::string> changes = Changes("{t}", tree, FolderSnapshot(files.tree));
-    for (std::string& change : Changes("{o}", outside, FolderSnapshot(files.outside)))
-      changes.push_back(change);
-    for (std::string& change : Changes("{c}", copied, FolderSnapshot(copies))) changes.push_back(change);
-    std::sort(changes.begin(), changes.end());
-    return changes;
+    return ChangesIn({{"{t}", files.tree}, {"{o}", files.outside}, {"{c}", copies}},
+                     [&] { answer = Answer(request); });
   }
 
   std::string const pristine = files.root + "/pristine";
