@@ -146,4 +146,12 @@ struct Case {
   char const* answer;
 };
 
+// The cases of a table that also lists what each request changed (foldersnapshot.h's ChangesIn).
+struct ChangeCase {
+  char const* name;
+  Request request;
+  char const* answer;
+  std::vector<std::string> changes;
+};
+
 }  // namespace Corvantis::Framework::Kernel::FileSystem::Testing

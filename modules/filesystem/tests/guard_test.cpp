@@ -111,12 +111,7 @@ TEST_F(Guarded, DeletionsAndChangesThatReachPastALinkAreRefusedBeforeTheyTouchAn
 
 TEST_F(Guarded, CopiesGoWhereTheUserNamedThemAndWriteNothingButTheCopy) {
   RerunAsOrdinaryUser();
-  struct Row {
-    char const* name;
-    Request request;
-    char const* answer;
-    std::vector<std::string> changes;
-  } const rows[] = {
+  ChangeCase const rows[] = {
       {"a folder into a link",
        {Codes::CopyFolder, {Text("{t}/intoInner"), Text("{t}/sub")}},
        "CopyFolderAnswer",
@@ -169,7 +164,7 @@ TEST_F(Guarded, CopiesGoWhereTheUserNamedThemAndWriteNothingButTheCopy) {
        "Error 4",
        {}},
   };
-  for (Row const& row : rows) {
+  for (ChangeCase const& row : rows) {
     SCOPED_TRACE(row.name);
     std::string answer;
     std::vector<std::string> const changes = ChangesOf(row.request, answer);

@@ -39,12 +39,7 @@ class LinksByMask : public FileSystemBus {
 };
 
 TEST_F(LinksByMask, LinksToFoldersAndLinksThatLeadNowhereAreNoFiles) {
-  struct Row {
-    char const* name;
-    Request request;
-    char const* answer;
-    std::vector<std::string> changes;
-  } const rows[] = {
+  ChangeCase const rows[] = {
       {"delete files, one level",
        {Codes::DeleteFiles, {Text("{t}"), Text("*"), Variant(false)}},
        "DeleteFilesAnswer 4",
@@ -71,7 +66,7 @@ TEST_F(LinksByMask, LinksToFoldersAndLinksThatLeadNowhereAreNoFiles) {
        "CopyFileAnswer",
        {"+{c}/.hidden", "+{c}/fileLink"}},
   };
-  for (Row const& row : rows) {
+  for (ChangeCase const& row : rows) {
     SCOPED_TRACE(row.name);
     std::string answer;
     EXPECT_EQ(ChangesOf(row.request, answer), row.changes);
