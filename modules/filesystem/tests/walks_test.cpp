@@ -68,19 +68,6 @@ class ReversingPlatform : public FileSystem::PlatformApi {
   std::set<std::vector<_WIN32_FIND_DATAA>*> open;
 };
 
-// Puts a platform object in place for one scope.
-class PlatformSwap {
- public:
-  explicit PlatformSwap(IExportable* replacement) : old(FileSystem::Platform.Exchange(replacement)) {}
-  ~PlatformSwap() {
-    if (IExportable* mine = FileSystem::Platform.Exchange(old)) mine->Release();
-    old->Release();
-  }
-
- private:
-  IExportable* old;
-};
-
 class Walks : public ::testing::Test {
  protected:
   TemporaryTree files;
