@@ -32,8 +32,10 @@ constexpr std::size_t MaxCopyDepth = 256;
 bool IsFolder(WIN32_FIND_DATAA const& record) {
   return (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
-bool IsFolderLike(WIN32_FIND_DATAA const& record) {
-  return (record.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0;
+// A link that leads nowhere (or into a loop of links), which a search describes as the link
+// itself: neither a file nor a folder.
+bool LeadsNowhere(WIN32_FIND_DATAA const& record) {
+  return !IsFolder(record) && (record.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 bool IsDotName(std::string const& name) {
   return !name.empty() && name[0] == '.';
@@ -364,7 +366,8 @@ std::list<std::string> FindObjectsInFolder(std::string const& folder, std::strin
     return found;
   }
   do {
-    if (IsDotName(walk.Name()) || IsFolderLike(walk.Entry()) != folders) continue;
+    // A link that leads nowhere is neither of the two.
+    if (IsDotName(walk.Name()) || LeadsNowhere(walk.Entry()) || IsFolder(walk.Entry()) != folders) continue;
     found.push_back(SimplePathApply(folder, walk.Name()));
   } while (walk.Next());
   return found;

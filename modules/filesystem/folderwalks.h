@@ -75,8 +75,9 @@ bool CopyFilesMasked(std::string const& source, std::string const& target, std::
 // source fails it there, after what it copied, which the deletions remove.
 void RecursiveCopyDirectory(std::string const& source, std::string const& target);
 
-// The full paths of the entries of folder matching mask that are folder-like (with folders)
-// or files (without), in the platform's order.
+// The full paths of the entries of folder matching mask that are folders (with folders) or
+// files (without), in the platform's order; a link is what it leads to, and one that leads
+// nowhere is neither.
 std::list<std::string> FindObjectsInFolder(std::string const& folder, std::string const& mask, bool folders);
 
 // Creation second to path, the first path of each second kept; GetFileInfo's failures pass.
