@@ -28,15 +28,17 @@ bool HasTrailingDivider(std::string const& path) {
   return path.substr(path.size() - 1, 1) == "/";
 }
 
-// Splits path at its last "/": the folder before it, the name after it (empty when the "/"
-// ends the path); a path without "/" is both folder and name.
+// Splits path at its last "/": the folder before it ("/" when that is the only "/", at the
+// start), the name after it (empty when the "/" ends the path); a path without "/" is both
+// folder and name.
 void ExtractPathEx(std::string const& path, std::string& folder, std::string& name) {
   size_t const slash = path.rfind('/');
   if (slash == std::string::npos) {
     folder = name = path;
     return;
   }
-  folder = path.substr(0, slash);
+  // An empty folder would be searched as the working folder's (SimplePathApply).
+  folder = slash == 0 ? "/" : path.substr(0, slash);
   name = path.substr(slash + 1);
 }
 

@@ -307,6 +307,22 @@ TEST_F(FileSystemBus, FileRequestsNeverReplaceOrDestroyWhatTheyDidNotName) {
   EXPECT_EQ(TemporaryTree::Read(files.outside + "/keep.txt"), "keep");
 }
 
+// A mask right below the root is searched there, never in the working folder.
+TEST_F(FileSystemBus, AMaskBelowTheRootCopiesFromTheRoot) {
+  TemporaryTree::Write(files.tree + "/corvantis-below-the-root.txt", "here");
+  std::filesystem::create_directory(files.tree + "/into");
+  std::filesystem::path const previous = std::filesystem::current_path();
+  std::filesystem::current_path(files.tree);
+  std::string const copied =
+      Answer({Codes::CopyFile, {Text("{t}/into"), Text("/corvantis-below-the-*.txt")}});
+  std::string const toFolder =
+      Answer({Codes::CopyFileToFolder, {Text("{t}/into"), Text("/corvantis-below-the-*.txt")}});
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(copied, "Error 5");
+  EXPECT_EQ(toFolder, "Error 5");
+  EXPECT_TRUE(std::filesystem::is_empty(files.tree + "/into"));
+}
+
 TEST_F(FileSystemBus, ACopyOntoItselfKeepsTheFile) {
   EXPECT_EQ(Answer({Codes::CopyFile, {Text("{t}/"), Text("{t}/a.txt")}}), "Error 3");
   EXPECT_EQ(Answer({Codes::CopyFileToFolder, {Text("{t}"), Text("{t}/sub/*.txt")}}),
