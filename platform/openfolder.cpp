@@ -108,6 +108,10 @@ OpenFolder OpenFolder::ChildFollowing(std::string const& name) const {
   return OpenFolder(::openat(descriptor, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
+OpenFolder OpenFolder::Parent() const {
+  return OpenFolder(::openat(descriptor, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
 std::string OpenFolder::SearchPath() const {
   return descriptor < 0 ? "" : HeldFolderName(descriptor);
 }

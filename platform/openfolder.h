@@ -75,6 +75,9 @@ class OpenFolder {
   OpenFolder Child(std::string const& name, Access access = Access::Read) const;
   // The folder of this one called name, or the folder a link of that name leads to.
   OpenFolder ChildFollowing(std::string const& name) const;
+  // The folder above this one, by its "..", open to read: the folder that holds this one now
+  // (above the root of a mount, the folder that holds the mount point).
+  OpenFolder Parent() const;
 
   bool IsOpen() const { return descriptor >= 0; }
   int Descriptor() const { return descriptor; }

@@ -105,7 +105,8 @@ void Machine::CreateLinesHandler(G1::CreateLines const& request) {
   bool const force = request.GetForce();
   Lines const lines = request.GetLines();
   HeldPlatforms const held = Hold();
-  bool const refused = !force && LiteralExists(*held.files, path);
+  // Without Force only an existing file is written: CreateLines rewrites, it makes no file.
+  bool const refused = !force && !LiteralExists(*held.files, path);
   protocol.SendCreateLinesAnswer(request.GetSourceId(), !refused && WriteLines(*held.files, path, lines));
 }
 

@@ -76,7 +76,9 @@ bool IsFileExists(std::string const& path, bool folders, bool files) {
   if (search == INVALID_HANDLE_VALUE) return false;
   do {
     bool const isFolder = (record->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if ((folders && isFolder) || (files && !isFolder)) return true;
+    // A link that leads nowhere, which the search describes as the link, is neither.
+    bool const leadsNowhere = !isFolder && (record->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if ((folders && isFolder) || (files && !isFolder && !leadsNowhere)) return true;
   } while (FileSystem::Platform->FindNextFileA(search, record.get()));
   return false;
 }

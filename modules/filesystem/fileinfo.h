@@ -101,7 +101,8 @@ std::string SimplePathApply(std::string const& folder, std::string const& name);
 bool HasEnding(std::string const& text, std::string const& ending);
 
 // Whether some entry matching path (which may hold a mask) is a folder (when folders) or a
-// file (when files). Every failure gives false.
+// file (when files); a link is what it leads to, and one that leads nowhere is neither. Every
+// failure gives false.
 bool IsFileExists(std::string const& path, bool folders, bool files);
 
 }  // namespace Corvantis::Framework::Kernel::FileSystem

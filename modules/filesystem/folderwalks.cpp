@@ -9,6 +9,8 @@
 #include "kernel/core/exportable.h"
 #include "modules/filesystem/errors.h"
 #include "modules/filesystem/fileinfo.h"
+#include "modules/filesystem/foldernames.h"
+#include "modules/filesystem/folderstack.h"
 #include "platform/filecopy.h"
 #include "platform/foldercontainment.h"
 #include "platform/openfolder.h"
@@ -19,142 +21,61 @@
 namespace Corvantis::Framework::Kernel::FileSystem {
 namespace {
 
-constexpr char StartFailed[] = "Could not start directory enumeration";
-constexpr char EnumerationFailed[] = "Error enumerating directory";
 constexpr char RemoveFailed[] = "Could not remove directory";
 constexpr char MaskedCopyFailed[] = "Could not copy file";
 constexpr char TreeCopyFailed[] = "Could  not copy file";
 
-// How many folders a walk descends below the folder it starts from, each holding a descriptor
-// meanwhile; a deeper tree fails the walk rather than the process.
-constexpr std::size_t MaxDepth = 256;
+// How many folders a tree copy descends below the folder it copies, each holding descriptors
+// meanwhile; a deeper source fails the copy rather than the process.
+constexpr std::size_t MaxCopyDepth = 256;
 
 bool IsFolder(WIN32_FIND_DATAA const& record) {
   return (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
-bool IsFolderLike(WIN32_FIND_DATAA const& record) {
-  return (record.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0;
+// A link that leads nowhere (or into a loop of links), which a search describes as the link
+// itself: neither a file nor a folder.
+bool LeadsNowhere(WIN32_FIND_DATAA const& record) {
+  return !IsFolder(record) && (record.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 bool IsDotName(std::string const& name) {
   return !name.empty() && name[0] == '.';
 }
-
-// One search of a pattern through the platform object: the record lives on the heap, and the
-// handle is ended on every way out.
-class Walk {
- public:
-  Walk(std::string const& pattern, _FINDEX_INFO_LEVELS level) : record(std::make_unique<WIN32_FIND_DATAA>()) {
-    ClearLastError();
-    search = FileSystem::Platform->FindFirstFileExA(pattern.c_str(), level, record.get(),
-                                                    FindExSearchNameMatch, nullptr, 0);
-  }
-  Walk(Walk const&) = delete;
-  Walk& operator=(Walk const&) = delete;
-  ~Walk() {
-    if (search != INVALID_HANDLE_VALUE) FileSystem::Platform->FindClose(search);
-  }
-
-  bool Started() const { return search != INVALID_HANDLE_VALUE; }
-  WIN32_FIND_DATAA const& Entry() const { return *record; }
-  std::string Name() const { return record->cFileName; }
-  // The next entry; false at the end (the last error then tells why).
-  bool Next() {
-    ClearLastError();
-    return FileSystem::Platform->FindNextFileA(search, record.get()) != FALSE;
-  }
-
- private:
-  std::unique_ptr<WIN32_FIND_DATAA> record;
-  void* search = INVALID_HANDLE_VALUE;
-};
 
 template <class Failure = CFileSystemFailureException>
 [[noreturn]] void Fail(char const* text) {
   Validator::ThrowExceptionByLastError<Failure>(text);
 }
 
-// After the last name of a folder: a folder that could not be read to its end fails.
-void EndCheck() {
-  Validator::ThrowExceptionIfLastErrorIsNot<CFileSystemFailureException>(ERROR_NO_MORE_FILES,
-                                                                         EnumerationFailed);
-}
-
-// A folder that did not open: one that is not there is no failure.
-void StartCheck() {
-  Validator::ThrowExceptionIfLastErrorIsNot<CFileSystemFailureException>(ERROR_FILE_NOT_FOUND, StartFailed);
-}
-
-// Before a walk descends below depth folders.
-void CheckDepth(std::size_t depth) {
-  if (depth < MaxDepth) return;
+// Before a tree copy descends below depth folders.
+void CheckCopyDepth(std::size_t depth) {
+  if (depth < MaxCopyDepth) return;
   errno = ENAMETOOLONG;
   Fail(EnumerationFailed);
 }
-
-// The names of an open folder that match mask, in the platform's order: a search of the
-// platform object over the folder's own path (OpenFolder::SearchPath), so that they are that
-// folder's names whatever has its name meanwhile; the platform reads them through the
-// descriptor, without /proc. Started() false: the search did not start, the reason in the last
-// error.
-class FolderNames {
- public:
-  FolderNames(OpenFolder const& folder, std::string const& mask) {
-    std::string const path = folder.SearchPath();
-    if (path.empty()) {
-      errno = EBADF;  // no folder open
-      return;
-    }
-    walk = std::make_unique<Walk>(SimplePathApply(path, mask), FindExInfoBasic);
-  }
-
-  bool Started() const { return walk && walk->Started(); }
-  // The next name; false at the end, after the end check (which throws when the folder could
-  // not be read to its end).
-  bool Next(std::string& name) {
-    if (!Started()) return false;
-    if (first)
-      first = false;
-    else if (!walk->Next()) {
-      EndCheck();
-      return false;
-    }
-    name = walk->Name();
-    return true;
-  }
-
- private:
-  std::unique_ptr<Walk> walk;
-  bool first = true;
-};
 
 // -- the walks that delete --
 
 // Deletes what the folder holds that matches mask, depth first; with mask "*" every folder
 // goes after its content.
 void DeleteContent(OpenFolder top, std::string const& mask) {
-  struct Level {
-    OpenFolder folder;
-    FolderNames names;
-    std::string name;  // in the folder above
-  };
   bool const removeFolders = mask == "*";
-  std::vector<Level> levels;
-  FolderNames names(top, mask);
-  if (!names.Started()) StartCheck();  // nothing matched: nothing to delete
-  levels.push_back({std::move(top), std::move(names), {}});
-  while (!levels.empty()) {
+  FolderStack stack;
+  if (!stack.Enter(std::move(top), {}, mask)) {
+    StartCheck();  // nothing matched: nothing to delete
+    return;
+  }
+  while (!stack.Empty()) {
     std::string name;
-    if (!levels.back().names.Next(name)) {
-      Level const done = std::move(levels.back());
-      levels.pop_back();
-      if (levels.empty() || !removeFolders) continue;
+    if (!stack.Next(name)) {
+      std::string const done = stack.Leave();
+      if (stack.Empty() || !removeFolders) continue;
       ClearLastError();
-      if (!levels.back().folder.RemoveFolder(done.name))
+      if (!stack.Current().RemoveFolder(done))
         Validator::ThrowExceptionIfLastErrorIsNot<CFileSystemFailureException>(ERROR_FILE_NOT_FOUND,
                                                                                RemoveFailed);
       continue;
     }
-    OpenFolder const& folder = levels.back().folder;
+    OpenFolder const& folder = stack.Current();
     if (IsDotName(name)) continue;
     struct stat st;
     if (!folder.Look(name, st)) continue;  // gone since it was read
@@ -172,10 +93,7 @@ void DeleteContent(OpenFolder top, std::string const& mask) {
         StartCheck();
       continue;
     }
-    CheckDepth(levels.size());
-    FolderNames subNames(sub, mask);
-    if (!subNames.Started()) StartCheck();
-    levels.push_back({std::move(sub), std::move(subNames), name});
+    if (!stack.Enter(std::move(sub), name, mask)) StartCheck();
   }
 }
 
@@ -281,26 +199,20 @@ OpenFolder OpenSourceFolder(OpenFolder const& from, std::string const& name, boo
 }  // namespace
 
 void RecursiveAttributes(std::string const& folder, unsigned long attributes, std::string const& mask) {
-  struct Level {
-    OpenFolder folder;
-    FolderNames names;
-  };
   ClearLastError();
   OpenFolder top = OpenFolder::Named(folder);
   if (!top.IsOpen()) Fail(StartFailed);
-  FolderNames names(top, mask);
-  if (!names.Started()) Fail(StartFailed);  // a search that matches nothing does not start
-  std::vector<Level> levels;
-  levels.push_back({std::move(top), std::move(names)});
-  while (!levels.empty()) {
-    Level& level = levels.back();
+  FolderStack stack;
+  if (!stack.Enter(std::move(top), {}, mask))
+    Fail(StartFailed);  // a search that matches nothing does not start
+  while (!stack.Empty()) {
     std::string name;
-    if (!level.names.Next(name)) {
-      levels.pop_back();
+    if (!stack.Next(name)) {
+      stack.Leave();
       continue;
     }
     if (IsDotName(name)) continue;
-    HeldEntry const entry(level.folder, name);
+    HeldEntry const entry(stack.Current(), name);
     if (!entry.IsHeld()) {
       if (errno == ENOENT) continue;  // gone since it was read
       Fail(EnumerationFailed);
@@ -311,12 +223,9 @@ void RecursiveAttributes(std::string const& folder, unsigned long attributes, st
     ClearLastError();
     if (wanted != permissions && !entry.SetPermissions(wanted)) Fail(EnumerationFailed);
     if (!entry.IsFolder()) continue;
-    CheckDepth(levels.size());
     OpenFolder sub = entry.AsFolder();
     if (!sub.IsOpen()) Fail(StartFailed);
-    FolderNames subNames(sub, "*");
-    if (!subNames.Started()) Fail(StartFailed);
-    levels.push_back({std::move(sub), std::move(subNames)});
+    if (!stack.Enter(std::move(sub), name, "*")) Fail(StartFailed);
   }
 }
 
@@ -343,10 +252,6 @@ void RecursiveDeleteDirectory(std::string const& folder, bool removeSelf, std::s
 }
 
 int RecursiveDeleteFilesByMask(std::string const& folder, std::string const& mask, bool recursive) {
-  struct Level {
-    OpenFolder folder;
-    FolderNames subfolders;
-  };
   ClearLastError();
   OpenFolder top = OpenFolder::Named(folder);
   if (!top.IsOpen()) {
@@ -355,37 +260,32 @@ int RecursiveDeleteFilesByMask(std::string const& folder, std::string const& mas
   }
   int count = DeleteMatchingFiles(top, mask);
   if (!recursive) return count;
-  std::vector<Level> levels;
-  FolderNames subfolders(top, "*");
-  if (!subfolders.Started()) Fail(StartFailed);
-  levels.push_back({std::move(top), std::move(subfolders)});
-  while (!levels.empty()) {
-    Level& level = levels.back();
+  FolderStack stack;
+  if (!stack.Enter(std::move(top), {}, "*")) Fail(StartFailed);
+  while (!stack.Empty()) {
     std::string name;
-    if (!level.subfolders.Next(name)) {
-      levels.pop_back();
+    if (!stack.Next(name)) {
+      stack.Leave();
       continue;
     }
+    OpenFolder const& folder = stack.Current();
     struct stat st;
-    if (IsDotName(name) || !level.folder.Look(name, st) || !S_ISDIR(st.st_mode)) continue;
+    if (IsDotName(name) || !folder.Look(name, st) || !S_ISDIR(st.st_mode)) continue;
     ClearLastError();
-    OpenFolder sub = level.folder.Child(name);
+    OpenFolder sub = folder.Child(name);
     if (!sub.IsOpen()) {
       if (errno != ELOOP && errno != ENOTDIR) StartCheck();  // a link in its place is left alone
       continue;
     }
-    CheckDepth(levels.size());
     count += DeleteMatchingFiles(sub, mask);
-    FolderNames subNames(sub, "*");
-    if (!subNames.Started()) Fail(StartFailed);
-    levels.push_back({std::move(sub), std::move(subNames)});
+    if (!stack.Enter(std::move(sub), name, "*")) Fail(StartFailed);
   }
   return count;
 }
 
 bool CopyFilesMasked(std::string const& source, std::string const& target, std::string const& mask,
                      bool skipFolders, bool skipFiles) {
-  Walk walk(SimplePathApply(source, mask), FindExInfoBasic);
+  PatternSearch walk(SimplePathApply(source, mask), FindExInfoBasic);
   if (!walk.Started()) return false;
   do {
     WIN32_FIND_DATAA const& entry = walk.Entry();
@@ -446,7 +346,7 @@ void RecursiveCopyDirectory(std::string const& source, std::string const& target
       errno = ELOOP;  // refused before anything of it is copied: the copy would never end
       Fail(TreeCopyFailed);
     }
-    CheckDepth(levels.size());
+    CheckCopyDepth(levels.size());
     OpenFolder subTarget = MakeTargetFolder(level.to, name);
     if (CopyBounds::IsRead(subTarget, levels)) {
       errno = ELOOP;
@@ -460,13 +360,14 @@ void RecursiveCopyDirectory(std::string const& source, std::string const& target
 
 std::list<std::string> FindObjectsInFolder(std::string const& folder, std::string const& mask, bool folders) {
   std::list<std::string> found;
-  Walk walk(SimplePathApply(folder, mask), FindExInfoStandard);
+  PatternSearch walk(SimplePathApply(folder, mask), FindExInfoStandard);
   if (!walk.Started()) {
     StartCheck();
     return found;
   }
   do {
-    if (IsDotName(walk.Name()) || IsFolderLike(walk.Entry()) != folders) continue;
+    // A link that leads nowhere is neither of the two.
+    if (IsDotName(walk.Name()) || LeadsNowhere(walk.Entry()) || IsFolder(walk.Entry()) != folders) continue;
     found.push_back(SimplePathApply(folder, walk.Name()));
   } while (walk.Next());
   return found;

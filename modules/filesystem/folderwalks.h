@@ -17,8 +17,11 @@
 // link), never a link to a folder or one that leads nowhere. Each folder's names come from a
 // search of the platform object over that open folder's own path (OpenFolder::SearchPath),
 // which the platform reads through the descriptor, so they are its names whatever has its
-// name meanwhile, and no /proc is needed. The walks are deep-first loops over a stack of open
-// folders, at most 256 deep.
+// name meanwhile, and no /proc is needed. The walks are deep-first loops over a stack of
+// folders (folderstack.h) that goes to any depth and holds a bounded number of descriptors,
+// so they remove whatever a copy, a loop of folder creations or a move of one tree into
+// another can make; a folder moved out of the tree while they run ends them with their
+// failure, before they touch anything of what its ".." then leads to.
 //
 // The copies read what the source names, links followed, as the platform's searches describe
 // entries: a link to a file is copied as the file's content, a link to a folder as that
@@ -68,11 +71,13 @@ bool CopyFilesMasked(std::string const& source, std::string const& target, std::
 // when target cannot be made, and InvalidArgumentException, before anything is written, when
 // target is source or lies inside it (judged by device and inode, so also through links, bind
 // mounts of source and bind mounts of a folder in it), or when the place of one of the
-// folders inside the copy is a link.
+// folders inside the copy is a link. It goes at most 256 folders below source: a deeper
+// source fails it there, after what it copied, which the deletions remove.
 void RecursiveCopyDirectory(std::string const& source, std::string const& target);
 
-// The full paths of the entries of folder matching mask that are folder-like (with folders)
-// or files (without), in the platform's order.
+// The full paths of the entries of folder matching mask that are folders (with folders) or
+// files (without), in the platform's order; a link is what it leads to, and one that leads
+// nowhere is neither.
 std::list<std::string> FindObjectsInFolder(std::string const& folder, std::string const& mask, bool folders);
 
 // Creation second to path, the first path of each second kept; GetFileInfo's failures pass.

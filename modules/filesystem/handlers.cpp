@@ -28,15 +28,17 @@ bool HasTrailingDivider(std::string const& path) {
   return path.substr(path.size() - 1, 1) == "/";
 }
 
-// Splits path at its last "/": the folder before it, the name after it (empty when the "/"
-// ends the path); a path without "/" is both folder and name.
+// Splits path at its last "/": the folder before it ("/" when that is the only "/", at the
+// start), the name after it (empty when the "/" ends the path); a path without "/" is both
+// folder and name.
 void ExtractPathEx(std::string const& path, std::string& folder, std::string& name) {
   size_t const slash = path.rfind('/');
   if (slash == std::string::npos) {
     folder = name = path;
     return;
   }
-  folder = path.substr(0, slash);
+  // An empty folder would be searched as the working folder's (SimplePathApply).
+  folder = slash == 0 ? "/" : path.substr(0, slash);
   name = path.substr(slash + 1);
 }
 
@@ -221,10 +223,8 @@ void Machine::CreateFolderHandler(CreateFolder const& request) {
   std::string const path = request.GetPath();
   Validator::ValidatePath(path);
   if (!IsFileExists(path, true, false)) {
+    // One folder, under the process's umask; a missing folder above it fails the request.
     std::string const folder = Paths::Canonicalize(path);
-    // The missing folders on the way are made first, each under the process's umask.
-    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
-      FileSystem::Platform->CreateDirectoryA(folder.substr(0, slash).c_str(), nullptr);
     int const result = FileSystem::Platform->SHCreateDirectoryExA(nullptr, folder.c_str(), nullptr);
     if (result != 0) {
       Validator::ValidateLastError(WindowsErrorOf(result));
@@ -250,9 +250,9 @@ void Machine::ClearFolderHandler(ClearFolder const& request) {
   Validator::ValidatePath(path);
   Validator::ValidateMask(mask);
   Guard(PathGuard::CheckTree(path));
-  // A folder that is not there has nothing to clear.
+  // A folder that is not there has nothing to clear; a file has no folder to search.
   Probe const probe = ProbeFolder(path);
-  if (probe == Probe::Other) throw InvalidArgumentException();
+  if (probe == Probe::Other) throw CNotExistException();
   if (probe == Probe::Folder) RecursiveDeleteDirectory(path, false, mask);
   answers.SendClearFolderAnswer(request.GetSourceId());
 }

@@ -23,6 +23,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/platformpointers.h"
 #include "testing/temporaryfolder.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem::Testing {
@@ -77,6 +78,21 @@ class TemporaryTree {
   std::string const root = folder.Path();
   std::string const tree = root + "/tree";
   std::string const outside = root + "/outside";
+};
+
+// Puts a file-system platform object in place of the module's for one scope.
+class PlatformSwap {
+ public:
+  explicit PlatformSwap(IExportable* replacement) : old(FileSystem::Platform.Exchange(replacement)) {}
+  PlatformSwap(PlatformSwap const&) = delete;
+  PlatformSwap& operator=(PlatformSwap const&) = delete;
+  ~PlatformSwap() {
+    if (IExportable* mine = FileSystem::Platform.Exchange(old)) mine->Release();
+    old->Release();
+  }
+
+ private:
+  IExportable* old;
 };
 
 }  // namespace Corvantis::Framework::Kernel::FileSystem::Testing

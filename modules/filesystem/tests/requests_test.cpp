@@ -71,6 +71,11 @@ TEST_F(FileSystemBus, ExistenceInformationAndComparisonsReadTheTree) {
       {"a folder is no file", {Codes::FileExists, {Text("{t}/sub")}}, "FileExistsAnswer false"},
       {"missing file", {Codes::FileExists, {Text("{t}/missing")}}, "FileExistsAnswer false"},
       {"empty file path", {Codes::FileExists, {Text("")}}, "FileExistsAnswer false"},
+      {"a link that leads nowhere is no file",
+       {Codes::FileExists, {Text("{t}/dangling")}},
+       "FileExistsAnswer false"},
+      {"nor a folder", {Codes::FolderExists, {Text("{t}/dangling")}}, "FolderExistsAnswer false"},
+      {"a link to a file is the file", {Codes::FileExists, {Text("{t}/fileLink")}}, "FileExistsAnswer true"},
       {"folder exists", {Codes::FolderExists, {Text("{t}/sub/")}}, "FolderExistsAnswer true"},
       {"a file is no folder", {Codes::FolderExists, {Text("{t}/a.txt")}}, "FolderExistsAnswer false"},
       {"empty folder path", {Codes::FolderExists, {Text("")}}, "FolderExistsAnswer false"},
@@ -122,7 +127,9 @@ TEST_F(FileSystemBus, ExistenceInformationAndComparisonsReadTheTree) {
 TEST_F(FileSystemBus, FolderRequestsChangeOnlyTheNamedTree) {
   ::chmod((files.tree + "/sub").c_str(), 0750);
   Case const cases[] = {
-      {"create nested", {Codes::CreateFolder, {Text("{t}/new/er/est")}}, "CreateFolderAnswer"},
+      {"create", {Codes::CreateFolder, {Text("{t}/new")}}, "CreateFolderAnswer"},
+      {"create inside it", {Codes::CreateFolder, {Text("{t}/new/er")}}, "CreateFolderAnswer"},
+      {"create below a missing folder", {Codes::CreateFolder, {Text("{t}/none/er/est")}}, "Error 5"},
       {"create existing", {Codes::CreateFolder, {Text("{t}/sub")}}, "CreateFolderAnswer"},
       {"create below a file", {Codes::CreateFolder, {Text("{t}/a.txt/x")}}, "Error 5"},
       // The failure's text holds the path, which is never taken for a format.
@@ -139,7 +146,7 @@ TEST_F(FileSystemBus, FolderRequestsChangeOnlyTheNamedTree) {
       {"copy the tree into its part", {Codes::CopyFolder, {Text("{t}/sub/"), Text("{t}")}}, "Error 4"},
       {"clear by mask", {Codes::ClearFolder, {Text("*.txt"), Text("{t}/new/er")}}, "ClearFolderAnswer"},
       {"clear a missing folder", {Codes::ClearFolder, {Text("*"), Text("{t}/missing")}}, "ClearFolderAnswer"},
-      {"clear a file", {Codes::ClearFolder, {Text("*"), Text("{t}/a.txt")}}, "Error 4"},
+      {"clear a file", {Codes::ClearFolder, {Text("*"), Text("{t}/a.txt")}}, "Error 5"},
       {"clear through a link", {Codes::ClearFolder, {Text("*"), Text("{t}/toOutside")}}, "Error 4"},
       {"clear with no path", {Codes::ClearFolder, {Text("*"), Text("")}}, "Error 4"},
       {"clear the root", {Codes::ClearFolder, {Text("*"), Text("/")}}, "Error 4"},
@@ -157,8 +164,14 @@ TEST_F(FileSystemBus, FolderRequestsChangeOnlyTheNamedTree) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Answer(c.request), c.answer);
   }
-  // An existing folder keeps its mode; the refused copies made nothing inside the source.
+  // An existing folder keeps its mode, a new one has the umask's; the refused requests made
+  // nothing.
   EXPECT_EQ(TemporaryTree::Mode(files.tree + "/sub"), 0750u);
+  mode_t const umask = ::umask(027);
+  EXPECT_EQ(Answer({Codes::CreateFolder, {Text("{t}/made")}}), "CreateFolderAnswer");
+  ::umask(umask);
+  EXPECT_EQ(TemporaryTree::Mode(files.tree + "/made"), 0750u);
+  EXPECT_FALSE(TemporaryTree::Exists(files.tree + "/none"));
   EXPECT_FALSE(TemporaryTree::Exists(files.tree + "/sub/deeper/sub"));
   EXPECT_FALSE(TemporaryTree::Exists(files.tree + "/sub/tree"));
   EXPECT_FALSE(TemporaryTree::Exists(files.tree + "/new"));
@@ -242,9 +255,10 @@ TEST_F(FileSystemBus, FileRequestsNeverReplaceOrDestroyWhatTheyDidNotName) {
        "CopyFileToFolderAnswer"},
       {"move a missing file", {Codes::MoveFile, {Text("{t}/into"), Text("{t}/missing")}}, "Error 5"},
       {"move onto an existing name", {Codes::MoveFile, {Text("{t}/into"), Text("{t}/a.txt")}}, "Error 2"},
-      {"move onto a dangling link",
+      {"move a link that leads nowhere",
        {Codes::MoveFile, {Text("{t}/sub"), Text("{t}/dangling")}},
-       "MoveFileAnswer"},
+       "Error 5"},
+      {"copy a folder as a file", {Codes::CopyFile, {Text("{t}/into/sub"), Text("{t}/sub")}}, "Error 1"},
       {"move", {Codes::MoveFile, {Text("{t}/sub"), Text("{t}/b.log")}}, "MoveFileAnswer"},
       {"rename",
        {Codes::RenameFile, {Text("{t}/sub/renamed.log"), Text("{t}/sub/b.log")}},
@@ -253,7 +267,7 @@ TEST_F(FileSystemBus, FileRequestsNeverReplaceOrDestroyWhatTheyDidNotName) {
        {Codes::RenameFile, {Text("{t}/ro.txt"), Text("{t}/a.txt")}},
        "Error 2"},
       {"rename onto a dangling link",
-       {Codes::RenameFile, {Text("{t}/sub/dangling"), Text("{t}/a.txt")}},
+       {Codes::RenameFile, {Text("{t}/dangling"), Text("{t}/a.txt")}},
        "Error 2"},
       {"rename a missing file", {Codes::RenameFile, {Text("{t}/x"), Text("{t}/missing")}}, "Error 5"},
       {"delete a folder as a file", {Codes::DeleteFile, {Text("{t}/sub")}}, "DeleteFileAnswer false"},
@@ -286,10 +300,27 @@ TEST_F(FileSystemBus, FileRequestsNeverReplaceOrDestroyWhatTheyDidNotName) {
   EXPECT_EQ(TemporaryTree::Read(files.tree + "/into/b.log"), "bravo");
   EXPECT_EQ(TemporaryTree::Read(files.tree + "/into/d.txt"), "");  // deleted by the one-level mask
   EXPECT_EQ(TemporaryTree::Read(files.tree + "/sub/renamed.log"), "bravo");
-  EXPECT_TRUE(TemporaryTree::Exists(files.tree + "/sub/dangling"));
+  EXPECT_TRUE(TemporaryTree::Exists(files.tree + "/dangling"));
+  EXPECT_FALSE(TemporaryTree::Exists(files.tree + "/into/sub"));
   EXPECT_FALSE(TemporaryTree::Exists(files.tree + "/a.txt"));  // the every-level mask
   EXPECT_FALSE(TemporaryTree::Exists(files.tree + "/sub/c.txt"));
   EXPECT_EQ(TemporaryTree::Read(files.outside + "/keep.txt"), "keep");
+}
+
+// A mask right below the root is searched there, never in the working folder.
+TEST_F(FileSystemBus, AMaskBelowTheRootCopiesFromTheRoot) {
+  TemporaryTree::Write(files.tree + "/corvantis-below-the-root.txt", "here");
+  std::filesystem::create_directory(files.tree + "/into");
+  std::filesystem::path const previous = std::filesystem::current_path();
+  std::filesystem::current_path(files.tree);
+  std::string const copied =
+      Answer({Codes::CopyFile, {Text("{t}/into"), Text("/corvantis-below-the-*.txt")}});
+  std::string const toFolder =
+      Answer({Codes::CopyFileToFolder, {Text("{t}/into"), Text("/corvantis-below-the-*.txt")}});
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(copied, "Error 5");
+  EXPECT_EQ(toFolder, "Error 5");
+  EXPECT_TRUE(std::filesystem::is_empty(files.tree + "/into"));
 }
 
 TEST_F(FileSystemBus, ACopyOntoItselfKeepsTheFile) {
@@ -338,7 +369,7 @@ TEST_F(FileSystemBus, ListingsGiveFullPathsWithoutDotNames) {
       {"folders of a link that leads nowhere", {Codes::GetDirectories, {Text("{t}/dangling")}}, "Error 4"},
       {"folders",
        {Codes::GetDirectories, {Text("{t}")}},
-       "GetDirectoriesAnswer {\"{t}/dangling\", \"{t}/empty\", \"{t}/sub\", \"{t}/toOutside\"}"},
+       "GetDirectoriesAnswer {\"{t}/empty\", \"{t}/sub\", \"{t}/toOutside\"}"},
       {"folders of a missing folder", {Codes::GetDirectories, {Text("{t}/missing")}}, "Error 4"},
       {"count", {Codes::GetFilesCount, {Text("*.txt"), Text("{t}")}}, "GetFilesCountAnswer 2"},
       {"count through a link",

@@ -68,19 +68,6 @@ class ReversingPlatform : public FileSystem::PlatformApi {
   std::set<std::vector<_WIN32_FIND_DATAA>*> open;
 };
 
-// Puts a platform object in place for one scope.
-class PlatformSwap {
- public:
-  explicit PlatformSwap(IExportable* replacement) : old(FileSystem::Platform.Exchange(replacement)) {}
-  ~PlatformSwap() {
-    if (IExportable* mine = FileSystem::Platform.Exchange(old)) mine->Release();
-    old->Release();
-  }
-
- private:
-  IExportable* old;
-};
-
 class Walks : public ::testing::Test {
  protected:
   TemporaryTree files;
@@ -169,9 +156,9 @@ TEST_F(Walks, ListingsAndTimeOrders) {
   EXPECT_EQ(Sorted(FindObjectsInFolder(files.tree, "*", false)),
             (std::vector<std::string>{files.tree + "/a.txt", files.tree + "/b.log", files.tree + "/fileLink",
                                       files.tree + "/ro.txt"}));
-  EXPECT_EQ(
-      Sorted(FindObjectsInFolder(files.tree + "/", "*", true)),
-      (std::vector<std::string>{files.tree + "/dangling", files.tree + "/sub", files.tree + "/toOutside"}));
+  // A link that leads nowhere is neither a file nor a folder.
+  EXPECT_EQ(Sorted(FindObjectsInFolder(files.tree + "/", "*", true)),
+            (std::vector<std::string>{files.tree + "/sub", files.tree + "/toOutside"}));
   EXPECT_TRUE(FindObjectsInFolder(files.root + "/missing", "*", false).empty());
 
   for (auto [name, seconds] : {std::pair<char const*, long>{"a.txt", 300}, {"b.log", 100}, {"ro.txt", 100}}) {
