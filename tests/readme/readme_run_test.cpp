@@ -82,6 +82,7 @@ std::vector<Example> const Expected = {
     {"TesterScript", {"-script", "../examples/tester/first.ytx"}},
     {"ServiceScript", {"-script", "tests/services/scripts/filesystem.ytx"}},
     {"Scheme", {"-scheme", "Greeting", "-schemefile", "examples/scheme/schemes.ytx"}},
+    {"BoardScheme", {"-scheme", "Board", "-schemefile", "examples/board/schemes.ytx"}},
     {"Interceptors", {"-script", "examples/interceptors/console.ytx"}},
     {"Counter", {"-script", "examples/counter/counter.ytx"}},
     {"Watch", {"-script", "examples/tester/watch.ytx"}},

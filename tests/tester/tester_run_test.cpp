@@ -14,6 +14,7 @@
 #include "testing/hostoutput.h"
 #include "testing/namedpipe.h"
 #include "testing/temporaryfolder.h"
+#include "tests/docpages.h"
 #include "tests/hostrun.h"
 
 namespace {
@@ -34,6 +35,13 @@ std::vector<std::string> Lines(std::string const& out) {
     lines.push_back(std::regex_replace(plain, sendTime, "Send time: [T]"));
   }
   return lines;
+}
+
+// The same of lines a page shows.
+std::vector<std::string> Lines(std::vector<std::string> const& shown) {
+  std::string out;
+  for (std::string const& line : shown) out += line + "\n";
+  return Lines(out);
 }
 
 class TesterRun : public testing::Test {
@@ -186,6 +194,35 @@ TEST_F(TesterRun, VariablesAndExpressionFunctionsCompareEqual) {
   ProgramRun const run = Run({"-script", "values.ytx"});
   EXPECT_EQ(run.exitStatus, 0) << Show(lines);
   EXPECT_TRUE(Shows("[TEST SCRIPT COMPLETED]")) << Show(lines);
+}
+
+// The cases of docs/tester.md's "Where values are evaluated" and "Reading a failure".
+TEST_F(TesterRun, EachStepEvaluatesItsValuesAsThePageSays) {
+  ProgramRun const run = Run({"-script", "evaluation.ytx"});
+  EXPECT_EQ(run.exitStatus, 0) << Show(lines);
+  EXPECT_TRUE(Shows("[TEST SCRIPT COMPLETED]")) << Show(lines);
+}
+
+TEST_F(TesterRun, EvalAwaitedInAReceiveIsTheTextItselfAndFailsWith7) {
+  ProgramRun const run = Run({"-script", "evaluation_receive.ytx"});
+  EXPECT_EQ(run.exitStatus, 7) << Show(lines);
+  EXPECT_TRUE(
+      Shows("[FAIL] Assertion failed. Awaiting argument Total value: \"<eval:<inc:<i>>>\", accepted:5"))
+      << Show(lines);
+}
+
+TEST_F(TesterRun, AnotherMessageThanTheAwaitedOneFailsWith5AsThePageShows) {
+  ProgramRun const run = Run({"-script", "unexpected_message.ytx"});
+  EXPECT_EQ(run.exitStatus, 5) << Show(lines);
+  std::vector<std::string> shown;
+  std::string const page = DocPages::ReadFile(std::string(E2E_SOURCE_DIR) + "/../../docs/tester.md");
+  for (DocPages::FencedBlock const& block : DocPages::FencedBlocks(page, "text"))
+    if (!block.lines.empty() && block.lines.front().rfind("  Message: ", 0) == 0) shown = Lines(block.lines);
+  ASSERT_FALSE(shown.empty()) << "docs/tester.md shows no failed Receive";
+  EXPECT_NE(std::search(lines.begin(), lines.end(), shown.begin(), shown.end()), lines.end())
+      << "the page's lines, one after another:\n"
+      << Show(shown) << "the run's:\n"
+      << Show(lines);
 }
 
 TEST_F(TesterRun, BranchesAndRepetitionsRunAsTheStepsTheyInsert) {
