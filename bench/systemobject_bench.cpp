@@ -2,11 +2,12 @@
 // state-machine module base with compiled handlers, and a played unit with a declarative Send
 // handler answering a module with a compiled one. Every module transition also reports
 // StateChanged to a "master" that takes and drops it, as in an application. Each module shape
-// runs beside the bare one ("Baseline/<shape>") and beside bare objects that also send, per
-// hop, the same report to "master" as the modules do ("Baseline/<shape>WithReport"): what the
-// module base must do at the least. The program prints module / bare bus and module / bare bus
-// with the reports per shape, on the idle machine and beside as many busy threads as it has
-// CPUs ("...Loaded").
+// runs beside the bare one ("Baseline/<shape>"), beside bare objects that also send, per hop,
+// the same report to "master" as the modules do ("Baseline/<shape>WithReport"), and beside bare
+// objects that send it after the one scheduler yield that the module base makes before each
+// report ("Baseline/<shape>WithYieldedReport"): what the module base must do at the least. The
+// program prints each module shape over each of the three, on the idle machine and beside as
+// many busy threads as it has CPUs ("...Loaded").
 // A ping-pong's time depends on the pair of CPUs its threads land on and on what else the
 // host runs at the moment, so one run of each side says little about their ratio: by default
 // each side runs eight times, the repetitions of all of them in random order, and the median
@@ -25,6 +26,7 @@
 #include "kernel/messages/message.h"
 #include "kernel/messages/messagefilter.h"
 #include "kernel/messages/statechangedreport.h"
+#include "kernel/objects/reportyield.h"
 #include "kernel/runtime/dispatcher.h"
 #include "kernel/runtime/kernelapi.h"
 #include "kernel/runtime/player.h"
@@ -135,17 +137,23 @@ class BareObject : public ObjectBase<ICoreObject> {
   char const* other;
 };
 
+// What a reporting object does before each report: nothing, or give up its CPU once as the
+// module base does (ReportYield, left out on a crowded machine as there).
+enum class BeforeReport { Nothing, Yield };
+
 // Bare objects that answer as BareObject does, or always (Rally: null), and then send "master"
 // the StateChanged report of a module named machineName for the transition "Idle" to "Idle"
 // on the code received, made (and sent again once "master" has let go of it) as the module
 // base makes it.
 class ReportingObject : public ObjectBase<ICoreObject> {
  public:
-  ReportingObject(Rally* rally, char const* other, unsigned int answer, char const* machineName)
+  ReportingObject(Rally* rally, char const* other, unsigned int answer, char const* machineName,
+                  BeforeReport before)
       : ObjectBase<ICoreObject>(machineName),
         rally(rally),
         other(other),
         answer(answer),
+        before(before),
         report(machineName) {}
 
   void OnConnected() override {
@@ -156,6 +164,7 @@ class ReportingObject : public ObjectBase<ICoreObject> {
   bool ProcessMessage(IMessage* message) override {
     unsigned int const code = message->GetKind();
     if (!rally || rally->Hit()) requestDispatcher->SendEvent(other, answer, 1, 0);
+    if (before == BeforeReport::Yield) reportYield();
     SmartPointer<IMessage> stateChanged;
     stateChanged.Attach(report.Make("Idle", "Idle", code));
     requestDispatcher->SendMessage("master", stateChanged);
@@ -168,6 +177,8 @@ class ReportingObject : public ObjectBase<ICoreObject> {
   Rally* const rally;
   char const* const other;
   unsigned int const answer;
+  BeforeReport const before;
+  ReportYield reportYield;
   StateChangedReport report;
 };
 
@@ -260,19 +271,21 @@ void BM_Bus_PingPong(benchmark::State& state) {
 }
 
 // BM_Bus_PingPong, each hop reported as two compiled modules report it.
+template <BeforeReport Before>
 void BM_Bus_PingPong_CompiledReports(benchmark::State& state) {
   Table table;
-  table.Connect("A", new ReportingObject(&table.rally, "B", Ping, "Bench.Compiled"));
-  table.Connect("B", new ReportingObject(&table.rally, "A", Ping, "Bench.Compiled"));
+  table.Connect("A", new ReportingObject(&table.rally, "B", Ping, "Bench.Compiled", Before));
+  table.Connect("B", new ReportingObject(&table.rally, "A", Ping, "Bench.Compiled", Before));
   table.Play(state);
 }
 
 // A answers every Ping with a Pong and B every Pong with a Ping, each reporting the hop as the
 // played unit and the compiled module do.
+template <BeforeReport Before>
 void BM_Bus_PingPong_DeclarativeReports(benchmark::State& state) {
   Table table;
-  table.Connect("A", new ReportingObject(nullptr, "B", Pong, "Bench.Declarative"));
-  table.Connect("B", new ReportingObject(&table.rally, "A", Ping, "Bench.Compiled"));
+  table.Connect("A", new ReportingObject(nullptr, "B", Pong, "Bench.Declarative", Before));
+  table.Connect("B", new ReportingObject(&table.rally, "A", Ping, "Bench.Compiled", Before));
   table.Play(state, Batch);
 }
 
@@ -294,21 +307,29 @@ void BM_SystemObject_PingPong_Declarative(benchmark::State& state) {
   table.EndModules();
 }
 
-// The pairs' ratios, then each module shape over the bare bus that sends the same reports.
+// The pairs' ratios, then each module shape over the bare bus that sends the same reports, and
+// over the one that sends them after the yield.
 class SystemObjectReporter : public Bench::PairRatioReporter {
  public:
   SystemObjectReporter()
       : PairRatioReporter("SystemObject", "module base / bare bus, time per iteration", 1e6, "us") {}
   void Finalize() override {
     PairRatioReporter::Finalize();
-    std::printf("\nmodule base / bare bus sending the same reports, time per iteration:\n");
+    PrintOverFloor("WithReport", "sending the same reports");
+    PrintOverFloor("WithYieldedReport", "sending the same reports after the yield");
+  }
+
+ private:
+  // Each module shape over the baseline "Baseline/<shape><floor>".
+  void PrintOverFloor(std::string const& floorName, char const* what) {
+    std::printf("\nmodule base / bare bus %s, time per iteration:\n", what);
     for (char const* shape : {"PingPong_Compiled", "PingPong_Declarative", "PingPong_CompiledLoaded",
                               "PingPong_DeclarativeLoaded"}) {
       std::string const name(shape);
       std::string const loaded = name.ends_with("Loaded") ? "Loaded" : "";
       std::string const base = name.substr(0, name.size() - loaded.size());
       double const module = PerIteration("SystemObject/" + name + "/real_time");
-      double const floor = PerIteration("Baseline/" + base + "WithReport" + loaded + "/real_time");
+      double const floor = PerIteration("Baseline/" + base + floorName + loaded + "/real_time");
       if (module > 0 && floor > 0)
         std::printf("  %-26s %6.2f  (%.3f us vs %.3f us)\n", shape, module / floor, module * 1e6,
                     floor * 1e6);
@@ -321,7 +342,8 @@ class SystemObjectReporter : public Bench::PairRatioReporter {
 int main(int argc, char** argv) {
   using namespace Corvantis::Framework::Kernel::Bench;
   // Both module shapes are measured against the same bare ping-pong, run next to each, and
-  // against the bare ping-pong that also reports each hop as that shape's modules do.
+  // against the bare ping-pong that also reports each hop as that shape's modules do, without
+  // and with the yield before each report.
   RegisterPairs("SystemObject",
                 {
                     {"PingPong_Compiled", BM_SystemObject_PingPong_Compiled, BM_Bus_PingPong},
@@ -332,11 +354,19 @@ int main(int argc, char** argv) {
                      UnderLoad<BM_Bus_PingPong>},
                 },
                 benchmark::kMicrosecond);
+  constexpr BeforeReport Plain = BeforeReport::Nothing;
+  constexpr BeforeReport Yielded = BeforeReport::Yield;
   std::pair<char const*, void (*)(benchmark::State&)> const withReports[] = {
-      {"Baseline/PingPong_CompiledWithReport", BM_Bus_PingPong_CompiledReports},
-      {"Baseline/PingPong_DeclarativeWithReport", BM_Bus_PingPong_DeclarativeReports},
-      {"Baseline/PingPong_CompiledWithReportLoaded", UnderLoad<BM_Bus_PingPong_CompiledReports>},
-      {"Baseline/PingPong_DeclarativeWithReportLoaded", UnderLoad<BM_Bus_PingPong_DeclarativeReports>},
+      {"Baseline/PingPong_CompiledWithReport", BM_Bus_PingPong_CompiledReports<Plain>},
+      {"Baseline/PingPong_DeclarativeWithReport", BM_Bus_PingPong_DeclarativeReports<Plain>},
+      {"Baseline/PingPong_CompiledWithReportLoaded", UnderLoad<BM_Bus_PingPong_CompiledReports<Plain>>},
+      {"Baseline/PingPong_DeclarativeWithReportLoaded", UnderLoad<BM_Bus_PingPong_DeclarativeReports<Plain>>},
+      {"Baseline/PingPong_CompiledWithYieldedReport", BM_Bus_PingPong_CompiledReports<Yielded>},
+      {"Baseline/PingPong_DeclarativeWithYieldedReport", BM_Bus_PingPong_DeclarativeReports<Yielded>},
+      {"Baseline/PingPong_CompiledWithYieldedReportLoaded",
+       UnderLoad<BM_Bus_PingPong_CompiledReports<Yielded>>},
+      {"Baseline/PingPong_DeclarativeWithYieldedReportLoaded",
+       UnderLoad<BM_Bus_PingPong_DeclarativeReports<Yielded>>},
   };
   for (auto const& [name, run] : withReports)
     benchmark::RegisterBenchmark(name, run)->UseRealTime()->Unit(benchmark::kMicrosecond);

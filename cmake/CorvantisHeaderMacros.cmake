@@ -2,9 +2,11 @@
 # on its include path: the names of all macros that the framework's protocol wrapper header
 # (kernel/protocolwrapper.h) defines, with everything it includes and all the compiler
 # predefines, as this build's compiler sees them in the standard mode (-std=c++20) and in the
-# GNU mode (-std=gnu++20, which adds unix and linux), one string literal and a comma per line.
-# The protocol header generator refuses such names, since the header it writes includes that
-# one, and the preprocessor would replace them wherever they stood.
+# GNU mode (-std=gnu++20, which adds unix and linux), one per line as {"<name>", <kind>}, with
+# the kind MacroKind::Called for a function-like macro, MacroKind::OwnName for one defined as
+# its own name (stdin), and MacroKind::Replacing for every other. The protocol header generator
+# refuses names that such a macro would replace where the header it writes stands them, since
+# that header includes the wrapper header.
 # (-w: the header, read as the main file, would be warned of its #pragma once.)
 #
 # Run as a script (cmake -DIN=<macros> -DGNU_IN=<macros> -DOUT=<file> -P this file), it turns
@@ -15,15 +17,30 @@ if(CMAKE_SCRIPT_MODE_FILE)
   list(APPEND definitions ${gnuDefinitions})
   set(macros "")
   foreach(definition IN LISTS definitions)
-    string(REGEX MATCH "^#define ([A-Za-z_][A-Za-z0-9_]*)" name "${definition}")
-    if(name)
-      list(APPEND macros ${CMAKE_MATCH_1})
+    if(NOT definition MATCHES "^#define ([A-Za-z_][A-Za-z0-9_]*)(.*)$")
+      continue()
     endif()
+    set(name ${CMAKE_MATCH_1})
+    set(body "${CMAKE_MATCH_2}")
+    if(body MATCHES "^\\(")
+      set(kind Called)
+    elseif(body STREQUAL " ${name}")
+      set(kind OwnName)
+    else()
+      set(kind Replacing)
+    endif()
+    # A name that one mode defines one way and the other another way takes the stricter kind.
+    if(DEFINED kind_${name} AND NOT kind_${name} STREQUAL kind)
+      set(kind Replacing)
+    endif()
+    if(NOT DEFINED kind_${name})
+      list(APPEND macros ${name})
+    endif()
+    set(kind_${name} ${kind})
   endforeach()
-  list(REMOVE_DUPLICATES macros)
   set(names "")
   foreach(macro IN LISTS macros)
-    string(APPEND names "\"${macro}\",\n")
+    string(APPEND names "{\"${macro}\", MacroKind::${kind_${macro}}},\n")
   endforeach()
   file(WRITE ${OUT} "${names}")
   return()

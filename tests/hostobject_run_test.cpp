@@ -132,6 +132,17 @@ INSTANTIATE_TEST_SUITE_P(
                 {"-module", "Fixture.Host.AskOption", "-probe"},
                 21,
                 Ended(21, "Module N (Fixture.Host.AskOption) set the exit code 21")},
+        // Braces a value leaves open are dropped with what they hold, however many: the value
+        // is the innermost list, {abc} and {x"} here (an item in quotation marks ends at the
+        // closing brace).
+        RunCase{"OptionWith10000BracesLeftOpen",
+                {"-module", "Fixture.Host.AskOption", "-probe", "{" + std::string(10000, '{') + "abc}"},
+                26,
+                Ended(26, "Module N (Fixture.Host.AskOption) set the exit code 26")},
+        RunCase{"OptionWithBracesInQuotationMarks",
+                {"-module", "Fixture.Host.AskOption", "-probe", "{\"" + std::string(300, '{') + "x\"}"},
+                25,
+                Ended(25, "Module N (Fixture.Host.AskOption) set the exit code 25")},
         RunCase{"OptionNotGiven",
                 {"-module", "Fixture.Host.AskOption"},
                 20,

@@ -250,12 +250,14 @@ class Variant : public Exportable<IVariant> {
 
   // -- literals (variantparse.cpp) --
   // Replaces the value with the literal read from text; false only for a text whose first
-  // non-blank byte is "<", "?" or "$". Arrays nest up to TextArrayNestingLimit levels (256,
-  // kernel/core/nestinglimits.h): braces that open one level more throw KernelException with
-  // TextArraysTooDeep, and the value is left as it was. No other text is refused.
+  // non-blank byte is "<", "?" or "$". Braces left open are dropped with what they hold (the
+  // value is the innermost list left open), however many there are. Arrays nest up to
+  // TextArrayNestingLimit levels (256, kernel/core/nestinglimits.h): a value that would be
+  // built one level deeper throws KernelException with TextArraysTooDeep, and the value is
+  // left as it was. No other text is refused.
   bool Parse(std::string const& text);
   // The items of the inside of a brace literal (the first level), as a new list with one
-  // reference; throws as Parse does for braces nested deeper than the limit.
+  // reference; throws as Parse does for arrays that would be built deeper than the limit.
   static IEnumeration<IVariant*>* ParseArray(std::string const& text);
 
  private:

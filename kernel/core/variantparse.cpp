@@ -1,6 +1,7 @@
 // Reading a Variant from literal text: quoted texts, the words True and False, hexadecimal
-// and decimal numbers, arrays in braces; any other text is a String. Arrays nested deeper than
-// the text readers take them are refused (kernel/core/nestinglimits.h).
+// and decimal numbers, arrays in braces; any other text is a String. Braces left open drop what
+// they hold; arrays that would be built nested deeper than the text readers take them are
+// refused (kernel/core/nestinglimits.h).
 
 #include <cerrno>
 #include <climits>
@@ -120,6 +121,35 @@ void AssignDecimal(Variant& value, std::string const& rest) {
     value = rest;
 }
 
+// How many lists are open after each brace of text, the result list counted: "{" opens one,
+// "}" closes one while more than the result list is open and is an ordinary byte otherwise.
+// Calls seen(position, open) for every brace that opens a list.
+template <class Seen>
+std::size_t CountOpenLists(std::string const& text, Seen seen) {
+  std::size_t open = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '{')
+      seen(i, ++open);
+    else if (text[i] == '}' && open > 1)
+      --open;
+  }
+  return open;
+}
+
+// Where the reading of an array's inside starts: behind the brace of the innermost list that
+// the text leaves open, or at the start when the braces balance. Lists opened before that
+// brace and left open are dropped with what they hold, and everything read before it lands
+// in them. Two counting passes, with nothing kept per level.
+std::size_t StartOfLastOpenList(std::string const& text) {
+  std::size_t const left = CountOpenLists(text, [](std::size_t, std::size_t) {});
+  std::size_t start = 0;
+  if (left > 1)
+    CountOpenLists(text, [&start, left](std::size_t brace, std::size_t open) {
+      if (open == left) start = brace + 1;
+    });
+  return start;
+}
+
 }  // namespace
 
 bool Variant::Parse(std::string const& text) {
@@ -178,6 +208,11 @@ bool Variant::Parse(std::string const& text) {
 
 IEnumeration<IVariant*>* Variant::ParseArray(std::string const& text) {
   using List = ExportableEnumeration<IVariant>;
+  // The value is the list opened last of those the text leaves open; what comes before its
+  // brace lands in lists that are dropped, so reading starts behind it. Every list opened
+  // from there on is closed again, and so is part of the value: the bound on the open lists
+  // bounds what is built, and no text is refused for braces it never closes.
+  std::size_t const start = StartOfLastOpenList(text);
   // The open lists, innermost last; the first is the result.
   std::vector<SmartPointer<List>> open;
   // The result list is the first level; a brace that would open one more than the limit ends
@@ -197,8 +232,8 @@ IEnumeration<IVariant*>* Variant::ParseArray(std::string const& text) {
   };
 
   openList();
-  std::size_t itemStart = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  std::size_t itemStart = start;
+  for (std::size_t i = start; i < text.size(); ++i) {
     char const c = text[i];
     if (c == '{') {
       // Text pending before a brace is dropped.
@@ -218,7 +253,6 @@ IEnumeration<IVariant*>* Variant::ParseArray(std::string const& text) {
     }
   }
   addItem(itemStart, text.size());
-  // With unbalanced braces the innermost open list is the result; the outer ones are dropped.
   return open.back().Detach();
 }
 

@@ -1,5 +1,6 @@
 #include "modules/protocolgenerator/cppnames.h"
 
+#include <map>
 #include <set>
 #include <string_view>
 
@@ -38,35 +39,65 @@ bool IsReservedToTheCompiler(std::string const& text) {
          (text.size() > 1 && text[0] == '_' && text[1] >= 'A' && text[1] <= 'Z');
 }
 
-bool IsMacro(std::string const& text) {
-  static std::set<std::string_view> const macros = {
+// What a macro replaces: every use of its name, none (it stands for its own name, as stdin
+// does, and names a declaration of the headers beside it), or a name with a "(" behind it.
+enum class MacroKind { Replacing, OwnName, Called };
+
+bool IsMacro(std::string const& text, NameUse use) {
+  static std::map<std::string_view, MacroKind> const macros = {
   // The macros that the framework's wrapper header (kernel/protocolwrapper.h) and all it
   // includes define, the standard library's among them (EOF, NULL, errno, INT_MAX, EINVAL,
-  // ...), and those the compiler predefines, in the standard and in the GNU mode (unix,
-  // linux): listed by the build from its compiler.
+  // stdin, offsetof, ...), and those the compiler predefines, in the standard and in the GNU
+  // mode (unix, linux): listed by the build from its compiler, each with its kind.
 #include "headermacros.inc"
       // The macros of the wrapper header itself, should the list above lack them.
-      "BEGIN_PROTOCOL", "END_PROTOCOL", "BEGIN_MESSAGE", "END_MESSAGE", "ARGUMENT", "ENUM", "FLAG", "STRUCT",
-      "ALIAS", "BEGIN_WRAPPER", "END_WRAPPER", "BEGIN_IMPLEMENTATION", "END_IMPLEMENTATION", "FAIL_IF",
-      // What the GNU modes of a 32-bit x86 compiler predefine beside unix and linux.
-      "i386"};
-  return macros.count(text) != 0;
+      {"BEGIN_PROTOCOL", MacroKind::Called},
+      {"END_PROTOCOL", MacroKind::Called},
+      {"BEGIN_MESSAGE", MacroKind::Called},
+      {"END_MESSAGE", MacroKind::Called},
+      {"ARGUMENT", MacroKind::Called},
+      {"ENUM", MacroKind::Called},
+      {"FLAG", MacroKind::Called},
+      {"STRUCT", MacroKind::Called},
+      {"ALIAS", MacroKind::Called},
+      {"BEGIN_WRAPPER", MacroKind::Called},
+      {"END_WRAPPER", MacroKind::Called},
+      {"BEGIN_IMPLEMENTATION", MacroKind::Called},
+      {"END_IMPLEMENTATION", MacroKind::Called},
+      {"FAIL_IF", MacroKind::Called}};
+  auto const found = macros.find(text);
+  if (found == macros.end()) return false;
+  switch (use) {
+    case NameUse::Standalone:
+      return found->second == MacroKind::Replacing;
+    case NameUse::Called:
+      return found->second != MacroKind::OwnName;
+    case NameUse::Namespace:
+      return true;
+  }
+  return true;
 }
 
 }  // namespace
 
-NameFault NameFaultOf(std::string const& text) {
+bool IsIdentifierText(std::string const& text) {
+  for (char c : text)
+    if (!IsIdentifierCharacter(c, false)) return false;
+  return !text.empty();
+}
+
+NameFault NameFaultOf(std::string const& text, NameUse use) {
   if (text.empty()) return NameFault::NoIdentifier;
   for (std::size_t i = 0; i < text.size(); ++i)
     if (!IsIdentifierCharacter(text[i], i == 0)) return NameFault::NoIdentifier;
   if (IsKeyword(text)) return NameFault::NoIdentifier;
   if (IsReservedToTheCompiler(text)) return NameFault::ReservedToTheCompiler;
-  if (IsMacro(text)) return NameFault::Macro;
+  if (IsMacro(text, use)) return NameFault::Macro;
   return NameFault::None;
 }
 
 bool IsCppName(std::string const& text) {
-  return NameFaultOf(text) == NameFault::None;
+  return NameFaultOf(text, NameUse::Namespace) == NameFault::None;
 }
 
 std::string WhyNoName(NameFault fault) {

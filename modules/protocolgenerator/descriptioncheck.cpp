@@ -38,36 +38,19 @@ constexpr char const* TypeKinds[] = {"Enumerations", "Flags", "Structures"};
 // or hide the member.
 constexpr char const* TakenParameterNames[] = {"target", "cmd", "m_sModuleId", "m_RequestDispatcher"};
 // The names that a generation's namespace holds beside the protocol's own (its constants, the
-// message codes, the client and server classes), and the names of the framework that the
-// generated text uses there without qualifying them: a type or message of such a name would be
-// declared twice or stand where the framework's is meant, and the header would not compile.
-constexpr char const* FrameNames[] = {"ModuleId",
-                                      "DefaultId",
-                                      "ProtocolGeneration",
-                                      "Codes",
-                                      "Wrapper",
-                                      "Implementation",
-                                      "string",
-                                      "StringList",
-                                      "StringSet",
-                                      "IntList",
-                                      "IntSet",
-                                      "ByteVector",
-                                      "StringMap",
-                                      "timestamp_t",
-                                      "message",
-                                      "variant",
-                                      "byte",
-                                      "address",
-                                      "VariantVector",
-                                      "SmartPointer",
-                                      "Variant",
-                                      "IVariant",
-                                      "IMessage",
-                                      "KernelException",
-                                      "BadCastException",
-                                      "size_t",
-                                      "std"};
+// message codes, the client and server classes): a type or message of such a name would be
+// declared twice there, or hide one of them.
+constexpr char const* GenerationNames[] = {"ModuleId", "DefaultId", "ProtocolGeneration",
+                                           "Codes",    "Wrapper",   "Implementation"};
+// The names of the framework that generated text may use without qualifying them. A part of
+// the protocol's namespace, which encloses every block, must be none of them; a type or message
+// may, unless a line of its block that uses the framework's comes after it
+// (CheckFrameworkNamesAreKept).
+constexpr char const* FrameworkNames[] = {
+    "string",           "StringList",   "StringSet", "IntList",  "IntSet",   "ByteVector",
+    "StringMap",        "timestamp_t",  "message",   "variant",  "byte",     "address",
+    "VariantVector",    "SmartPointer", "Variant",   "IVariant", "IMessage", "KernelException",
+    "BadCastException", "size_t",       "std"};
 // The members of the client class's base that the bodies of its methods use: a client method of
 // a message of that name would hide them there. (A message named like the base's SetModuleId,
 // GetModuleId or GetEndPoint gives a method that hides it as well, but a call meant for the
@@ -120,7 +103,9 @@ std::optional<std::string> FaultyNamespacePart(std::string const& dotted, EmptyP
     std::size_t const dot = dotted.find('.', start);
     std::string const part = dotted.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     bool const skipped = part.empty() && (empty == EmptyParts::NotFirst) != (start == 0);
-    if (!skipped && (!IsCppName(part) || IsOneOf(part, FrameNames) || IsGenerationName(part))) return part;
+    if (!skipped && (!IsCppName(part) || IsOneOf(part, GenerationNames) || IsOneOf(part, FrameworkNames) ||
+                     IsGenerationName(part)))
+      return part;
     named = named || !part.empty();
     if (dot == std::string::npos) return named ? std::nullopt : std::optional<std::string>("");
     start = dot + 1;
@@ -234,6 +219,8 @@ class ProtocolCheck {
     if (Sound()) CheckMessages();
     for (int generation : written)
       if (Sound()) CheckClassScopes(generation);
+    for (int generation : written)
+      if (Sound()) CheckFrameworkNamesAreKept(generation);
     return failure;
   }
 
@@ -263,9 +250,31 @@ class ProtocolCheck {
     return true;
   }
 
-  void RequireName(std::string const& name, std::string const& what) {
-    NameFault const fault = NameFaultOf(name);
-    if (fault != NameFault::None) Refuse("Имя " + what + " " + WhyNoName(fault) + ".");
+  // A name that the header writes as it is, where it is used so, and the names the header makes
+  // of it (its helpers, methods and members), where each of them is used.
+  using MadeNames = std::vector<std::pair<std::string, NameUse>>;
+  void RequireName(std::string const& name, std::string const& what, NameUse use = NameUse::Standalone,
+                   MadeNames const& made = {}) {
+    NameFault const fault = NameFaultOf(name, use);
+    if (fault != NameFault::None) return Refuse("Имя " + what + " " + WhyNoName(fault) + ".");
+    RequireMadeNames(what, made);
+  }
+
+  // A name that the header writes only behind a prefix ("Set", "m_"), so that neither its first
+  // character nor a keyword or a macro of its own name matters: the names made of it must
+  // stand where the header uses them.
+  void RequirePrefixedName(std::string const& name, std::string const& what, MadeNames const& made) {
+    if (!IsIdentifierText(name))
+      return Refuse("Имя " + what + " " + WhyNoName(NameFault::NoIdentifier) + ".");
+    RequireMadeNames(what, made);
+  }
+
+  void RequireMadeNames(std::string const& what, MadeNames const& made) {
+    for (auto const& [name, use] : made) {
+      NameFault const fault = NameFaultOf(name, use);
+      if (fault != NameFault::None)
+        return Refuse("Имя " + what + " дает имя " + Shown(name) + ", которое " + WhyNoName(fault) + ".");
+    }
   }
 
   // Refuses two keys among the children of holder whose names read as the same generation;
@@ -323,7 +332,8 @@ class ProtocolCheck {
       if (Sound()) ReadNumber(used, "Поколение используемого протокола " + name, generation, 0);
       for (char const* kind : TypeKinds)
         used.QuerySubKey(kind).VisitChildren([&](RegistryKeyWrapper const& type) {
-          RequireName(NameOf(type), "типа " + Shown(NameOf(type)) + " используемого протокола " + name);
+          RequireName(NameOf(type), "типа " + Shown(NameOf(type)) + " используемого протокола " + name,
+                      NameUse::Standalone, HelperNames(kind, NameOf(type)));
           importedNames.insert(NameOf(type));
           AddHelperNames(kind, NameOf(type));
         });
@@ -336,7 +346,7 @@ class ProtocolCheck {
     char const* const what = flags ? "набора флагов " : structures ? "структуры " : "перечисления ";
     protocol.QuerySubKey(kind).VisitChildren([&](RegistryKeyWrapper const& type) {
       std::string const typeName = Shown(NameOf(type));
-      RequireName(NameOf(type), what + typeName);
+      RequireName(NameOf(type), what + typeName, NameUse::Standalone, HelperNames(kind, NameOf(type)));
       RequireOneKeyPerGeneration(type, "Тип " + typeName + " описан");
       type.VisitChildren([&](RegistryKeyWrapper const& members) {
         int const generation = GenerationOf(members);
@@ -347,7 +357,11 @@ class ProtocolCheck {
           std::string const memberName = Shown(NameOf(member));
           if (structures) {
             std::string const where = " поля " + memberName + " структуры " + typeName;
-            RequireName(NameOf(member), where.substr(1));
+            std::string const field = NameOf(member);
+            RequirePrefixedName(field, where.substr(1),
+                                {{"m_" + field, NameUse::Standalone},
+                                 {"Get" + field, NameUse::Called},
+                                 {"Set" + field, NameUse::Called}});
             if (!IsWritten(members)) return;
             RequireFieldType(TextOf(member), where);
             if (Sound()) RequireDefault(TextOf(member), member.QuerySubKey("Default"), where, generation);
@@ -372,10 +386,15 @@ class ProtocolCheck {
 
   // The functions that the header declares for an enumeration (a validator and a conversion)
   // or a flag set (a validator) beside it, and calls without qualifying them.
+  static MadeNames HelperNames(std::string const& kind, std::string const& type) {
+    MadeNames helpers;
+    if (kind == "Enumerations" || kind == "Flags")
+      helpers.emplace_back("IsValid" + type + "Value", NameUse::Called);
+    if (kind == "Enumerations") helpers.emplace_back("ConvertTo" + type, NameUse::Called);
+    return helpers;
+  }
   void AddHelperNames(std::string const& kind, std::string const& type) {
-    if (kind != "Enumerations" && kind != "Flags") return;
-    helperNames.insert("IsValid" + type + "Value");
-    if (kind == "Enumerations") helperNames.insert("ConvertTo" + type);
+    for (auto const& helper : HelperNames(kind, type)) helperNames.insert(helper.first);
   }
 
   // Enumerations, flag sets, structures and messages are declared side by side in each
@@ -392,7 +411,7 @@ class ProtocolCheck {
       protocol.QuerySubKey(kind).VisitChildren([&](RegistryKeyWrapper const& declared) {
         std::string const name = NameOf(declared);
         bool const message = std::string(kind) == "Messages";
-        if (IsOneOf(name, FrameNames) || IsGenerationName(name) || helperNames.count(name) != 0 ||
+        if (IsOneOf(name, GenerationNames) || IsGenerationName(name) || helperNames.count(name) != 0 ||
             (message && IsOneOf(name, WrapperMemberNames)))
           Refuse("Имя " + Shown(name) + " занято сгенерированным кодом заголовка.");
         if (!names.insert(name).second)
@@ -404,7 +423,10 @@ class ProtocolCheck {
     protocol.QuerySubKey("Messages").VisitChildren([&](RegistryKeyWrapper const& message) {
       if (!Sound()) return;
       std::string const name = Shown(NameOf(message));
-      RequireName(NameOf(message), "сообщения " + name);
+      // Its class's constructors and the client's method stand with a "(" behind the name.
+      RequireName(
+          NameOf(message), "сообщения " + name, NameUse::Called,
+          {{"Send" + NameOf(message), NameUse::Called}, {"Raise" + NameOf(message), NameUse::Called}});
       int number = 0;
       if (!Sound() || !ReadNumber(message, "Номер сообщения " + name, number, 0, LargestNumber)) return;
       RegistryKeyWrapper const priority = message.QuerySubKey("Priority");
@@ -423,15 +445,28 @@ class ProtocolCheck {
       if (!Sound()) return;
       std::string const name = Shown(NameOf(argument));
       std::string const where = " аргумента " + name + " сообщения " + message;
-      RequireName(NameOf(argument), where.substr(1));
-      if (!Sound()) return;
       std::string const type = TextOf(argument);
+      RequirePrefixedName(NameOf(argument), where.substr(1), AccessorNames(NameOf(argument), type));
+      if (!Sound()) return;
       if (type.empty()) return RequireAliasTarget(argument, generationKey, where);
       RequireArgumentType(type, generation, where);
       if (Sound()) RequireDefault(type, argument.QuerySubKey("Default"), where, generation);
     });
     if (Sound()) CheckParameters(message, ParametersOf(generationKey, false));
     if (Sound()) CheckParameters(message, ParametersOf(generationKey, true));
+  }
+
+  // The accessors that the message class gets for an argument of the type (as written): the
+  // macros of its line paste them of its name, and the parameter of the client's and server's
+  // methods is checked on its own (CheckParameters).
+  MadeNames AccessorNames(std::string const& argument, std::string const& written) const {
+    MadeNames made = {{"Set" + argument, NameUse::Called}, {"Get" + argument, NameUse::Called}};
+    std::string const type = UpdateArgumentType(written);
+    if (!ProtocolExporter::IsStructure(protocol, type) &&
+        (ProtocolExporter::IsEnumeration(protocol, type) || ProtocolExporter::IsFlag(protocol, type)))
+      made.emplace_back("Is" + argument + "Valid", NameUse::Called);
+    if (type == "variant" && !IsDeclaredType(type)) made.emplace_back("Cast" + argument, NameUse::Called);
+    return made;
   }
 
   // One parameter of the client's or the server's method of a message.
@@ -537,6 +572,88 @@ class ProtocolCheck {
         RefuseTypeInClass(use.type, use.argument, use.message, "Implementation");
     }
     if (Sound()) CheckTypeClasses(generation);
+  }
+
+  // The names of the framework that the lines of a generation block use without qualifying them
+  // (a type, std, KernelException, ...): a type or message of such a name that is imported, or
+  // declared before such a line, would stand for the framework's there, and the line would not
+  // compile or would mean the protocol's own. The block declares and uses them in this order:
+  // the imported types (before every block); the enumerations, then their conversions, which
+  // throw KernelException; the flag sets; each structure, whose class uses its fields' types and
+  // the framework's values; each message class, which uses its arguments' types, the byte
+  // vector's size_t, the values a variant is read as, and std for a time's default; then the
+  // client and server classes, after every declaration, which use the arguments' types again,
+  // std for a time's default, and address.
+  void CheckFrameworkNamesAreKept(int generation) {
+    // Each name declared so far, with what declares it: whose name it is, and what to rename.
+    std::map<std::string, std::pair<std::string, std::string>> declared;
+    auto declare = [&](std::string const& name, std::string const& whose, std::string const& what) {
+      declared.emplace(name, std::make_pair(whose, what));
+    };
+    auto use = [&](std::string const& name, std::string const& where) {
+      auto const found = declared.find(name);
+      if (found != declared.end())
+        Refuse("Имя " + Shown(name) + " " + found->second.first + " скрыло бы в поколении " +
+               std::to_string(generation) + " одноименное имя каркаса, которое использует " + where +
+               ": переименуйте " + found->second.second + ".");
+    };
+    protocol.QuerySubKey("Using").VisitChildren([&](RegistryKeyWrapper const& used) {
+      for (char const* kind : {"Enumerations", "Flags"})
+        used.QuerySubKey(kind).VisitChildren([&](RegistryKeyWrapper const& type) {
+          declare(NameOf(type), "типа используемого протокола " + Shown(NameOf(used)), "тип");
+        });
+    });
+    bool converted = false;
+    protocol.QuerySubKey("Enumerations").VisitChildren([&](RegistryKeyWrapper const& type) {
+      if (!MembersFor(type, generation)) return;
+      declare(NameOf(type), "перечисления", "перечисление");
+      converted = true;
+    });
+    if (converted) use("KernelException", "преобразование значений перечислений");
+    protocol.QuerySubKey("Flags").VisitChildren([&](RegistryKeyWrapper const& type) {
+      if (MembersFor(type, generation)) declare(NameOf(type), "набора флагов", "набор флагов");
+    });
+    protocol.QuerySubKey("Structures").VisitChildren([&](RegistryKeyWrapper const& type) {
+      RegistryKeyWrapper const fields = MembersFor(type, generation);
+      if (!Sound() || !fields) return;
+      declare(NameOf(type), "структуры", "структуру");
+      std::string const where = "класс структуры " + Shown(NameOf(type));
+      use("VariantVector", where);
+      fields.VisitChildren([&](RegistryKeyWrapper const& field) {
+        for (char const* value : {"SmartPointer", "IVariant", "Variant"}) use(value, where);
+        use(UpdateArgumentType(TextOf(field)), where);
+        if (TextOf(field) == "timestamp_t" && field.QuerySubKey("Default")) use("std", where);
+      });
+    });
+    // What the client and server classes use, with the argument that makes them use it.
+    std::vector<std::pair<std::string, std::string>> sent;
+    protocol.QuerySubKey("Messages").VisitChildren([&](RegistryKeyWrapper const& message) {
+      message.VisitChildren([&](RegistryKeyWrapper const& generationKey) {
+        if (!Sound() || GenerationOf(generationKey) != generation) return;
+        declare(NameOf(message), "сообщения", "сообщение");
+        sent.emplace_back("address", "метод Send" + Shown(NameOf(message)) + " класса Implementation");
+        generationKey.VisitChildren([&](RegistryKeyWrapper const& argument) {
+          std::string const written = TextOf(argument);
+          std::string const type = UpdateArgumentType(written);
+          std::string const where =
+              "аргумент " + Shown(NameOf(argument)) + " сообщения " + Shown(NameOf(message));
+          RegistryKeyWrapper const initial = argument.QuerySubKey("Default");
+          // A default is written by the type as written, whatever the protocol declares.
+          if (initial && written == "timestamp_t") sent.emplace_back("std", where);
+          if (initial && written == "vector<byte>" && TextOf(initial) != "{}") use("ByteVector", where);
+          // An alias has its target's type, and a type of the protocol's or an imported one is
+          // its own; a type of the framework's means the framework's, whatever the protocol
+          // declares (its defaults are written so).
+          if (type.empty() || !IsArgumentType(written)) return;
+          sent.emplace_back(type, where);
+          if (type == "ByteVector") use("size_t", where);
+          if (type == "variant")
+            for (char const* reader : {"SmartPointer", "IVariant", "Variant", "BadCastException"})
+              use(reader, where);
+        });
+      });
+    });
+    for (auto const& [name, where] : sent) use(name, where);
   }
 
   // A message's class declares the accessors of its arguments and InitializeMessage, and calls
@@ -740,7 +857,7 @@ class ProtocolCheck {
     RegistryKeyWrapper const declared = OwnType(generated);
     RegistryKeyWrapper const members = declared ? MembersFor(declared, generation) : declared;
     std::string const name = value.substr(prefix.size());
-    return members && IsCppName(name) && members.QuerySubKey(name.c_str());
+    return members && NameFaultOf(name) == NameFault::None && members.QuerySubKey(name.c_str());
   }
 
   // A default that the sections turn into C++ of its type: any text for a string (which the
@@ -791,9 +908,9 @@ class ProtocolCheck {
     else if (ProtocolExporter::IsEnumeration(protocol, generated) ||
              ProtocolExporter::IsFlag(protocol, generated))
       fits = IsInteger<int>(value) ||
-             (OwnType(generated)
-                  ? IsOwnValue(generated, value, generation)
-                  : value.rfind(generated + ".", 0) == 0 && IsCppName(value.substr(generated.size() + 1)));
+             (OwnType(generated) ? IsOwnValue(generated, value, generation)
+                                 : value.rfind(generated + ".", 0) == 0 &&
+                                       NameFaultOf(value.substr(generated.size() + 1)) == NameFault::None);
     if (!fits)
       Refuse("Значение по умолчанию " + Shown(value) + where + " не подходит к типу " + Shown(type) + ".");
   }

@@ -4,11 +4,15 @@
 // the description says, made before anything of the header is written; nothing else is
 // refused. A namespace of C++ names (empty parts are dropped, except in front); protocol and
 // message numbers that are whole numbers of 16 bits (the two halves of a message code);
-// generations from 0 up; names of messages, arguments, types and their values that C++ takes,
-// that the compiler neither reserves nor predefines as a macro (in the standard and the GNU
-// modes), that are no macro of the framework's header or of the headers it includes, and that
-// do not stand where the generated code means one of its own names: the framework's types it
-// names unqualified, the members and helpers it declares beside them, the members of the
+// generations from 0 up; names of messages, arguments, types and their values, and the names
+// the header makes of them (parameters, accessors, members, helpers), that C++ takes where the
+// header writes them: no keyword where a name stands alone, nothing the compiler reserves, and
+// nothing a macro would replace there (of the framework's header, the headers it includes, or
+// the compiler's predefined ones in the standard and the GNU modes; a macro defined as its own
+// name replaces nothing, a function-like one only a name with a "(" behind it); names that do
+// not stand where the generated code means one of its own: a name of the framework's that a
+// line of the generation block uses unqualified after the declaration, the names of the
+// generation's namespace, the members and helpers it declares beside them, the members of the
 // generated classes and of their bases, and the parameters and locals declared before a use of
 // a type;
 // argument and field types that the generated code knows in the generation that uses them;

@@ -440,6 +440,45 @@ std::string Edge(std::string const& lines, std::string const& number = "70",
          lines;
 }
 
+// Messages named after framework types and macros, in a protocol that uses none of those types,
+// and an argument named EOF.
+std::vector<std::string> TakenNames() {
+  std::vector<std::string> names = {"stdin",   "ByteVector", "IMessage", "IVariant",
+                                    "Variant", "StringList", "std",      "size_t"};
+#ifndef __i386__
+  names.push_back("i386");
+#endif
+  return names;
+}
+
+std::string TakenNamesMessages() {
+  std::string lines = "  Messages\n    Ping : 1\n      1\n        EOF : int\n        On : bool\n";
+  int number = 1;
+  for (std::string const& name : TakenNames())
+    lines += "    " + name + " : " + std::to_string(++number) + "\n      1\n        Count : int\n";
+  return lines;
+}
+
+std::string TakenNamesChecks() {
+  std::string checks =
+      "#include <type_traits>\n"
+      "namespace Taken = Demo::Edge::Protocol::G1;\n"
+      "static_assert(std::is_same_v<decltype(&Taken::Ping::SetEOF), void (Taken::Ping::*)(int const&)>);\n"
+      "static_assert(std::is_same_v<decltype(&Taken::Ping::GetEOF), int (Taken::Ping::*)() const>);\n"
+      "static_assert(std::is_same_v<Corvantis::Framework::Kernel::ByteVector, std::vector<unsigned "
+      "char>>);\n";
+  int number = 1;
+  for (std::string const& name : TakenNames()) {
+    std::string const code = std::to_string((70 << 16) | ++number);
+    checks += "static_assert(Taken::Codes::" + name + " == " + code + ");\n";
+    checks += "static_assert(std::is_base_of_v<Corvantis::Framework::Kernel::MessageWrapper, Taken::" + name +
+              ">);\n";
+    checks += "static_assert(std::is_same_v<decltype(&Taken::Wrapper::" + name +
+              "), void (Taken::Wrapper::*)(int) const>);\n";
+  }
+  return checks;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Edges, GeneratorEdges,
     testing::Values(
@@ -463,20 +502,35 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"EnumerationValueEOF", Edge("  Enumerations\n    Ends\n      1\n        EOF\n"),
                  "Имя значения EOF перечисления Ends совпадает с именем макроса, который компилятор видит в "
                  "сгенерированном заголовке: переименуйте его."},
+        // An argument's name stands in the header only as its parameter's and pasted into its
+        // accessors, which no macro replaces.
         EdgeCase{"ArgumentErrno", Edge("  Messages\n    Ping : 1\n      1\n        errno : int\n"),
-                 "Имя аргумента errno сообщения Ping совпадает с именем макроса"},
+                 "Аргумент errno сообщения Ping дает параметр errno: имя errno совпадает с именем макроса"},
         // What the compiler reserves, its built-in macros among them, and what it predefines in
         // the GNU mode.
         EdgeCase{"ArgumentLine", Edge("  Messages\n    Ping : 1\n      1\n        __LINE__ : int\n"),
-                 "Имя аргумента __LINE__ сообщения Ping зарезервировано за компилятором (два подчеркивания "
-                 "подряд или подчеркивание и заглавная буква в начале): переименуйте его."},
+                 "Имя аргумента __LINE__ сообщения Ping дает имя Set__LINE__, которое зарезервировано за "
+                 "компилятором (два подчеркивания подряд или подчеркивание и заглавная буква в начале): "
+                 "переименуйте его."},
         EdgeCase{"MessageFile", Edge("  Messages\n    __FILE__ : 1\n"),
                  "Имя сообщения __FILE__ зарезервировано"},
         EdgeCase{
             "NamespacePartFile", "Demo.Edge : 70\n  Namespace : \"Demo.__FILE__\"\n",
             "Пространство имен Demo.__FILE__ не является именем C++: имя его части __FILE__ зарезервировано"},
         EdgeCase{"ArgumentLinux", Edge("  Messages\n    Ping : 1\n      1\n        linux : int\n"),
-                 "Имя аргумента linux сообщения Ping совпадает с именем макроса"},
+                 "Аргумент linux сообщения Ping дает параметр linux: имя linux совпадает с именем макроса"},
+        // Names of the framework's types and of macros that the header takes: a macro that stands
+        // for its own name (stdin) or that the compiler does not predefine (i386 on any but a
+        // 32-bit x86 one) replaces nothing; a framework's type is hidden only for a line that
+        // uses it, and none does here; an argument's name is pasted behind Set and Get. Each
+        // name is that of what it names: its message class, code and client method, and EOF's
+        // accessors.
+        EdgeCase{"NamesTheHeaderTakes", Edge(TakenNamesMessages()), "", TakenNamesChecks()},
+        EdgeCase{"MessageByteVectorBesideAByteVector",
+                 Edge("  Messages\n    ByteVector : 1\n      1\n    Carry : 2\n      1\n"
+                      "        Data : vector<byte>\n"),
+                 "Имя ByteVector сообщения скрыло бы в поколении 1 одноименное имя каркаса, которое "
+                 "использует аргумент Data сообщения Carry: переименуйте сообщение."},
         EdgeCase{"NamespacePartUnix", "Demo.Edge : 70\n  Namespace : \"unix.Edge\"\n",
                  "Пространство имен unix.Edge не является именем C++: имя его части unix совпадает"},
         // The 32nd flag by its position is the highest bit; with it, every int is a combination.

@@ -211,6 +211,36 @@ char const* const CompilersNames[] = {"__LINE__",      "__FILE__",
                                       "A__B",          "_lower",
                                       "trailing_",     "defined"};
 
+// Names that the check lets through in a place of the body, which uses every kind of type, and
+// names it refuses there. A macro that stands for its own name (stdin), a function-like one
+// where no "(" follows the name, and one that the compiler does not predefine (i386 on any
+// but a 32-bit x86 compiler) replace nothing; an argument's or a field's name is pasted behind a
+// prefix; a name of the framework's is taken where no line of its block uses the framework's
+// after it (size_t and Variant after the structure and the message classes that use them) and
+// refused where one does (ByteVector and std, which the client and server classes use, and
+// Variant for a structure, whose own class uses it).
+struct Verdict {
+  char const* place;
+  char const* name;
+  bool letThrough;
+};
+std::vector<Verdict> Verdicts() {
+  std::vector<Verdict> verdicts = {
+      {"Argument", "EOF", true},     {"Argument", "INT_MAX", true},      {"Field", "EOF", true},
+      {"Field", "errno", true},      {"Message", "stdin", true},         {"Message", "IMessage", true},
+      {"Message", "size_t", true},   {"Enumeration", "offsetof", true},  {"EnumerationValue", "stdin", true},
+      {"Message", "Variant", true},  {"Message", "offsetof", false},     {"Message", "ByteVector", false},
+      {"Message", "std", false},     {"Structure", "Variant", false},    {"Argument", "errno", false},
+      {"Namespace", "stdin", false}, {"EnumerationValue", "EOF", false},
+  };
+#ifdef __i386__
+  verdicts.push_back({"Message", "i386", false});
+#else
+  verdicts.push_back({"Message", "i386", true});
+#endif
+  return verdicts;
+}
+
 // What the generator writes for the protocol, or nothing when it refuses it: a text that is no
 // TreeText (a name that doubles a key of the body), a namespace or a description its check
 // refuses.
@@ -259,7 +289,9 @@ TEST(HostileNames, WhatTheCheckLetsThroughCompiles) {
     names.insert(macro);
   }
   names.insert(std::begin(CompilersNames), std::end(CompilersNames));
-  names.insert("i386");
+  names.insert({"i386", "offsetof"});
+  std::vector<Verdict> const verdicts = Verdicts();
+  for (Verdict const& verdict : verdicts) names.insert(verdict.name);
 
   OutputFolder folder("HostileNames");
   std::vector<std::string> headers;
@@ -278,6 +310,11 @@ TEST(HostileNames, WhatTheCheckLetsThroughCompiles) {
       if (!Write(Namespace(place, "Alone", {name}), Described(place, {name}), false).refused)
         passing.push_back(name);
     accepted += passing.size();
+    for (Verdict const& verdict : verdicts) {
+      if (verdict.place != std::string(place.name)) continue;
+      EXPECT_EQ(std::count(passing.begin(), passing.end(), verdict.name), verdict.letThrough ? 1 : 0)
+          << verdict.place << " " << verdict.name;
+    }
     for (std::size_t first = 0; first < passing.size(); first += NamesInAHeader) {
       std::vector<std::string> const group(
           passing.begin() + first, passing.begin() + std::min(first + NamesInAHeader, passing.size()));

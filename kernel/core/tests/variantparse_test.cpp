@@ -119,8 +119,22 @@ TEST(VariantParseTest, Literals) {
       {"{{1}x,2}", "Array{Array{Int32 1}, String \"x\", Int32 2}"},
       // A closing brace with no inner list open is an ordinary byte.
       {"{1},2}", "Array{String \"1}\", Int32 2}"},
-      // Unbalanced: the innermost open list is the value.
+      // Unbalanced: the innermost open list is the value; the lists around it are dropped
+      // with what they hold.
       {"{1,{2}", "Array{Int32 2}"},
+      {"{{{}", "Array{}"},
+      {"{a,{b,{c}", "Array{String \"c\"}"},
+      {"{a,{b,{c}}", "Array{String \"b\", Array{String \"c\"}}"},
+      {"{{1},{2}", "Array{Int32 2}"},
+      // Over-closed: closing braces past the result list are ordinary bytes of an item.
+      {"{}}", "Array{String \"}\"}"},
+      {"{{1}}}}", "Array{Array{Int32 1}, String \"}}\"}"},
+      {"{1}}}", "Array{String \"1}}\"}"},
+      // Braces inside quotation marks open and close lists all the same.
+      {"{\"{\"}", "Array{String \"\"}"},
+      {"{\"}\"}", "Array{String \"}\"}"},
+      {"{\"a{b\"}", "Array{String \"b\"\"}"},
+      {"{\"{x}\"}", "Array{Array{String \"x\"}, String \"\"}"},
       // Any other first byte: the text as it is.
       {"hello world", "String \"hello world\""},
       {"\xC3\xA9", "String \"\\xC3\\xA9\""},
@@ -174,30 +188,56 @@ std::string Repeated(std::string const& text, int times) {
 }
 
 // Braces nest as deep as the text readers take arrays: a literal of that depth reads and
-// prints back as it was written; braces that open one level more are refused with the text
-// that names the limit, however deep they go, and the value keeps what it held.
-TEST(VariantParseTest, ArraysNestAsDeepAsTheTextReadersTakeThem) {
+// prints back as it was written; a value that would be built one level deeper is refused with
+// the text that names the limit, however deep it goes, and the value keeps what it held.
+// Braces left open build nothing, however many they are: the value is the innermost list left
+// open, and only the braces opened inside it and closed again count toward the limit.
+TEST(VariantParseTest, ArraysAreBuiltAsDeepAsTheTextReadersTakeThem) {
   auto nested = [](size_t levels) { return std::string(levels, '{') + "1" + std::string(levels, '}'); };
+  // What DescribeLiteral gives for nested(levels).
+  auto nestedValue = [](size_t levels) {
+    return Repeated("Array{", static_cast<int>(levels)) + "Int32 1" + std::string(levels, '}');
+  };
   size_t const limit = TextArrayNestingLimit;
   struct DepthCase {
     char const* name;
     std::string text;
-    bool refused;
+    std::string value;  // DescribeLiteral of the value read; empty: refused
   };
   DepthCase const cases[] = {
-      {"at the limit", nested(limit), false},
-      {"20,000 arrays side by side", "{" + Repeated("{1},", 20000) + "}", false},
-      {"one level more", nested(limit + 1), true},
-      {"40,000 levels", nested(40000), true},
-      {"1,000,000 levels", nested(1000000), true},
-      {"openings without their closings", "{" + std::string(300, '{') + "}", true},
+      {"at the limit", nested(limit), nestedValue(limit)},
+      {"20,000 arrays side by side", "{" + Repeated("{1},", 20000) + "}",
+       "Array{" + Repeated("Array{Int32 1}, ", 19999) + "Array{Int32 1}}"},
+      {"one level more", nested(limit + 1), ""},
+      {"40,000 levels", nested(40000), ""},
+      {"1,000,000 levels", nested(1000000), ""},
+      // Malformed: every one yields the innermost list it leaves open.
+      {"300 openings without their closings", "{" + std::string(300, '{') + "}", "Array{}"},
+      {"10,000 openings without their closings", "{" + std::string(10000, '{') + "}", "Array{}"},
+      {"1,000,000 openings without their closings", "{" + std::string(1000000, '{') + "}", "Array{}"},
+      {"10,000 openings, then an item", std::string(10000, '{') + "1}", "Array{Int32 1}"},
+      {"an item in quotation marks behind 300 openings", "{\"" + std::string(300, '{') + "\"}",
+       "Array{String \"\"}"},
+      {"10,000 openings with an item each", "{" + Repeated("a,{", 10000) + "b}", "Array{String \"b\"}"},
+      {"10,000 openings, then a value at the limit", "{" + std::string(10000, '{') + nested(limit - 1) + "}",
+       "Array{" + nestedValue(limit - 1) + "}"},
+      {"a value past the limit in a list that is dropped", "{" + nested(40000) + ",{2}", "Array{Int32 2}"},
+      {"10,000 closings past the result list", "{" + std::string(10000, '}'),
+       "Array{String \"" + std::string(9999, '}') + "\"}"},
+      // Built past the limit behind braces left open: refused.
+      {"10,000 openings, then a value past the limit", "{" + std::string(10000, '{') + nested(limit) + "}",
+       ""},
   };
   for (DepthCase const& c : cases) {
     SCOPED_TRACE(c.name);
     Variant value(5);
-    if (!c.refused) {
-      EXPECT_TRUE(value.Parse(c.text));
-      EXPECT_EQ(value.GetType(), VariantType::Array);
+    if (!c.value.empty()) {
+      try {
+        EXPECT_TRUE(value.Parse(c.text));
+        EXPECT_EQ(DescribeLiteral(&value), c.value);
+      } catch (KernelException const& error) {
+        ADD_FAILURE() << "refused: " << error.what();
+      }
       continue;
     }
     try {
@@ -217,6 +257,10 @@ TEST(VariantParseTest, ArraysNestAsDeepAsTheTextReadersTakeThem) {
   items.Attach(Variant::ParseArray(nested(limit - 1)));
   EXPECT_EQ(items->GetCount(), 1);
   EXPECT_THROW(Variant::ParseArray(nested(limit)), KernelException);
+  // As many openings as levels are taken, and none of them closed: an empty list.
+  SmartPointer<IEnumeration<IVariant*>> unclosed;
+  unclosed.Attach(Variant::ParseArray(std::string(limit, '{')));
+  EXPECT_EQ(unclosed->GetCount(), 0);
 }
 
 // An array nested far deeper than any stack would allow for a recursive release is freed

@@ -49,7 +49,15 @@ TEST(DescriptionCheck, NamespacesMustBeCppNames) {
       {"Demo._adv", true, true},
       {"linux.Adv", false, false},
       {"Demo.unix", false, false},
+      // A macro that stands for its own name names a declaration beside the outermost namespace.
+      {"stdin.Adv", false, false},
+      {"Demo.offsetof", false, false},
+  // What a 32-bit x86 compiler predefines in its GNU mode, and no other.
+#ifdef __i386__
       {"Demo.i386", false, false},
+#else
+      {"Demo.i386", true, true},
+#endif
   };
   for (Case const& c : cases) {
     EXPECT_EQ(IsValidNamespace(c.dotted), c.own) << "[" << c.dotted << "]";
@@ -173,7 +181,67 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
       {"MessageNamedAfterTheClientClass", "P : 3\n  Messages\n    Wrapper : 1\n",
        "Имя Wrapper занято сгенерированным кодом заголовка"},
       {"EnumerationNamedAfterTheMessageCodes", "P : 3\n  Enumerations\n    Codes\n", "Имя Codes занято"},
-      {"MessageNamedAfterAFrameworkType", "P : 3\n  Messages\n    string : 1\n", "Имя string занято"},
+      // A type or message named as a name of the framework that a line of its block uses after
+      // it would stand for that there; where none does, it is free.
+      {"MessagesNamedAsFrameworkNamesNoLineUses",
+       "P : 3\n  Messages\n    ByteVector : 1\n      1\n        Count : int\n    IMessage : 2\n      1\n"
+       "    IVariant : 3\n      1\n    StringList : 4\n      1\n    Variant : 5\n      1\n    size_t : 6\n"
+       "      1\n    std : 7\n      1\n        When : timestamp_t\n    string : 8\n      1\n",
+       ""},
+      {"MessageNamedAsAFrameworkTypeAnArgumentUses",
+       "P : 3\n  Messages\n    A : 1\n      1\n        Data : vector<byte>\n    ByteVector : 2\n      1\n",
+       "Имя ByteVector сообщения скрыло бы в поколении 1 одноименное имя каркаса, которое использует "
+       "аргумент "
+       "Data сообщения A: переименуйте сообщение."},
+      {"MessageNamedStdBeforeATimesDefault",
+       "P : 3\n  Messages\n    std : 1\n      1\n    Z : 2\n      1\n        When : timestamp_t\n          "
+       "Default : Now\n",
+       "Имя std сообщения скрыло бы в поколении 1 одноименное имя каркаса, которое использует аргумент When"},
+      // A message class uses size_t in the setter of a byte vector: one declared before the
+      // message that names it stands for it there, one behind does not.
+      {"MessageNamedSizeTBehindAByteVectorsSetter",
+       "P : 3\n  Messages\n    A : 1\n      1\n        Data : vector<byte>\n    size_t : 2\n      1\n", ""},
+      {"MessageNamedSizeTWithAByteVector",
+       "P : 3\n  Messages\n    size_t : 1\n      1\n        Data : vector<byte>\n",
+       "Имя size_t сообщения скрыло бы в поколении 1 одноименное имя каркаса, которое использует аргумент "
+       "Data "
+       "сообщения size_t"},
+      {"MessageNamedVariantWithAVariant",
+       "P : 3\n  Messages\n    Variant : 1\n      1\n        Any : variant\n",
+       "Имя Variant сообщения скрыло бы"},
+      {"MessageNamedAsTheServersAddress", "P : 3\n  Messages\n    address : 1\n      1\n",
+       "Имя address сообщения скрыло бы в поколении 1 одноименное имя каркаса, которое использует метод "
+       "Sendaddress класса Implementation"},
+      {"EnumerationNamedAsTheExceptionOfTheConversions",
+       "P : 3\n  Enumerations\n    KernelException\n      1\n        A\n",
+       "Имя KernelException перечисления скрыло бы в поколении 1 одноименное имя каркаса, которое использует "
+       "преобразование значений перечислений: переименуйте перечисление."},
+      {"FlagSetNamedAsTheExceptionBehindTheConversions",
+       "P : 3\n  Enumerations\n    E\n      1\n        A\n  Flags\n    KernelException\n      1\n        A\n",
+       ""},
+      {"StructureNamedAsTheValuesItsFieldsBecome",
+       "P : 3\n  Structures\n    Variant\n      1\n        X : int\n",
+       "Имя Variant структуры скрыло бы в поколении 1 одноименное имя каркаса, которое использует класс "
+       "структуры Variant: переименуйте структуру."},
+      {"FieldOfAFrameworkTypeThatAnEnumerationHides",
+       "P : 3\n  Enumerations\n    byte\n      1\n        A\n  Structures\n    S\n      1\n        B : "
+       "byte\n",
+       "Имя byte перечисления скрыло бы"},
+      {"ImportedTypeNamedAsAFrameworkTypeNoLineUses",
+       "P : 3\n  Using\n    U : 1\n      Enumerations\n        StringList\n  Messages\n    M : 1\n      1\n"
+       "        A : string\n",
+       ""},
+      {"ImportedTypeNamedAsAFrameworkTypeAnArgumentUses",
+       "P : 3\n  Using\n    U : 1\n      Enumerations\n        StringList\n  Messages\n    M : 1\n      1\n"
+       "        A : string\n        B : list<string>\n",
+       "Имя StringList типа используемого протокола U скрыло бы в поколении 1 одноименное имя каркаса, "
+       "которое "
+       "использует аргумент B сообщения M: переименуйте тип."},
+      {"ImportedTypeNamedAsAFrameworkTypeALineUses",
+       "P : 3\n  Using\n    U : 1\n      Flags\n        string\n  Structures\n    S\n      1\n"
+       "        Text : string\n",
+       "Имя string типа используемого протокола U скрыло бы в поколении 1 одноименное имя каркаса, которое "
+       "использует класс структуры S: переименуйте тип."},
       {"StructureNamedAfterAGeneration", "P : 3\n  Structures\n    G1\n", "Имя G1 занято"},
       {"MessageNamedAfterAnEnumerationsConversion",
        "P : 3\n  Enumerations\n    Shade\n  Messages\n    ConvertToShade : 1\n", "Имя ConvertToShade занято"},
@@ -335,20 +403,38 @@ TEST(DescriptionCheck, FindsTheFirstFaultOfAProtocol) {
        "Имя значения EOF перечисления E совпадает с именем макроса, который компилятор видит в "
        "сгенерированном заголовке: переименуйте его."},
       {"MessageNamedAfterAMacro", "P : 3\n  Messages\n    NULL : 1\n", "Имя сообщения NULL совпадает"},
-      {"ArgumentNamedAfterAMacro", "P : 3\n  Messages\n    M : 1\n      1\n        INT_MAX : int\n",
-       "Имя аргумента INT_MAX сообщения M совпадает"},
+      // The macros paste an argument's name into its accessors, which a macro of its own name
+      // does not replace; its parameter is checked on its own.
+      {"ArgumentsNamedAfterMacros",
+       "P : 3\n  Messages\n    M : 1\n      1\n        EOF : int\n        INT_MAX : int\n        Stdin : "
+       "int\n",
+       ""},
+      {"MessageNamedAfterAMacroOfItsOwnName",
+       "P : 3\n  Messages\n    stdin : 1\n      1\n        Count : int\n", ""},
+      {"MessageNamedAfterAFunctionLikeMacro", "P : 3\n  Messages\n    offsetof : 1\n",
+       "Имя сообщения offsetof совпадает с именем макроса"},
+      {"TypesAndValuesNamedAfterFunctionLikeMacrosAndMacrosOfTheirOwnNames",
+       "P : 3\n  Enumerations\n    offsetof\n      1\n        stdin\n        assert\n  Flags\n    va_arg\n"
+       "      1\n        stderr\n  Messages\n    M : 1\n      1\n        A : offsetof\n        B : va_arg\n",
+       ""},
       {"FlagValueNamedAfterAMacro", "P : 3\n  Flags\n    F\n      1\n        EINVAL\n",
        "Имя значения EINVAL набора флагов F совпадает"},
       {"StructureNamedAfterAMacro", "P : 3\n  Structures\n    errno\n", "Имя структуры errno совпадает"},
-      {"ArgumentNamedAfterAMacroOfTheGnuMode", "P : 3\n  Messages\n    M : 1\n      1\n        linux : int\n",
-       "Имя аргумента linux сообщения M совпадает с именем макроса"},
+      {"ArgumentWhoseParameterIsAMacroOfTheGnuMode",
+       "P : 3\n  Messages\n    M : 1\n      1\n        linux : int\n",
+       "Аргумент linux сообщения M дает параметр linux: имя linux совпадает с именем макроса"},
       {"EnumerationNamedAfterAMacroOfTheGnuMode", "P : 3\n  Enumerations\n    unix\n",
        "Имя перечисления unix совпадает"},
-      {"FieldNamedAfterAMacroOfA32BitCompiler", "P : 3\n  Structures\n    S\n      1\n        i386 : int\n",
-       "Имя поля i386 структуры S совпадает"},
+      // A field's name stands behind "m_", "Get" and "Set" only.
+      {"FieldsNamedAfterMacrosAndAKeyword",
+       "P : 3\n  Structures\n    S\n      1\n        i386 : int\n        EOF : int\n        class : int\n",
+       ""},
+      {"FieldWhoseMemberIsReserved", "P : 3\n  Structures\n    S\n      1\n        _x : int\n",
+       "Имя поля _x структуры S дает имя m__x, которое зарезервировано"},
       {"ArgumentNamedAfterABuiltInMacro", "P : 3\n  Messages\n    M : 1\n      1\n        __LINE__ : int\n",
-       "Имя аргумента __LINE__ сообщения M зарезервировано за компилятором (два подчеркивания подряд или "
-       "подчеркивание и заглавная буква в начале): переименуйте его."},
+       "Имя аргумента __LINE__ сообщения M дает имя Set__LINE__, которое зарезервировано за компилятором "
+       "(два "
+       "подчеркивания подряд или подчеркивание и заглавная буква в начале): переименуйте его."},
       {"MessageNamedAfterABuiltInMacro", "P : 3\n  Messages\n    __COUNTER__ : 1\n",
        "Имя сообщения __COUNTER__ зарезервировано"},
       {"EnumerationValueWithAnUnderscoreAndACapital",
