@@ -100,6 +100,15 @@ CopyCase const CopyCases[] = {
      {0, "0600"},
      {0, "0600"},
      {"outside/precious"}},
+    {"a file of the longest name a folder takes",
+     022,
+     [](Tree& t) {
+       t.File("src", CopySourceBytes, 0640);
+       t.File(std::string(255, 'n'), "old", 0644);
+       return std::string(255, 'n');
+     },
+     {0, "0640"},
+     {0, "0640"}},
     {"another user's file",
      022,
      [](Tree& t) {
