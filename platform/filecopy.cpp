@@ -160,7 +160,7 @@ int CopyToNewFile(int in, struct stat const& from, int folder, std::string const
 
 bool CopyFileAt(int fromFolder, char const* from, int toFolder, std::string const& to, bool failIfExists,
                 PendingFileKind kind) {
-  if (!from) return Fail(EINVAL);
+  if (!from || to.empty()) return Fail(from ? ENOENT : EINVAL);
   struct stat existing;
   bool const exists = ::fstatat(toFolder, to.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return false;
