@@ -19,64 +19,53 @@ namespace {
 // How often a name that comes and goes between the opens below is tried again.
 constexpr int OpenAttempts = 8;
 
+// A file open for rewriting.
+struct RewriteTarget {
+  int descriptor = -1;
+  struct stat before {};  // as it was once open
+};
+
 // Fills target from the descriptor just opened: 0, or the error number (the descriptor closed).
-int Adopt(int descriptor, bool created, RewriteTarget& target) {
+int Adopt(int descriptor, RewriteTarget& target) {
   if (::fstat(descriptor, &target.before) != 0) {
     int const error = LastFailure();
     ::close(descriptor);
     return error;
   }
   target.descriptor = descriptor;
-  target.created = created;
   return 0;
 }
 
-// The type of what has the name (S_IFMT bits, 0 for nothing), looked at before it is opened:
-// the open of a pipe or a device could wait or act.
-mode_t TypeOf(int folder, char const* name, bool follow) {
-  struct stat st;
-  return ::fstatat(folder, name, &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0 ? st.st_mode & S_IFMT : 0;
-}
-
-}  // namespace
-
-int OpenForRewriting(int folder, char const* name, RewriteOptions const& options, RewriteTarget& target) {
-  target = RewriteTarget{};
-  if (!name) return EINVAL;
-  bool const follow = options.links == LinkAtName::Follow;
+// Opens the file at path for writing without emptying it and without waiting, through a
+// symbolic link, making a missing file with mode 0666 under the umask; a link that leads
+// nowhere is refused (ENOENT), and so is a folder (EISDIR). 0 and target, or the error number.
+int OpenForRewriting(char const* path, RewriteTarget& target) {
   for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
-    if (!options.mustCreate) {
-      mode_t const type = options.replaceIrregular ? TypeOf(folder, name, follow) : 0;
-      if (S_ISCHR(type) || S_ISBLK(type)) return EINVAL;  // a device is neither written nor removed
-      if (S_ISFIFO(type) || S_ISSOCK(type)) {
-        // Nothing to keep, and never opened: the name goes, and a file of its own takes it below.
-        if (::unlinkat(folder, name, 0) != 0 && errno != ENOENT) return LastFailure();
-      } else {
-        int const descriptor = OpenWithoutWaitingAt(folder, name, O_WRONLY | (follow ? 0 : O_NOFOLLOW), 0,
-                                                    options.replaceIrregular);
-        if (descriptor >= 0) return Adopt(descriptor, false, target);
-        int const error = errno;
-        struct stat link;
-        if (error == EINVAL && options.replaceIrregular) {
-          continue;  // no regular file since it was looked at: looked at again
-        } else if (!follow && error == ELOOP) {
-          // The link goes, and a file of its own takes its name below.
-          if (::unlinkat(folder, name, 0) != 0 && errno != ENOENT) return LastFailure();
-        } else if (error != ENOENT) {
-          return error;
-        } else if (follow && ::fstatat(folder, name, &link, AT_SYMLINK_NOFOLLOW) == 0) {
-          return ENOENT;  // a link that leads nowhere: no file is made where it points
-        }
-      }
-    }
+    int descriptor = OpenWithoutWaiting(path, O_WRONLY, 0, false);
+    if (descriptor >= 0) return Adopt(descriptor, target);
+    int const error = errno;
+    struct stat link;
+    if (error != ENOENT) return error;
+    if (::lstat(path, &link) == 0)
+      return ENOENT;  // a link that leads nowhere: no file is made where it points
     // O_EXCL never follows a link, so a link that appears meanwhile is not written through.
-    int const descriptor =
-        OpenWithoutWaitingAt(folder, name, O_WRONLY | O_CREAT | O_EXCL, options.createMode, false);
-    if (descriptor >= 0) return Adopt(descriptor, true, target);
-    if (errno != EEXIST || options.mustCreate) return LastFailure();
+    descriptor = OpenWithoutWaiting(path, O_WRONLY | O_CREAT | O_EXCL, 0666, false);
+    if (descriptor >= 0) return Adopt(descriptor, target);
+    if (errno != EEXIST) return LastFailure();
   }
   return EAGAIN;
 }
+
+// After a rewrite that failed part-way: gives back the room reserved beyond the file's end by
+// cutting the file to the length it has. errno is kept.
+void CutToItsLength(int descriptor) {
+  int const saved = errno;
+  struct stat st;
+  if (::fstat(descriptor, &st) == 0 && S_ISREG(st.st_mode)) (void)::ftruncate(descriptor, st.st_size);
+  errno = saved;
+}
+
+}  // namespace
 
 int ReserveRange(int descriptor, off_t offset, off_t length, struct stat const& before) {
   if (length <= 0) return 0;
@@ -91,17 +80,10 @@ int ReserveRange(int descriptor, off_t offset, off_t length, struct stat const& 
   return error;
 }
 
-void CutToItsLength(int descriptor) {
-  int const saved = errno;
-  struct stat st;
-  if (::fstat(descriptor, &st) == 0 && S_ISREG(st.st_mode)) (void)::ftruncate(descriptor, st.st_size);
-  errno = saved;
-}
-
 int ReplaceFileContent(IPlatformApi& files, std::string const& path, void const* data, std::size_t size) {
   if (size > static_cast<std::size_t>(std::numeric_limits<off_t>::max())) return EFBIG;
   RewriteTarget target;
-  if (int const error = OpenForRewriting(AT_FDCWD, path.c_str(), RewriteOptions{}, target)) return error;
+  if (int const error = OpenForRewriting(path.c_str(), target)) return error;
   int const descriptor = target.descriptor;
   // A pipe or a device takes the bytes as they come: nothing to reserve, cut or flush.
   bool const regular = S_ISREG(target.before.st_mode);

@@ -36,9 +36,8 @@
 // Errors are the C library's numbers, never 0 for a failure (EIO when a replacement platform
 // object left errno alone).
 //
-// The steps below ReplaceFileContent (the open that never empties, the reservation, the cut
-// back) are the whole-file copy's too (platform/filecopy.h), which writes its target the same
-// way.
+// ReserveRange below serves the whole-file copy too (platform/filecopy.h), which reserves the
+// room of its new file the same way.
 //
 // Threading: no state; any thread. Two replaces of one file at the same time may mix their
 // bytes, as two plain writes would.
@@ -57,43 +56,10 @@ namespace Corvantis::Framework::Kernel::FileSystem {
 // of the failing step.
 int ReplaceFileContent(IPlatformApi& files, std::string const& path, void const* data, std::size_t size);
 
-// -- the steps of a rewrite in place --
-
-// What a symbolic link that has the name to rewrite stands for.
-enum class LinkAtName {
-  Follow,   // the file it leads to, as for a plain write; one that leads nowhere: ENOENT
-  Replace,  // nothing: the link is removed and a file made in its place, never written through
-};
-
-struct RewriteOptions {
-  mode_t createMode = 0666;  // of a missing file, under the umask
-  bool mustCreate = false;   // an existing name is refused (EEXIST), a link too
-  LinkAtName links = LinkAtName::Follow;
-  // A pipe or a socket is never opened but removed, and a file made in its place, and a
-  // device is refused (EINVAL) unopened; else each is written as it is.
-  bool replaceIrregular = false;
-};
-
-// A file open for rewriting.
-struct RewriteTarget {
-  int descriptor = -1;
-  bool created = false;   // the open made it
-  struct stat before {};  // as it was once open
-};
-
-// Opens name of the folder open as folder (AT_FDCWD and a path: the working folder) for
-// writing without emptying it and without waiting, making a missing file (see RewriteOptions).
-// A folder is refused (EISDIR) whatever the options. 0 and target, or the error number.
-int OpenForRewriting(int folder, char const* name, RewriteOptions const& options, RewriteTarget& target);
-
 // Reserves room on the disk for the bytes from offset to offset + length of the open regular
 // file, its length unchanged. 0, also where the file system cannot reserve, or the error
 // number, with the room reserved beyond the file's end given back (before: the file as it was
 // opened).
 int ReserveRange(int descriptor, off_t offset, off_t length, struct stat const& before);
-
-// After a rewrite that failed part-way: gives back the room reserved beyond the file's end by
-// cutting the file to the length it has. errno is kept.
-void CutToItsLength(int descriptor);
 
 }  // namespace Corvantis::Framework::Kernel::FileSystem

@@ -126,7 +126,7 @@ BOOL PlatformApi::CreateDirectoryA(char const* path, _SECURITY_ATTRIBUTES*) {
 }
 
 BOOL PlatformApi::CopyFileA(char const* from, char const* to, BOOL failIfExists) {
-  return CopyWholeFile(from, to, failIfExists != FALSE, LinkAtName::Follow) ? TRUE : FALSE;
+  return CopyWholeFile(from, to, failIfExists != FALSE) ? TRUE : FALSE;
 }
 
 BOOL PlatformApi::DeleteFileA(char const* path) {

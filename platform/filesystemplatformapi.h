@@ -14,7 +14,8 @@
 // functions refuse a null stream (EBADF) instead of crashing, as CStreamCalls says; the share
 // mode and template of CreateFileA are ignored; a search of a folder this process holds open,
 // named "/proc/self/fd/N/", reads it through the descriptor, so it needs no /proc
-// (platform/search.h); CopyFileA is platform/filecopy.h's copy, which makes no other file.
+// (platform/search.h); CopyFileA is platform/filecopy.h's copy, which gives the target's
+// name a new file once it is whole, never writing through what had the name.
 //
 // Threading: no state of its own; searches and open files live in the process's handle table
 // (platform/handletable.h), which is safe for concurrent calls.

@@ -53,11 +53,13 @@ class CORVANTIS_SHARED_TYPE IPlatformApi : public Io::IIoPlatformApi {
   // Creates one folder (missing parents are not made). TRUE also when the folder exists;
   // FALSE (EEXIST) when something else has the name. The attributes are ignored.
   virtual BOOL CreateDirectoryA(char const* path, _SECURITY_ATTRIBUTES* attributes) = 0;
-  // Copies a regular file whole onto another path, with the source's permission bits under
-  // the umask. An existing target is written in place, as a plain write would (its inode,
-  // hard links and owner stay); with failIfExists it makes the copy fail. A full disk fails
-  // the copy with the old target whole; copying a file onto itself fails with it untouched,
-  // and so does a source that is no regular file (a pipe is refused, never waited for).
+  // Copies a regular file whole onto another path: the target's name gets a new file of the
+  // caller's with the source's permission bits under the umask, once it is whole; what had
+  // the name (a file, a link) is replaced, never written through, and its other names keep
+  // its bytes; with failIfExists an existing name makes the copy fail. A full disk or any
+  // other failure leaves the old target whole; a folder or a device at the target's name,
+  // copying a file onto itself and a source that is no regular file (a pipe is refused,
+  // never waited for) fail with everything untouched.
   virtual BOOL CopyFileA(char const* from, char const* to, BOOL failIfExists) = 0;
   // Removes a file (not a folder).
   virtual BOOL DeleteFileA(char const* path) = 0;

@@ -56,8 +56,8 @@ bool MoveEntry(char const* from, char const* to, Existing existing) {
     errno = EXDEV;
     return false;
   }
-  // A link at the new name is replaced, as the rename would replace it, never written through.
-  if (!CopyWholeFile(from, to, existing == Existing::Keep, LinkAtName::Replace)) return false;
+  // What has the new name is replaced as the rename would replace it, never written through.
+  if (!CopyWholeFile(from, to, existing == Existing::Keep)) return false;
   return ::unlink(from) == 0;
 }
 

@@ -32,7 +32,8 @@
 // into the source or target tree or a folder above either (platform/foldercontainment.h), so it
 // always ends. A pipe, a socket or a device is not opened; it fails the copy after what was
 // copied before it, and so does a link that leads nowhere in a tree copy, which a copy by mask
-// passes (a search calls it a reparse point). Files are copied in place (platform/filecopy.h).
+// passes (a search calls it a reparse point). Each file's copy is a new file that takes the
+// target's name once whole (platform/filecopy.h).
 //
 // Failures are the exceptions of errors.h: "Could not start directory enumeration", "Error
 // enumerating directory", "Could not remove directory", "Could not copy file" (by mask) and

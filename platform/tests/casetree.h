@@ -3,7 +3,8 @@
 // The trees of the file tests that compare what a step leaves, as the test's user and as an
 // ordinary one: a folder of one case's own, laid out with owners and modes, and the facts of
 // every entry below it afterwards (kind and bytes, mode, owner, links, and whether it is the
-// file that was there before), so that a case compares whole trees.
+// file that was there before), so that a case compares whole trees. Pipes and devices are
+// looked at, never opened.
 //
 // Threading: the test's thread alone.
 
@@ -65,6 +66,10 @@ class Tree {
   void SymbolicLink(std::string const& target, std::string const& name) {
     if (::symlink(target.c_str(), (folder / name).c_str()) != 0) complete = false;
   }
+  // A named pipe, or a device node (S_IFCHR and its numbers: only root may make one).
+  void Node(std::string const& name, mode_t mode, dev_t device = 0) {
+    if (::mknod((folder / name).c_str(), mode, device) != 0) complete = false;
+  }
   // The user the case is laid out for, who owns what it makes.
   uid_t WriterId() const { return writer; }
   // False when the layout needs rights the test does not have (owners only root may give).
@@ -88,6 +93,10 @@ class Tree {
         fact = "link to " + std::filesystem::read_symlink(entry.path()).string();
       } else if (S_ISDIR(st.st_mode)) {
         fact = "folder";
+      } else if (S_ISFIFO(st.st_mode)) {
+        fact = "pipe";
+      } else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+        fact = "device";
       } else {
         std::string const bytes = folder.Read(name);
         fact = bytes.size() <= 40 ? "\"" + bytes + "\""

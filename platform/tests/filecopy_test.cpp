@@ -1,30 +1,25 @@
-// The whole-file copy in a real folder, as the test's user and as an ordinary one: a copy
-// writes its target in place, so an existing target keeps its inode, hard links and owner and
-// takes the source's bytes and, where the writer may set them, its permission bits under the
-// umask; a new target is made with those bits. After every case the whole tree is compared
-// with what the case expects, and a full disk leaves it as it was. A copy killed part-way
-// leaves nothing but its target.
+// The whole-file copy in a real folder, as the test's user and as an ordinary one, with its new
+// file made unnamed and under a temporary name: whatever has the target's name, the name gets
+// a new file of the copier's with the source's bytes and bits under the umask, or the copy is
+// refused with everything as it was. After every case the whole tree is compared with what the
+// case expects (kind, bytes, mode, owner, links and whether each entry is the file it was),
+// files outside the copy's folder included, so nothing a link or a hard link reaches changes
+// and no temporary is left.
 #include "platform/filecopy.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <fcntl.h>
 #include <algorithm>
-
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <random>
-#include <set>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/tests/casetree.h"
@@ -41,79 +36,99 @@ using PlatformTesting::Writer;
 using PlatformTesting::WriterName;
 using Facts = std::map<std::string, std::string>;
 
-// What a case expects of the target after a copy by root and by nobody.
+// What a case expects after a copy by root or by nobody.
 struct Outcome {
   int error;         // of the copy
-  char const* mode;  // the target's after a copy that succeeded; nullptr: as it was
+  char const* mode;  // of the new file, after a copy that succeeded
 };
 
 struct CopyCase {
   char const* name;
   mode_t umask;
-  // Lays the case out, the source "src" included; the target's path.
+  // Lays the case out, the source "src" included; the name the copy is given.
   std::function<std::string(Tree&)> layout;
   Outcome root, nobody;
-  std::vector<char const*> sameFile;  // other names of the target's file
-  bool onSmallDisk = false;           // "disk" is a full tmpfs of 1 MiB
-  char const* through = nullptr;      // the name the copy is given, when not the target's
+  std::vector<char const*> otherNames = {};  // of the old target's file, which keep its bytes
+  bool onSmallDisk = false;                  // "disk" is a full tmpfs of 1 MiB
 };
 
 std::string const CopySourceBytes = "source";
 std::string const LargeCopySource(512 * 1024, 'n');
 
-// A fact of the file (casetree.h) with other bytes and mode.
-std::string WithBytesAndMode(std::string fact, std::string const& bytes, char const* mode) {
-  std::string const shown = bytes.size() <= 40
-                                ? "\"" + bytes + "\""
-                                : std::to_string(bytes.size()) + " bytes of " + bytes.substr(0, 1);
-  size_t const modeAt = fact.find(" mode ");
-  fact.replace(0, modeAt, shown);
-  if (mode) fact.replace(fact.find(" mode ") + 6, 4, mode);
+// A fact of a file (casetree.h) with one link fewer.
+std::string WithOneLinkLess(std::string fact) {
+  size_t const at = fact.find(" links ") + 7;
+  size_t const end = fact.find(' ', at);
+  fact.replace(at, end - at, std::to_string(std::stoi(fact.substr(at, end - at)) - 1));
   return fact;
 }
 
 CopyCase const CopyCases[] = {
-    {"a new target, umask 022",
+    {"nothing, umask 022",
      022,
      [](Tree& t) { return t.File("src", CopySourceBytes, 0777), "new"; },
      {0, "0755"},
-     {0, "0755"},
-     {}},
-    {"a new target, umask 077",
+     {0, "0755"}},
+    {"nothing, umask 077",
      077,
      [](Tree& t) { return t.File("src", CopySourceBytes, 0755), "new"; },
      {0, "0700"},
-     {0, "0700"},
-     {}},
-    {"a new target of a set-user-ID source",
+     {0, "0700"}},
+    {"nothing, a set-user-ID source",
      022,
      [](Tree& t) { return t.File("src", CopySourceBytes, 04755), "new"; },
      {0, "4755"},
-     {0, "4755"},
-     {}},
-    {"an existing target with a hard link",
+     {0, "4755"}},
+    {"a file",
      022,
      [](Tree& t) {
        t.File("src", CopySourceBytes, 0640);
-       t.File("f", "old", 0666, Owner::Root);
-       t.HardLink("f", "twin");
+       t.File("f", "old", 0666);
        return "f";
      },
      {0, "0640"},
-     {0, nullptr},
-     {"twin"}},
-    {"another owner's target in a shared folder",
-     077,
+     {0, "0640"}},
+    {"a file with a hard link outside the copy's folder",
+     022,
+     [](Tree& t) {
+       t.File("src", CopySourceBytes, 0600);
+       t.Folder("outside", 0755, Owner::Root);
+       t.File("outside/precious", "precious", 0644, Owner::Root);
+       t.HardLink("outside/precious", "f");
+       return "f";
+     },
+     {0, "0600"},
+     {0, "0600"},
+     {"outside/precious"}},
+    {"a file of the longest name a folder takes",
+     022,
+     [](Tree& t) {
+       t.File("src", CopySourceBytes, 0640);
+       t.File(std::string(255, 'n'), "old", 0644);
+       return std::string(255, 'n');
+     },
+     {0, "0640"},
+     {0, "0640"}},
+    {"another user's file",
+     022,
+     [](Tree& t) {
+       t.File("src", CopySourceBytes, 0600);
+       t.File("f", "theirs", 0644, Owner::Other);
+       return "f";
+     },
+     {0, "0600"},
+     {0, "0600"}},
+    {"another user's file in a shared folder",
+     022,
      [](Tree& t) {
        t.File("src", CopySourceBytes, 0644);
        t.Folder("shared", 01777, Owner::Root);
-       t.File("shared/f", "old", 0666, Owner::Other);
+       t.File("shared/f", "theirs", 0666, Owner::Other);
        return "shared/f";
      },
-     {0, "0600"},
-     {0, nullptr},
-     {}},
-    {"a set-user-ID target",
+     {0, "0644"},
+     {EPERM, nullptr}},  // the sticky bit keeps their name theirs
+    {"a set-user-ID file",
      022,
      [](Tree& t) {
        t.File("src", CopySourceBytes, 0644);
@@ -121,9 +136,74 @@ CopyCase const CopyCases[] = {
        return "s";
      },
      {0, "0644"},
-     {0, "0777"},
-     {}},  // the system drops the bit when another user writes
-    {"a writable target in a folder the writer may not write",
+     {0, "0644"}},
+    {"a read-only file an earlier copy left",
+     022,
+     [](Tree& t) {
+       t.File("src", CopySourceBytes, 0444);
+       t.File("f", "old", 0444);
+       return "f";
+     },
+     {0, "0444"},
+     {0, "0444"}},
+    {"a link to a file outside",
+     022,
+     [](Tree& t) {
+       t.File("src", CopySourceBytes, 0755);
+       t.Folder("outside", 0755, Owner::Root);
+       t.File("outside/victim", "victim", 0640, Owner::Root);
+       t.SymbolicLink(t / "outside/victim", "link");
+       return "link";
+     },
+     {0, "0755"},
+     {0, "0755"}},
+    {"a link that leads nowhere",
+     022,
+     [](Tree& t) {
+       t.File("src", CopySourceBytes, 0644);
+       t.Folder("outside", 0777, Owner::Root);
+       t.SymbolicLink(t / "outside/missing", "link");
+       return "link";
+     },
+     {0, "0644"},
+     {0, "0644"}},
+    {"a link to a device",
+     022,
+     [](Tree& t) {
+       t.File("src", CopySourceBytes, 0644);
+       t.SymbolicLink("/dev/null", "null");
+       return "null";
+     },
+     {0, "0644"},
+     {0, "0644"}},
+    {"a pipe",
+     022,
+     [](Tree& t) {
+       t.File("src", CopySourceBytes, 0644);
+       t.Node("pipe", S_IFIFO | 0666);
+       return "pipe";
+     },
+     {0, "0644"},
+     {0, "0644"}},
+    {"a device",
+     022,
+     [](Tree& t) {
+       t.File("src", CopySourceBytes, 0644);
+       t.Node("null", S_IFCHR | 0666, ::makedev(1, 3));
+       return "null";
+     },
+     {EINVAL, nullptr},
+     {EINVAL, nullptr}},  // neither opened nor removed
+    {"a folder",
+     022,
+     [](Tree& t) {
+       t.File("src", CopySourceBytes, 0644);
+       t.Folder("dir", 0755);
+       return "dir";
+     },
+     {EISDIR, nullptr},
+     {EISDIR, nullptr}},
+    {"a writable file in a folder the writer may not write",
      022,
      [](Tree& t) {
        t.File("src", CopySourceBytes, 0644);
@@ -133,9 +213,8 @@ CopyCase const CopyCases[] = {
        return "locked/f";
      },
      {0, "0644"},
-     {0, nullptr},
-     {}},
-    {"a new target in a folder the writer may not write",
+     {EACCES, nullptr}},
+    {"nothing, in a folder the writer may not write",
      022,
      [](Tree& t) {
        t.File("src", CopySourceBytes, 0644);
@@ -143,37 +222,30 @@ CopyCase const CopyCases[] = {
        return "locked/new";
      },
      {0, "0644"},
-     {EACCES, nullptr},
-     {}},
-    {"a symbolic link to the target",
-     022,
-     [](Tree& t) {
-       t.File("src", CopySourceBytes, 0600);
-       t.Folder("outside", 0755);
-       t.File("outside/target", "old", 0644);
-       t.SymbolicLink("outside/target", "link");
-       return "outside/target";  // what the copy onto "link" writes
-     },
-     {0, "0600"},
-     {0, "0600"},
-     {},
-     false,
-     "link"},
-    {"a device through a link",
+     {EACCES, nullptr}},
+    {"the source itself, by a hard link",
      022,
      [](Tree& t) {
        t.File("src", CopySourceBytes, 0644);
-       t.SymbolicLink("/dev/null", "null");
-       return "null";
+       t.HardLink("src", "twin");
+       return "twin";
      },
      {EINVAL, nullptr},
+     {EINVAL, nullptr}},
+    {"the source itself, through a link",
+     022,
+     [](Tree& t) {
+       t.File("src", CopySourceBytes, 0644);
+       t.SymbolicLink(t / "src", "link");
+       return "link";
+     },
      {EINVAL, nullptr},
-     {}},  // neither opened nor removed
-    {"a full disk",
+     {EINVAL, nullptr}},
+    {"a file on a full disk",
      022,
      [](Tree& t) {
        t.File("src", LargeCopySource, 0644);
-       t.File("disk/f", std::string(100 * 1024, 'o'), 0666, Owner::Root);
+       t.File("disk/f", std::string(100 * 1024, 'o'), 0666);
        t.File("disk/filler", std::string(800 * 1024, 'f'), 0644, Owner::Root);
        return "disk/f";
      },
@@ -183,8 +255,9 @@ CopyCase const CopyCases[] = {
      true},
 };
 
-// Root and nobody copy; the facts after are those before with the target's file changed.
-void CopiesWriteTheirTargetInPlace(Writer writer) {
+// Root and nobody copy; the facts after are those before with the target's name holding a new
+// file, and one link fewer for the other names of the file it held.
+void CopiesGiveTheTargetsNameANewFile(Writer writer, PendingFileKind kind) {
   for (CopyCase const& c : CopyCases) {
     SCOPED_TRACE(c.name);
     Tree tree(writer);
@@ -195,13 +268,13 @@ void CopiesWriteTheirTargetInPlace(Writer writer) {
         std::printf("[ SKIPPED  ] %s: a tmpfs may not be mounted here (mounting needs root)\n", c.name);
         continue;
       }
+      ::chown(disk->Folder().c_str(), tree.WriterId(), tree.WriterId());
     }
     std::string const target = c.layout(tree);
     if (!tree.Complete()) {
       std::printf("[ SKIPPED  ] %s: the layout needs root\n", c.name);
       continue;
     }
-    std::string const named = c.through ? c.through : target;
     std::string const bytes = c.onSmallDisk ? LargeCopySource : CopySourceBytes;
     tree.Remember();
     Facts expected = tree.Facts();
@@ -211,45 +284,67 @@ void CopiesWriteTheirTargetInPlace(Writer writer) {
     int const error = RunAs(writer, [&] {
       mode_t const old = ::umask(c.umask);
       int const result =
-          CopyWholeFile((tree / "src").c_str(), (tree / named).c_str(), false, LinkAtName::Follow) ? 0
-                                                                                                   : errno;
+          CopyWholeFile((tree / "src").c_str(), (tree / target).c_str(), false, kind) ? 0 : errno;
       ::umask(old);
       return result;
     });
     ASSERT_NE(error, -1) << "the copy did not run as " << WriterName(writer);
-    EXPECT_EQ(error, outcome.error);
+    EXPECT_EQ(error, outcome.error) << std::strerror(error);
     if (error == 0) {
-      auto const was = expected.find(target);
-      if (was == expected.end()) {
-        uid_t const id = tree.WriterId();
-        expected[target] = "\"" + bytes + "\" mode " + outcome.mode + " owner " + std::to_string(id) + ":" +
-                           std::to_string(id) + " links 1 new";
-      } else {
-        was->second = WithBytesAndMode(was->second, bytes, outcome.mode);
-        for (char const* other : c.sameFile)
-          expected[other] = WithBytesAndMode(expected[other], bytes, outcome.mode);
-      }
+      uid_t const id = tree.WriterId();
+      expected[target] = "\"" + bytes + "\" mode " + outcome.mode + " owner " + std::to_string(id) + ":" +
+                         std::to_string(id) + " links 1 " + (expected.count(target) ? "another" : "new");
+      for (char const* other : c.otherNames) expected[other] = WithOneLinkLess(expected[other]);
     }
     EXPECT_EQ(tree.Facts(), expected);
     if (c.onSmallDisk) {
       struct statvfs after {};
       ::statvfs((tree / "disk").c_str(), &after);
-      EXPECT_EQ(after.f_bfree, before.f_bfree) << "the room reserved before the disk ran full is given back";
+      EXPECT_EQ(after.f_bfree, before.f_bfree) << "the room taken before the disk ran full is given back";
     }
   }
 }
 
-TEST(FileCopy, WritesItsTargetInPlace) {
-  CopiesWriteTheirTargetInPlace(Writer::TheTest);
+TEST(FileCopy, GivesTheTargetsNameANewFile) {
+  for (PendingFileKind const kind : {PendingFileKind::UnnamedWherePossible, PendingFileKind::Named}) {
+    SCOPED_TRACE(kind == PendingFileKind::Named ? "under a temporary name" : "unnamed");
+    CopiesGiveTheTargetsNameANewFile(Writer::TheTest, kind);
+  }
 }
 
-TEST(FileCopy, WritesItsTargetInPlaceForAnOrdinaryUser) {
-  CopiesWriteTheirTargetInPlace(Writer::Nobody);
+TEST(FileCopy, GivesTheTargetsNameANewFileForAnOrdinaryUser) {
+  for (PendingFileKind const kind : {PendingFileKind::UnnamedWherePossible, PendingFileKind::Named}) {
+    SCOPED_TRACE(kind == PendingFileKind::Named ? "under a temporary name" : "unnamed");
+    CopiesGiveTheTargetsNameANewFile(Writer::Nobody, kind);
+  }
+}
+
+// With failIfExists, whatever has the name keeps it, a link that leads nowhere too; a free
+// name gets the copy.
+TEST(FileCopy, ACopyThatMayNotReplaceTakesOnlyAFreeName) {
+  for (PendingFileKind const kind : {PendingFileKind::UnnamedWherePossible, PendingFileKind::Named}) {
+    Tree tree(Writer::TheTest);
+    tree.File("src", CopySourceBytes, 0644);
+    tree.File("f", "old", 0644);
+    tree.SymbolicLink(tree / "missing", "dangling");
+    tree.Remember();
+    Facts expected = tree.Facts();
+    for (char const* taken : {"f", "dangling"}) {
+      errno = 0;
+      EXPECT_FALSE(CopyWholeFile((tree / "src").c_str(), (tree / taken).c_str(), true, kind)) << taken;
+      EXPECT_EQ(errno, EEXIST) << taken;
+    }
+    EXPECT_TRUE(CopyWholeFile((tree / "src").c_str(), (tree / "free").c_str(), true, kind))
+        << std::strerror(errno);
+    expected["free"] = "\"source\" mode 0644 owner " + std::to_string(::geteuid()) + ":" +
+                       std::to_string(::getegid()) + " links 1 new";
+    EXPECT_EQ(tree.Facts(), expected);
+  }
 }
 
 // A sparse source copied over an old file of other bytes: where the source has holes, the
-// target reads zeros, not the old bytes that lay there, and is as long as the source.
-TEST(FileCopy, TheHolesOfASparseSourceClearTheOldBytesBeneathThem) {
+// copy reads zeros, not the old bytes, it is as long as the source and a file of its own.
+TEST(FileCopy, TheHolesOfASparseSourceStayHolesOfZeros) {
   Testing::TemporaryFolder const folder("sparsecopy");
   std::string const source = folder / "source", target = folder.Write("target", std::string(3 << 20, 'o'));
   int const fd = ::open(source.c_str(), O_CREAT | O_WRONLY, 0644);
@@ -259,8 +354,7 @@ TEST(FileCopy, TheHolesOfASparseSourceClearTheOldBytesBeneathThem) {
   ::close(fd);
   struct stat before {};
   ::stat(target.c_str(), &before);
-  ASSERT_TRUE(CopyWholeFile(source.c_str(), target.c_str(), false, LinkAtName::Follow))
-      << std::strerror(errno);
+  ASSERT_TRUE(CopyWholeFile(source.c_str(), target.c_str(), false)) << std::strerror(errno);
   std::string const copied = folder.Read("target");
   std::string expected(2 << 20, '\0');
   expected.replace(0, 4, "head");
@@ -269,49 +363,8 @@ TEST(FileCopy, TheHolesOfASparseSourceClearTheOldBytesBeneathThem) {
                                   << std::count(copied.begin(), copied.end(), 'o') << " of them old";
   struct stat after {};
   ::stat(target.c_str(), &after);
-  EXPECT_EQ(after.st_ino, before.st_ino);
-}
-
-// A copy killed at a random moment, again and again, leaves the source and at most its target
-// in the folder, never a file of its own beside them. On tmpfs where the machine has it, so
-// that the rounds stay short.
-TEST(FileCopy, AKilledCopyLeavesNothingButItsTarget) {
-  std::string const base = std::filesystem::is_directory("/dev/shm")
-                               ? "/dev/shm"
-                               : std::filesystem::temp_directory_path().string();
-  std::string folder = base + "/corvantis-killedcopy-XXXXXX";
-  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-  std::string const source = folder + "/source", target = folder + "/target";
-  {
-    std::vector<char> block(1 << 20);
-    FILE* file = std::fopen(source.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    for (int i = 0; i < 100; ++i) {
-      std::fill(block.begin(), block.end(), static_cast<char>(i + 1));  // no holes anywhere
-      ASSERT_EQ(std::fwrite(block.data(), 1, block.size(), file), block.size());
-    }
-    ASSERT_EQ(std::fclose(file), 0);
-  }
-  std::mt19937 random(std::random_device{}());
-  int killed = 0;
-  for (int round = 0; round < 20; ++round) {
-    pid_t const child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) ::_exit(CopyWholeFile(source.c_str(), target.c_str(), false, LinkAtName::Follow) ? 0 : 1);
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    std::set<std::string> names;
-    for (auto const& entry : std::filesystem::directory_iterator(folder))
-      names.insert(entry.path().filename());
-    names.erase("target");
-    EXPECT_EQ(names, std::set<std::string>{"source"}) << "round " << round;
-    if (WIFSIGNALED(status)) ++killed;
-  }
-  std::printf("%d of 20 copies killed part-way\n", killed);
-  EXPECT_EQ(std::filesystem::file_size(source), 100u << 20);
-  std::filesystem::remove_all(folder);
+  EXPECT_NE(after.st_ino, before.st_ino);
+  EXPECT_LT(after.st_blocks * 512, 1 << 20) << "the hole was written";
 }
 
 }  // namespace

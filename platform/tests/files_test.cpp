@@ -67,7 +67,8 @@ TEST_F(Files, CopyReplacesOrRefusesAndNeverLosesTheOldTarget) {
     }
     // Nothing half-written is left beside the target.
     for (auto const& entry : std::filesystem::directory_iterator(root))
-      EXPECT_NE(entry.path().filename().string().rfind(".copy-", 0), 0u) << c.name << ": " << entry.path();
+      EXPECT_EQ(entry.path().filename().string().find(".copy-"), std::string::npos)
+          << c.name << ": " << entry.path();
   }
   EXPECT_EQ(api.CopyFileA(nullptr, At("x").c_str(), FALSE), FALSE);
 }

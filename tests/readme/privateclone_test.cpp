@@ -41,7 +41,8 @@ struct Program {
 };
 std::vector<Program> const ProgramsThatDropRights = {
     {"corvantis_filesystem_tests",
-     {"modules/filesystem/tests/guard_test.cpp", "modules/filesystem/tests/rights_test.cpp"}},
+     {"modules/filesystem/tests/copies_test.cpp", "modules/filesystem/tests/guard_test.cpp",
+      "modules/filesystem/tests/requests_test.cpp", "modules/filesystem/tests/rights_test.cpp"}},
     {"platform_tests", {"platform/tests/filecopy_test.cpp", "platform/tests/filereplacement_test.cpp"}},
     {"corvantis_testing_tests",
      {"testing/tests/privatemounts_test.cpp", "testing/tests/reachablecopy_test.cpp",

@@ -1,22 +1,32 @@
-// The walks and the renames against another process that changes the tree while they run,
-// played by a second thread: it swaps a folder of the tree for a symbolic link to {o} and
-// back, or creates the name that a rename or move is about to give. Whatever the timing, the
-// walks never reach {o} and the renames never replace a file; how each race ends (which
-// answer, what is left in the tree) depends on the timing and is not looked at. This is no
-// timing test: the walks run a few thousand times called directly, and they and the renames
-// a few hundred times as requests, where each is one bus round trip (the renames themselves
-// race a few thousand times in platform/tests/moves_test.cpp).
+// The walks, the copies and the renames against another process that changes the tree while
+// they run, played by a second thread: it swaps a folder of the tree for a symbolic link to
+// {o} and back, swaps a device node, a link to a file in {o} or a hard link of it in at the
+// names a copy reads and writes, or creates the name that a rename or move is about to give.
+// Whatever the timing, the walks never reach {o}, the copies never open a device nor write
+// what lies in {o}, and the renames never replace a file; how each race ends (which answer,
+// what is left in the tree) depends on the timing and is not looked at. This is no timing
+// test: the walks and the copies run a few thousand times called directly, and the walks and
+// the renames a few hundred times as requests, where each is one bus round trip (the renames
+// themselves race a few thousand times in platform/tests/moves_test.cpp).
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "modules/filesystem/errors.h"
 #include "modules/filesystem/folderwalks.h"
 #include "modules/filesystem/tests/fsbus.h"
+#include "platform/platformpointers.h"
 #include "testing/foldersnapshot.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem::Testing {
@@ -109,6 +119,128 @@ TEST_F(Races, AFolderSwappedForALinkIsNeverEnteredByAWalk) {
     }
   }
   EXPECT_EQ(FolderSnapshot(files.outside), outside);
+}
+
+// The opens of one file, whatever name reaches it, as inotify tells them.
+class OpensOf {
+ public:
+  explicit OpensOf(std::string const& path) : events(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (events >= 0) ::inotify_add_watch(events, path.c_str(), IN_OPEN);
+  }
+  OpensOf(OpensOf const&) = delete;
+  OpensOf& operator=(OpensOf const&) = delete;
+  ~OpensOf() {
+    if (events >= 0) ::close(events);
+  }
+  // The opens since the last count.
+  int Count() const {
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t read; (read = ::read(events, buffer, sizeof buffer)) > 0;)
+      for (char const* at = buffer; at < buffer + read;) {
+        auto const* event = reinterpret_cast<inotify_event const*>(at);
+        if (event->mask & IN_OPEN) ++opens;
+        at += sizeof(inotify_event) + event->len;
+      }
+    return opens;
+  }
+
+ private:
+  int const events;
+};
+
+// A folder for a race of copies, on tmpfs where the machine has one that takes device nodes
+// (so that the copies' flushes cost nothing), else in the temporary folder: nodes/dev, a node
+// with the numbers of /dev/null whose opens are counted, src/f, the file copied, dst, where it
+// goes, and outside/victim, a file no copy may write.
+class CopyRaceFolder {
+ public:
+  CopyRaceFolder() {
+    for (std::string const& base :
+         {std::string("/dev/shm"), std::filesystem::temp_directory_path().string()}) {
+      std::string path = base + "/corvantis-copyrace-XXXXXX";
+      if (!std::filesystem::is_directory(base) || !::mkdtemp(path.data())) continue;
+      root = path;
+      for (char const* folder : {"/nodes", "/src", "/dst", "/outside"})
+        std::filesystem::create_directory(root + folder);
+      if (::mknod(Device().c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+        why = std::string("no device node may be made here (") + std::strerror(errno) + "): mknod needs root";
+        break;
+      }
+      opens = std::make_unique<OpensOf>(Device());
+      ::close(::open(Device().c_str(), O_RDONLY | O_CLOEXEC));
+      if (opens->Count() == 1) {
+        TemporaryTree::Write(root + "/outside/victim", "victim");
+        TemporaryTree::Write(root + "/src/f", "source");
+        why.clear();
+        return;
+      }
+      why = "a device node cannot be opened here (a file system mounted nodev?), or inotify tells no opens";
+      opens.reset();
+      std::filesystem::remove_all(root);
+    }
+  }
+  CopyRaceFolder(CopyRaceFolder const&) = delete;
+  CopyRaceFolder& operator=(CopyRaceFolder const&) = delete;
+  ~CopyRaceFolder() {
+    opens.reset();
+    if (!root.empty()) std::filesystem::remove_all(root);
+  }
+
+  // Empty when the race can run; else why not.
+  std::string const& WhyNot() const { return why; }
+  std::string operator/(std::string const& name) const { return root + "/" + name; }
+  std::string Device() const { return root + "/nodes/dev"; }
+  int Opens() const { return opens->Count(); }
+
+ private:
+  std::string root, why;
+  std::unique_ptr<OpensOf> opens;
+};
+
+// The copies of a file, of a folder and by a pattern while a second thread swaps, at the
+// source's name, the device and a link to it, and at the target's name the device, a link to
+// the outside file and a hard link of it (every name of the device a link of one node).
+TEST(CopyRaces, ACopyNeverOpensADeviceNorWritesOutsideWhateverTakesItsNames) {
+  constexpr int Rounds = 3000;
+  CopyRaceFolder const race;
+  if (!race.WhyNot().empty()) GTEST_SKIP() << race.WhyNot();
+  std::string const device = race.Device(), victim = race / "outside/victim";
+  auto const outside = FolderSnapshot(race / "outside");
+  int const nodes = ::open((race / "nodes").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  int const source = ::open((race / "src").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  int const target = ::open((race / "dst").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  {
+    Meddler const swapper([&] {
+      ::linkat(nodes, "dev", source, "dev", 0);
+      ::symlinkat(device.c_str(), source, "devlink");
+      ::linkat(nodes, "dev", target, "dev", 0);
+      ::symlinkat(victim.c_str(), target, "link");
+      ::linkat(AT_FDCWD, victim.c_str(), target, "hard", 0);
+      for (char const* other : {"dev", "link", "hard"}) {
+        ::renameat2(source, "f", source, other[0] == 'd' ? "dev" : "devlink", RENAME_EXCHANGE);
+        ::renameat2(target, "f", target, other, RENAME_EXCHANGE);
+      }
+    });
+    for (int round = 0; round < Rounds; ++round) {
+      // A copy that meets a device or a link where it looked for a file may fail; it never
+      // opens the device nor writes where the link leads.
+      try {
+        if (round % 3 == 0)
+          FileSystem::Platform->CopyFileA((race / "src/f").c_str(), (race / "dst/f").c_str(), FALSE);
+        else if (round % 3 == 1)
+          RecursiveCopyDirectory(race / "src", race / "dst");
+        else
+          CopyFilesMasked(race / "src", race / "dst", "*", true, false);
+      } catch (FileSystemException const&) {
+      }
+    }
+  }
+  ::close(target);
+  ::close(source);
+  ::close(nodes);
+  EXPECT_EQ(race.Opens(), 0) << "opens of the device";
+  EXPECT_EQ(FolderSnapshot(race / "outside"), outside);
 }
 
 TEST_F(FileSystemBus, AFolderSwappedForALinkIsNeverEnteredByARequest) {

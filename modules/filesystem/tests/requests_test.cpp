@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "modules/filesystem/tests/fsbus.h"
+#include "testing/ordinaryuser.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem::Testing {
 namespace {
@@ -181,6 +182,7 @@ TEST_F(FileSystemBus, FolderRequestsChangeOnlyTheNamedTree) {
 }
 
 TEST_F(FileSystemBus, ACopiedTreeTakesWhatItsLinksLeadToAndADeletedOneOnlyUnlinksThem) {
+  Kernel::Testing::RerunAsOrdinaryUser();  // as the user nobody too, then here
   EXPECT_EQ(Answer({Codes::CopyFolder, {Text("{o}/.."), Text("{t}")}}), "Error 4");
   // The dangling link has nothing to copy: the copy fails on it (after what came before it).
   std::string const copy = files.root + "/copy";
@@ -230,6 +232,7 @@ TEST_F(FileSystemBus, AttributesChangeTheTreeAloneAndNeverItsSearchBits) {
 }
 
 TEST_F(FileSystemBus, FileRequestsNeverReplaceOrDestroyWhatTheyDidNotName) {
+  Kernel::Testing::RerunAsOrdinaryUser();  // as the user nobody too, then here
   std::filesystem::create_directory(files.tree + "/into");
   TemporaryTree::Write(files.tree + "/into/a.txt", "old");
   Case const cases[] = {
