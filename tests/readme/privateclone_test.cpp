@@ -45,7 +45,7 @@ std::vector<Program> const ProgramsThatDropRights = {
     {"platform_tests", {"platform/tests/filecopy_test.cpp", "platform/tests/filereplacement_test.cpp"}},
     {"corvantis_testing_tests",
      {"testing/tests/privatemounts_test.cpp", "testing/tests/reachablecopy_test.cpp",
-      "testing/tests/unprivileged_test.cpp"}},
+      "testing/tests/temporaryfolder_test.cpp", "testing/tests/unprivileged_test.cpp"}},
 };
 
 std::string Text(fs::path const& file) {
