@@ -43,11 +43,11 @@ std::vector<std::string> Files(std::string const& root) {
   for (fs::recursive_directory_iterator entry(top), end; entry != end; ++entry) {
     if (entry->path().filename() == ".git") {
       entry.disable_recursion_pending();
-    } else if (entry->is_symlink() || !entry->is_directory()) {
+    } else if (entry->is_symlink() || entry->is_regular_file()) {
       files.push_back(entry->path().lexically_relative(top).string());
-    } else if (LeftOut(entry->path(), top)) {
+    } else if (entry->is_directory() && LeftOut(entry->path(), top)) {
       entry.disable_recursion_pending();
-    }
+    }  // a pipe or a socket is no source
   }
   std::sort(files.begin(), files.end());
   return files;

@@ -14,9 +14,9 @@
 namespace SourceTree {
 
 // Every file and link below root, as paths from root ("tests/readme/sourcetree.h"), sorted.
-// Links are listed, not followed. Left out: ".git" (a repository, or a worktree's file that
-// leads to one), every folder whose name starts with a dot (a tool's own, and .ci, which holds
-// no source a test reads), and build trees: build/ at the root, and any folder that holds a
+// Links are listed, not followed; pipes and sockets are left out. Left out: ".git" (a repository, or a
+// worktree's file that leads to one), every folder whose name starts with a dot (a tool's own, and .ci, which
+// holds no source a test reads), and build trees: build/ at the root, and any folder that holds a
 // CMakeCache.txt, wherever a user put it.
 std::vector<std::string> Files(std::string const& root);
 

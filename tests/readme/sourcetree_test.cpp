@@ -4,6 +4,7 @@
 #include "tests/readme/sourcetree.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -28,9 +29,11 @@ TEST(SourceTree, ListsTheSourcesAndLeavesOutRepositoriesDotFoldersAndBuildTrees)
     tree.Write(file, "x");
   fs::create_directory_symlink(tree / "kernel", tree / "linked");
   fs::create_symlink(tree / "gone", tree / "dangling");
-  std::vector<std::string> const expected = {".clang-format", "CMakeLists.txt",     "dangling",
-                                             "kernel/a.cpp",  "kernel/build/c.cpp", "kernel/tests/b.h",
-                                             "linked"};
+  fs::create_directory_symlink(tree / "loop", tree / "loop");
+  ASSERT_EQ(::mkfifo((tree / "kernel/pipe").c_str(), 0600), 0);
+  std::vector<std::string> const expected = {
+      ".clang-format",      "CMakeLists.txt",   "dangling", "kernel/a.cpp",
+      "kernel/build/c.cpp", "kernel/tests/b.h", "linked",   "loop"};
   EXPECT_EQ(SourceTree::Files(tree.Path()), expected);
   EXPECT_EQ(SourceTree::Files(tree.Path() + "/"), expected);
   EXPECT_EQ(SourceTree::FilesMatching(tree.Path(), "*/tests/*.h"),
@@ -44,8 +47,8 @@ TEST(SourceTree, ListsTheSourcesAndLeavesOutRepositoriesDotFoldersAndBuildTrees)
 TEST(SourceTree, FindsEverySourceThatGitTracks) {
   std::optional<std::vector<std::string>> const tracked = SourceTree::TrackedFiles(REPOSITORY_DIR);
   if (!tracked)
-    GTEST_SKIP() << REPOSITORY_DIR << " is not the top of a git checkout (an export of the sources, say): "
-                 << "no list of git's to compare the walk with";
+    GTEST_SKIP() << "git lists nothing of " << REPOSITORY_DIR << " to compare the walk with: no git on PATH, "
+                 << "or not the top of a checkout (an export of the sources, say)";
   std::vector<std::string> const found = SourceTree::Files(REPOSITORY_DIR);
   for (std::string const& file : *tracked) {
     std::error_code none;
