@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "testing/unprivileged.h"
 
 namespace Corvantis::Framework::Kernel::Testing {
 namespace {
@@ -36,21 +36,9 @@ bool RemovedWithoutItsLinkTargets() {
          fs::status(outside / "keep").permissions() == fs::perms(0500);
 }
 
+// Root may remove a read-only folder's entries anyway: the removal runs as an ordinary user.
 TEST(TemporaryFolder, GoesWithReadOnlyFoldersAndLeavesWhatItsLinksPointTo) {
-  if (::geteuid() != 0) {
-    EXPECT_TRUE(RemovedWithoutItsLinkTargets());
-    return;
-  }
-  // Root may remove a read-only folder's entries anyway: the removal runs as nobody.
-  pid_t const child = ::fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    bool const dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-    ::_exit(dropped && RemovedWithoutItsLinkTargets() ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(RunAsNobody([] { return RemovedWithoutItsLinkTargets() ? 0 : 1; }), 0);
 }
 
 TEST(TemporaryFolder, EachHasANameOfItsOwnThatNamesItsPurpose) {

@@ -1,9 +1,11 @@
 #include "tests/readme/freshclone.h"
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "tests/hostrun.h"
+#include "tests/readme/sourcetree.h"
 
 namespace {
 
@@ -20,27 +22,15 @@ ProgramRun Git(std::string const& folder, std::vector<std::string> args) {
   return RunProgram({"git", args, "", ""});
 }
 
-std::vector<std::string> Split(std::string const& text, char separator) {
-  std::vector<std::string> parts;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find(separator, start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) parts.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
-
 }  // namespace
 
 FreshClone::FreshClone(std::string const& repository, std::string const& outputFolder) {
-  ProgramRun const listed = Git(repository, {"ls-files", "-z"});
-  if (listed.exitStatus != 0) {
-    problem = repository + " is no git checkout: " + listed.err;
-    return;
-  }
+  // A checkout gives its tracked files; an export of the sources without .git, every file of
+  // its tree.
+  std::optional<std::vector<std::string>> const tracked = SourceTree::TrackedFiles(repository);
+  std::vector<std::string> const files = tracked ? *tracked : SourceTree::Files(repository);
   fs::path const root = folder.Path();
-  for (std::string const& file : Split(listed.out, '\0')) {
+  for (std::string const& file : files) {
     fs::path const source = fs::path(repository) / file;
     std::error_code missing;
     if (!fs::exists(fs::symlink_status(source, missing))) continue;  // deleted, not yet committed
@@ -55,7 +45,9 @@ FreshClone::FreshClone(std::string const& repository, std::string const& outputF
        {std::vector<std::string>{"init", "-q"}, {"add", "-A"}, {"commit", "-q", "-m", "clone"}}) {
     ProgramRun const run = Git(Root(), step);
     if (run.exitStatus != 0) {
-      problem = "git " + step.front() + " failed: " + run.out + run.err;
+      // git tells whether a command left the clone as it was: without it nothing can be checked.
+      problem = "git " + step.front() + " failed (exit status " + std::to_string(run.exitStatus) +
+                (run.exitStatus == 127 ? ": no git on PATH" : "") + "): " + run.out + run.err;
       return;
     }
   }

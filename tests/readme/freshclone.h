@@ -2,8 +2,10 @@
 
 // A fresh clone of the repository as a user has it after the README's quick start: the tracked
 // files of the repository (as its working tree holds them, edits not yet committed included),
-// committed in a git repository of their own, with build/release/bin/ and build/dev/bin/
-// leading to the test build's output folder. The folder goes with the object.
+// or every file of an export of the sources that has no .git (sourcetree.h), committed in a
+// git repository of their own, with build/release/bin/ and build/dev/bin/ leading to the test
+// build's output folder. The folder goes with the object. It needs the git program, not a
+// repository of the sources.
 //
 // Threading: one thread uses a clone.
 
@@ -13,8 +15,8 @@
 
 class FreshClone {
  public:
-  // Copies the tracked files of repository and links both output folders to outputFolder.
-  // Ready() tells whether that worked; Problem() says why not.
+  // Copies the files of repository and links both output folders to outputFolder. Ready()
+  // tells whether that worked; Problem() says why not (no git on PATH, say).
   FreshClone(std::string const& repository, std::string const& outputFolder);
 
   bool Ready() const { return problem.empty(); }

@@ -15,7 +15,6 @@
 #include <iterator>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "testing/temporaryfolder.h"
 #include "testing/unprivileged.h"
 #include "tests/hostrun.h"
+#include "tests/readme/sourcetree.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ std::vector<Program> const ProgramsThatDropRights = {
     {"platform_tests", {"platform/tests/filecopy_test.cpp", "platform/tests/filereplacement_test.cpp"}},
     {"corvantis_testing_tests",
      {"testing/tests/privatemounts_test.cpp", "testing/tests/reachablecopy_test.cpp",
-      "testing/tests/unprivileged_test.cpp"}},
+      "testing/tests/temporaryfolder_test.cpp", "testing/tests/unprivileged_test.cpp"}},
 };
 
 std::string Text(fs::path const& file) {
@@ -71,26 +71,16 @@ std::string SuiteFilter(std::string const& source) {
   return filter;
 }
 
-// The files of the repository whose names match the git pattern.
-std::vector<std::string> RepositoryFiles(std::string const& pattern) {
-  ProgramRun const listed = RunProgram({"git", {"-C", REPOSITORY_DIR, "ls-files", pattern}, "", ""});
-  EXPECT_EQ(listed.exitStatus, 0) << listed.err;
-  std::vector<std::string> files;
-  std::istringstream lines(listed.out);
-  for (std::string file; std::getline(lines, file);) files.push_back(file);
-  return files;
-}
-
 TEST(PrivateClone, EverySourceWhoseCasesDropRightsIsAmongThoseRun) {
   // A test folder's own header may drop rights for the sources that include it.
   std::vector<std::string> includesThatDrop;
-  for (std::string const& header : RepositoryFiles("*/tests/*.h"))
+  for (std::string const& header : SourceTree::FilesMatching(REPOSITORY_DIR, "*/tests/*.h"))
     if (DropsRights(Text(fs::path(REPOSITORY_DIR) / header)))
       includesThatDrop.push_back("#include \"" + header + "\"");
   std::set<std::string> listedSources, found;
   for (Program const& program : ProgramsThatDropRights)
     listedSources.insert(program.sources.begin(), program.sources.end());
-  for (std::string const& file : RepositoryFiles("*.cpp")) {
+  for (std::string const& file : SourceTree::FilesMatching(REPOSITORY_DIR, "*.cpp")) {
     std::string const text = Text(fs::path(REPOSITORY_DIR) / file);
     bool drops = DropsRights(text);
     for (std::string const& include : includesThatDrop)
