@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kernel/core/mutex.h"
 #include "kernel/core/terminaltext.h"
 #include "modules/console/outputformats.h"
 #include "modules/console/validator.h"
@@ -10,6 +11,18 @@
 namespace Corvantis::Framework::Kernel::Console {
 
 using namespace Protocol::G1;
+
+namespace {
+
+// Every console object of the process writes to the one terminal, and a line in colour is three
+// writes (its colour, its text, the normal colour back). Consoles that write at once would give
+// one line another's colour, so a line that sets a colour is written by one console at a time.
+Mutex& ColouredLineTurn() {
+  static Mutex turn;
+  return turn;
+}
+
+}  // namespace
 
 Machine::Machine(IKernelApi* api) : NativeLibrary(UnitName, api) {}
 
@@ -80,6 +93,7 @@ void Machine::WriteHeaderHandler(WriteHeader const& request) {
   std::string const message = request.GetMessage();
   bool const showTimeStamp = request.GetShowTimeStamp();
   void* const handle = OutputHandle();
+  MutexLock const turn(ColouredLineTurn());
   if (color != NormalAttribute) SetAttribute(handle, color);
   WriteStringToConsole(handle, HeaderLine(tag, message, showTimeStamp, std::chrono::system_clock::now()));
   if (color != NormalAttribute) SetAttribute(handle, NormalAttribute);
@@ -90,6 +104,7 @@ void Machine::WriteStatusHandler(WriteStatus const& request) {
   auto const color = static_cast<std::uint16_t>(request.GetColor());
   std::string const line = request.GetMessage() + Format::LineEnd;
   void* const handle = OutputHandle();
+  MutexLock const turn(ColouredLineTurn());
   SetAttribute(handle, color);
   WriteStringToConsole(handle, line);
   SetAttribute(handle, NormalAttribute);
@@ -135,6 +150,7 @@ void Machine::WriteActionResultHandler(WriteActionResult const& request) {
   void* const handle = OutputHandle();
   // Closed before anything is written: a failed write does not leave the action open.
   --openActions;
+  MutexLock const turn(ColouredLineTurn());
   WriteStringToConsole(handle, std::string(Format::ResultIndent, ' '));
   WriteStringToConsole(handle, "[");
   SetAttribute(handle, mark.attribute);
@@ -186,6 +202,7 @@ void Machine::WriteStringToConsole(void* handle, std::string const& text) {
 void Machine::DrawProgressBar() {
   void* const handle = OutputHandle();
   std::string const line = ProgressBarLine(progressValue, progressMaximum, showValue, valueAbsolute);
+  MutexLock const turn(ColouredLineTurn());
   SetAttribute(handle, Format::BarAttribute);
   WriteStringToConsole(handle, line);
   SetAttribute(handle, NormalAttribute);

@@ -13,7 +13,10 @@
 //
 // Threading: every request runs on the object's receiver thread, one at a time, under the
 // module base's mutex; the progress bar, the open actions and the input read ahead need no
-// lock of their own. SetPlatformApiEndpoint runs on the kernel's thread at any time: a
+// lock of their own. A line that sets a colour (a header, a status line, an action's result, the
+// progress bar) is written under a lock that every console object of the process shares, so
+// that consoles writing at once to the one terminal never give a line another's colour; it is
+// held only for that line's writes. SetPlatformApiEndpoint runs on the kernel's thread at any time: a
 // request holds a reference to each platform object it uses, so a swap never frees one in
 // use, and takes effect with the next use.
 

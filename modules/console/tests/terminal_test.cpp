@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ using ConsoleOnTerminal = ConsoleOnBus;
 std::string const Normal = "\x1b[0;40m\x1b[0;37m";
 std::string const BrightGreen = "\x1b[0;40m\x1b[1;32m";
 std::string const BrightYellow = "\x1b[0;40m\x1b[1;33m";
+std::string const BrightRed = "\x1b[0;40m\x1b[1;31m";
 
 TEST_F(ConsoleOnTerminal, WritesTextAndEscapeSequencesInOrderIntoAPipe) {
   Kernel::Testing::StdoutCapture capture;
@@ -64,6 +66,40 @@ TEST_F(ConsoleOnTerminal, AnswersEveryLineOfAPipeOnStandardInput) {
                 "GetLineAnswer \"one\" from console", "GetLineAnswer \"two\" from console",
                 "GetLineAnswer \"three\" from console", "GetLineAnswer \"last without end\" from console",
                 "GetLineAnswer \"\" from console"}));
+}
+
+// Two consoles of one process write to the one terminal at once, as the consoles of a scheme
+// do: every coloured line reaches it whole, in its own colour, however their writes fall.
+TEST_F(ConsoleOnTerminal, ConsolesWritingAtOnceNeverGiveALineAnotherOnesColour) {
+  SmartPointer<Machine> other;
+  other.Attach(new Machine(api));
+  ASSERT_TRUE(
+      bus->Connect("other", static_cast<ICoreObject*>(static_cast<ISystemObject*>(other.operator->()))));
+  Kernel::Testing::StdoutCapture capture;
+  int const lines = 300;
+  for (int i = 0; i < lines; ++i) {
+    Send(StatusRequest(10, "green"));
+    peer->OwnDispatcher()->SendMessage("other", StatusRequest(12, "red"));
+  }
+  peer->OwnDispatcher()->SendMessage("other", StatusRequest(0, "settle"));
+  ASSERT_TRUE(peer->WaitFor(1)) << "the other console does not answer";
+  EXPECT_EQ(Settle(1), std::vector<std::string>{"Error 2 from other"});
+  std::string const bytes = capture.Finish();
+
+  int green = 0, red = 0;
+  std::istringstream written(bytes);
+  for (std::string line; std::getline(written, line);) {
+    // A line is its colour and text; the normal colour that closes the line before it leads it.
+    if (line.rfind(Normal, 0) == 0) line.erase(0, Normal.size());
+    if (line == BrightGreen + "green")
+      ++green;
+    else if (line == BrightRed + "red")
+      ++red;
+    else if (!line.empty())
+      ADD_FAILURE() << "a line in pieces: " << line;
+  }
+  EXPECT_EQ(green, lines);
+  EXPECT_EQ(red, lines);
 }
 
 }  // namespace
