@@ -284,10 +284,13 @@ TEST_F(FileSystemBus, ANameThatAppearsWhileAFileIsMovedIsNeverReplaced) {
   } const targets[] = {{folder, "renamed"}, {into, "moved"}};
   std::atomic<int> created{0};
   int seen = 0;
-  // A file of the other side, as the target holds it: counted once when it is taken away.
+  // A file of the other side, as the target holds it: counted once when it is taken away. It is
+  // taken by a rename first, so that a file the other side links in after a look and before a
+  // removal is never removed uncounted.
   auto takeAway = [&](Target const& target) {
-    if (ReadAt(target.folder, target.name).rfind("other ", 0) == 0) ++seen;
-    ::unlinkat(target.folder, target.name, 0);
+    if (::renameat(target.folder, target.name, others, "taken") != 0) return;
+    if (ReadAt(others, "taken").rfind("other ", 0) == 0) ++seen;
+    ::unlinkat(others, "taken", 0);
   };
   {
     // The other side's file is written whole first and then linked under the target's name,
