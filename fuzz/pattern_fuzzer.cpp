@@ -1,11 +1,13 @@
 // The whole-text matcher against the standard library's ECMAScript regular expressions, on
 // short patterns and texts (the input is the pattern, a zero byte and the text). Both give
-// the same answer, or both refuse the pattern; a difference ends the run. Then, for half the
+// the same answer, or both refuse the pattern; a difference ends the run. Where the matcher
+// answers in one pass, its backtracking road must give the same answer. Then, for half the
 // inputs, the short pattern goes into a large one of the same answer, which the standard
 // library could not read (its reading recurses per item): nested some nine hundred groups
 // deep, among thousands of alternatives, before a literal text of tens of kilobytes, or behind
-// a count of thousands of copies; the matcher must answer it as it answered the short one.
-// Not compared:
+// a count of thousands of copies; the matcher must answer it as it answered the short one, on
+// either road.
+// Not compared with the standard library:
 // - patterns that the matcher refuses as the constructs of other grammars (the standard
 //   library reads them as letters), patterns either gives up on for their size, and
 //   patterns of more than three quantifiers, of a quantifier of a quantifier (or of a group
@@ -16,9 +18,10 @@
 // - where the standard library's reading is a fault of its own and the matcher keeps the
 //   grammar's meaning: "\c" (it takes the letter for itself), "^", "\b" and "\B" inside a
 //   look-ahead (it matches the look-ahead as a text of its own that starts there), and a
-//   range refused by one of the two for bytes above 0x7F (it compares them signed), and a
+//   range refused by one of the two for bytes above 0x7F (it compares them signed), a
 //   number of more than nine digits (a back reference or a count: it overflows a long as it
-//   reads it).
+//   reads it), and a back reference to a group that cannot hold text where it stands (it
+//   fails it, or gives it what a failed negative look-ahead took).
 
 #include <algorithm>
 #include <cmath>
@@ -170,6 +173,15 @@ Answer StandardAnswer(std::string const& pattern, std::string const& text) {
   }
 }
 
+// The backtracking road's outcome of the match that gave outcome, which must give the same
+// answer where it has one within its limits.
+MatchOutcome Backtracking(std::string const& pattern, std::string const& text, MatchOutcome const& outcome) {
+  if (outcome.road == MatchRoad::Backtracking) return outcome;
+  MatchOutcome backtracking = MatchWholeBacktracking(pattern, text);
+  Require(backtracking.verdict == MatchVerdict::OverLimit || backtracking.verdict == outcome.verdict);
+  return backtracking;
+}
+
 // A short pattern whose match took more work than this is not put into a large one, which
 // might then reach the limit.
 constexpr std::uint64_t LargeShapeWorkBound = MatchWorkLimit / 100;
@@ -251,6 +263,7 @@ void CheckLargeShape(std::string const& pattern, std::string const& text, MatchV
       outcome.error.find("groups nested more than") != std::string::npos)
     return;
   Require(outcome.verdict == answer);
+  Backtracking(large, largeText, outcome);
 }
 
 }  // namespace
@@ -274,10 +287,12 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     return 0;
   }
   if (translation.fault == PatternFault::Unsupported || outcome.verdict == MatchVerdict::OverLimit) return 0;
+  // The backtracking road's work bounds the large shapes' (the one pass counts only the text).
+  std::uint64_t const work = Backtracking(pattern, text, outcome).work;
 
   Features const features = Scan(pattern);
-  if (features.controlEscape || features.startInsideLookahead || features.stackedQuantifiers ||
-      features.longNumber || features.quantifiers > MaxQuantifiers ||
+  if (translation.emptyBackReferences > 0 || features.controlEscape || features.startInsideLookahead ||
+      features.stackedQuantifiers || features.longNumber || features.quantifiers > MaxQuantifiers ||
       std::pow(1.0 + features.alternatives + features.quantifiers, static_cast<double>(features.counted)) >
           MaxCountedWays)
     return 0;
@@ -290,6 +305,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
     return 0;
   }
   Require(standard == (outcome.Matches() ? Answer::Match : Answer::Mismatch));
-  if (outcome.work < LargeShapeWorkBound) CheckLargeShape(pattern, text, outcome.verdict, size);
+  if (work < LargeShapeWorkBound) CheckLargeShape(pattern, text, outcome.verdict, size);
   return 0;
 }

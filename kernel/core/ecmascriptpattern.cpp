@@ -129,12 +129,30 @@ struct Branches {
   int longestTail = 0;
   // The deepest nesting of the engine's groups inside the items read so far.
   int innerDepth = 0;
+  // The alternative being read, from 0.
+  int alternative = 0;
+};
+
+constexpr std::size_t NoNode = static_cast<std::size_t>(-1);
+
+// A group of the pattern, or the pattern itself (the first): what tells whether a back
+// reference can meet its group's text.
+struct GroupNode {
+  GroupKind kind;
+  // The group around it, and the alternative of that group that holds it.
+  std::size_t parent = NoNode;
+  int alternativeInParent = 0;
+  std::size_t depth = 0;
+  // A quantifier lets it run more than once, or not at all.
+  bool repeats = false;
+  bool neverRuns = false;
 };
 
 struct OpenGroup {
   GroupKind kind;
   std::size_t start;  // where the group begins in the engine's pattern
   std::uint32_t capture;
+  std::size_t node;
   Branches branches;
 };
 
@@ -148,14 +166,72 @@ struct Term {
   bool single = false;
   // How deep the engine's groups nest inside it.
   int depth = 0;
+  // The group it is, if it is one.
+  std::size_t node = NoNode;
+};
+
+// A back reference read: its group, and where it stands: the innermost group around it (or the
+// pattern) and the alternative of it.
+struct Reference {
+  std::uint32_t group;
+  std::size_t node;
+  int alternative;
 };
 
 class Reading {
  public:
   // capturing: whether the engine's groups capture; without, every group is a plain one.
-  Reading(std::string_view pattern, bool capturing) : pattern(pattern), capturing(capturing) {}
+  // readAsEmpty: for each back reference of the pattern in turn, whether it is written as the
+  // empty string (what ReferencesHoldingNoText of an earlier reading found), or none for all
+  // to compare text.
+  Reading(std::string_view pattern, EngineRoad road, bool capturing,
+          std::vector<bool> const* readAsEmpty = nullptr)
+      : pattern(pattern), road(road), capturing(capturing), readAsEmpty(readAsEmpty) {}
 
   bool ReadsBackReferences() const { return readsBackReferences; }
+  bool LooksAhead() const { return looksAhead; }
+  std::size_t EmptyBackReferences() const { return emptyBackReferences; }
+  std::size_t BackReferencesRead() const { return references.size(); }
+
+  // For each back reference read, in turn, whether its group cannot hold text where the
+  // reference stands, so that ECMAScript reads the reference as the empty string: when a
+  // negative look-ahead that does not hold the reference holds the group (the look-ahead's
+  // captures are reset whenever the match goes on past it), when a count of zero leaves the
+  // group out, or when the group lies in another alternative of a choice that no quantifier
+  // repeats (neither the choice's group nor any around it), since a choice takes one
+  // alternative at a time. A repeated choice may carry the group's text from one repetition to
+  // the next, as the standard library and the engine keep it.
+  std::vector<bool> ReferencesHoldingNoText() const {
+    std::vector<bool> empty;
+    for (Reference const& reference : references) {
+      // Up from the group and from the reference to the innermost group that holds both (the
+      // pattern at least), noting the alternatives of it that lead to either; the group lies
+      // below it, since the reference follows the group's end.
+      std::size_t group = captureNodes[reference.group];
+      std::size_t place = reference.node;
+      int groupAlternative = 0;
+      int referenceAlternative = reference.alternative;
+      bool holdsNoText = false;
+      while (group != place) {
+        if (nodes[group].depth >= nodes[place].depth) {
+          holdsNoText = holdsNoText || nodes[group].kind == GroupKind::NotAhead || nodes[group].neverRuns;
+          groupAlternative = nodes[group].alternativeInParent;
+          group = nodes[group].parent;
+        } else {
+          referenceAlternative = nodes[place].alternativeInParent;
+          place = nodes[place].parent;
+        }
+      }
+      if (!holdsNoText && groupAlternative != referenceAlternative) {
+        bool repeated = false;
+        for (std::size_t around = group; around != NoNode; around = nodes[around].parent)
+          repeated = repeated || nodes[around].repeats;
+        holdsNoText = !repeated;
+      }
+      empty.push_back(holdsNoText);
+    }
+    return empty;
+  }
 
   std::string Run() {
     if (pattern.size() > MaxPatternLength)
@@ -167,6 +243,7 @@ class Reading {
       switch (c) {
         case '|':
           EndBranch();
+          ++Innermost().alternative;
           out += '|';
           Mark();
           term = Term{};
@@ -194,12 +271,16 @@ class Reading {
           break;
         case '*':
         case '+':
+          Quantify(offset, std::string(1, c), Unbounded);
+          break;
         case '?':
-          Quantify(offset, std::string(1, c));
+          Quantify(offset, "?", 1);
           break;
-        case '{':
-          Quantify(offset, ReadCount(offset));
+        case '{': {
+          Count const count = ReadCount(offset);
+          Quantify(offset, count.engineText, count.most);
           break;
+        }
         default:
           Atom([&] { out += Byte(static_cast<unsigned char>(c)); });
       }
@@ -211,9 +292,14 @@ class Reading {
  private:
   Branches& Innermost() { return groups.empty() ? outermost : groups.back().branches; }
 
+  // The innermost group open, or the pattern.
+  std::size_t InnermostNode() const { return groups.empty() ? 0 : groups.back().node; }
+
+  std::string_view MarkText() const { return road == EngineRoad::Backtracking ? WatchMark : ""; }
+
   // A mark of the work watch; the items after it count from none.
   void Mark() {
-    out += WatchMark;
+    out += MarkText();
     itemsSinceMark = 0;
   }
 
@@ -272,14 +358,18 @@ class Reading {
       at += 2;
     }
     std::uint32_t capture = 0;
+    std::size_t const node = nodes.size();
+    nodes.push_back(GroupNode{kind, InnermostNode(), Innermost().alternative, groups.size() + 1});
     if (kind == GroupKind::Capture) {
       capture = static_cast<std::uint32_t>(closed.size());
       closed.push_back(false);
+      captureNodes.push_back(node);
     }
+    looksAhead = looksAhead || kind == GroupKind::Ahead || kind == GroupKind::NotAhead;
     if (groups.size() + 1 > MaxGroupNesting)
       Refuse(PatternFault::Unsupported,
              "groups nested more than " + std::to_string(MaxGroupNesting) + " deep", offset);
-    groups.push_back(OpenGroup{kind, out.size(), capture, Branches{}});
+    groups.push_back(OpenGroup{kind, out.size(), capture, node, Branches{}});
     static constexpr char const* openings[] = {"(", "(?:", "(?=", "(?!"};
     out += kind == GroupKind::Capture && !capturing ? "(?:" : openings[static_cast<int>(kind)];
     // Every alternative of a group begins with a mark, so that each time the engine enters it
@@ -299,11 +389,14 @@ class Reading {
     if (group.kind == GroupKind::Capture) closed[group.capture] = true;
     int const depth = group.branches.innerDepth + 1;
     bool const lookahead = group.kind == GroupKind::Ahead || group.kind == GroupKind::NotAhead;
-    term = lookahead ? Term{} : Term{true, group.start, 0, false, depth};
+    term = lookahead ? Term{} : Term{true, group.start, 0, false, depth, group.node};
     NoteDepth(depth, offset);
   }
 
-  void Quantify(std::size_t offset, std::string quantifier) {
+  // The most times a quantifier repeats what it follows, where it has a most.
+  static constexpr std::uint64_t Unbounded = static_cast<std::uint64_t>(-1);
+
+  void Quantify(std::size_t offset, std::string quantifier, std::uint64_t most) {
     if (!term.repeatable)
       Refuse(PatternFault::Malformed, "quantifier does not follow a repeatable item", offset);
     if (term.quantifiers == MaxQuantifiersInARow)
@@ -313,15 +406,23 @@ class Reading {
     // went. The mark in front is part of what a later quantifier repeats. A repeated group
     // needs none: each repetition passes the mark at its start.
     bool const scan = term.single && term.quantifiers == 0;
+    if (term.node != NoNode) {
+      nodes[term.node].repeats = nodes[term.node].repeats || most > 1;
+      nodes[term.node].neverRuns = nodes[term.node].neverRuns || most == 0;
+    }
     if (term.quantifiers > 0) {
       // A quantifier after another repeats all that the first one repeats.
       out.insert(term.start, "(?:");
       out += ')';
       NoteDepth(++term.depth, offset);
-    } else if (scan && !std::string_view(out).substr(0, term.start).ends_with(WatchMark)) {
+    } else if (scan && road == EngineRoad::Backtracking &&
+               !std::string_view(out).substr(0, term.start).ends_with(WatchMark)) {
       out.insert(term.start, WatchMark);
     }
-    out += quantifier;
+    if (scan && quantifier == "+" && road == EngineRoad::OnePass)
+      out += out.substr(term.start) + "*";
+    else
+      out += quantifier;
     if (at < pattern.size() && pattern[at] == '?') {
       out += '?';
       ++at;
@@ -330,8 +431,14 @@ class Reading {
     if (scan) Mark();
   }
 
-  // After "{": the engine's form of the count, "{2}", "{2,}" or "{2,5}".
-  std::string ReadCount(std::size_t offset) {
+  // A count: the engine's form of it, "{2}", "{2,}" or "{2,5}", and the most it repeats.
+  struct Count {
+    std::string engineText;
+    std::uint64_t most;
+  };
+
+  // After "{".
+  Count ReadCount(std::size_t offset) {
     auto number = [&](std::uint64_t& value) {
       if (at == pattern.size() || !IsDigit(pattern[at])) return false;
       value = 0;
@@ -364,7 +471,7 @@ class Reading {
       Refuse(PatternFault::Unsupported, "repeat count above 65535", offset);
     std::string count = "{" + std::to_string(least);
     if (range) count += bounded ? "," + std::to_string(most) : ",";
-    return count + "}";
+    return Count{count + "}", bounded ? most : Unbounded};
   }
 
   // After a backslash.
@@ -463,18 +570,26 @@ class Reading {
       case Escape::Kind::NotWordBoundary:
         Assertion("\\B");
         break;
-      case Escape::Kind::BackReference:
+      case Escape::Kind::BackReference: {
+        bool const empty = readAsEmpty && (*readAsEmpty)[references.size()];
+        references.push_back(Reference{escape.group, InnermostNode(), Innermost().alternative});
+        if (empty) {
+          ++emptyBackReferences;
+          Atom([&] { out += "(?:)"; }, false, 1, at);
+          break;
+        }
         // A back reference compares as much text as its group took: marks on either side, in
         // a group of its own that a quantifier repeats whole.
         readsBackReferences = true;
         Atom(
             [&] {
-              out += "(?:" + std::string(WatchMark) + "\\g{" + std::to_string(escape.group) + "}" +
-                     std::string(WatchMark) + ")";
+              out += "(?:" + std::string(MarkText()) + "\\g{" + std::to_string(escape.group) + "}" +
+                     std::string(MarkText()) + ")";
             },
             false, 1, at);
         itemsSinceMark = 0;
         break;
+      }
     }
   }
 
@@ -621,8 +736,17 @@ class Reading {
   }
 
   std::string_view pattern;
+  EngineRoad const road;
   bool const capturing;
+  std::vector<bool> const* const readAsEmpty;
   bool readsBackReferences = false;
+  bool looksAhead = false;
+  std::size_t emptyBackReferences = 0;
+  std::vector<Reference> references;
+  // The groups, the pattern itself first, and the group of each capture number (0 for the
+  // whole pattern).
+  std::vector<GroupNode> nodes{GroupNode{GroupKind::Plain}};
+  std::vector<std::size_t> captureNodes{0};
   std::size_t at = 0;
   std::string out;
   std::vector<OpenGroup> groups;
@@ -637,15 +761,24 @@ class Reading {
 
 }  // namespace
 
-PatternTranslation TranslateEcmaScriptPattern(std::string_view pattern) {
+PatternTranslation TranslateEcmaScriptPattern(std::string_view pattern, EngineRoad road) {
   try {
-    // Groups capture only for the back references that read them: a whole-text match needs no
-    // captured text else, and every group that captures costs the engine memory at each step
-    // of its backtracking.
-    Reading plain(pattern, false);
+    // Groups capture only for the back references that compare text: a whole-text match needs
+    // no captured text else, and every group that captures costs the engine memory at each
+    // step of its backtracking. Which references do is known once the whole pattern is read.
+    Reading plain(pattern, road, false);
     std::string text = plain.Run();
-    if (plain.ReadsBackReferences()) text = Reading(pattern, true).Run();
-    return PatternTranslation{PatternFault::None, std::move(text)};
+    PatternTranslation translation{PatternFault::None, {}, false, plain.LooksAhead(), 0};
+    if (plain.BackReferencesRead() > 0) {
+      std::vector<bool> const empty = plain.ReferencesHoldingNoText();
+      bool const compares = std::find(empty.begin(), empty.end(), false) != empty.end();
+      Reading final(pattern, road, compares, &empty);
+      text = final.Run();
+      translation.readsBackReferences = final.ReadsBackReferences();
+      translation.emptyBackReferences = final.EmptyBackReferences();
+    }
+    translation.text = std::move(text);
+    return translation;
   } catch (Refusal& refusal) {
     return PatternTranslation{refusal.fault, std::move(refusal.text)};
   }

@@ -5,6 +5,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 0
 #include <pcre2.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -20,8 +21,11 @@ namespace {
 // engine from any mode the text could otherwise switch on, and make every match one of the
 // whole text. Anchoring is compiled in, not asked at match time: the compiled machine code
 // takes no anchoring options of a match.
-constexpr std::uint32_t CompileOptions =
-    PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C | PCRE2_ANCHORED | PCRE2_ENDANCHORED;
+constexpr std::uint32_t PatternOptions = PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
+constexpr std::uint32_t BacktrackingOptions = PatternOptions | PCRE2_ANCHORED | PCRE2_ENDANCHORED;
+// The one pass ends its pattern with "\z" instead of the end anchor: the engine's one pass
+// holds a look-ahead to the end anchor as well ("(?=a)ab" would not match "ab").
+constexpr std::uint32_t OnePassOptions = PatternOptions | PCRE2_ANCHORED;
 
 // The engine's own nesting limit: the translation counts every group it writes against
 // MaxGroupNesting and refuses a deeper pattern with its offset, so this one is never met.
@@ -59,6 +63,7 @@ constexpr std::uint32_t EngineNestingLimit = static_cast<std::uint32_t>(MaxGroup
     static constexpr auto JitStackFree = &pcre2_jit_stack_free_##W;                 \
     static constexpr auto JitStackAssign = &pcre2_jit_stack_assign_##W;             \
     static constexpr auto Match = &pcre2_match_##W;                                 \
+    static constexpr auto OnePassMatch = &pcre2_dfa_match_##W;                      \
   };
 CORVANTIS_PCRE2_WIDTH(Narrow, 8)
 CORVANTIS_PCRE2_WIDTH(Wide, 32)
@@ -89,8 +94,9 @@ std::string LibraryMessage(int code) {
   return std::string(reinterpret_cast<char const*>(buffer), static_cast<size_t>(length));
 }
 
-MatchOutcome Outcome(MatchVerdict verdict, std::string text = {}, std::uint64_t work = 0) {
-  return MatchOutcome{verdict, std::move(text), work};
+MatchOutcome Outcome(MatchVerdict verdict, std::string text = {}, std::uint64_t work = 0,
+                     MatchRoad road = MatchRoad::Backtracking) {
+  return MatchOutcome{verdict, std::move(text), work, road};
 }
 
 std::string TooMuchWork(std::string const& limit) {
@@ -149,7 +155,7 @@ struct Compiled {
 };
 
 template <class Width>
-Compiled<Width> Compile(std::basic_string_view<typename Width::Unit> pattern) {
+Compiled<Width> Compile(std::basic_string_view<typename Width::Unit> pattern, std::uint32_t options) {
   Compiled<Width> compiled;
   Owned<typename Width::GeneralContext, Width::GeneralContextFree> const memory(
       Width::GeneralContextCreate(&CompilerAllocate, &CompilerRelease, nullptr));
@@ -163,13 +169,14 @@ Compiled<Width> Compile(std::basic_string_view<typename Width::Unit> pattern) {
   PCRE2_SIZE errorOffset = 0;
   // The engine refuses a null pointer even for an empty pattern.
   static typename Width::Unit const nothing[1] = {0};
-  compiled.code.reset(Width::Compile(pattern.empty() ? nothing : pattern.data(), pattern.size(),
-                                     CompileOptions, &compiled.errorCode, &errorOffset, context.get()));
+  compiled.code.reset(Width::Compile(pattern.empty() ? nothing : pattern.data(), pattern.size(), options,
+                                     &compiled.errorCode, &errorOffset, context.get()));
   return compiled;
 }
 
+// The backtracking road.
 template <class Width>
-MatchOutcome Run(typename Width::Code* code, std::basic_string_view<typename Width::Unit> text) {
+MatchOutcome Backtrack(typename Width::Code* code, std::basic_string_view<typename Width::Unit> text) {
   // Machine code where the platform allows it: the interpreter copies its whole backtracking
   // state at every step and takes seconds and hundreds of MiB for a repeated group over a
   // megabyte, where the compiled code takes tens of milliseconds and a few tens of MiB.
@@ -206,6 +213,29 @@ MatchOutcome Run(typename Width::Code* code, std::basic_string_view<typename Wid
   return Verdict(result, watch);
 }
 
+// The one-pass road: its answer, or no answer (verdict OverLimit) where the paths it follows at
+// once outgrow its workspace, or where the engine would not take the pattern, which the
+// translation gives it no cause for; the backtracking road answers then.
+template <class Width>
+MatchOutcome PassOnce(typename Width::Code* code, std::basic_string_view<typename Width::Unit> text) {
+  auto outcome = [&](MatchVerdict verdict) { return Outcome(verdict, {}, text.size(), MatchRoad::OnePass); };
+  Owned<typename Width::MatchContext, Width::MatchContextFree> const matchContext(
+      Width::MatchContextCreate(nullptr));
+  Owned<typename Width::MatchData, Width::MatchDataFree> const data(Width::MatchDataCreate(1, nullptr));
+  if (!matchContext || !data) return outcome(MatchVerdict::OverLimit);
+  // Without a look-ahead the pass needs no memory beside its workspace.
+  Width::SetHeapLimit(matchContext.get(), 0);
+  std::array<int, OnePassWorkspaceBytes / sizeof(int)> workspace;
+  static typename Width::Unit const nothing[1] = {0};
+  // Every match ends at the end of the text: more than the one the match data has room for
+  // are told by 0.
+  int const result = Width::OnePassMatch(code, text.empty() ? nothing : text.data(), text.size(), 0, 0,
+                                         data.get(), matchContext.get(), workspace.data(), workspace.size());
+  if (result >= 0) return outcome(MatchVerdict::Match);
+  if (result == PCRE2_ERROR_NOMATCH) return outcome(MatchVerdict::Mismatch);
+  return outcome(MatchVerdict::OverLimit);
+}
+
 std::basic_string_view<PCRE2_UCHAR8> NarrowUnits(std::string_view text) {
   return {reinterpret_cast<PCRE2_UCHAR8 const*>(text.data()), text.size()};
 }
@@ -217,18 +247,15 @@ std::vector<PCRE2_UCHAR32> WideUnits(std::string_view text) {
   return units;
 }
 
-}  // namespace
-
-MatchOutcome MatchWhole(std::string_view pattern, std::string_view text) {
-  PatternTranslation const translation = TranslateEcmaScriptPattern(pattern);
-  if (!translation.Translated()) return Outcome(MatchVerdict::Error, translation.text);
-  std::string const& enginePattern = translation.text;
-
-  // The narrow engine reads the text where it is; a pattern too large for its compiled form, or
-  // nested too deep for its compiler's workspace, goes to the wide one, which reads a copy of
-  // the text four bytes a byte.
-  Compiled<Narrow> narrow = Compile<Narrow>(NarrowUnits(enginePattern));
-  if (narrow.code) return Run<Narrow>(narrow.code.get(), NarrowUnits(text));
+// Compiles the engine's pattern with options and runs road on it and the text, both in the
+// narrow code units, which read the text where it is; a pattern too large for the narrow
+// compiled form, or nested too deep for its compiler's workspace, goes to the wide one, which
+// reads a copy of the text four bytes a byte. What the compiler refuses comes back as an error.
+template <class Road>
+MatchOutcome CompileAndRun(std::string const& enginePattern, std::uint32_t options, std::string_view text,
+                           Road road) {
+  Compiled<Narrow> narrow = Compile<Narrow>(NarrowUnits(enginePattern), options);
+  if (narrow.code) return road(Narrow{}, narrow.code.get(), NarrowUnits(text));
   if (narrow.errorCode != PCRE2_ERROR_PATTERN_TOO_LARGE && narrow.errorCode != PCRE2_ERROR_HEAP_FAILED &&
       narrow.errorCode != PCRE2_ERROR_QUERY_BARJX_NEST_TOO_DEEP)
     // The translation is well formed; what the engine may still refuse is a limit of its own.
@@ -236,7 +263,7 @@ MatchOutcome MatchWhole(std::string_view pattern, std::string_view text) {
     return Outcome(MatchVerdict::Error, LibraryMessage(narrow.errorCode));
 
   std::vector<PCRE2_UCHAR32> const widePattern = WideUnits(enginePattern);
-  Compiled<Wide> wide = Compile<Wide>({widePattern.data(), widePattern.size()});
+  Compiled<Wide> wide = Compile<Wide>({widePattern.data(), widePattern.size()}, options);
   if (!wide.code) {
     if (wide.errorCode == PCRE2_ERROR_PATTERN_TOO_LARGE || wide.errorCode == PCRE2_ERROR_HEAP_FAILED)
       return Outcome(MatchVerdict::Error, TooLarge);
@@ -248,7 +275,42 @@ MatchOutcome MatchWhole(std::string_view pattern, std::string_view text) {
   } catch (std::bad_alloc const&) {
     return Outcome(MatchVerdict::OverLimit, TooMuchWork("the memory at hand"));
   }
-  return Run<Wide>(wide.code.get(), {wideText.data(), wideText.size()});
+  return road(Wide{}, wide.code.get(),
+              std::basic_string_view<PCRE2_UCHAR32>(wideText.data(), wideText.size()));
+}
+
+MatchOutcome Backtracking(PatternTranslation const& translation, std::string_view text) {
+  if (!translation.Translated()) return Outcome(MatchVerdict::Error, translation.text);
+  return CompileAndRun(translation.text, BacktrackingOptions, text, [](auto width, auto* code, auto units) {
+    return Backtrack<decltype(width)>(code, units);
+  });
+}
+
+// The one pass, for a pattern without back references and look-aheads: an answer, or none for
+// the backtracking road to give.
+MatchOutcome OnePass(std::string_view pattern, std::string_view text) {
+  std::string const enginePattern = TranslateEcmaScriptPattern(pattern, EngineRoad::OnePass).text;
+  return CompileAndRun(
+      "(?:" + enginePattern + ")\\z", OnePassOptions, text,
+      [](auto width, auto* code, auto units) { return PassOnce<decltype(width)>(code, units); });
+}
+
+}  // namespace
+
+MatchOutcome MatchWholeBacktracking(std::string_view pattern, std::string_view text) {
+  return Backtracking(TranslateEcmaScriptPattern(pattern), text);
+}
+
+MatchOutcome MatchWhole(std::string_view pattern, std::string_view text) {
+  PatternTranslation const translation = TranslateEcmaScriptPattern(pattern);
+  if (!translation.Translated()) return Outcome(MatchVerdict::Error, translation.text);
+  if (translation.readsBackReferences || translation.looksAhead) return Backtracking(translation, text);
+  MatchOutcome const pass = OnePass(pattern, text);
+  if (pass.Answered()) return pass;
+  // The pass gave up, having read the text at most once, or its compiler refused the pattern.
+  MatchOutcome outcome = Backtracking(translation, text);
+  outcome.work += pass.work;
+  return outcome;
 }
 
 }  // namespace Corvantis::Framework::Kernel

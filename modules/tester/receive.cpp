@@ -222,7 +222,9 @@ Machine::ArgumentVerdict Machine::CheckPatternArgument(std::string const& test, 
   // A message in hand is judged whatever the wait's time-out: the matcher bounds its own work.
   MatchOutcome const outcome = MatchWhole(pattern, subject);
   if (outcome.Matches()) return ArgumentVerdict::Fits;
-  if (outcome.verdict == MatchVerdict::Error) {
+  // A pattern refused and a match stopped by a limit are both errors of the facility, which
+  // names the construct or the limit: the value is neither matched nor mismatched.
+  if (!outcome.Answered()) {
     Fail(TesterErrors::RegularExpressionInvalid,
          "Input script error detected! Regular expression error. Exception:\n " + outcome.error +
              "\n(Error occured while checking argument " + check.path + " (value:" + ToString(value) +
@@ -230,11 +232,9 @@ Machine::ArgumentVerdict Machine::CheckPatternArgument(std::string const& test, 
     return ArgumentVerdict::Failed;
   }
   if (async) return ArgumentVerdict::Unmet;
-  // A match that reached a limit fails as a mismatch does, and says which limit.
-  std::string const why = outcome.Answered() ? "" : ": " + outcome.error;
-  Fail(TesterErrors::ArgumentCheckFailed,
-       "Assertion failed. Argument " + check.path + " (value:" + ToString(value) +
-           ") does not match to regular expression (" + pattern + ")" + why);
+  Fail(TesterErrors::ArgumentCheckFailed, "Assertion failed. Argument " + check.path +
+                                              " (value:" + ToString(value) +
+                                              ") does not match to regular expression (" + pattern + ")");
   return ArgumentVerdict::Failed;
 }
 

@@ -599,15 +599,26 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCheck{
             "NestedRepeatWithoutItsLetter", "(a+)+b", std::string(40, 'a'), 7,
             "Assertion failed. Argument Data (value:", ") does not match to regular expression ((a+)+b)"},
-        // A match that reaches a limit of its work fails as a mismatch does, naming it.
-        PatternCheck{"NestedRepeatBacktrackingWithoutEnd", "(a+)+(b|c)", std::string(40, 'a'), 7,
-                     "Assertion failed. Argument Data (value:",
-                     ") does not match to regular expression ((a+)+(b|c)): the pattern needs too much "
-                     "work on this text (it reached the limit of 1000000000 units of work)"},
+        // Matched in one pass over the text, what no backtracking could answer.
+        PatternCheck{
+            "NestedRepeatWithoutAnEnd", "(a+)+(b|c)", std::string(40, 'a'), 7,
+            "Assertion failed. Argument Data (value:", ") does not match to regular expression ((a+)+(b|c))"},
+        PatternCheck{"RepeatedGroupOverFiveMillionBytes", "(?:a|b)*", std::string(5'000'000, 'a'), 0, "", ""},
+        // A match stopped by a limit is an error of the facility, which names the limit.
+        PatternCheck{"NestedRepeatBacktrackingWithoutEnd", "(a+)+(b|c)\\2", std::string(40, 'a'), 37,
+                     "Input script error detected! Regular expression error. Exception:",
+                     " the pattern needs too much work on this text (it reached the limit of 1000000000 "
+                     "units of work)"},
         PatternCheck{"LookaheadScanningTheRestOfALongText", "(?:(?=[^!]*!)[a-z])*!",
-                     std::string(600000, 'a') + "!x", 7, "Assertion failed. Argument Data (value:",
-                     "): the pattern needs too much work on this text (it reached the limit of "
-                     "1000000000 units of work)"},
+                     std::string(600000, 'a') + "!x", 37,
+                     "Input script error detected! Regular expression error. Exception:",
+                     " the pattern needs too much work on this text (it reached the limit of 1000000000 "
+                     "units of work)"},
+        PatternCheck{"RepeatedGroupWithABackReferenceOverFiveMillionBytes", "(a|b)*\\1",
+                     std::string(5'000'000, 'a'), 37,
+                     "Input script error detected! Regular expression error. Exception:",
+                     " the pattern needs too much work on this text (it reached the limit of 96 MiB of "
+                     "backtracking memory)"},
         // Constructs of other grammars are refused, not given their meaning there.
         PatternCheck{"LookBehind", "a(?<=a)", "a", 37,
                      "Input script error detected! Regular expression error. Exception:",

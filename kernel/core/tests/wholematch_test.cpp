@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -41,6 +43,8 @@ TEST_P(EcmaScriptGrammarTest, AnswersAsTheStandardLibrary) {
   GrammarCase const& c = GetParam();
   MatchOutcome const outcome = MatchWhole(c.pattern, c.text);
   EXPECT_EQ(outcome.verdict, StandardVerdict(c.pattern, c.text)) << outcome.error;
+  // Either road gives that answer.
+  EXPECT_EQ(MatchWholeBacktracking(c.pattern, c.text).verdict, outcome.verdict);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
         GrammarCase{"BackReferenceMismatch", "(ab)\\1", "abba"},
         GrammarCase{"BackReferenceOfTwoDigits", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)\\10", "abcdefghijj"},
         GrammarCase{"UnsetBackReferenceFails", "(a)?\\1b", "b"},
-        GrammarCase{"BackReferenceToAnotherAlternative", "(a)|\\1b", "b"},
+        GrammarCase{"BackReferenceToAGroupALookaheadMayHaveSet", "(?=(a)|b)b\\1", "b"},
+        GrammarCase{"RepeatedChoiceKeepsTheGroupOfTheRepetitionBefore", "(?:(a)|\\1b)*", "aab"},
+        GrammarCase{"RepeatedChoiceFailsTheGroupNotYetSet", "(?:(a)|\\1b)*", "ab"},
+        GrammarCase{"BackReferenceInsideItsNegativeLookahead", "(?!(a)\\1)a.", "aa"},
+        GrammarCase{"BackReferenceInsideItsNegativeLookaheadThatHolds", "(?!(a)\\1)a.", "ab"},
         GrammarCase{"BackReferenceBeforeItsGroup", "\\1(a)", "a"},
         GrammarCase{"BackReferenceInsideItsGroup", "(a\\1)", "a"},
         GrammarCase{"BackReferenceToNoGroup", "(a)\\2", "aa"},
@@ -191,6 +199,48 @@ INSTANTIATE_TEST_SUITE_P(
                     "a collating element named by more than one character at offset 1"}),
     [](auto const& info) { return std::string(info.param.name); });
 
+// A back reference to a group that cannot hold text where the reference stands matches the
+// empty string, as ECMAScript reads it. Each row is what a JavaScript engine answers; the
+// standard library answers the first two alike (it keeps what a failed negative look-ahead
+// took, and reads "^" in a look-ahead as the look-ahead's own start) and the others not (it
+// fails such a reference, or compares what the failed look-ahead took).
+struct EmptyReferenceCase {
+  char const* name;
+  std::string pattern;
+  std::string text;
+  MatchVerdict verdict;
+};
+
+void PrintTo(EmptyReferenceCase const& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class EmptyReferenceTest : public testing::TestWithParam<EmptyReferenceCase> {};
+
+TEST_P(EmptyReferenceTest, MatchesTheEmptyString) {
+  EmptyReferenceCase const& c = GetParam();
+  MatchOutcome const outcome = MatchWhole(c.pattern, c.text);
+  EXPECT_EQ(outcome.verdict, c.verdict) << outcome.error;
+  PatternTranslation const translation = TranslateEcmaScriptPattern(c.pattern);
+  EXPECT_GT(translation.emptyBackReferences, 0u);
+  EXPECT_FALSE(translation.readsBackReferences);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BackReferences, EmptyReferenceTest,
+    testing::Values(
+        EmptyReferenceCase{"GroupOfAFailedNegativeLookahead", "(?!(\\xa0?\?))|^(?:\\1)", "", V::Match},
+        EmptyReferenceCase{"GroupOfAnotherAlternativeOfALookahead", ".?(?=^()|\\1\\b)|$", "b", V::Match},
+        EmptyReferenceCase{"GroupOfAnotherAlternative", "(a)|\\1b", "b", V::Match},
+        EmptyReferenceCase{"GroupOfAnotherAlternativeDeeper", "(?:x(?:(a)y)|\\1b)c", "bc", V::Match},
+        EmptyReferenceCase{"GroupOfANegativeLookaheadThatHeld", "(?!(a))\\1b", "b", V::Match},
+        EmptyReferenceCase{"GroupOfANegativeLookaheadComparesNothing", "(?!(a))|a\\1", "a", V::Match},
+        EmptyReferenceCase{"GroupOfANegativeLookaheadTakesNoText", "(?!(a))|a\\1", "aa", V::Mismatch},
+        EmptyReferenceCase{"GroupOfALookaheadInANegativeOne", "(?!(?=(a))b)\\1c", "c", V::Match},
+        EmptyReferenceCase{"GroupCountedZeroTimes", "(a){0}\\1", "", V::Match},
+        EmptyReferenceCase{"RepeatedEmptyReference", "(a)|\\1*b", "b", V::Match}),
+    [](auto const& info) { return std::string(info.param.name); });
+
 // Where the standard library's reading is a fault of its own, the grammar's meaning holds.
 TEST(WholeMatchTest, ControlEscapeIsTheControlCharacter) {
   EXPECT_TRUE(MatchWhole("a\\cJb", "a\nb").Matches());
@@ -251,16 +301,34 @@ TEST(WholeMatchTest, GroupsNestAsDeepAsTheLimit) {
             "more than 250 quantifiers in a row at offset 251");
 }
 
+// The text of a row, made when the row runs: the test framework keeps copies of every row from
+// the program's start to its end, and the longest texts run to a hundred megabytes.
+class LazyText {
+ public:
+  LazyText(char const* text) : LazyText(std::string(text)) {}
+  LazyText(std::string text) : make([text = std::move(text)] { return text; }) {}
+  template <std::invocable Make>
+  LazyText(Make make) : make(std::move(make)) {}
+
+  std::string Make() const { return make(); }
+
+ private:
+  std::function<std::string()> make;
+};
+
 struct LimitCase {
   char const* name;
   std::string pattern;
-  std::string text;
+  LazyText text;
   MatchVerdict verdict;
   // The most work the match may take, as the watch counts it: what bounds its time. A match
-  // stopped at the work limit stays within the limit and one scan of the text.
+  // stopped at the work limit stays within the limit and one scan of the text. The one pass
+  // counts the text once.
   std::uint64_t work = 0;
   // The end of the error text (verdicts Error and OverLimit).
   std::string limit = "";
+  // The road that gives the answer (verdicts other than Error).
+  MatchRoad road = MatchRoad::Backtracking;
 };
 
 void PrintTo(LimitCase const& c, std::ostream* out) {
@@ -271,9 +339,12 @@ class WorkLimitTest : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(WorkLimitTest, AnswersOrStopsAtALimit) {
   LimitCase const& c = GetParam();
-  MatchOutcome const outcome = MatchWhole(c.pattern, c.text);
+  MatchOutcome const outcome = MatchWhole(c.pattern, c.text.Make());
   EXPECT_EQ(outcome.verdict, c.verdict) << outcome.error;
   EXPECT_LE(outcome.work, c.work);
+  if (c.verdict != V::Error) {
+    EXPECT_EQ(outcome.road, c.road);
+  }
   if (c.verdict == V::OverLimit) {
     EXPECT_EQ(outcome.error.rfind("the pattern needs too much work on this text", 0), 0u) << outcome.error;
   }
@@ -297,39 +368,82 @@ std::string Words(std::size_t length) {
   return text;
 }
 
+std::string ScanAfterEachRepetition() {
+  return Repeated("ab", 300000) + std::string(300000, 'z') + "!y";
+}
+
 std::uint64_t const AtTheWorkLimit = MatchWorkLimit + MatchItemWork;
 std::string const WorkLimitReached = "(it reached the limit of 1000000000 units of work)";
+auto const OnePass = MatchRoad::OnePass;
+auto const Backtracking = MatchRoad::Backtracking;
 
 // What once took the thread's stack or ran for minutes: each ends with an answer, ordinary
-// patterns over a megabyte included, or at a limit.
+// patterns over a megabyte included, or at a limit. A back reference or a look-ahead keeps a
+// pattern on the backtracking road, whose limits the rows reach.
 INSTANTIATE_TEST_SUITE_P(
     HostileInput, WorkLimitTest,
     testing::Values(
-        LimitCase{"AnyCharacterOverAMegabyte", ".*", std::string(1 << 20, 'x'), V::Match, 2 << 20},
-        LimitCase{"HexPairsOverAMegabyte", "(?:[0-9A-Fa-f][0-9A-Fa-f])*", Hex(1 << 20), V::Match, 8 << 20},
-        LimitCase{"RepeatedGroupOverAMegabyte", "(a|b)*", std::string(1 << 20, 'a'), V::Match, 12 << 20},
-        LimitCase{"RepeatedGroupMissingAtTheEndOfAMegabyte", "(a|b)*", std::string(1 << 20, 'a') + "c",
-                  V::Mismatch, 24 << 20},
-        LimitCase{"RepeatedAnyCharacterOverAMegabyte", "(.)*", std::string(1 << 20, 'a'), V::Match, 12 << 20},
-        LimitCase{"RepeatedWordsOverAMegabyte", "(?:[a-z]+[ ,]*)*", Words(1 << 20), V::Match, 8 << 20},
+        LimitCase{"AnyCharacterOverAMegabyte", ".*", [] { return std::string(1 << 20, 'x'); }, V::Match,
+                  1 << 20, "", OnePass},
+        LimitCase{"HexPairsOverAMegabyte", "(?:[0-9A-Fa-f][0-9A-Fa-f])*", [] { return Hex(1 << 20); },
+                  V::Match, 1 << 20, "", OnePass},
+        LimitCase{"RepeatedWordsOverAMegabyte", "(?:[a-z]+[ ,]*)*", [] { return Words(1 << 20); }, V::Match,
+                  1 << 20, "", OnePass},
+        // A run under "+" in a repetition: the one pass follows it as one path.
+        LimitCase{"RepeatedRunOverAMegabyte", "(?:[a-z]+[ ,]*)*", [] { return std::string(1 << 20, 'a'); },
+                  V::Match, 1 << 20, "", OnePass},
+        LimitCase{"NestedRepeatWithoutItsLetter", "(a+)+b", std::string(40, 'a'), V::Mismatch, 40, "",
+                  OnePass},
+        LimitCase{"NestedRepeatWithoutAnEnd", "(a+)+(b|c)", std::string(40, 'a'), V::Mismatch, 40, "",
+                  OnePass},
+        LimitCase{"NestedRepeatBeforeTheAlternativeThatMatches", "(a+)+b|a*c", std::string(24, 'a') + "c",
+                  V::Match, 25, "", OnePass},
+        // Backtracking would scan the rest of the text again for each repetition given up.
+        LimitCase{"ScanAfterEachRepetitionGivenUp", "(?:ab)*[^!]*!x", ScanAfterEachRepetition, V::Mismatch,
+                  900002, "", OnePass},
+        LimitCase{"PathsFillingTheWorkspace", "(?:[^!]*a){8}", std::string(1 << 16, 'a'), V::Match, 1 << 16,
+                  "", OnePass},
+        // Paths that outgrow the one pass's workspace: the backtracking road answers.
+        LimitCase{"ManyPathsAtOnce", "(?:a{1,300})*", std::string(100000, 'a'), V::Match, 1'000'000},
+        LimitCase{"RepeatedGroupOverAMegabyteWithABackReference", "(a|b)*\\1",
+                  [] { return std::string(1 << 20, 'a'); }, V::Match, 12 << 20},
+        LimitCase{"RepeatedGroupMissingAtTheEndOfAMegabyteWithABackReference", "(a|b)*\\1",
+                  [] { return std::string(1 << 20, 'a') + "c"; }, V::Mismatch, 48 << 20},
         LimitCase{"LookaheadAtEveryStepOfAShortText", "(?:(?=[^!]*!)[a-z])*!", std::string(20000, 'a') + "!",
                   V::Match, 600'000'000},
         LimitCase{"BackReferenceOverALongText", "(h)\\1*", std::string(100000, 'h'), V::Match, 3'000'000},
-        LimitCase{"NestedRepeatWithoutItsLetter", "(a+)+b", std::string(40, 'a'), V::Mismatch, 0},
         // Exponential backtracking over a short text that matches: the last alternative is found.
-        LimitCase{"NestedRepeatBeforeTheAlternativeThatMatches", "(a+)+b|a*c", std::string(24, 'a') + "c",
-                  V::Match, 400'000'000},
+        LimitCase{"NestedRepeatBeforeTheAlternativeThatMatchesWithABackReference", "(a+)+b|a*(c)\\2",
+                  std::string(24, 'a') + "cc", V::Match, 400'000'000},
         // Each backtracking step passes marks of the watch: one limit or the other stops it.
-        LimitCase{"NestedRepeatBacktracking", "(a+)+(b|c)", std::string(40, 'a'), V::OverLimit,
+        LimitCase{"NestedRepeatBacktracking", "(a+)+(b|c)\\2", std::string(40, 'a'), V::OverLimit,
                   AtTheWorkLimit, WorkLimitReached},
-        LimitCase{"RepeatedGroupBeyondTheMemoryLimit", "(a|b)*", std::string(4 << 20, 'a'), V::OverLimit,
-                  AtTheWorkLimit, "MiB of backtracking memory)"},
+        LimitCase{"RepeatedGroupBeyondTheMemoryLimit", "(a|b)*\\1", [] { return std::string(4 << 20, 'a'); },
+                  V::OverLimit, AtTheWorkLimit, "MiB of backtracking memory)"},
         LimitCase{"LookaheadScanningTheRestAtEveryStep", "(?:(?=[^!]*!)[a-z])*!",
-                  std::string(600000, 'a') + "!x", V::OverLimit, AtTheWorkLimit + 600002, WorkLimitReached},
-        // Each repetition given up scans the rest of the text again.
-        LimitCase{"ScanAfterEachRepetitionGivenUp", "(?:ab)*[^!]*!x",
-                  Repeated("ab", 300000) + std::string(300000, 'z') + "!y", V::OverLimit,
-                  AtTheWorkLimit + 900002, WorkLimitReached}),
+                  [] { return std::string(600000, 'a') + "!x"; }, V::OverLimit, AtTheWorkLimit + 600002,
+                  WorkLimitReached},
+        LimitCase{"ScanAfterEachRepetitionGivenUpWithABackReference", "(?:ab)*[^!]*!(x)\\1",
+                  ScanAfterEachRepetition, V::OverLimit, AtTheWorkLimit + 900002, WorkLimitReached}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+// Starred alternations over texts of a hundred megabytes and more than the backtracking road's
+// memory takes: the one pass reads each byte once, and takes no memory but its workspace.
+INSTANTIATE_TEST_SUITE_P(
+    LongTexts, WorkLimitTest,
+    testing::Values(LimitCase{"RepeatedGroupOverAHundredMegabytes", "(a|b)*",
+                              [] { return std::string(100 << 20, 'a'); }, V::Match, 100 << 20, "", OnePass},
+                    LimitCase{"RepeatedPlainGroupOverFiveMillionBytes", "(?:a|b)*",
+                              [] { return std::string(5'000'000, 'a'); }, V::Match, 5'000'000, "", OnePass},
+                    LimitCase{"RepeatedGroupMissingAtTheEndOfEightMegabytes", "(?:a|b)*",
+                              [] { return std::string(8 << 20, 'a') + "c"; }, V::Mismatch, (8 << 20) + 1, "",
+                              OnePass},
+                    LimitCase{"RepeatedPairsOverEightMegabytes", "(?:ab|cd)*e?",
+                              [] { return Repeated("abcd", 2 << 20); }, V::Match, 8 << 20, "", OnePass},
+                    LimitCase{"RepeatedAnyCharacterOverEightMegabytes", "(.)*",
+                              [] { return std::string(8 << 20, '\xe0'); }, V::Match, 8 << 20, "", OnePass},
+                    LimitCase{"NestedRepeatOverEightMegabytes", "(a+)+(b|c)",
+                              [] { return std::string(8 << 20, 'a'); }, V::Mismatch, 8 << 20, "", OnePass}),
     [](auto const& info) { return std::string(info.param.name); });
 
 // A long alternation of six-letter names, the last of which is "zzwxyz".
@@ -351,24 +465,27 @@ std::string const TooLarge =
 INSTANTIATE_TEST_SUITE_P(
     LargePatterns, WorkLimitTest,
     testing::Values(
-        LimitCase{"CountOfAGroup", "(?:[0-9]-){1,1000}", "1-2-", V::Match, 1000},
-        LimitCase{"ThousandsOfCopiesOfAGroup", "(?:ab){5000}", Repeated("ab", 5000), V::Match, 100'000},
+        LimitCase{"CountOfAGroup", "(?:[0-9]-){1,1000}", "1-2-", V::Match, 1000, "", OnePass},
+        LimitCase{"ThousandsOfCopiesOfAGroup", "(?:ab){5000}", Repeated("ab", 5000), V::Match, 100'000, "",
+                  OnePass},
         LimitCase{"ThousandsOfCopiesOfAGroupOneShort", "(?:ab){5000}", Repeated("ab", 4999), V::Mismatch,
-                  100'000},
-        LimitCase{"LargestCount", "a{65535}|b", std::string(65535, 'a'), V::Match, 100'000},
-        LimitCase{"LargestCountOfAGroup", "(?:ab){65535}", Repeated("ab", 65535), V::Match, 1'000'000},
-        LimitCase{"NestedCounts", "(?:(?:ab){1000}){1000}", Repeated("ab", 1000000), V::Match, 15'000'000},
-        LimitCase{"LongLiteral", Repeated("ab", 4500), Repeated("ab", 4500), V::Match, 20'000},
+                  100'000, "", OnePass},
+        LimitCase{"LargestCount", "a{65535}|b", std::string(65535, 'a'), V::Match, 100'000, "", OnePass},
+        LimitCase{"LargestCountOfAGroup", "(?:ab){65535}", Repeated("ab", 65535), V::Match, 1'000'000, "",
+                  OnePass},
+        LimitCase{"NestedCounts", "(?:(?:ab){1000}){1000}", [] { return Repeated("ab", 1000000); }, V::Match,
+                  15'000'000, "", OnePass},
+        LimitCase{"LongLiteral", Repeated("ab", 4500), Repeated("ab", 4500), V::Match, 20'000, "", OnePass},
         LimitCase{"LongLiteralMissingItsLastByte", Repeated("ab", 4500), Repeated("ab", 4499) + "a",
-                  V::Mismatch, 20'000},
+                  V::Mismatch, 20'000, "", OnePass},
         LimitCase{"LongAlternation", Names(1150), "zzwxyz", V::Match, 20'000},
-        LimitCase{"LongAlternationWithoutTheText", Names(1150), "zzwxy", V::Mismatch, 20'000},
+        LimitCase{"LongAlternationWithoutTheText", Names(1150), "zzwxy", V::Mismatch, 20'000, "", OnePass},
         LimitCase{"LongestPatternOfLiterals", Repeated("ab", MaxPatternLength / 2),
-                  Repeated("ab", MaxPatternLength / 2), V::Match, 200'000},
+                  Repeated("ab", MaxPatternLength / 2), V::Match, 200'000, "", OnePass},
         LimitCase{"LongestPatternOfAnyCharacters", std::string(MaxPatternLength, '.'),
-                  std::string(MaxPatternLength, '\xe0'), V::Match, 200'000},
+                  std::string(MaxPatternLength, '\xe0'), V::Match, 200'000, "", OnePass},
         LimitCase{"LongestPatternOfClasses", Repeated("[ab]", MaxPatternLength / 4), std::string(16384, 'b'),
-                  V::Match, 100'000},
+                  V::Match, 100'000, "", OnePass},
         LimitCase{"LongerPattern", std::string(MaxPatternLength + 1, 'a'), "a", V::Error, 0,
                   "a pattern longer than 65536 bytes at offset 65536"},
         LimitCase{"CountAboveTheLargest", "a{65536}|b", "b", V::Error, 0,

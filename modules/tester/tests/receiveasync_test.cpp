@@ -183,5 +183,20 @@ TEST_F(TesterBusTest, ABadRegularExpressionInABlockFailsWith37) {
   EXPECT_EQ(run.exitCode, 37) << Dump(run);
 }
 
+// A match stopped by a limit does not leave the block unmet, as a mismatch would: it ends the
+// run as an error of the regular-expression facility, which names the limit.
+TEST_F(TesterBusTest, AMatchStoppedByALimitInABlockFailsWith37) {
+  std::string const script = std::string(Header) + SendPong("S1", std::string(40, 'a')) +
+                             "  T : \"ReceiveAsync <First>, 60000\"\n" +
+                             PongBlock("A", "<regexp:(a+)+(b|c)\\2>");
+  Outcome const run = RunTester({{"script", Write("t.ytx", script).c_str()}});
+  EXPECT_EQ(run.exitCode, 37) << Dump(run);
+  EXPECT_TRUE(std::any_of(run.lines.begin(), run.lines.end(), [](std::string const& line) {
+    return line.find(
+               "the pattern needs too much work on this text (it reached the limit of 1000000000 units "
+               "of work)") != std::string::npos;
+  })) << Dump(run);
+}
+
 }  // namespace
 }  // namespace Corvantis::Framework::Kernel::Tester::Testing
