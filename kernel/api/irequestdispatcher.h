@@ -2,7 +2,10 @@
 
 // The send handle of a bus object, and the bus behind it.
 
+#include <cstddef>
+
 #include "kernel/core/exportable.h"
+#include "kernel/core/visibility.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -49,6 +52,23 @@ class IRequestDispatcher : public IMessageBus {
   // Sends a new message of code and generation without arguments, from the own address.
   // Messages of a higher priority are served first.
   virtual bool SendEvent(char const* target, unsigned int code, int generation, int priority) = 0;
+};
+
+// What a send handle can tell of the inboxes of its bus, for a sender that makes messages faster
+// than their receiver takes them and would rather wait than let them pile up. The kernel's
+// send handles have it; a module finds it by a cast of its own handle.
+//
+// Threading: any thread; the answer may be stale at once.
+class CORVANTIS_SHARED_TYPE IInboxGauge {
+ public:
+  // How many messages wait in the inbox of the one receiver under target (not a broadcast
+  // address) that it is still to take: 0 when no receiver is there, when its worker has ended,
+  // and when what waits is nothing its filter takes, so that a sender that waits for the count
+  // to fall never waits for a receiver that will not take more.
+  virtual size_t GetWaitingCount(char const* target) = 0;
+
+ protected:
+  ~IInboxGauge() = default;
 };
 
 // The kernel's own view, held by the dispatcher and the receiver threads.

@@ -114,6 +114,10 @@ bool IsBlank(char c) {
 }  // namespace
 
 std::string Trim(std::string const& text) {
+  return std::string(TrimmedView(text));
+}
+
+std::string_view TrimmedView(std::string_view text) {
   size_t begin = 0;
   size_t end = text.size();
   while (begin < end && IsBlank(text[begin])) ++begin;
@@ -153,15 +157,16 @@ std::vector<std::string> Split(std::string const& text, char separator) {
 
 namespace {
 // Cuts trailing blanks, but never the item's first character.
-std::string CutTrailingBlanks(char const* begin, size_t length) {
-  while (length > 1 && IsBlank(begin[length - 1])) --length;
-  return std::string(begin, length);
+std::string_view CutTrailingBlanks(std::string_view item) {
+  size_t length = item.size();
+  while (length > 1 && IsBlank(item[length - 1])) --length;
+  return item.substr(0, length);
 }
 
-size_t SkipNested(char const* data, size_t length, size_t i, char open, char close) {
+size_t SkipNested(std::string_view data, size_t i, char open, char close) {
   int depth = 1;
   ++i;
-  while (i < length && depth > 0) {
+  while (i < data.size() && depth > 0) {
     if (data[i] == open)
       ++depth;
     else if (data[i] == close)
@@ -174,22 +179,28 @@ size_t SkipNested(char const* data, size_t length, size_t i, char open, char clo
 
 std::vector<std::string> ParseInstructions(std::string const& text) {
   std::vector<std::string> items;
-  char const* data = text.c_str();
-  size_t length = std::strlen(data);
+  for (std::string_view item : InstructionViews(text)) items.emplace_back(item);
+  return items;
+}
+
+std::vector<std::string_view> InstructionViews(std::string_view text) {
+  std::vector<std::string_view> items;
+  std::string_view const data = text.substr(0, text.find('\0'));
+  size_t const length = data.size();
   size_t i = 0;
   while (i < length && data[i] == ' ') ++i;
   size_t start = i;
   while (i < length) {
     char c = data[i];
     if (c == '"') {
-      char const* close = static_cast<char const*>(std::memchr(data + i + 1, '"', length - i - 1));
-      i = close ? static_cast<size_t>(close - data) + 1 : length;
+      size_t const close = data.find('"', i + 1);
+      i = close == std::string_view::npos ? length : close + 1;
     } else if (c == '<') {
-      i = SkipNested(data, length, i, '<', '>');
+      i = SkipNested(data, i, '<', '>');
     } else if (c == '{') {
-      i = SkipNested(data, length, i, '{', '}');
+      i = SkipNested(data, i, '{', '}');
     } else if (c == ',') {
-      items.push_back(i > start ? CutTrailingBlanks(data + start, i - start) : std::string());
+      items.push_back(i > start ? CutTrailingBlanks(data.substr(start, i - start)) : std::string_view());
       ++i;
       while (i < length && data[i] == ' ') ++i;
       start = i;
@@ -197,7 +208,7 @@ std::vector<std::string> ParseInstructions(std::string const& text) {
       ++i;
     }
   }
-  if (length > start) items.push_back(CutTrailingBlanks(data + start, length - start));
+  if (length > start) items.push_back(CutTrailingBlanks(data.substr(start)));
   return items;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Corvantis::Framework::Kernel {
@@ -36,6 +37,8 @@ int vsnprintf_s(char* buffer, unsigned int size, unsigned int count, char const*
 
 // Without leading and trailing space, LF, CR and tab.
 std::string Trim(std::string const& text);
+// The same part of text, not copied.
+std::string_view TrimmedView(std::string_view text);
 
 // Every occurrence of what replaced by with, left to right; inserted text is not searched.
 std::string ReplaceAll(std::string const& text, std::string const& what, std::string const& with);
@@ -44,8 +47,11 @@ std::string ReplaceAll(char const* text, char const* what, char const* with);
 // The non-empty pieces between separators, read up to the first zero byte.
 std::vector<std::string> Split(std::string const& text, char separator);
 
-// The items of a comma-separated argument list; quotes, <...> and {...} are kept whole.
+// The items of a comma-separated argument list, read up to the first zero byte; quotes, <...>
+// and {...} are kept whole.
 std::vector<std::string> ParseInstructions(std::string const& text);
+// The same items as parts of text, not copied: valid while text is.
+std::vector<std::string_view> InstructionViews(std::string_view text);
 
 // Copies text into this thread's export buffer; valid until this thread's next call.
 char const* ExportLocal(std::string const& text);

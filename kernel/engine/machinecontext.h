@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "kernel/engine/statemachine.h"
 #include "kernel/expressions/evaluationcontext.h"
@@ -29,8 +30,10 @@ class MachineContext final : public Expressions::EvaluationContext {
   int TryEvalVariable(Variant& value) override {
     return machine.TryEvalVariable(&value, protocol, generation);
   }
-  std::string EvalStr(std::string const& text) override { return machine.EvalStr(text); }
-  int32_t EvalNum(std::string const& text) override { return static_cast<int32_t>(machine.EvalNum(text)); }
+  std::string EvalStr(std::string_view text) override { return machine.EvalStr(std::string(text)); }
+  int32_t EvalNum(std::string_view text) override {
+    return static_cast<int32_t>(machine.EvalNum(std::string(text)));
+  }
   // The machine's multi-line dump of the message.
   std::string MessageText(IMessage* message) override { return machine.MessageToString("", message); }
 

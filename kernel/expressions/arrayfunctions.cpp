@@ -1,6 +1,7 @@
 // MakeArray and get.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel/core/enumeration.h"
@@ -14,19 +15,19 @@ namespace {
 
 // The container and index texts of get, as the dialect splits them; false when the engine's
 // form does not have its two items.
-bool GetOperands(std::string const& arguments, Dialect const& dialect, std::string& container,
-                 std::string& index) {
+bool GetOperands(std::string_view arguments, Dialect const& dialect, std::string_view& container,
+                 std::string_view& index) {
   if (dialect.getForm == Dialect::GetForm::ContainerAndIndex) {
-    std::vector<std::string> const items = Utils::ParseInstructions(arguments);
+    std::vector<std::string_view> const items = Utils::InstructionViews(arguments);
     if (items.size() != 2) return false;
     container = items[0];
     index = items[1];
     return true;
   }
-  std::string const text = Utils::Trim(arguments);
+  std::string_view const text = Utils::TrimmedView(arguments);
   size_t const comma = text.rfind(',');
-  container = comma == std::string::npos ? text : Utils::Trim(text.substr(0, comma));
-  index = comma == std::string::npos ? text : Utils::Trim(text.substr(comma + 1));
+  container = comma == std::string_view::npos ? text : Utils::TrimmedView(text.substr(0, comma));
+  index = comma == std::string_view::npos ? text : Utils::TrimmedView(text.substr(comma + 1));
   return true;
 }
 
@@ -53,9 +54,9 @@ SmartPointer<IVariant> Item(Variant const& container, uint32_t index) {
 
 }  // namespace
 
-int EvalMakeArray(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalMakeArray(std::string_view arguments, EvaluationContext& context, Variant& result) {
   std::vector<SmartPointer<Variant>> values;
-  for (std::string const& item : Utils::ParseInstructions(arguments)) {
+  for (std::string_view item : Utils::InstructionViews(arguments)) {
     SmartPointer<Variant> value = context.SelectString(item);
     if (!value) return context.dialect.itemWithoutValue;
     values.push_back(value);
@@ -65,9 +66,9 @@ int EvalMakeArray(std::string const& arguments, EvaluationContext& context, Vari
   return 0;
 }
 
-int EvalGet(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalGet(std::string_view arguments, EvaluationContext& context, Variant& result) {
   Dialect const& dialect = context.dialect;
-  std::string containerText, indexText;
+  std::string_view containerText, indexText;
   if (!GetOperands(arguments, dialect, containerText, indexText)) return dialect.argumentWithoutValue;
   SmartPointer<Variant> container = context.SelectString(containerText, dialect.keepsUnevaluatedOperand);
   if (!container) return dialect.argumentWithoutValue;
@@ -77,7 +78,7 @@ int EvalGet(std::string const& arguments, EvaluationContext& context, Variant& r
                                                   : context.EvalNum(indexText));
   SmartPointer<IVariant> element = tester ? Item(*container, index) : ElementOrByte(*container, index);
   if (!element) {
-    if (tester) result = Utils::Trim(arguments);
+    if (tester) result = std::string(Utils::TrimmedView(arguments));
     return 0;
   }
   result = static_cast<IVariant const*>(element);

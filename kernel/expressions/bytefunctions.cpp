@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel/core/utils.h"
@@ -16,27 +17,27 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 // The text without the leading characters that the C library counts as space.
-std::string WithoutLeadingSpace(std::string const& text) {
+std::string_view WithoutLeadingSpace(std::string_view text) {
   auto const first = std::find_if(text.begin(), text.end(), [](unsigned char c) { return !std::isspace(c); });
-  return std::string(first, text.end());
+  return text.substr(static_cast<size_t>(first - text.begin()));
 }
 
 // The tester's reading: hexadecimal text, evaluated first only when it is an expression.
-Bytes BytesOfHexText(std::string const& arguments, EvaluationContext& context) {
-  std::string const text = WithoutLeadingSpace(arguments);
+Bytes BytesOfHexText(std::string_view arguments, EvaluationContext& context) {
+  std::string_view const text = WithoutLeadingSpace(arguments);
   Bytes bytes;
   if (text.size() > 1 && text[0] == '<') {
-    if (SmartPointer<Variant> value = context.SelectString(Utils::Trim(text)))
-      fromHexAppend(Utils::Trim(value->ConvertTo<std::string>()), bytes);
+    if (SmartPointer<Variant> value = context.SelectString(Utils::TrimmedView(text)))
+      fromHexAppend(Utils::TrimmedView(value->ConvertTo<std::string>()), bytes);
   } else {
-    fromHexAppend(Utils::Trim(text), bytes);
+    fromHexAppend(Utils::TrimmedView(text), bytes);
   }
   return bytes;
 }
 
 }  // namespace
 
-void fromHexAppend(std::string const& text, Bytes& bytes) {
+void fromHexAppend(std::string_view text, Bytes& bytes) {
   auto digit = [](char c) -> unsigned int {
     signed char const value = HexDigitValues[static_cast<unsigned char>(c)];
     return value < 0 ? 255u : static_cast<unsigned int>(value);
@@ -48,9 +49,9 @@ void fromHexAppend(std::string const& text, Bytes& bytes) {
   }
 }
 
-int EvalAppend(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalAppend(std::string_view arguments, EvaluationContext& context, Variant& result) {
   Bytes bytes;
-  for (std::string const& item : Utils::ParseInstructions(arguments)) {
+  for (std::string_view item : Utils::InstructionViews(arguments)) {
     SmartPointer<Variant> value = context.SelectString(item);
     if (!value) return context.dialect.itemWithoutValue;
     Bytes const more = value->ConvertTo<Bytes>();
@@ -60,7 +61,7 @@ int EvalAppend(std::string const& arguments, EvaluationContext& context, Variant
   return 0;
 }
 
-int EvalMakeByteVector(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalMakeByteVector(std::string_view arguments, EvaluationContext& context, Variant& result) {
   if (context.dialect.byteVectorInput == Dialect::ByteVectorInput::Text) {
     result = BytesOfHexText(arguments, context);
     return 0;
@@ -75,9 +76,9 @@ int EvalMakeByteVector(std::string const& arguments, EvaluationContext& context,
   return 0;
 }
 
-int EvalGetBytes(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalGetBytes(std::string_view arguments, EvaluationContext& context, Variant& result) {
   SmartPointer<Variant> value =
-      context.SelectString(context.dialect.trimsWholeArgument ? Utils::Trim(arguments) : arguments);
+      context.SelectString(context.dialect.trimsWholeArgument ? Utils::TrimmedView(arguments) : arguments);
   if (!value) return context.dialect.itemWithoutValue;
   Bytes bytes;
   if (value->GetType() == VariantType::Int32)
@@ -88,9 +89,9 @@ int EvalGetBytes(std::string const& arguments, EvaluationContext& context, Varia
   return 0;
 }
 
-int EvalToHex(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalToHex(std::string_view arguments, EvaluationContext& context, Variant& result) {
   std::string text;
-  for (std::string const& item : Utils::ParseInstructions(arguments)) {
+  for (std::string_view item : Utils::InstructionViews(arguments)) {
     SmartPointer<Variant> value = context.SelectString(item);
     if (!value) return context.dialect.hexItemWithoutValue;
     text += Utils::ToHex(value->ConvertTo<Bytes>());

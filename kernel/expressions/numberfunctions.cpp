@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel/core/enumeration.h"
@@ -20,15 +21,16 @@ bool NeedsRightOperand(IntegerOperator op) {
          op == IntegerOperator::Mask;
 }
 
-std::vector<std::string> Operands(IntegerOperator op, std::string const& arguments, Dialect const& dialect) {
+std::vector<std::string_view> Operands(IntegerOperator op, std::string_view arguments,
+                                       Dialect const& dialect) {
   bool const whole =
       (op == IntegerOperator::Inc || op == IntegerOperator::Dec) && dialect.incDecTakeWholeText;
-  return whole ? std::vector<std::string>{arguments} : Utils::ParseInstructions(arguments);
+  return whole ? std::vector<std::string_view>{arguments} : Utils::InstructionViews(arguments);
 }
 
 // The operation on 32-bit unsigned numbers, so that it wraps as two's complement does
 // without signed overflow. right is absent (false two) for a lone operand.
-uint32_t Apply(IntegerOperator op, int32_t left, int32_t right, bool two, std::string const& rightText,
+uint32_t Apply(IntegerOperator op, int32_t left, int32_t right, bool two, std::string_view rightText,
                EvaluationContext& context) {
   uint32_t const l = static_cast<uint32_t>(left);
   uint32_t const r = static_cast<uint32_t>(right);
@@ -59,10 +61,10 @@ uint32_t Apply(IntegerOperator op, int32_t left, int32_t right, bool two, std::s
 
 // The first item is evaluated in place in the result and read as an int; the second is read
 // as decimal text.
-int EvalIntegerOperator(IntegerOperator op, std::string const& arguments, EvaluationContext& context,
+int EvalIntegerOperator(IntegerOperator op, std::string_view arguments, EvaluationContext& context,
                         Variant& result) {
   Dialect const& dialect = context.dialect;
-  std::vector<std::string> const items = Operands(op, arguments, dialect);
+  std::vector<std::string_view> const items = Operands(op, arguments, dialect);
   if (items.empty())
     return op == IntegerOperator::Mul ? dialect.mulWithoutItems : dialect.argumentWithoutValue;
   if (op == IntegerOperator::Mul && items.size() == 1 && dialect.mulWithOneItem != 0)
@@ -71,15 +73,14 @@ int EvalIntegerOperator(IntegerOperator op, std::string const& arguments, Evalua
   // when their left operand gives no value.
   if (NeedsRightOperand(op) && items.size() < 2) return 0;
   bool const two = items.size() >= 2;
-  int32_t const right = two ? Strtol32(items[1]) : 0;
+  int32_t const right = two ? Strtol32(std::string(items[1])) : 0;
   // A division by zero has no value; the result keeps the call's text.
   if (op == IntegerOperator::Mod && right == 0) return dialect.argumentWithoutValue;
 
-  result = items[0];
-  if (context.TryEvalVariable(result) != 0 && !dialect.keepsUnevaluatedOperand)
+  if (context.EvalTextInto(items[0], result) != 0 && !dialect.keepsUnevaluatedOperand)
     return NeedsRightOperand(op) ? 0 : dialect.argumentWithoutValue;
   int32_t const left = result.ConvertTo<int>();
-  result = static_cast<int>(Apply(op, left, right, two, two ? items[1] : std::string(), context));
+  result = static_cast<int>(Apply(op, left, right, two, two ? items[1] : std::string_view(), context));
   return 0;
 }
 
@@ -117,37 +118,37 @@ size_t ByteCount(Variant const& value) {
 
 }  // namespace
 
-int EvalInc(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalInc(std::string_view arguments, EvaluationContext& context, Variant& result) {
   return EvalIntegerOperator(IntegerOperator::Inc, arguments, context, result);
 }
 
-int EvalDec(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalDec(std::string_view arguments, EvaluationContext& context, Variant& result) {
   return EvalIntegerOperator(IntegerOperator::Dec, arguments, context, result);
 }
 
-int EvalMul(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalMul(std::string_view arguments, EvaluationContext& context, Variant& result) {
   return EvalIntegerOperator(IntegerOperator::Mul, arguments, context, result);
 }
 
-int EvalMod(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalMod(std::string_view arguments, EvaluationContext& context, Variant& result) {
   return EvalIntegerOperator(IntegerOperator::Mod, arguments, context, result);
 }
 
-int EvalLhs(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalLhs(std::string_view arguments, EvaluationContext& context, Variant& result) {
   return EvalIntegerOperator(IntegerOperator::Lhs, arguments, context, result);
 }
 
-int EvalRhs(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalRhs(std::string_view arguments, EvaluationContext& context, Variant& result) {
   return EvalIntegerOperator(IntegerOperator::Rhs, arguments, context, result);
 }
 
-int EvalMask(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalMask(std::string_view arguments, EvaluationContext& context, Variant& result) {
   return EvalIntegerOperator(IntegerOperator::Mask, arguments, context, result);
 }
 
-int EvalToInt(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalToInt(std::string_view arguments, EvaluationContext& context, Variant& result) {
   Dialect const& dialect = context.dialect;
-  std::vector<std::string> const items = Utils::ParseInstructions(arguments);
+  std::vector<std::string_view> const items = Utils::InstructionViews(arguments);
   if (items.size() != 1) return dialect.argumentWithoutValue;
   SmartPointer<Variant> value = context.SelectString(items[0]);
   if (!value) return dialect.argumentWithoutValue;
@@ -157,10 +158,11 @@ int EvalToInt(std::string const& arguments, EvaluationContext& context, Variant&
   return 0;
 }
 
-int EvalSizeOf(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalSizeOf(std::string_view arguments, EvaluationContext& context, Variant& result) {
   Dialect const& dialect = context.dialect;
-  SmartPointer<Variant> value = context.SelectString(
-      dialect.trimsWholeArgument ? Utils::Trim(arguments) : arguments, dialect.keepsUnevaluatedOperand);
+  SmartPointer<Variant> value =
+      context.SelectString(dialect.trimsWholeArgument ? Utils::TrimmedView(arguments) : arguments,
+                           dialect.keepsUnevaluatedOperand);
   if (!value) return dialect.argumentWithoutValue;
   size_t const size =
       dialect.sizeOfCountsItems ? static_cast<size_t>(ItemsOf(*value).GetCount()) : ByteCount(*value);

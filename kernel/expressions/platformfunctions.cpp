@@ -7,9 +7,9 @@
 
 namespace Corvantis::Framework::Kernel::Expressions {
 
-int EvalPlatform(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalPlatform(std::string_view arguments, EvaluationContext& context, Variant& result) {
   Dialect const& dialect = context.dialect;
-  std::string const key = dialect.trimsWholeArgument ? Utils::Trim(arguments) : arguments;
+  std::string const key(dialect.trimsWholeArgument ? Utils::TrimmedView(arguments) : arguments);
   if (key == "separator")
     result = "/";
   else if (key == "exe")

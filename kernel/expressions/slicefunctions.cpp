@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -28,14 +29,14 @@ int64_t Position(int32_t number, Dialect const& dialect) {
   return dialect.slicePositionsSigned ? number : static_cast<int64_t>(static_cast<uint32_t>(number));
 }
 
-int64_t EvalPosition(std::string const& text, EvaluationContext& context) {
+int64_t EvalPosition(std::string_view text, EvaluationContext& context) {
   return Position(context.EvalNum(text), context.dialect);
 }
 
 // The engine's forms (value, "*", n), the last n, and substr's (value, "%", n); false for any
 // other form. The last n of copy exclude the whole length; those of substr include it.
-bool TailSlice(std::vector<std::string> const& items, int64_t length, bool text, EvaluationContext& context,
-               Slice& slice) {
+bool TailSlice(std::vector<std::string_view> const& items, int64_t length, bool text,
+               EvaluationContext& context, Slice& slice) {
   if (items.size() != 3 || !context.dialect.sliceHasTailForms) return false;
   if (items[1] == "*") {
     int64_t const n = EvalPosition(items[2], context);
@@ -54,12 +55,13 @@ bool TailSlice(std::vector<std::string> const& items, int64_t length, bool text,
 
 // The part of a sequence of length that the items of substr (text) or copy select; the item
 // count is 2, 3 or 4.
-Slice Select(std::vector<std::string> const& items, int64_t length, bool text, EvaluationContext& context) {
+Slice Select(std::vector<std::string_view> const& items, int64_t length, bool text,
+             EvaluationContext& context) {
   Dialect const& dialect = context.dialect;
   Slice slice{length, length};
   if (items.size() == 2) {
     // Decimal text, not evaluated: 0 keeps everything, a negative count nothing.
-    int32_t const n = Strtol32(items[1]);
+    int32_t const n = Strtol32(std::string(items[1]));
     if (n >= 0) slice.begin = std::min<int64_t>(n, length);
     return slice;
   }
@@ -84,9 +86,9 @@ Slice Select(std::vector<std::string> const& items, int64_t length, bool text, E
 
 // substr and copy: Sequence is the text or the bytes of the first item.
 template <class Sequence>
-int EvalSlice(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalSlice(std::string_view arguments, EvaluationContext& context, Variant& result) {
   Dialect const& dialect = context.dialect;
-  std::vector<std::string> const items = Utils::ParseInstructions(arguments);
+  std::vector<std::string_view> const items = Utils::InstructionViews(arguments);
   bool const counted = items.size() >= 2 && items.size() <= 4;
   if (!counted && !dialect.sliceEmptyForOtherCounts) return 0;
   SmartPointer<Variant> value = items.empty() ? SmartPointer<Variant>() : context.SelectString(items[0]);
@@ -104,11 +106,11 @@ int EvalSlice(std::string const& arguments, EvaluationContext& context, Variant&
 
 }  // namespace
 
-int EvalSubstr(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalSubstr(std::string_view arguments, EvaluationContext& context, Variant& result) {
   return EvalSlice<std::string>(arguments, context, result);
 }
 
-int EvalCopy(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalCopy(std::string_view arguments, EvaluationContext& context, Variant& result) {
   return EvalSlice<std::vector<unsigned char>>(arguments, context, result);
 }
 

@@ -1,6 +1,7 @@
 // concat and ToString.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel/core/utils.h"
@@ -24,10 +25,10 @@ bool BeginsAsReference(std::string const& text) {
 
 }  // namespace
 
-int EvalConcat(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalConcat(std::string_view arguments, EvaluationContext& context, Variant& result) {
   Dialect const& dialect = context.dialect;
   std::string joined;
-  for (std::string const& item : Utils::ParseInstructions(arguments)) {
+  for (std::string_view item : Utils::InstructionViews(arguments)) {
     SmartPointer<Variant> value = context.SelectString(item);
     if (!value) return dialect.itemWithoutValue;
     joined += JoinedText(*value, dialect);
@@ -38,7 +39,7 @@ int EvalConcat(std::string const& arguments, EvaluationContext& context, Variant
   return context.TryEvalVariable(result);
 }
 
-int EvalToString(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalToString(std::string_view arguments, EvaluationContext& context, Variant& result) {
   SmartPointer<Variant> value = context.SelectString(arguments);
   if (!value) {
     if (!context.dialect.toStringEmptyWithoutValue) return context.dialect.argumentWithoutValue;

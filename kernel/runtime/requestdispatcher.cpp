@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kernel/messages/message.h"
+#include "kernel/runtime/reciverthread.h"
 
 namespace Corvantis::Framework::Kernel {
 
@@ -61,6 +62,18 @@ bool RequestDispatcher::SendEvent(char const* target, unsigned int code, int gen
   message.Attach(new Message(static_cast<int>(code), generation, priority, address.c_str(), target));
   // The new message's only reference goes with it: the inbox keeps it as its own.
   return RouteOwned(target, message.Detach());
+}
+
+size_t RequestDispatcher::GetWaitingCount(char const* target) {
+  SmartPointer<IReciverThread> thread;
+  {
+    MutexLock guard(lock);
+    if (!routes) return 0;
+    thread.Attach(routes->QueryReciver(target));
+  }
+  auto* const inbox = dynamic_cast<ReciverThread*>(static_cast<IReciverThread*>(thread));
+  if (!inbox || inbox->IsSettled()) return 0;
+  return inbox->GetQueuedCount();
 }
 
 void RequestDispatcher::Disconnect() {

@@ -10,6 +10,7 @@
 // way. A handle bound to a bus's dispatcher remembers the receivers of its last two targets
 // (AddressCache) and reaches them without a look-up while the bus's addresses stay as they
 // were. Every send writes the handle's lock, so the handle lies on cache lines of its own.
+// The handle also gauges the inboxes of its bus (IInboxGauge), under the same lock.
 
 #include <atomic>
 #include <string>
@@ -24,7 +25,8 @@
 
 namespace Corvantis::Framework::Kernel {
 
-class alignas(CacheLineSize) RequestDispatcher : public Exportable<IRequestDispatcherCore> {
+class alignas(CacheLineSize) RequestDispatcher : public Exportable<IRequestDispatcherCore>,
+                                                 public IInboxGauge {
  public:
   RequestDispatcher() = default;
   ~RequestDispatcher() override;
@@ -45,6 +47,9 @@ class alignas(CacheLineSize) RequestDispatcher : public Exportable<IRequestDispa
   void InitDispatcher(char const* address, IMessageBus* bus) override;
   void Reset() override;
   bool IsValid() const override;
+
+  // 0 too for a handle on a bus that is no dispatcher, or that has left its bus.
+  size_t GetWaitingCount(char const* target) override;
 
   // The inbox filter and its postpone flag, for the object's worker to read and watch.
   InboxFilter& GetInboxFilter() { return inboxFilter; }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "kernel/core/utils.h"
+#include "kernel/expressions/evaluationcontext.h"
 #include "kernel/expressions/printedvalue.h"
 #include "kernel/expressions/rangetest.h"
 #include "modules/tester/messagenames.h"
@@ -18,7 +19,7 @@ namespace {
 using ArrayTransformer = std::string (*)(std::vector<unsigned char> const&);
 std::atomic<ArrayTransformer> g_ArrayTransformer{&DefaultArrayTransformer};
 
-bool IsExpressionText(std::string const& trimmed) {
+bool IsExpressionText(std::string_view trimmed) {
   return trimmed.size() >= 2 && trimmed.front() == '<' && trimmed.back() == '>';
 }
 
@@ -42,7 +43,28 @@ Variant CopyOf(IVariant* value) {
   return Variant(value);
 }
 
+// What a function's result holds until the function writes it: a holder of its own, which
+// nothing else shares, so that a result left as it came is told from one written.
+Variant::IValueHolder* UnwrittenResult() {
+  static Variant::PermanentHolder<Variant::StringHolder> holder{std::string()};
+  return &holder;
+}
+
 }  // namespace
+
+// The value an evaluation writes, and the text it evaluates: the value's own (a value evaluated
+// in place) or a text that the value is to hold first (an operand read where it lies). A value
+// that keeps its text, as a failing evaluation leaves it, holds that text either way.
+struct Evaluator::Target {
+  Variant& value;
+  std::string_view text;
+  bool holdsText;
+
+  int Keep(int code) const {
+    if (!holdsText) value = std::string(text);
+    return code;
+  }
+};
 
 Evaluator::Evaluator(EvaluationScope& scope, IProtocolReflection* reflection)
     : scope(scope), reflection(reflection) {}
@@ -50,78 +72,95 @@ Evaluator::Evaluator(EvaluationScope& scope, IProtocolReflection* reflection)
 int Evaluator::TryEvalVariable(Variant& value, char const* context, int generation) {
   if (depth > MaxDepth) return 57;
   if (value.GetType() != VariantType::String) return 0;
-  std::string const trimmed = Utils::Trim(Variant::Access<std::string>(&value));
-  if (!IsExpressionText(trimmed)) return 0;
+  // The text is read in the value's holder, which the value keeps until it is written last.
+  std::string const& text = static_cast<Variant::StringHolder*>(value.GetHolder())->GetValue();
+  return Evaluate(Target{value, text, true}, context, generation);
+}
+
+int Evaluator::EvalTextInto(std::string_view text, Variant& value, char const* context, int generation) {
+  return Evaluate(Target{value, text, false}, context, generation);
+}
+
+int Evaluator::Evaluate(Target const& target, char const* context, int generation) {
+  if (depth > MaxDepth) return target.Keep(57);
+  std::string_view const trimmed = Utils::TrimmedView(target.text);
+  if (!IsExpressionText(trimmed)) return target.Keep(0);
   DepthGuard guard(depth);
-  std::string const inner = trimmed.substr(1, trimmed.size() - 2);
+  std::string_view const inner = trimmed.substr(1, trimmed.size() - 2);
   size_t const colon = inner.find(':');
-  if (colon != std::string::npos) {
-    std::string const name = Utils::Trim(inner.substr(0, colon));
-    std::string const arguments = inner.substr(colon + 1);
+  if (colon != std::string_view::npos) {
+    std::string const name(Utils::TrimmedView(inner.substr(0, colon)));
+    std::string_view const arguments = inner.substr(colon + 1);
     Transformators const function = g_TransformatorsParser[name];
     if (function != Transformators::Unknown) {
-      Variant result(value);
+      Variant result;
+      result.ShareHolder(UnwrittenResult());
       int const code = CallExpressionFunction(function, *this, arguments, result, context, generation);
-      if (code == 0) value = result;
-      return code;
+      if (code != 0 || result.GetHolder() == UnwrittenResult()) return target.Keep(code);
+      target.value = result;
+      return 0;
     }
     if (IsFlag(name)) {
       guard.Leave();
-      return EvalFlags(name, arguments, value, context, generation);
+      return EvalFlags(name, arguments, target, context, generation);
     }
-    return ResolveName(inner, value, context, generation);
+    return ResolveName(inner, target, context, generation);
   }
   if (!inner.empty() && inner[0] == 'm') {
     size_t const blank = inner.find(' ');
-    if (blank != std::string::npos) {
-      std::string const head = Utils::Trim(inner.substr(0, blank));
-      if (head == "makedate" || head == "maketime" || head == "makedatetime") return 51;
+    if (blank != std::string_view::npos) {
+      std::string_view const head = Utils::TrimmedView(inner.substr(0, blank));
+      if (head == "makedate" || head == "maketime" || head == "makedatetime") return target.Keep(51);
     }
   }
-  return ResolveName(inner, value, context, generation);
+  return ResolveName(inner, target, context, generation);
 }
 
 // Called with the depth raised for this expression; lowers it before the look-ups that
 // cannot nest.
-int Evaluator::ResolveName(std::string const& name, Variant& value, char const* context, int generation) {
+int Evaluator::ResolveName(std::string_view text, Target const& target, char const* context, int generation) {
+  std::string const name(text);
   std::string address = scope.AddressOf(name);
   if (address.size() > 1 && address[0] == ':') address = ":" + EvalString(address.substr(1), true);
   if (address != ":") {
-    value = address;
+    target.value = address;
     return 0;
   }
   if (IVariant* stored = FindVariable(name)) {
     Variant copy = CopyOf(stored);
     int const code = TryEvalVariable(copy, context, generation);
-    if (code == 0) value = copy;
-    return code;
+    if (code != 0) return target.Keep(code);
+    target.value = copy;
+    return 0;
   }
-  if (!reflection) return 0;
+  if (!reflection) return target.Keep(0);
   unsigned int const code = KnownMessageCode(reflection, name);
   if (code != UnknownMessageCode) {
-    value = code;
+    target.value = code;
     return 0;
   }
   int number = 0;
   if (reflection->QueryEnumValueCode(context ? context : "", name.c_str(), generation, number) ||
-      reflection->QueryEnumValueCode(name.c_str(), generation, number))
-    value = number;
-  return 0;
+      reflection->QueryEnumValueCode(name.c_str(), generation, number)) {
+    target.value = number;
+    return 0;
+  }
+  return target.Keep(0);
 }
 
-int Evaluator::EvalFlags(std::string const& type, std::string const& members, Variant& value,
+int Evaluator::EvalFlags(std::string const& type, std::string_view members, Target const& target,
                          char const* context, int generation) {
   int mask = 0;
-  for (std::string const& piece : Utils::Split(members, ',')) {
+  for (std::string const& piece : Utils::Split(std::string(members), ',')) {
     std::string const full = type + "." + Utils::Trim(piece);
     int bit = 0;
     if (!reflection ||
         !(reflection->QueryEnumValueCode(context ? context : "", full.c_str(), generation, bit) ||
           reflection->QueryEnumValueCode(full.c_str(), generation, bit)))
-      return 29;
+      return target.Keep(29);
     mask |= bit;
   }
-  value = mask;
+  target.value = mask;
   return 0;
 }
 
@@ -130,20 +169,23 @@ bool Evaluator::IsFlag(std::string const& name) {
   return reflection->IsFlagExists(name.c_str());
 }
 
-std::string Evaluator::EvalString(std::string const& text, bool lookup) {
-  if (text.empty()) return text;
-  Variant temporary;
-  if (!temporary.Parse(text)) {
-    if (TryEvalVariable(temporary, "", 1) != 0) return text;
+std::string Evaluator::EvalString(std::string_view text, bool lookup) {
+  if (text.empty()) return {};
+  if (std::string_view const reference = Expressions::EvaluationContext::ReferenceText(text);
+      !reference.empty()) {
+    Variant temporary;
+    if (EvalTextInto(reference, temporary, "", 1) != 0) return std::string(text);
     return temporary.ConvertTo<std::string>();
   }
+  // A literal is not rewritten, but read all the same: one the value syntax refuses throws.
+  Variant().Parse(std::string(text));
   if (lookup) {
-    if (IVariant* stored = FindVariable(text)) {
+    if (IVariant* stored = FindVariable(std::string(text))) {
       Variant copy = CopyOf(stored);
       if (TryEvalVariable(copy, "", 1) == 0) return copy.ConvertTo<std::string>();
     }
   }
-  return text;
+  return std::string(text);
 }
 
 std::string Evaluator::EvalVariable(std::string const& text) {
@@ -151,15 +193,18 @@ std::string Evaluator::EvalVariable(std::string const& text) {
   return text;
 }
 
-int Evaluator::EvalNum(std::string const& text, bool lookup) {
+int Evaluator::EvalNum(std::string_view text, bool lookup) {
   if (text.empty()) return 0;
-  Variant temporary;
-  if (!temporary.Parse(text)) {
-    if (TryEvalVariable(temporary, "", 1) != 0) return 0;
+  if (std::string_view const reference = Expressions::EvaluationContext::ReferenceText(text);
+      !reference.empty()) {
+    Variant temporary;
+    if (EvalTextInto(reference, temporary, "", 1) != 0) return 0;
     return temporary.ConvertTo<int>();
   }
+  Variant temporary;
+  temporary.Parse(std::string(text));
   if (lookup && temporary.GetType() == VariantType::String) {
-    IVariant* stored = FindVariable(text);
+    IVariant* stored = FindVariable(std::string(text));
     if (!stored) return 0;
     Variant copy = CopyOf(stored);
     if (TryEvalVariable(copy, "", 1) != 0) return 0;
@@ -173,7 +218,7 @@ int Evaluator::CheckRange(int value, std::string const& lower, std::string const
   return Expressions::CheckRange(value, lower, upper, context);
 }
 
-SmartPointer<Variant> Evaluator::SelectString(std::string const& text, char const* context, int generation) {
+SmartPointer<Variant> Evaluator::SelectString(std::string_view text, char const* context, int generation) {
   return ScriptContext(*this, context, generation).SelectString(text);
 }
 

@@ -10,6 +10,7 @@
 // written by the SetOption step.
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,7 +35,7 @@ class Evaluator;
 // Calls the expression function named, from the tester's table of names (functions.cpp): the
 // arguments are the text after the function's ":", the result is written into value. 0 or a
 // failure code (17, 30, 32, 51). A conversion without meaning throws BadCastException.
-int CallExpressionFunction(Transformators function, Evaluator& evaluator, std::string const& arguments,
+int CallExpressionFunction(Transformators function, Evaluator& evaluator, std::string_view arguments,
                            Variant& value, char const* context, int generation);
 
 class Evaluator {
@@ -51,15 +52,19 @@ class Evaluator {
   // a blank for ":", 29 an unknown flag name, or a code of an expression function. A failure
   // leaves the value as it was. A conversion without meaning throws BadCastException.
   int TryEvalVariable(Variant& value, char const* context, int generation);
+  // TryEvalVariable of value made the String text: the same answer, and the same value left.
+  // The text is read where it lies, and so are the operands nested in it, however deep: only
+  // what the evaluation ends with is made, so a text costs its size once, not once a level.
+  int EvalTextInto(std::string_view text, Variant& value, char const* context, int generation);
   // The text form of the evaluated text; the text itself when it is a literal (unless lookup
   // is on and it names a variable) or when its evaluation fails.
-  std::string EvalString(std::string const& text, bool lookup);
+  std::string EvalString(std::string_view text, bool lookup);
   // EvalString(text, false) for a text that begins with "<" and ends with ">", else the text.
   std::string EvalVariable(std::string const& text);
   // The evaluated text as a number; 0 where it has none or its evaluation fails.
-  int EvalNum(std::string const& text, bool lookup);
+  int EvalNum(std::string_view text, bool lookup);
   // The typed value of the text, a reference evaluated; null when that evaluation fails.
-  SmartPointer<Variant> SelectString(std::string const& text, char const* context, int generation);
+  SmartPointer<Variant> SelectString(std::string_view text, char const* context, int generation);
   // Milliseconds; negative for a text that is no time-out.
   int EvalTimeOut(std::string const& text);
   // One bound pair such as "[1" and "5)", its bounds evaluated without bare-name lookup: 0
@@ -82,8 +87,11 @@ class Evaluator {
   int& Depth() { return depth; }
 
  private:
-  int ResolveName(std::string const& name, Variant& value, char const* context, int generation);
-  int EvalFlags(std::string const& type, std::string const& members, Variant& value, char const* context,
+  struct Target;
+  // The steps of an evaluation that TryEvalVariable and EvalTextInto share.
+  int Evaluate(Target const& target, char const* context, int generation);
+  int ResolveName(std::string_view name, Target const& target, char const* context, int generation);
+  int EvalFlags(std::string const& type, std::string_view members, Target const& target, char const* context,
                 int generation);
 
   EvaluationScope& scope;

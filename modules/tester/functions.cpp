@@ -81,14 +81,14 @@ bool ParseTime(std::string const& text, Clock::duration& result) {
 // -- the functions that only the tester has --
 
 // str: the argument text without its surrounding blanks, not evaluated and not split.
-int EvalStr(std::string const& arguments, EvaluationContext&, Variant& result) {
-  result = Utils::Trim(arguments);
+int EvalStr(std::string_view arguments, EvaluationContext&, Variant& result) {
+  result = std::string(Utils::TrimmedView(arguments));
   return 0;
 }
 
 // ToArray: the whole argument evaluated once: an array as its bytes, a String as the bytes of
 // its characters, any other value as it is; an argument without value gives no bytes.
-int EvalToArray(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalToArray(std::string_view arguments, EvaluationContext& context, Variant& result) {
   SmartPointer<Variant> value = context.SelectString(arguments);
   if (!value)
     result = Bytes();
@@ -106,8 +106,8 @@ int EvalToArray(std::string const& arguments, EvaluationContext& context, Varian
 enum class DateForm { Date, Time, DateAndTime };
 
 template <DateForm Form>
-int EvalMakeDateOf(std::string const& arguments, EvaluationContext&, Variant& result) {
-  std::string const text = Utils::Trim(arguments);
+int EvalMakeDateOf(std::string_view arguments, EvaluationContext&, Variant& result) {
+  std::string const text(Utils::TrimmedView(arguments));
   Variant made;
   bool read = false;
   if (text == "Now") {
@@ -133,17 +133,17 @@ int EvalMakeDateOf(std::string const& arguments, EvaluationContext&, Variant& re
 enum class CalendarPart { Day, Month, Year };
 
 template <CalendarPart Part>
-int EvalCalendarPart(std::string const& arguments, EvaluationContext& context, Variant& result) {
+int EvalCalendarPart(std::string_view arguments, EvaluationContext& context, Variant& result) {
   Clock::time_point when = Clock::now();
   if (arguments != "Now") {
     // An argument that does not evaluate is used as written.
-    Variant value(arguments);
-    context.TryEvalVariable(value);
+    Variant value;
+    context.EvalTextInto(arguments, value);
     when = value.ConvertTo<Clock::time_point>();
   }
   std::tm fields{};
   if (!LocalFields(when, fields)) {
-    result = arguments;
+    result = std::string(arguments);
     return 0;
   }
   if constexpr (Part == CalendarPart::Day) result = fields.tm_mday;
@@ -234,7 +234,7 @@ bool MakeTime(Clock::time_point when, Variant* result) {
   return true;
 }
 
-int CallExpressionFunction(Transformators function, Evaluator& evaluator, std::string const& arguments,
+int CallExpressionFunction(Transformators function, Evaluator& evaluator, std::string_view arguments,
                            Variant& value, char const* context, int generation) {
   auto const index = static_cast<size_t>(function);
   Expressions::Function const call = index < FunctionCalls.size() ? FunctionCalls[index] : nullptr;

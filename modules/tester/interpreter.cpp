@@ -1,7 +1,8 @@
 // The step interpreter: walks the steps of the script's Script section, announces each on the
 // console, parses its step text and runs its command. Steps that complete at once follow each
-// other in one loop inside one handler call, however many there are; a step that waits for
-// messages raises its event and returns, and the state machine brings the loop back.
+// other in one loop inside one handler call, however many there are, at the pace at which the
+// console takes their lines (OutputPace); a step that waits for messages raises its event and
+// returns, and the state machine brings the loop back.
 #include "modules/tester/machine.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
@@ -50,6 +51,10 @@ void Machine::CheckNextCommand() {
       CompleteExecution();
       return;
     }
+    m_pace.Keep(GetRD());
+    if (size_t const held = m_scriptKey->GetSubKeysCount();
+        held > m_mostStepsHeld.load(std::memory_order_relaxed))
+      m_mostStepsHeld.store(held, std::memory_order_relaxed);
     CheckConnectedModules();
     RegistryKeyWrapper const step = *m_step;
     std::string const text = step.GetValue<std::string>();

@@ -13,6 +13,8 @@
 // the module base's object mutex; the tester has no lock of its own. Its state machine is
 // driven by events that it raises to itself (protocol Kernel.Tester).
 
+#include <atomic>
+#include <cstddef>
 #include <exception>
 #include <optional>
 #include <string>
@@ -31,6 +33,7 @@
 #include "modules/tester/failure.h"
 #include "modules/tester/interceptorlinks.h"
 #include "modules/tester/moduleroster.h"
+#include "modules/tester/outputpace.h"
 #include "modules/tester/procedurecalls.h"
 #include "modules/tester/repetitions.h"
 #include "modules/tester/steptext.h"
@@ -71,6 +74,10 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   bool IsFinished() const { return m_finished; }
 
   Evaluator& Values() { return m_values; }
+  // The most steps the Script section has held before a step of the run: the steps that
+  // loops, branches and calls insert leave once they have run, so a run holds no more than the
+  // steps of its text and of the bodies under way, however many it runs. Any thread.
+  size_t MostStepsHeld() const { return m_mostStepsHeld.load(std::memory_order_relaxed); }
 
  private:
   // What a step leaves to the interpreter: go on with the next step, or stop (the step waits
@@ -302,6 +309,9 @@ class Machine : public SystemObject<Machine, ISystemObject, void (Machine::*)(IM
   // Set by the first Fail and at the end of the script: no handler does anything afterwards.
   bool m_finished = false;
   Repetitions m_repetitions;
+  std::atomic<size_t> m_mostStepsHeld{0};
+  // The console takes the lines; the host its reports of them.
+  OutputPace m_pace{{"console", SystemObjectTexts::MasterAddress}};
   // The exit code to send to the host once the current message has been handled: every line
   // the handler still writes about the failure then reaches the console before the host
   // closes.

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "kernel/expressions/evaluationcontext.h"
 #include "modules/tester/evaluator.h"
@@ -38,9 +39,13 @@ class ScriptContext final : public Expressions::EvaluationContext {
   int TryEvalVariable(Variant& value) override {
     return evaluator.TryEvalVariable(value, context, generation);
   }
+  // The operand is read where it lies in the argument text.
+  int EvalTextInto(std::string_view text, Variant& value) override {
+    return evaluator.EvalTextInto(text, value, context, generation);
+  }
   // Bare names are not looked up.
-  std::string EvalStr(std::string const& text) override { return evaluator.EvalString(text, false); }
-  int32_t EvalNum(std::string const& text) override { return evaluator.EvalNum(text, false); }
+  std::string EvalStr(std::string_view text) override { return evaluator.EvalString(text, false); }
+  int32_t EvalNum(std::string_view text) override { return evaluator.EvalNum(text, false); }
   // The tester shows no dump of a message: the empty text.
   std::string MessageText(IMessage*) override { return std::string(); }
 

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel/core/exportable.h"
@@ -48,12 +49,12 @@ class TableContext final : public EvaluationContext {
     value = found->second;
     return TryEvalVariable(value);
   }
-  std::string EvalStr(std::string const& text) override {
-    Variant value(text);
-    return TryEvalVariable(value) == 0 ? value.ConvertTo<std::string>() : text;
+  std::string EvalStr(std::string_view text) override {
+    Variant value{std::string(text)};
+    return TryEvalVariable(value) == 0 ? value.ConvertTo<std::string>() : std::string(text);
   }
-  int32_t EvalNum(std::string const& text) override {
-    Variant value(text);
+  int32_t EvalNum(std::string_view text) override {
+    Variant value{std::string(text)};
     return TryEvalVariable(value) == 0 ? value.ConvertTo<int>() : 0;
   }
   std::string MessageText(IMessage*) override { return "the dump"; }

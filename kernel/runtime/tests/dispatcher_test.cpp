@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kernel/messages/kernelprotocol.h"
@@ -374,6 +376,48 @@ TEST(Dispatcher, BroadcastsReachEverySleepingReceiverInTheOrderSent) {
   }
   for (auto const& object : objects) EXPECT_EQ(object->Codes(), sent) << object->GetUnicalId();
   EXPECT_EQ(log.Receivers().size(), sent.size());
+}
+
+TEST(Dispatcher, AHandleGaugesWhatAReceiverHasStillToTake) {
+  LiveBus bus;
+  auto sender = bus.Connect("A");
+  std::promise<void> inside, release;
+  std::shared_future<void> const released = release.get_future().share();
+  SmartPointer<RecordingObject> busy;
+  busy.Attach(new RecordingObject());
+  busy->handler = [&, first = true](IMessage*) mutable {
+    if (std::exchange(first, false)) {
+      inside.set_value();
+      released.wait();
+    }
+    return false;
+  };
+  ASSERT_TRUE(bus.dispatcher->Connect("B", static_cast<ICoreObject*>(busy)));
+  SmartPointer<RecordingObject> closed;
+  closed.Attach(new RecordingObject(false));  // no filter: takes nothing
+  ASSERT_TRUE(bus.dispatcher->Connect("C", static_cast<ICoreObject*>(closed)));
+  auto* const gauge = dynamic_cast<IInboxGauge*>(sender->OwnDispatcher());
+  ASSERT_NE(gauge, nullptr);
+
+  ASSERT_TRUE(sender->OwnDispatcher()->SendEvent("B", 0x30001, 1, 0));
+  inside.get_future().wait();
+  for (unsigned int code = 0x30002; code <= 0x30005; ++code)
+    ASSERT_TRUE(sender->OwnDispatcher()->SendEvent("B", code, 1, 0));
+  EXPECT_EQ(gauge->GetWaitingCount("B"), 4u) << "the one in hand is taken";
+  release.set_value();
+  ASSERT_TRUE(busy->WaitFor(5));
+  EXPECT_EQ(gauge->GetWaitingCount("B"), 0u);
+
+  // What a receiver's filter refuses it will not take: nothing to wait for.
+  for (unsigned int code = 0x30001; code <= 0x30003; ++code)
+    ASSERT_TRUE(sender->OwnDispatcher()->SendEvent("C", code, 1, 0));
+  auto const deadline = std::chrono::steady_clock::now() + Testing::HangGuard;
+  while (gauge->GetWaitingCount("C") != 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  EXPECT_EQ(gauge->GetWaitingCount("C"), 0u);
+  EXPECT_EQ(gauge->GetWaitingCount("nobody"), 0u);
+  sender->OwnDispatcher()->Disconnect();
+  EXPECT_EQ(gauge->GetWaitingCount("B"), 0u) << "a handle that has left its bus";
 }
 
 TEST(Dispatcher, ConnectRefusesHeldNameAndLeavesTheNewObjectAlone) {

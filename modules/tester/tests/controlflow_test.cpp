@@ -95,6 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 #undef BODY
 
+// Nested Repeats put one repetition at a time into the script and drop each step once it has
+// run: a run of thousands of steps holds no more than the steps of one repetition of each.
+TEST_F(TesterBusTest, NestedRepeatsKeepNoStepThatHasRun) {
+  std::string const path = Write("t.ytx",
+                                 "Script\n  1 : \"Repeat <40>\"\n    1 : \"Repeat <50>\"\n"
+                                 "      1 : \"Set\"\n        x : 1\n      2 : \"Set\"\n        y : 2\n"
+                                 "  2 : \"DumpCall\"\n");
+  Outcome const run = RunTester({{"script", path.c_str()}});
+  ASSERT_EQ(run.exitCode, 0) << run.details;
+  EXPECT_EQ(Steps(run).size(), 2u + 40 * (1 + 50 * 2));
+  // The outer Repeat's next step (2), one inner Repeat step and one inner repetition of two.
+  EXPECT_LE(harness->factory->Tester()->MostStepsHeld(), 4u);
+}
+
 class TakenStepNameTest : public TesterBusTest, public ::testing::WithParamInterface<ScriptCase> {};
 
 // A step that a command or a call would make under the name of a step the script holds already

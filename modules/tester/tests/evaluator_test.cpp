@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "kernel/runtime/protocolreflection.h"
+#include "modules/tester/tests/allocationtally.h"
 #include "testing/registryfixture.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
@@ -58,6 +60,14 @@ class EvaluatorTest : public ::testing::Test {
   Evaluator evaluator;
 };
 
+// The call of function nested count times around innermost, as "<f:<f:1>>".
+std::string Nested(char const* function, int count, char const* innermost) {
+  std::string const open = std::string("<") + function + ":";
+  std::string text;
+  for (int level = 0; level < count; ++level) text += open;
+  return text + innermost + std::string(static_cast<size_t>(count), '>');
+}
+
 struct ReferenceCase {
   char const* text;
   int code;
@@ -82,6 +92,13 @@ TEST_F(EvaluatorTest, ResolvesReferences) {
       {"<makedate 2020.01.01>", 51, VariantType::String, "<makedate 2020.01.01>"},
       {"<loop>", 57, VariantType::String, "<loop>"},
       {"plain", 0, VariantType::String, "plain"},
+      // A function that leaves its result as it came leaves the value's text; an operand so
+      // left is its own text.
+      {"<mul:>", 0, VariantType::String, "<mul:>"},
+      {"<inc:<mul:>>", 0, VariantType::Int32, "1"},
+      {"<concat:<mul:>,x>", 0, VariantType::String, "<mul:>x"},
+      {"<inc:<loop>>", 0, VariantType::Int32, "1"},
+      {"<concat:a,<loop>>", 32, VariantType::String, "<concat:a,<loop>>"},
   };
   for (ReferenceCase const& c : cases) {
     Variant value(c.text);
@@ -90,6 +107,39 @@ TEST_F(EvaluatorTest, ResolvesReferences) {
     EXPECT_EQ(value.ConvertTo<std::string>(), c.result) << c.text;
     EXPECT_EQ(evaluator.Depth(), 0) << c.text;
   }
+}
+
+// An operand evaluated where it lies in its function's argument text gives what the String of
+// that text evaluated in place gives: the same code, the same value, the same text left.
+TEST_F(EvaluatorTest, AnOperandReadWhereItLiesIsTheStringOfItsText) {
+  std::string const deep = Nested("inc", 250, "1");
+  for (std::string const& text :
+       {std::string("<five>"), std::string("  <nothing> "), std::string("plain"), std::string("<loop>"),
+        std::string("<mul:>"), std::string("<Mode:Read, Exec>"), std::string("<makedate 2020.01.01>"),
+        std::string("<concat:<chain>,<nothing>>"), Nested("inc", 199, "1"), Nested("concat", 220, "x"),
+        deep}) {
+    Variant inPlace(text);
+    int const code = evaluator.TryEvalVariable(inPlace, "", 1);
+    Variant read;
+    EXPECT_EQ(evaluator.EvalTextInto(text, read, "", 1), code) << text;
+    EXPECT_EQ(read.GetType(), inPlace.GetType()) << text;
+    EXPECT_EQ(read.ConvertTo<std::string>(), inPlace.ConvertTo<std::string>()) << text;
+    EXPECT_EQ(evaluator.Depth(), 0) << text;
+  }
+  Variant value(deep);
+  EXPECT_EQ(evaluator.TryEvalVariable(value, "", 1), 0);
+  EXPECT_EQ(value.ConvertTo<int>(), 201) << "the innermost operand evaluated is the one past the bound";
+}
+
+// Expressions nested deeper than the bound are read where they lie, level after level: the
+// text costs its size once, not once a level.
+TEST_F(EvaluatorTest, ADeepTextCostsItsSizeOnce) {
+  std::string const text = Nested("inc", 20000, "1");
+  Variant value(text);
+  Testing::AllocationTally tally;
+  ASSERT_EQ(evaluator.TryEvalVariable(value, "", -1), 0);
+  EXPECT_EQ(value.ConvertTo<int>(), 201);
+  EXPECT_LE(tally.Bytes(), 2 * text.size()) << tally.Bytes();
 }
 
 TEST_F(EvaluatorTest, EvaluatesTextsAndNumbers) {

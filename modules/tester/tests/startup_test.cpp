@@ -272,6 +272,25 @@ TEST_F(TesterBusTest, ALongRunOfStepsCompletes) {
   EXPECT_TRUE(HasLine(run, "[CMD] S2999 : DumpCall"));
 }
 
+// Steps that complete at once wait for a console that takes their lines slowly, rather than
+// pile the lines up in its inbox; every line still comes, in order.
+TEST_F(TesterBusTest, StepsWaitForASlowConsole) {
+  std::string const path = Write("t.ytx", "Script\n  1 : \"Repeat <3000>\"\n    1 : \"Set\"\n      x : 1\n");
+  Outcome const run = RunTester({{"script", path.c_str()}}, true, true);
+  ASSERT_EQ(run.exitCode, 0) << run.details;
+  size_t const waited = harness->factory->Console()->MostWaiting();
+  EXPECT_GE(waited, OutputPace::High);
+  EXPECT_LE(waited, OutputPace::High + 4) << "one step's lines beyond the bound";
+  std::vector<std::string> steps;
+  for (std::string const& line : run.lines)
+    if (line.rfind("[CMD] ", 0) == 0) steps.push_back(line.substr(6));
+  ASSERT_EQ(steps.size(), 3001u);
+  for (unsigned int i = 0; i < 3000; ++i)
+    ASSERT_EQ(steps[i + 1], "1_" + StepToString(i, 4) + "_1 : Set") << i;
+  EXPECT_EQ(run.lines.back(), "") << Dump(run);
+  EXPECT_TRUE(HasLine(run, "[TEST SCRIPT COMPLETED]"));
+}
+
 // With no console to say why, the exit code is what the run leaves.
 TEST_F(TesterBusTest, ARunWithoutItsConsoleEndsWithItsExitCode) {
   std::string const path = Write("t.ytx", PassingScript);

@@ -55,10 +55,10 @@ class TesterBusTest : public ::testing::Test {
 
   // Runs the tester with the given options after -module (name, value; a value-less option
   // as nullptr) and waits for its end.
-  Outcome RunTester(std::vector<std::pair<std::string, char const*>> const& options,
-                    bool withConsole = true) {
+  Outcome RunTester(std::vector<std::pair<std::string, char const*>> const& options, bool withConsole = true,
+                    bool slowConsole = false) {
     harness = std::make_unique<TesterHarness>();
-    Outcome run = harness->Run(options, withConsole);
+    Outcome run = harness->Run(options, withConsole, slowConsole);
     EXPECT_TRUE(run.ended) << "the run did not end";
     return run;
   }

@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kernel/engine/timerspool.h"
@@ -28,6 +31,7 @@
 #include "modules/host/machine.h"
 #include "modules/host/tests/hosttesting.h"
 #include "modules/tester/machine.h"
+#include "testing/basics.h"
 #include "testing/countingids.h"
 #include "testing/recordingobject.h"
 #include "testing/registryfixture.h"
@@ -107,11 +111,14 @@ class OwnerModule : public Kernel::Testing::RecordingObject {
   bool IsProtocolSupported(char const*, int) override { return true; }
 };
 
-// The console stand-in: records what it is asked to write and tells when the fence came.
+// The console stand-in: records what it is asked to write and tells when the fence came. A
+// slow one holds its first message until as many wait behind it as the tester lets pile up
+// (OutputPace::High), and watches a while longer whether more come, before it takes them all.
 class ConsoleRecorder : public Kernel::Testing::RecordingObject {
  public:
-  ConsoleRecorder() {
-    handler = [this](IMessage* message) {
+  explicit ConsoleRecorder(bool slow = false) {
+    handler = [this, slow, first = true](IMessage* message) mutable {
+      if (slow && std::exchange(first, false)) WatchWhileHeld();
       if (message->GetKind() == FenceCode) {
         std::lock_guard<std::mutex> guard(lock);
         fenced = true;
@@ -120,6 +127,8 @@ class ConsoleRecorder : public Kernel::Testing::RecordingObject {
       return false;
     };
   }
+  // The most messages a slow console saw waiting behind the one it held.
+  size_t MostWaiting() const { return mostWaiting.load(); }
   // Sends the fence through the object's own handle and waits until it has been recorded.
   bool Fence() {
     OwnDispatcher()->SendEvent(GetUnicalId(), FenceCode, 1, 0);
@@ -128,9 +137,26 @@ class ConsoleRecorder : public Kernel::Testing::RecordingObject {
   }
 
  private:
+  void WatchWhileHeld() {
+    auto* const gauge = dynamic_cast<IInboxGauge*>(OwnDispatcher());
+    if (!gauge) return;
+    auto waiting = [&] {
+      size_t const count = gauge->GetWaitingCount(GetUnicalId());
+      mostWaiting.store(std::max(mostWaiting.load(), count));
+      return count;
+    };
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point const give = Clock::now() + Kernel::Testing::HangGuard;
+    while (waiting() < OutputPace::High && Clock::now() < give) std::this_thread::yield();
+    // A tester that did not wait would pile up thousands more meanwhile.
+    Clock::time_point const watched = Clock::now() + std::chrono::milliseconds(200);
+    while (Clock::now() < watched && waiting() <= 2 * OutputPace::High) std::this_thread::yield();
+  }
+
   std::mutex lock;
   std::condition_variable arrived;
   bool fenced = false;
+  std::atomic<size_t> mostWaiting{0};
 };
 
 // The text I/O stand-in: GetTextFileContent reads the file; an unreadable one is an Error.
@@ -174,9 +200,12 @@ class TesterFactory : public Exportable<IFactory> {
     std::string const name = type;
     if (name == "Corvantis.Framework.Kernel.Host")
       return static_cast<ICoreObject*>(new Host::Machine(api, std::chrono::milliseconds(5)));
-    if (name == UnitName) return static_cast<ICoreObject*>(static_cast<ISystemObject*>(new Machine(api)));
+    if (name == UnitName) {
+      tester.Attach(new Machine(api));
+      return static_cast<ICoreObject*>(static_cast<ISystemObject*>(tester.Copy()));
+    }
     if (name == "Corvantis.Framework.Kernel.Console" && consoleAvailable) {
-      console.Attach(new ConsoleRecorder());
+      console.Attach(new ConsoleRecorder(slowConsole));
       return console.Copy();
     }
     if (name == "Corvantis.Framework.Kernel.System.Io") return new FileReader();
@@ -196,12 +225,18 @@ class TesterFactory : public Exportable<IFactory> {
     std::lock_guard<std::mutex> guard(lock);
     return console;
   }
+  SmartPointer<Machine> Tester() {
+    std::lock_guard<std::mutex> guard(lock);
+    return tester;
+  }
   bool consoleAvailable = true;
+  bool slowConsole = false;
 
  private:
   std::mutex lock;
   IKernelApi* api;
   SmartPointer<ConsoleRecorder> console;
+  SmartPointer<Machine> tester;
 };
 
 // What a run left: its exit code, the text the host keeps, and the console lines ("[TAG] text"
@@ -229,7 +264,9 @@ class TesterHarness {
 
   // Runs the tester with the given options after -module (name, value; a value-less option
   // as nullptr) and waits for its end.
-  Outcome Run(std::vector<std::pair<std::string, char const*>> const& options, bool withConsole = true) {
+  // A slow console holds its first message (ConsoleRecorder).
+  Outcome Run(std::vector<std::pair<std::string, char const*>> const& options, bool withConsole = true,
+              bool slowConsole = false) {
     api.Attach(new KernelApi());
     SmartPointer<IRegistry> registry;
     registry.Attach(api->GetRegistry());
@@ -253,6 +290,7 @@ class TesterHarness {
 
     factory.Attach(new TesterFactory(api));
     factory->consoleAvailable = withConsole;
+    factory->slowConsole = slowConsole;
     SmartPointer<Kernel::Testing::CountingIds> ids;
     ids.Attach(new Kernel::Testing::CountingIds());
     bus.Attach(new MessageBus(factory, ids));
