@@ -5,10 +5,11 @@
 // their written result again, a variable is evaluated at every use, a failing operand is kept
 // as its own text, and each of these can hold texts that were evaluated a moment before. A
 // script can nest them so that every level meets the level below twice: evaluated anew each
-// time, the work would double with every level. Nothing that evaluation reads changes while
+// time, the work would double with every level. What evaluation reads does not change while
 // it runs (the variables, the module aliases, the protocols), and only the nesting bound
 // depends on where an evaluation starts, so a text evaluated at the same depth, for the same
 // message and generation, gives the same answer again: the recall gives it without the work.
+// The clock alone moves: a "Now" that comes back gives the time it gave first.
 //
 // A text is recalled by its content, read where it lies in a text that the recall keeps alive
 // until the outermost evaluation ends: a value's text, whose holder it keeps, or a copy of its
