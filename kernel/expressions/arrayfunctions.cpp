@@ -73,9 +73,15 @@ int EvalGet(std::string_view arguments, EvaluationContext& context, Variant& res
   SmartPointer<Variant> container = context.SelectString(containerText, dialect.keepsUnevaluatedOperand);
   if (!container) return dialect.argumentWithoutValue;
   bool const tester = dialect.getForm == Dialect::GetForm::ItemBeforeLastComma;
-  // The tester reads the index as it reads the container, in the call's own context.
-  auto const index = static_cast<uint32_t>(tester ? context.SelectString(indexText, true)->ConvertTo<int>()
-                                                  : context.EvalNum(indexText));
+  // The tester reads the index as it reads the container, in the call's own context. Without a
+  // comma the index is the container's own text, and its value the container's: evaluated
+  // again, every level of a nested get would evaluate the level below twice.
+  bool const indexIsContainer =
+      indexText.data() == containerText.data() && indexText.size() == containerText.size();
+  auto const index =
+      static_cast<uint32_t>(!tester            ? context.EvalNum(indexText)
+                            : indexIsContainer ? container->ConvertTo<int>()
+                                               : context.SelectString(indexText, true)->ConvertTo<int>());
   SmartPointer<IVariant> element = tester ? Item(*container, index) : ElementOrByte(*container, index);
   if (!element) {
     if (tester) result = std::string(Utils::TrimmedView(arguments));

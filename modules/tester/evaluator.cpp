@@ -64,7 +64,24 @@ struct Evaluator::Target {
     if (!holdsText) value = std::string(text);
     return code;
   }
+  int Take(Outcome const& outcome) const {
+    if (!outcome.written) return Keep(outcome.code);
+    value = outcome.value;
+    return 0;
+  }
 };
+
+namespace {
+
+Evaluator::Outcome Kept(int code) {
+  return {code, false, Variant()};
+}
+
+Evaluator::Outcome Written(Variant const& value) {
+  return {0, true, value};
+}
+
+}  // namespace
 
 Evaluator::Evaluator(EvaluationScope& scope, IProtocolReflection* reflection)
     : scope(scope), reflection(reflection) {}
@@ -82,9 +99,25 @@ int Evaluator::EvalTextInto(std::string_view text, Variant& value, char const* c
 }
 
 int Evaluator::Evaluate(Target const& target, char const* context, int generation) {
+  ++evaluations;
   if (depth > MaxDepth) return target.Keep(57);
-  std::string_view const trimmed = Utils::TrimmedView(target.text);
+  std::string_view trimmed = Utils::TrimmedView(target.text);
   if (!IsExpressionText(trimmed)) return target.Keep(0);
+  if (!recall.IsOpen()) {
+    EvaluationRecall::Scope const outermost(recall, trimmed);
+    return target.Take(EvaluateExpression(trimmed, context, generation));
+  }
+  // Each part of the outermost text is evaluated once; a text met again lies elsewhere.
+  if (recall.InOutermost(trimmed)) return target.Take(EvaluateExpression(trimmed, context, generation));
+  trimmed = recall.Keep(trimmed, target.holdsText ? &target.value : nullptr);
+  if (Outcome const* known = recall.Find(trimmed, context, generation, depth)) return target.Take(*known);
+  Outcome const outcome = EvaluateExpression(trimmed, context, generation);
+  recall.Remember(trimmed, context, generation, depth, outcome);
+  return target.Take(outcome);
+}
+
+Evaluator::Outcome Evaluator::EvaluateExpression(std::string_view trimmed, char const* context,
+                                                 int generation) {
   DepthGuard guard(depth);
   std::string_view const inner = trimmed.substr(1, trimmed.size() - 2);
   size_t const colon = inner.find(':');
@@ -96,60 +129,49 @@ int Evaluator::Evaluate(Target const& target, char const* context, int generatio
       Variant result;
       result.ShareHolder(UnwrittenResult());
       int const code = CallExpressionFunction(function, *this, arguments, result, context, generation);
-      if (code != 0 || result.GetHolder() == UnwrittenResult()) return target.Keep(code);
-      target.value = result;
-      return 0;
+      if (code != 0 || result.GetHolder() == UnwrittenResult()) return Kept(code);
+      return Written(result);
     }
     if (IsFlag(name)) {
       guard.Leave();
-      return EvalFlags(name, arguments, target, context, generation);
+      return EvalFlags(name, arguments, context, generation);
     }
-    return ResolveName(inner, target, context, generation);
+    return ResolveName(inner, context, generation);
   }
   if (!inner.empty() && inner[0] == 'm') {
     size_t const blank = inner.find(' ');
     if (blank != std::string_view::npos) {
       std::string_view const head = Utils::TrimmedView(inner.substr(0, blank));
-      if (head == "makedate" || head == "maketime" || head == "makedatetime") return target.Keep(51);
+      if (head == "makedate" || head == "maketime" || head == "makedatetime") return Kept(51);
     }
   }
-  return ResolveName(inner, target, context, generation);
+  return ResolveName(inner, context, generation);
 }
 
-// Called with the depth raised for this expression; lowers it before the look-ups that
-// cannot nest.
-int Evaluator::ResolveName(std::string_view text, Target const& target, char const* context, int generation) {
+// Called with the depth raised for this expression.
+Evaluator::Outcome Evaluator::ResolveName(std::string_view text, char const* context, int generation) {
   std::string const name(text);
   std::string address = scope.AddressOf(name);
   if (address.size() > 1 && address[0] == ':') address = ":" + EvalString(address.substr(1), true);
-  if (address != ":") {
-    target.value = address;
-    return 0;
-  }
+  if (address != ":") return Written(Variant(std::move(address)));
   if (IVariant* stored = FindVariable(name)) {
     Variant copy = CopyOf(stored);
     int const code = TryEvalVariable(copy, context, generation);
-    if (code != 0) return target.Keep(code);
-    target.value = copy;
-    return 0;
+    if (code != 0) return Kept(code);
+    return Written(copy);
   }
-  if (!reflection) return target.Keep(0);
+  if (!reflection) return Kept(0);
   unsigned int const code = KnownMessageCode(reflection, name);
-  if (code != UnknownMessageCode) {
-    target.value = code;
-    return 0;
-  }
+  if (code != UnknownMessageCode) return Written(Variant(code));
   int number = 0;
   if (reflection->QueryEnumValueCode(context ? context : "", name.c_str(), generation, number) ||
-      reflection->QueryEnumValueCode(name.c_str(), generation, number)) {
-    target.value = number;
-    return 0;
-  }
-  return target.Keep(0);
+      reflection->QueryEnumValueCode(name.c_str(), generation, number))
+    return Written(Variant(number));
+  return Kept(0);
 }
 
-int Evaluator::EvalFlags(std::string const& type, std::string_view members, Target const& target,
-                         char const* context, int generation) {
+Evaluator::Outcome Evaluator::EvalFlags(std::string const& type, std::string_view members,
+                                        char const* context, int generation) {
   int mask = 0;
   for (std::string const& piece : Utils::Split(std::string(members), ',')) {
     std::string const full = type + "." + Utils::Trim(piece);
@@ -157,11 +179,10 @@ int Evaluator::EvalFlags(std::string const& type, std::string_view members, Targ
     if (!reflection ||
         !(reflection->QueryEnumValueCode(context ? context : "", full.c_str(), generation, bit) ||
           reflection->QueryEnumValueCode(full.c_str(), generation, bit)))
-      return target.Keep(29);
+      return Kept(29);
     mask |= bit;
   }
-  target.value = mask;
-  return 0;
+  return Written(Variant(mask));
 }
 
 bool Evaluator::IsFlag(std::string const& name) {

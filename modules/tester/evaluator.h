@@ -3,12 +3,16 @@
 // Script values: the tester's variables and the evaluation of the values a script writes. A
 // value is a literal or one reference in angle brackets: a module alias, a variable, a
 // message name (its code), an enumeration value, a flag set or a call of an expression
-// function. There are no operators.
+// function. There are no operators. Inside one evaluation a text that comes back (a variable
+// read twice, a result that concat or get evaluates again) is evaluated once
+// (evaluatorrecall.h), so that the work of a value grows with its nesting no faster than its
+// text does.
 //
 // Threading: an Evaluator belongs to one tester and is used on its receiver thread only; it
 // has no lock. The array printer (SetPrintByteArraysAsHex) is one setting for the process,
 // written by the SetOption step.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,6 +21,7 @@
 #include "kernel/core/exportable.h"
 #include "kernel/core/variant.h"
 #include "kernel/messages/iprotocolreflection.h"
+#include "modules/tester/evaluatorrecall.h"
 #include "modules/tester/keywords.h"
 
 namespace Corvantis::Framework::Kernel::Tester {
@@ -85,19 +90,29 @@ class Evaluator {
   IProtocolReflection* Reflection() const { return reflection; }
   void SetReflection(IProtocolReflection* used) { reflection = used; }
   int& Depth() { return depth; }
+  // How many evaluations this evaluator has begun, nested ones and those recalled included:
+  // the work a text costs, which grows with its nesting no faster than the text does.
+  std::uint64_t Evaluations() const { return evaluations; }
+
+  using Outcome = EvaluationRecall::Outcome;
 
  private:
   struct Target;
-  // The steps of an evaluation that TryEvalVariable and EvalTextInto share.
+  // The steps of an evaluation that TryEvalVariable and EvalTextInto share: a text met again
+  // inside one outermost evaluation is recalled, not evaluated again.
   int Evaluate(Target const& target, char const* context, int generation);
-  int ResolveName(std::string_view name, Target const& target, char const* context, int generation);
-  int EvalFlags(std::string const& type, std::string_view members, Target const& target, char const* context,
-                int generation);
+  // The evaluation of an expression text, trimmed, which must lie where the recall keeps it
+  // while the evaluation runs.
+  Outcome EvaluateExpression(std::string_view trimmed, char const* context, int generation);
+  Outcome ResolveName(std::string_view name, char const* context, int generation);
+  Outcome EvalFlags(std::string const& type, std::string_view members, char const* context, int generation);
 
   EvaluationScope& scope;
   SmartPointer<IProtocolReflection> reflection;
   std::unordered_map<std::string, SmartPointer<IVariant>> variables;
   int depth = 0;
+  std::uint64_t evaluations = 0;
+  EvaluationRecall recall;
 };
 
 // The printed form of a value in console lines and failure texts: Strings quoted, arrays with

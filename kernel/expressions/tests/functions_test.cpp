@@ -235,6 +235,55 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"copy", EvalCopy, "<bytes>", {0, Entry}, {0, "ByteVector{}"}}),
     CaseName);
 
+// How often a call asks its context to evaluate: once for each operand text, and once more
+// where a function evaluates what it made (concat; the tester's get, its element). No text is
+// evaluated twice, or a nested call would evaluate the level below it twice at every level.
+struct EvaluationCountCase {
+  char const* call;
+  Function function;
+  char const* arguments;
+  int engine;
+  int tester;
+};
+
+TEST(SharedFunctionsEvaluate, EachOperandOnce) {
+  EvaluationCountCase const cases[] = {
+      // The tester's get without a comma: the container's text is the index's too.
+      {"get", EvalGet, "<five>", 0, 1},
+      // The container's own text, kept where it gives no value, is the element found.
+      {"get", EvalGet, "<fail>", 0, 2},
+      {"get", EvalGet, " <list> ", 0, 1},
+      {"get", EvalGet, "<list>, <five>", 2, 2},
+      {"get", EvalGet, "<list>, 1", 2, 2},
+      {"MakeByteVector", EvalMakeByteVector, "<word>", 1, 1},
+      {"MakeByteVector", EvalMakeByteVector, "0A0B", 0, 0},
+      {"concat", EvalConcat, "<five>, <word>", 2, 3},
+      {"append", EvalAppend, "<bytes>, <word>", 2, 2},
+      {"ToHex", EvalToHex, "<bytes>, <four>", 2, 2},
+      {"MakeArray", EvalMakeArray, "<five>, <word>", 2, 2},
+      {"ToString", EvalToString, "<word>", 1, 1},
+      {"GetBytes", EvalGetBytes, "<five>", 1, 1},
+      {"sizeof", EvalSizeOf, "<list>", 1, 1},
+      {"ToInt", EvalToInt, "<five>", 1, 1},
+      {"inc", EvalInc, "<five>", 1, 1},
+      // The engine reads a count that is no decimal number as a reference.
+      {"dec", EvalDec, "<five>, <five>", 2, 1},
+      {"mul", EvalMul, "<five>, 2", 1, 1},
+      {"substr", EvalSubstr, "<word>, <five>, <five>", 3, 3},
+      {"substr", EvalSubstr, "<word>, 1, x, <five>", 3, 3},
+      {"copy", EvalCopy, "<bytes>, *, <five>", 2, 3},
+  };
+  for (EvaluationCountCase const& c : cases) {
+    for (auto [dialect, expected, reading] :
+         {std::tuple{&EngineDialect, c.engine, "engine"}, std::tuple{&TesterDialect, c.tester, "tester"}}) {
+      TableContext context(*dialect);
+      Variant result("entry");
+      c.function(c.arguments, context, result);
+      EXPECT_EQ(context.Evaluations(), expected) << reading << " " << c.call << ":" << c.arguments;
+    }
+  }
+}
+
 TEST(SharedFunctionsThrow, WhereTheirReadingSaysSo) {
   TableContext engine(EngineDialect);
   TableContext tester(TesterDialect);

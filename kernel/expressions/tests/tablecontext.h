@@ -3,7 +3,8 @@
 // A small language for the tests of the shared functions: its only reference is a name in
 // angle brackets, which gives the value stored under that name, evaluated again; "<fail>"
 // fails with its own code and leaves the value, and a name that is stored nowhere keeps its
-// text. Either dialect can be put over it.
+// text. Either dialect can be put over it. It counts the evaluations that a function asks of
+// it.
 //
 // Threading: one test's thread.
 
@@ -39,15 +40,8 @@ class TableContext final : public EvaluationContext {
   }
 
   int TryEvalVariable(Variant& value) override {
-    if (value.GetType() != VariantType::String) return 0;
-    std::string const text = Utils::Trim(value.ConvertTo<std::string>());
-    if (text.size() < 2 || text.front() != '<' || text.back() != '>') return 0;
-    std::string const name = text.substr(1, text.size() - 2);
-    if (name == "fail") return FailedEvaluation;
-    auto const found = values.find(name);
-    if (found == values.end()) return 0;
-    value = found->second;
-    return TryEvalVariable(value);
+    ++evaluations;
+    return Resolve(value);
   }
   std::string EvalStr(std::string_view text) override {
     Variant value{std::string(text)};
@@ -59,10 +53,25 @@ class TableContext final : public EvaluationContext {
   }
   std::string MessageText(IMessage*) override { return "the dump"; }
 
+  // The evaluations asked of this context, each value and text once however it resolves.
+  int Evaluations() const { return evaluations; }
+
  private:
+  int Resolve(Variant& value) {
+    if (value.GetType() != VariantType::String) return 0;
+    std::string const text = Utils::Trim(value.ConvertTo<std::string>());
+    if (text.size() < 2 || text.front() != '<' || text.back() != '>') return 0;
+    std::string const name = text.substr(1, text.size() - 2);
+    if (name == "fail") return FailedEvaluation;
+    auto const found = values.find(name);
+    if (found == values.end()) return 0;
+    value = found->second;
+    return Resolve(value);
+  }
   void Store(std::string const& name, Variant const& value) { values.emplace(name, value); }
 
   std::map<std::string, Variant> values;
+  int evaluations = 0;
 };
 
 }  // namespace Corvantis::Framework::Kernel::Expressions

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "kernel/runtime/protocolreflection.h"
 #include "modules/tester/tests/allocationtally.h"
@@ -99,6 +102,15 @@ TEST_F(EvaluatorTest, ResolvesReferences) {
       {"<concat:<mul:>,x>", 0, VariantType::String, "<mul:>x"},
       {"<inc:<loop>>", 0, VariantType::Int32, "1"},
       {"<concat:a,<loop>>", 32, VariantType::String, "<concat:a,<loop>>"},
+      // get without a comma reads its index from the container's value; a container that
+      // fails is the text of the element found, which fails again; a get past the end gives
+      // its argument text, which a concat evaluates again.
+      {"<get:<get:<five>>>", 0, VariantType::String, "5"},
+      {"<get:<get:{1,2}>>", 0, VariantType::String, "<get:{1,2}>"},
+      {"<get:<get:<ToInt:>>>", 17, VariantType::String, "<get:<get:<ToInt:>>>"},
+      {"<get:<get:<ToInt:>,0>,0>", 17, VariantType::String, "<get:<get:<ToInt:>,0>,0>"},
+      {"<get:<get:<loop>>>", 57, VariantType::String, "<get:<get:<loop>>>"},
+      {"<concat:<get:<concat:<get:<a>,<str:9>>>,<str:9>>>", 0, VariantType::String, "<a>,<str:9>><str:9"},
   };
   for (ReferenceCase const& c : cases) {
     Variant value(c.text);
@@ -140,6 +152,116 @@ TEST_F(EvaluatorTest, ADeepTextCostsItsSizeOnce) {
   ASSERT_EQ(evaluator.TryEvalVariable(value, "", -1), 0);
   EXPECT_EQ(value.ConvertTo<int>(), 201);
   EXPECT_LE(tally.Bytes(), 2 * text.size()) << tally.Bytes();
+}
+
+// The text of levels calls, each open + the level below + close, around innermost.
+std::string Wrapped(std::string const& open, std::string const& close, int levels, std::string innermost) {
+  for (int level = 0; level < levels; ++level) innermost = open + innermost + close;
+  return innermost;
+}
+
+// Shapes in which every level meets the level below twice: a get without a comma, whose index
+// is the container's text; a get whose container fails, so that the element found is the
+// container's own text, evaluated again; a concat of a get past the end, whose argument text,
+// formed again, holds the levels below; a variable whose text uses the one below twice. Each
+// text is evaluated once where it comes back, so that the evaluations grow with the levels no
+// faster than the text does. The first depth of each row is one where evaluating each anew
+// passes the bound already.
+TEST_F(EvaluatorTest, ATextThatComesBackIsEvaluatedOnce) {
+  evaluator.SetVariable("v0", "0");
+  for (int level = 1; level <= 200; ++level) {
+    std::string const below = "<v" + std::to_string(level - 1) + ">";
+    evaluator.SetVariable("v" + std::to_string(level), "<get:" + below + ", " + below + ">");
+  }
+  auto const linear = [](std::uint64_t levels) { return 4 * levels + 8; };
+  // The text left, or the text evaluated itself (Unchanged), or any (Unread).
+  char const* const Unchanged = "";
+  char const* const Unread = nullptr;
+  struct NestedCase {
+    char const* shape;
+    std::function<std::string(int)> text;
+    std::vector<int> levels;
+    // Evaluations at most, for the levels.
+    std::function<std::uint64_t(std::uint64_t)> bound;
+    int code;
+    char const* result;
+  } const cases[] = {
+      {"get without a comma",
+       [](int n) { return Wrapped("<get:", ">", n, "0"); },
+       {16, 150, 200},
+       [](std::uint64_t n) { return n; },
+       0,
+       "0"},
+      {"get without a comma of a container that fails",
+       [](int n) { return Wrapped("<get:", ">", n, "<ToInt:>"); },
+       {16, 150, 200},
+       linear,
+       17,
+       Unchanged},
+      {"get of a container that fails",
+       [](int n) { return Wrapped("<get:", ", 0>", n, "<ToInt:>"); },
+       {16, 150, 200},
+       linear,
+       17,
+       Unchanged},
+      // Two expressions a level: past 100 levels the innermost pass the nesting bound.
+      {"concat of a get past the end",
+       [](int n) { return Wrapped("<concat:<get:", ", <str:9>>>", n, "<a>"); },
+       {16, 150},
+       [](std::uint64_t n) { return 4 * n * n; },
+       0,
+       Unread},
+      {"a variable used twice",
+       [](int n) { return "<v" + std::to_string(n) + ">"; },
+       {16, 99},
+       linear,
+       0,
+       "0"},
+      {"a variable used twice, past the bound",
+       [](int n) { return "<v" + std::to_string(n) + ">"; },
+       {150, 200},
+       linear,
+       57,
+       Unchanged},
+      // One evaluation a level; what it makes grows with every level (the byte vector's text
+      // form, read as hexadecimal, gives more bytes than it has), so it does not nest deep here.
+      {"MakeByteVector",
+       [](int n) { return Wrapped("<MakeByteVector:", ">", n, "0A"); },
+       {12},
+       [](std::uint64_t n) { return n; },
+       0,
+       Unread},
+  };
+  for (NestedCase const& c : cases) {
+    for (int levels : c.levels) {
+      std::string const text = c.text(levels);
+      Variant value(text);
+      std::uint64_t const before = evaluator.Evaluations();
+      EXPECT_EQ(evaluator.TryEvalVariable(value, "", 1), c.code) << c.shape << ", " << levels << " levels";
+      std::uint64_t const evaluations = evaluator.Evaluations() - before;
+      ASSERT_LE(evaluations, c.bound(static_cast<std::uint64_t>(levels)))
+          << c.shape << ", " << levels << " levels";
+      if (c.result) {
+        EXPECT_EQ(value.ConvertTo<std::string>(), *c.result ? std::string(c.result) : text)
+            << c.shape << ", " << levels << " levels";
+      }
+      EXPECT_EQ(evaluator.Depth(), 0);
+    }
+  }
+}
+
+// A variable read twice in one value is one evaluation of its text: a time it reads is read
+// once.
+TEST_F(EvaluatorTest, ATimeThatComesBackIsTheTimeItGaveFirst) {
+  evaluator.SetVariable("now", "<makedatetime:Now>");
+  Variant pair("<MakeArray:<now>, <now>>");
+  ASSERT_EQ(evaluator.TryEvalVariable(pair, "", 1), 0);
+  ExportableEnumeration<IVariant> items = pair.ConvertTo<ExportableEnumeration<IVariant>>();
+  ASSERT_EQ(items.GetCount(), 2);
+  SmartPointer<IVariant> first = Adopt(items.GetItem(0));
+  SmartPointer<IVariant> second = Adopt(items.GetItem(1));
+  EXPECT_EQ(first->GetType(), VariantType::TimePoint);
+  EXPECT_TRUE(Variant::IsEqual(first, second));
 }
 
 TEST_F(EvaluatorTest, EvaluatesTextsAndNumbers) {
