@@ -6,7 +6,8 @@
 #   corvantis_check_tools()      before project(): the build tool of the generator, the
 #                                compilers and the linker that the settings name
 #   corvantis_check_libraries()  after the options: pkg-config and PCRE2, GoogleTest where the
-#                                tests are built, Google Benchmark where the benchmarks are
+#                                tests are built (and git, which the tests of the README's
+#                                commands run), Google Benchmark where the benchmarks are
 #
 # Programs are looked for on PATH alone, where the compiler driver and CMake look for them.
 # The command named is tools/install-deps.sh with the preset configured (CORVANTIS_PRESET, which
@@ -95,6 +96,9 @@ function(corvantis_check_libraries)
     find_package(GTest QUIET)
     if(NOT GTest_FOUND OR NOT TARGET GTest::gmock)
       _corvantis_missing(cmake GTest)
+    endif()
+    if(NOT CORVANTIS_THREADED_TESTS_ONLY)
+      _corvantis_need_program(git)
     endif()
   endif()
   if(CORVANTIS_BUILD_BENCHMARKS)

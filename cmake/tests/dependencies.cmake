@@ -91,6 +91,8 @@ expect_missing(pcre2 release lib/pkgconfig/libpcre2-8.pc
   "Missing libpcre2-8, the regular-expression engine of kernel/core/wholematch.cpp (Debian: libpcre2-dev). Run: tools/install-deps.sh release")
 expect_missing(gtest dev lib/cmake/GTest
   "Missing GTest, GoogleTest and GoogleMock, for the tests and the test support the benchmarks share (Debian: libgtest-dev libgmock-dev). Run: tools/install-deps.sh dev")
+expect_missing(git dev bin/git
+  "Missing git, the tests of the README's commands and of the source tree, which compare with git's own list and status (Debian: git). Run: tools/install-deps.sh dev")
 expect_missing(benchmark release lib/cmake/benchmark
   "Missing benchmark, Google Benchmark, for the benchmarks and for the tests of their own logic (Debian: libbenchmark-dev). Run: tools/install-deps.sh bench"
   -D CORVANTIS_BUILD_BENCHMARKS=ON)

@@ -193,7 +193,7 @@ class ReadmeExample : public testing::TestWithParam<Command> {
   static void TearDownTestSuite() { clone.reset(); }
 
   void SetUp() override {
-    if (!clone->Ready()) GTEST_SKIP() << "no fresh clone to run the commands in: " << clone->Problem();
+    ASSERT_TRUE(clone->Ready()) << "no fresh clone to run the commands in: " << clone->Problem();
   }
 
   static std::unique_ptr<FreshClone> clone;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,15 +43,42 @@ TEST(SourceTree, ListsTheSourcesAndLeavesOutRepositoriesDotFoldersAndBuildTrees)
             (std::vector<std::string>{"kernel/a.cpp", "kernel/build/c.cpp"}));
 }
 
-// The same answer as git's where there is a repository: every tracked file that the working
-// tree holds is found, but those of dot folders (.ci/run), which hold no source a test reads.
+// Runs git in folder with args: its exit status 0, or the test fails with what git said. git is
+// one of the test build's dependencies (tools/install-deps.sh dev installs it).
+std::string CheckedGit(std::string const& folder, std::vector<std::string> args) {
+  std::string command = "git";
+  for (std::string const& arg : args) command += " " + arg;
+  args.insert(args.begin(), {"-C", folder});
+  ProgramRun const run = RunProgram({"git", args, "", ""});
+  EXPECT_EQ(run.exitStatus, 0) << command << " in " << folder << ": " << run.err
+                               << (run.exitStatus == 127 ? " (no git on PATH: tools/install-deps.sh dev)"
+                                                         : "");
+  return run.out;
+}
+
+// What git tracks of root: its own list at the top of a checkout; elsewhere (an export of the
+// sources) what a repository of its own, kept in a folder apart, would take of the tree as it
+// stands, by its .gitignore, leaving the tree itself as it was.
+std::vector<std::string> WhatGitTracks(std::string const& root, TemporaryFolder const& aside) {
+  if (std::optional<std::vector<std::string>> tracked = SourceTree::TrackedFiles(root)) return *tracked;
+  std::string const repository = "--git-dir=" + aside.Path() + "/repository";
+  CheckedGit(root, {repository, "init", "-q"});
+  CheckedGit(root, {repository, "--work-tree=.", "add", "-A"});
+  std::vector<std::string> tracked;
+  std::istringstream lines(CheckedGit(root, {repository, "--work-tree=.", "ls-files"}));
+  for (std::string file; std::getline(lines, file);) tracked.push_back(file);
+  return tracked;
+}
+
+// The same answer as git's: every file git tracks, or would track of an export, that the
+// working tree holds is found, but those of dot folders (.ci/run), which hold no source a test
+// reads.
 TEST(SourceTree, FindsEverySourceThatGitTracks) {
-  std::optional<std::vector<std::string>> const tracked = SourceTree::TrackedFiles(REPOSITORY_DIR);
-  if (!tracked)
-    GTEST_SKIP() << "git lists nothing of " << REPOSITORY_DIR << " to compare the walk with: no git on PATH, "
-                 << "or not the top of a checkout (an export of the sources, say)";
+  TemporaryFolder const aside("git-aside");
+  std::vector<std::string> const tracked = WhatGitTracks(REPOSITORY_DIR, aside);
+  ASSERT_FALSE(tracked.empty()) << "git lists nothing of " << REPOSITORY_DIR;
   std::vector<std::string> const found = SourceTree::Files(REPOSITORY_DIR);
-  for (std::string const& file : *tracked) {
+  for (std::string const& file : tracked) {
     std::error_code none;
     bool inDotFolder = false;
     for (fs::path const& folder : fs::path(file).parent_path())
@@ -69,13 +97,9 @@ TEST(SourceTree, TrackedFilesOnlyAtTheTopOfACheckout) {
   outer.Write("tracked.cpp", "x");
   outer.Write(".gitignore", "/build/\n");
   outer.Write("build/export/a.cpp", "x");
-  for (std::vector<std::string> const& step : {std::vector<std::string>{"init", "-q"}, {"add", "-A"}}) {
-    std::vector<std::string> args = {"-C", outer.Path()};
-    args.insert(args.end(), step.begin(), step.end());
-    ProgramRun const run = RunProgram({"git", args, "", ""});
-    if (run.exitStatus == 127) GTEST_SKIP() << "no git on PATH";
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
-  }
+  CheckedGit(outer.Path(), {"init", "-q"});
+  CheckedGit(outer.Path(), {"add", "-A"});
+  ASSERT_FALSE(testing::Test::HasFailure());
   EXPECT_EQ(SourceTree::TrackedFiles(outer.Path()), (std::vector<std::string>{".gitignore", "tracked.cpp"}));
   EXPECT_EQ(SourceTree::TrackedFiles(outer / "build/export"), std::nullopt);
   EXPECT_EQ(SourceTree::Files(outer / "build/export"), std::vector<std::string>{"a.cpp"});
