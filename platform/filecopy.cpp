@@ -11,6 +11,7 @@
 
 #include "kernel/core/nonblockingopen.h"
 #include "platform/filereplacement.h"
+#include "platform/openfolder.h"
 #include "platform/paths.h"
 
 namespace Corvantis::Framework::Kernel::FileSystem {
@@ -35,7 +36,7 @@ class Descriptor {
 };
 
 bool SameFile(struct stat const& one, struct stat const& other) {
-  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+  return IdentityOf(one) == IdentityOf(other);
 }
 
 bool Fail(int error) {

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/openfolder.h"
+
 namespace Corvantis::Framework::Kernel::FileSystem {
 namespace {
 
@@ -52,7 +54,7 @@ bool WayOfNamingRefused(int error) {
 }
 
 bool SameFile(struct stat const& one, struct stat const& other) {
-  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+  return IdentityOf(one) == IdentityOf(other);
 }
 
 // fsync of the folder, for the name just given in it; a folder held by O_PATH is opened for it
